@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text files: read with byte-order-mark detection, written as LF-ended lines after a mark.
+enum class TextEncoding {
+    Detect,  // reading: the byte-order mark decides, UTF-8 without one; writing: UTF-8
+    Utf8,
+    Utf16LE,
+    Utf16BE,
+};
+
+// Reads a whole text file. With Detect, EF BB BF, FF FE or FE FF select the encoding and are
+// dropped; without a mark the bytes are UTF-8. With a given encoding only that encoding's mark
+// is dropped. Bytes that are not valid in the chosen encoding are decoded as Windows-1252.
+// Throws PelkoError when the file cannot be opened or read.
+QString GetFileToString(const QString &path, TextEncoding encoding = TextEncoding::Detect);
+
+// Decodes bytes as GetFileToString does; exposed for data that is already in memory.
+QString DecodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding::Detect);
+
+// Writes the encoding's byte-order mark, then every line of `text` followed by LF. Lines end at
+// CR LF, CR or LF; a NUL ends the text. The file is replaced only once the new one is complete.
+// Throws PelkoError when the file cannot be written.
+void SetFileFromString(const QString &path, const QString &text,
+                       TextEncoding encoding = TextEncoding::Utf8);
+
+// The bytes SetFileFromString writes.
+QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding::Utf8);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
+// failure never leaves a half-written file where a complete one was. Throws PelkoError.
+void WriteFileReplacing(const QString &path, const QByteArray &bytes);
+
+// Decodes Windows-1252; the five bytes the code page leaves undefined map to U+0081 and so on.
+QString DecodeWindows1252(QByteArrayView bytes);

@@ -1,0 +1,16 @@
+#include "shell/Configuration.h"
+
+#include "builders/StringFns.h"
+
+QString AppDocDirFor(const QString &baseDir)
+{
+    QString base = baseDir;
+    while (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    return base + QStringLiteral("/Contents/Resources/Dorvapp/");
+}
+
+NameValueList ReadConfigFile(const QString &appDocDir)
+{
+    return NameValueList::fromText(GetFileToString(appDocDir + QStringLiteral("config.txt")));
+}

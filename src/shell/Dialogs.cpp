@@ -1,0 +1,3 @@
+#include "shell/Dialogs.h"
+
+Dialogs::~Dialogs() = default;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// Every modal interaction of the window goes through this interface: message boxes, the file
+// panels and handing a web address or document to the system. The program installs QtDialogs;
+// window tests install a scripted stand-in, so no test ever blocks on a real modal dialog.
+//
+// File filters use Qt's form: "Project Files (*.abc)".
+class Dialogs
+{
+public:
+    virtual ~Dialogs();
+
+    // Error box: error icon, one Close button.
+    virtual void showError(QWidget *parent, const QString &text) = 0;
+    // Validation message: information icon, one Close button.
+    virtual void showInformation(QWidget *parent, const QString &text) = 0;
+    // Confirmation box with Yes and No; true only for Yes.
+    virtual bool confirm(QWidget *parent, const QString &text) = 0;
+
+    // The open panel; the chosen path, or empty when cancelled.
+    virtual QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // The save panel; the chosen path, or empty when cancelled. `defaultSuffix` has no dot.
+    virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
+                                     const QString &defaultSuffix) = 0;
+
+    // A web address or a local document, opened with the system's default handler.
+    virtual bool openWithSystem(const QUrl &url) = 0;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "shell/NameValueList.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class Dialogs;
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+
+// The one window of the program. It owns the whole working state; its methods are defined in
+// the folder of the subsystem they belong to (this folder holds start-up, caption and closing).
+class TPelkoMainForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `baseDir` stands where an application bundle would: the data folder is
+    // baseDir/Contents/Resources/Dorvapp/. The window takes ownership of `dialogs`.
+    TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> dialogs,
+                   QWidget *parent = nullptr);
+    ~TPelkoMainForm() override;
+
+    Dialogs &dialogs() const { return *m_dialogs; }
+
+    // Sets the caption to app_name + " - " + Name, with "New Project" for a blank Name.
+    void SetProjectNameInCaption(const QString &Name);
+
+    // Controls, named as the window's layout names them.
+    QWidget *rectFormBackground = nullptr;
+    QFrame *rectWorkBackground = nullptr;
+    QWidget *Layout_TopMenu = nullptr;
+    QWidget *Layout_InnerMenu = nullptr;
+    QAbstractButton *bbNewProject = nullptr;
+    QAbstractButton *bbLoadProject = nullptr;
+    QAbstractButton *bbSaveProject = nullptr;
+    QAbstractButton *bbBuild = nullptr;
+    QAbstractButton *bbSupport = nullptr;
+    QAbstractButton *bbFAQ = nullptr;
+    QAbstractButton *bbTutorials = nullptr;
+    QLabel *lbCaption = nullptr;
+    QLabel *lbQuestion = nullptr;
+    QPlainTextEdit *moAnswer = nullptr;
+    QWidget *rectMissingAnswer = nullptr;
+    QFrame *rectBanner = nullptr;
+    QLabel *TopImage = nullptr;
+    QWidget *Layout_Navi = nullptr;
+    QAbstractButton *bbPrevious = nullptr;
+    QWidget *QuestionJumpLayout = nullptr;
+    QAbstractButton *bbNext = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QWidget *QuestionJumpCallout = nullptr;
+    QWidget *AniRectangle = nullptr;
+
+    // True when start-up asked the application to end (the configuration could not be read);
+    // the error box has been shown and closed by then.
+    bool terminationRequested() const { return m_terminationRequested; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend struct MainFormProbe; // test access to the state fields
+
+    void CreateControls();
+    void FormCreate();
+    void FormCloseQuery(bool &CanClose);
+    void FormDestroy();
+
+    // Start-up steps, in the order FormCreate runs them.
+    void InstallApplicationDelegate();
+    void ApplyStyleBook();
+    void LoadConfig();
+    void SetProjectFileFilter();
+    void LoadBanner();
+    void CleanupContext();
+    void LoadTemplateFiles();
+    bool ParseVariableFile(const QString &path);
+    void LoadCurrentQuestion();
+    void LoadDefaultProject();
+
+    QString ConfigValue(const QString &key) const;
+
+    std::unique_ptr<Dialogs> m_dialogs;
+    QString m_baseDir;
+    bool m_terminationRequested = false;
+
+    // Working state.
+    QString AppDocDir;
+    std::optional<QList<QStringList>> Questions;
+    std::optional<QStringList> SectionNames;
+    int CurrentSection = 0;
+    int CurrentQuestion = 0;
+    QString CurrentVar;
+    std::optional<NameValueList> Answers;
+    int TotalQuestions = 0;
+    bool UnsavedChanges = false;
+    std::optional<NameValueList> AppConfig;
+    bool FHandleDragDirectly = false;
+    QString LastSavedPresentationFilename;
+    bool NonUserChanges = false;
+    QString AnswerErrorMessage;
+    QString AnswerRegExp;
+    // The template engine keeps its own nesting depth (VarReplacementRecursionDepth).
+
+    // Project file panels: the filter and default extension follow project_extension.
+    QString ProjectDialogFilter;
+    QString ProjectDefaultExt;
+};

@@ -1,0 +1,128 @@
+// Start-up sequence, caption, closing and destruction of the main window.
+#include "shell/Configuration.h"
+#include "shell/Dialogs.h"
+#include "shell/MainForm.h"
+#include "shell/PelkoError.h"
+#include "shell/TextUtil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QAbstractButton>
+
+void TPelkoMainForm::FormCreate()
+{
+    // 1. and 5.: files handed over by the system are opened like a dropped project.
+    InstallApplicationDelegate();
+    // 2.
+    AnswerErrorMessage.clear();
+    AnswerRegExp.clear();
+    // 3. The build panel starts hidden (it joins the window with the template catalogue).
+    // 4.
+    NonUserChanges = false;
+    LastSavedPresentationFilename.clear();
+    rectMissingAnswer->hide();
+    // 6.
+    ApplyStyleBook();
+    // 7.
+    LoadConfig();
+    // 8.
+    SetProjectFileFilter();
+    // 9.
+    SetProjectNameInCaption(QString());
+    // 10.
+    bbBuild->setEnabled(false);
+    // 11.
+    LoadBanner();
+    // 12.
+    UnsavedChanges = false;
+    Questions.reset();
+    SectionNames.reset();
+    Answers.reset();
+    // 13.
+    CleanupContext();
+    // 14.
+    LoadTemplateFiles();
+    // 15.
+    if (ParseVariableFile(AppDocDir + QStringLiteral("vars.txt")))
+        LoadCurrentQuestion();
+    // 16.
+    LoadDefaultProject();
+}
+
+void TPelkoMainForm::ApplyStyleBook()
+{
+    QFile styleBook(QStringLiteral(":/shell/StyleBook_OSX.qss"));
+    if (styleBook.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(styleBook.readAll()));
+}
+
+void TPelkoMainForm::LoadConfig()
+{
+    AppConfig.emplace();
+    AppDocDir = AppDocDirFor(m_baseDir);
+    try {
+        AppConfig = ReadConfigFile(AppDocDir);
+    } catch (const PelkoError &) {
+        dialogs().showError(this, QStringLiteral("Could not find configuration file. Please reinstall the program."));
+        m_terminationRequested = true;
+    }
+}
+
+QString TPelkoMainForm::ConfigValue(const QString &key) const
+{
+    return AppConfig ? AppConfig->value(key) : QString();
+}
+
+void TPelkoMainForm::SetProjectFileFilter()
+{
+    ProjectDefaultExt = u'.' + ConfigValue(ConfigKey::ProjectExtension);
+    ProjectDialogFilter = QStringLiteral("Project Files (*%1)").arg(ProjectDefaultExt);
+}
+
+void TPelkoMainForm::SetProjectNameInCaption(const QString &Name)
+{
+    const QString shown = TrimControl(Name).isEmpty() ? QStringLiteral("New Project") : Name;
+    setWindowTitle(ConfigValue(ConfigKey::AppName) + QStringLiteral(" - ") + shown);
+}
+
+void TPelkoMainForm::LoadBanner()
+{
+    // A missing banner leaves the frame empty; the window works without it.
+    const QPixmap banner(AppDocDir + QStringLiteral("Images/top_banner.png"));
+    TopImage->setPixmap(banner);
+}
+
+void TPelkoMainForm::FormCloseQuery(bool &CanClose)
+{
+    if (UnsavedChanges)
+        CanClose = dialogs().confirm(
+            this, QStringLiteral("You have unsaved changes. Do you want to close the application?"));
+    else
+        CanClose = true;
+}
+
+void TPelkoMainForm::FormDestroy()
+{
+    AppConfig.reset();
+}
+
+// Start-up steps whose subsystems are not part of the window yet: each does nothing until then.
+
+void TPelkoMainForm::InstallApplicationDelegate() {}
+
+void TPelkoMainForm::CleanupContext() {}
+
+void TPelkoMainForm::LoadTemplateFiles() {}
+
+bool TPelkoMainForm::ParseVariableFile(const QString &path)
+{
+    Q_UNUSED(path);
+    return false;
+}
+
+void TPelkoMainForm::LoadCurrentQuestion() {}
+
+void TPelkoMainForm::LoadDefaultProject() {}

@@ -1,0 +1,46 @@
+#include "common/ScriptedDialogs.h"
+
+void ScriptedDialogs::showError(QWidget *, const QString &text)
+{
+    shown.append({Kind::Error, text});
+}
+
+void ScriptedDialogs::showInformation(QWidget *, const QString &text)
+{
+    shown.append({Kind::Information, text});
+}
+
+bool ScriptedDialogs::confirm(QWidget *, const QString &text)
+{
+    shown.append({Kind::Confirmation, text});
+    return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+}
+
+QString ScriptedDialogs::chooseFileToOpen(QWidget *, const QString &, const QString &filter)
+{
+    shown.append({Kind::OpenPanel, filter});
+    return openPaths.isEmpty() ? QString() : openPaths.dequeue();
+}
+
+QString ScriptedDialogs::chooseFileToSave(QWidget *, const QString &, const QString &filter,
+                                          const QString &defaultSuffix)
+{
+    shown.append({Kind::SavePanel, filter});
+    lastSaveSuffix = defaultSuffix;
+    return savePaths.isEmpty() ? QString() : savePaths.dequeue();
+}
+
+bool ScriptedDialogs::openWithSystem(const QUrl &url)
+{
+    openedUrls.append(url);
+    return true;
+}
+
+QStringList ScriptedDialogs::texts(Kind kind) const
+{
+    QStringList result;
+    for (const Shown &entry : shown)
+        if (entry.kind == kind)
+            result.append(entry.text);
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QUrl>
+
+// Stands in for every modal interaction in window tests: records what would have been shown and
+// answers from queues the test fills. An empty queue answers No, or cancels a file panel.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Error, Information, Confirmation, OpenPanel, SavePanel };
+
+    struct Shown {
+        Kind kind;
+        QString text; // message text, or the panel's filter
+    };
+
+    void showError(QWidget *parent, const QString &text) override;
+    void showInformation(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &text) override;
+    QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
+    QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &defaultSuffix) override;
+    bool openWithSystem(const QUrl &url) override;
+
+    // Texts shown of one kind, in order.
+    QStringList texts(Kind kind) const;
+
+    QList<Shown> shown;
+    QQueue<bool> confirmAnswers;
+    QQueue<QString> openPaths;
+    QQueue<QString> savePaths;
+    QList<QUrl> openedUrls;
+    QString lastSaveSuffix;
+};
