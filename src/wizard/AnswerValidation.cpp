@@ -1,0 +1,45 @@
+#include "wizard/AnswerValidation.h"
+
+#include "wizard/QuestionLine.h"
+
+#include <QRegularExpression>
+
+const QString DateAnswerRegExp = QStringLiteral(R"(^[\d]{1,2}\/[\d]{1,2}/([\d]{2})?[\d]{2}$)");
+const QString NumberAnswerRegExp = QStringLiteral(R"(^[\-]?[\d]+(\.[\d]+)?$)");
+const QString DateAnswerMessage = QStringLiteral("Please enter a valid date as mm/dd/yyyy.");
+const QString NumberAnswerMessage = QStringLiteral("Please enter a valid number.");
+
+TAnswerKind AnswerKindOf(const QString &variableName)
+{
+    if (variableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive))
+        return TAnswerKind::Date;
+    if (variableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive))
+        return TAnswerKind::Number;
+    return TAnswerKind::Plain;
+}
+
+AnswerRule AnswerRuleFor(const QuestionLine &line)
+{
+    AnswerRule rule;
+    switch (AnswerKindOf(line.VariableName)) {
+    case TAnswerKind::Date:
+        rule = {DateAnswerRegExp, DateAnswerMessage};
+        break;
+    case TAnswerKind::Number:
+        rule = {NumberAnswerRegExp, NumberAnswerMessage};
+        break;
+    case TAnswerKind::Plain:
+        break;
+    }
+    if (line.ErrorMessage)
+        rule.ErrorMessage = *line.ErrorMessage;
+    return rule;
+}
+
+bool IsAcceptableAnswer(const QString &answer, const QString &regExp)
+{
+    if (regExp.isEmpty())
+        return !answer.isEmpty();
+    // \d stays ASCII-only: Unicode properties are not switched on.
+    return QRegularExpression(regExp).match(answer).hasMatch();
+}
