@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The case stage: capitals for the whole value, for its lines or for its words. No letter is
+// ever lowered.
+
+// Raises the first character, and every lower-case letter that follows one of `delimiters`.
+QString CapByDelims(const QString &text, QStringView delimiters);
+// Capital at the start of the value and of each line.
+QString CapFirst(const QString &text);
+// Capital at the start of each word (words end at blanks, tabs and line breaks).
+QString CapWords(const QString &text);
+
+// "caps" or "capall", "capfirst", "capwords", in the order they stand; letter case ignored.
+QString ApplyCaseModifiers(const QString &value, const QStringList &modifiers);
