@@ -1,0 +1,199 @@
+#include "engine/AnswerLists.h"
+#include "common/TestRegistry.h"
+#include "engine/EngineFixture.h"
+#include "shell/PelkoError.h"
+
+#include <QFile>
+#include <QTest>
+
+class AnswerListsTest : public QObject
+{
+    Q_OBJECT
+
+    static const QStringList &Colours()
+    {
+        static const QStringList colours{"red", "green", "blue", "cyan", "magenta", "yellow"};
+        return colours;
+    }
+
+    static void WriteColours(EngineFixture &fixture)
+    {
+        fixture.writeList(QStringLiteral("Colours.txt"), Colours().join(u'\n'));
+    }
+
+private slots:
+    void listNames_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("listName");
+        QTest::newRow("lowered") << "Colours.txt"
+                                 << "colours";
+        QTest::newRow("space kept inside") << "Opening Lines.txt"
+                                           << "opening lines";
+        QTest::newRow("capital extension") << "SIZES.TXT"
+                                           << "sizes";
+        QTest::newRow("trimmed") << " pad .txt"
+                                 << "pad";
+    }
+
+    void listNames()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, listName);
+        QCOMPARE(AnswerListName(fileName), listName);
+    }
+
+    void loadsEntriesAsWritten()
+    {
+        EngineFixture fixture;
+        QDir().mkpath(fixture.listsFolder());
+        QFile file(QDir(fixture.listsFolder()).filePath("Mixed.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xFF\xFE"
+                   "a\0\r\0\n\0\r\0 \0b\0\n\0",
+                   16);
+        file.close();
+        QFile other(QDir(fixture.listsFolder()).filePath("ignored.csv"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        AnswerListTable lists;
+        LoadAnswerLists(fixture.listsFolder(), lists);
+        QCOMPARE(lists.keys(), QStringList{"mixed"});
+        QCOMPARE(lists.value("mixed"), (QStringList{"a", "", " b"}));
+    }
+
+    void noFolderMeansNoLists()
+    {
+        EngineFixture fixture;
+        QCOMPARE(fixture.fill({"colours=blue"}, "[colours]"), QStringLiteral("blue"));
+    }
+
+    void duplicateNamesFail()
+    {
+        EngineFixture fixture;
+        fixture.writeList("Colours.txt", "red\n");
+        fixture.writeList("colours .txt", "blue\n");
+        QString text = QStringLiteral("[colours]");
+        try {
+            fixture.engine().ReplaceVars(NameValueList(), okTXT, text);
+            QFAIL("no error");
+        } catch (const PelkoError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Duplicates not allowed"));
+        }
+        QCOMPARE(fixture.engine().varReplacementRecursionDepth(), 0);
+    }
+
+    void picksFromTheList()
+    {
+        EngineFixture fixture;
+        WriteColours(fixture);
+        const QStringList picks = fixture.fill({}, "[colours]|[COLOURS caps]").split(u'|');
+        QVERIFY2(Colours().contains(picks.at(0)), qPrintable(picks.at(0)));
+        QVERIFY2(Colours().contains(picks.at(1).toLower()) && picks.at(1) == picks.at(1).toUpper(),
+                 qPrintable(picks.at(1)));
+    }
+
+    void groupKeysSharePicks()
+    {
+        bool groupsDiffered = false;
+        bool plainDiffered = false;
+        for (quint32 seed = 1; seed <= 40; ++seed) {
+            EngineFixture fixture(seed);
+            WriteColours(fixture);
+            const QStringList picks =
+                fixture
+                    .fill({}, "[colours same]|[colours SAME]|[colours group1]|[colours group2]|"
+                              "[colours group1]|[colours]|[colours]|[colours Group1]")
+                    .split(u'|');
+            QCOMPARE(picks.size(), 8);
+            for (const QString &pick : picks)
+                QVERIFY2(Colours().contains(pick), qPrintable(pick));
+            QCOMPARE(picks.at(1), picks.at(0));
+            QCOMPARE(picks.at(4), picks.at(2));
+            groupsDiffered = groupsDiffered || picks.at(3) != picks.at(2) || picks.at(7) != picks.at(2);
+            plainDiffered = plainDiffered || picks.at(5) != picks.at(6);
+        }
+        QVERIFY(groupsDiffered);
+        QVERIFY(plainDiffered);
+    }
+
+    void groupKeysArePerList()
+    {
+        EngineFixture fixture;
+        WriteColours(fixture);
+        fixture.writeList("sizes.txt", "small\nlarge\n");
+        for (int round = 0; round < 20; ++round) {
+            const QStringList picks =
+                fixture.fill({}, "[sizes same]|[colours same]|[colours same]|[sizes same]").split(u'|');
+            QVERIFY2(picks.at(0) == "small" || picks.at(0) == "large", qPrintable(picks.at(0)));
+            QVERIFY2(Colours().contains(picks.at(1)), qPrintable(picks.at(1)));
+            QCOMPARE(picks.at(2), picks.at(1));
+            QCOMPARE(picks.at(3), picks.at(0));
+        }
+    }
+
+    void seedRepeatsTheBuild()
+    {
+        const QString text = QStringLiteral("[colours] [colours] [colours] [colours] [colours] [colours]");
+        EngineFixture first(7);
+        EngineFixture second(7);
+        WriteColours(first);
+        WriteColours(second);
+        QCOMPARE(first.fill({}, text), second.fill({}, text));
+    }
+
+    void emptyEntriesAndEmptyLists()
+    {
+        EngineFixture fixture;
+        fixture.writeList("blank.txt", "\n");
+        fixture.writeList("nothing.txt", "");
+        QCOMPARE(fixture.fill({}, "<[blank]><[nothing]>"), QStringLiteral("<><>"));
+    }
+
+    void listHidesAnAnswer()
+    {
+        EngineFixture fixture;
+        fixture.writeList("Colours.txt", "red\n");
+        QCOMPARE(fixture.fill({"COLOURS=blue", "x=[colours]"}, "[colours] [x]"),
+                 QStringLiteral("red [colours]"));
+    }
+
+    void markerAnswerWithoutListStays()
+    {
+        EngineFixture fixture;
+        QCOMPARE(fixture.fill({"odd=$:%LIST%:$"}, "[odd]"), QStringLiteral("[odd]"));
+    }
+
+    void numberAndDateListsPickNothing()
+    {
+        EngineFixture fixture;
+        fixture.writeList("numberofthings.txt", "7\n");
+        fixture.writeList("dates.txt", "1/1/2020\n");
+        QCOMPARE(fixture.fill({}, "[numberofthings] [dates]"), QStringLiteral("0.00 06/15/2024"));
+    }
+
+    void entriesAreFilledWithTextEncoding()
+    {
+        EngineFixture fixture;
+        fixture.writeList("greetings.txt", "Dear [clientname] \u00A9 & [sign]\n");
+        fixture.writeList("sign.txt", "Yours\n");
+        const QStringList answers{"clientname=Ann \u2122"};
+        QCOMPARE(fixture.fill(answers, "[greetings capwords]", okTXT),
+                 QStringLiteral("Dear Ann (TM) (C) & Yours"));
+        // Text encoding first (inside the entry), then the outer kind's own.
+        QCOMPARE(fixture.fill(answers, "[greetings]", okDOCX),
+                 QStringLiteral("Dear Ann (TM) \u00A9 &amp; Yours"));
+    }
+
+    void selfReferencingEntryStopsAtTheDepthLimit()
+    {
+        EngineFixture fixture;
+        fixture.writeList("loop.txt", "x[loop]\n");
+        // Filled in nine nested calls; the tenth keeps the reference as literal text.
+        QCOMPARE(fixture.fill({}, "[loop]"), QString(10, u'x') + "[loop]");
+        QCOMPARE(fixture.engine().varReplacementRecursionDepth(), 0);
+    }
+};
+
+PELKO_TEST(AnswerListsTest)
+#include "AnswerListsTest.moc"
