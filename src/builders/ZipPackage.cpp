@@ -1,0 +1,198 @@
+#include "builders/ZipPackage.h"
+
+#include "builders/StringFns.h"
+#include "shell/PelkoError.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using ArchiveHandle = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser {
+    void operator()(zip_file_t *entry) const { zip_fclose(entry); }
+};
+using EntryHandle = std::unique_ptr<zip_file_t, EntryCloser>;
+
+struct SourceFreer {
+    void operator()(zip_source_t *source) const { zip_source_free(source); }
+};
+using SourceHandle = std::unique_ptr<zip_source_t, SourceFreer>;
+
+[[noreturn]] void fail(const QString &what, zip_error_t *error)
+{
+    throw PelkoError(what + QStringLiteral(" ") + QString::fromLocal8Bit(zip_error_strerror(error)));
+}
+
+[[noreturn]] void fail(const QString &what, zip_t *archive)
+{
+    fail(what, zip_get_error(archive));
+}
+
+// Where an entry goes below `root` (a clean absolute path), refusing every name that could
+// reach outside it.
+QString targetOfEntry(const QString &root, const QString &name)
+{
+    const auto refuse = [&name](const char *why) {
+        throw PelkoError(QStringLiteral("The package entry \"%1\" %2.").arg(name, QLatin1String(why)));
+    };
+    if (name.isEmpty())
+        refuse("has no name");
+    if (name.startsWith(u'/'))
+        refuse("has an absolute path");
+    for (const QStringView component : QStringView(name).split(u'/')) {
+        if (component == u"..")
+            refuse("leads out of its folder");
+    }
+    const QString target = QDir::cleanPath(root + u'/' + name);
+    if (target != root && !target.startsWith(root + u'/'))
+        refuse("leads out of its folder");
+    return target;
+}
+
+void extractEntry(zip_t *archive, zip_uint64_t index, const QString &target)
+{
+    const QString parent = QFileInfo(target).path();
+    if (!QDir().mkpath(parent))
+        throw PelkoError(QStringLiteral("Cannot create the folder \"%1\".").arg(parent));
+    EntryHandle entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        fail(QStringLiteral("Cannot read \"%1\" from the package.").arg(target), archive);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
+        if (got < 0)
+            fail(QStringLiteral("Cannot read \"%1\" from the package.").arg(target),
+                 zip_file_get_error(entry.get()));
+        if (got == 0)
+            break;
+        if (out.write(buffer.constData(), got) != got)
+            throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
+    }
+}
+
+void addFolderEntries(zip_t *archive, const QString &folder, const QString &prefix)
+{
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        // The working folder holds only what the build wrote; a link would come from elsewhere.
+        if (entry.isSymLink())
+            continue;
+        const QString name = prefix + entry.fileName();
+        if (entry.isDir()) {
+            addFolderEntries(archive, entry.filePath(), name + u'/');
+            continue;
+        }
+        if (!entry.isFile())
+            continue;
+        const QByteArray path = QFile::encodeName(entry.filePath());
+        SourceHandle source(zip_source_file(archive, path.constData(), 0, -1));
+        if (!source)
+            fail(QStringLiteral("Cannot pack \"%1\".").arg(entry.filePath()), archive);
+        const zip_int64_t index =
+            zip_file_add(archive, name.toUtf8().constData(), source.get(), ZIP_FL_ENC_UTF_8);
+        if (index < 0)
+            fail(QStringLiteral("Cannot pack \"%1\".").arg(entry.filePath()), archive);
+        source.release(); // the archive owns it now
+        if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 0) != 0)
+            fail(QStringLiteral("Cannot pack \"%1\".").arg(entry.filePath()), archive);
+    }
+}
+
+// An archive without entries is only its end record; libzip would write nothing at all.
+QByteArray emptyArchive()
+{
+    QByteArray bytes(22, '\0');
+    bytes[0] = 'P';
+    bytes[1] = 'K';
+    bytes[2] = 5;
+    bytes[3] = 6;
+    return bytes;
+}
+
+} // namespace
+
+void ExtractPackage(const QString &archivePath, const QString &folder)
+{
+    int code = 0;
+    ArchiveHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString what = QStringLiteral("Cannot open the package \"%1\".").arg(archivePath);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw PelkoError(what + u' ' + why);
+    }
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        const char *rawName = zip_get_name(archive.get(), index, 0);
+        if (!rawName)
+            fail(QStringLiteral("Cannot read the package \"%1\".").arg(archivePath), archive.get());
+        const QString name = QString::fromUtf8(rawName);
+        const QString target = targetOfEntry(root, name);
+        if (name.endsWith(u'/')) {
+            if (!QDir().mkpath(target))
+                throw PelkoError(QStringLiteral("Cannot create the folder \"%1\".").arg(target));
+            continue;
+        }
+        if (target == root)
+            throw PelkoError(QStringLiteral("The package entry \"%1\" names no file.").arg(name));
+        extractEntry(archive.get(), index, target);
+    }
+}
+
+QByteArray PackFolder(const QString &folder)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    SourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer)
+        fail(QStringLiteral("Cannot make the package."), &error);
+    zip_t *archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+    if (!archive)
+        fail(QStringLiteral("Cannot make the package."), &error);
+    // The buffer must outlive the archive: its bytes are what we are after.
+    zip_source_keep(buffer.get());
+    ArchiveHandle owner(archive);
+    addFolderEntries(archive, folder, QString());
+    if (zip_get_num_entries(archive, 0) == 0)
+        return emptyArchive();
+    if (zip_close(archive) != 0)
+        fail(QStringLiteral("Cannot make the package."), archive);
+    owner.release(); // closed
+
+    if (zip_source_open(buffer.get()) != 0)
+        fail(QStringLiteral("Cannot make the package."), zip_source_error(buffer.get()));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        fail(QStringLiteral("Cannot make the package."), zip_source_error(buffer.get()));
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_source_read(buffer.get(), bytes.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (got < 0 || zip_uint64_t(got) != stat.size)
+        fail(QStringLiteral("Cannot make the package."), zip_source_error(buffer.get()));
+    return bytes;
+}
+
+void PackFolderInto(const QString &folder, const QString &archivePath)
+{
+    WriteFileReplacing(archivePath, PackFolder(folder));
+}
