@@ -1,0 +1,249 @@
+#include "cli/BuildCommand.h"
+
+#include "builders/BuildError.h"
+#include "builders/PreparedDocument.h"
+#include "cli/UnansweredQuestions.h"
+#include "engine/TemplateEngine.h"
+#include "projects/ProjectFile.h"
+#include "shell/Configuration.h"
+#include "wizard/VariableFile.h"
+
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char *const kHelp = R"(Usage:
+  pelko-build [--data-dir DIR] [--project FILE] --template TEMPLATE --output FILE
+              [--seed N] [--allow-incomplete]
+  pelko-build --help | --version
+
+Builds one document from a template and a project's answers, as the wizard's Build does.
+
+Options:
+  --data-dir DIR      The application data folder (config.txt, vars.txt, Templates/, Lists/).
+                      Default: Contents/Resources/Dorvapp/ beside this program.
+  --project FILE      The answers: a project file saved by the wizard. Without it every
+                      answer is empty.
+  --template TEMPLATE The template: a path to a template file, or the file name of one in
+                      DIR/Templates (for example "Offer letter.docx"). Its extension decides
+                      the kind of document: .txt, .htm, .html, .docx or .pptx.
+  --output FILE       Where the document goes. An existing file is replaced only once the
+                      new document is complete.
+  --seed N            Seeds the random picks from answer lists (0 to 4294967295), so that a
+                      build repeats exactly. Without it they are seeded from the clock.
+  --allow-incomplete  Builds even when a question of DIR/vars.txt has no answer.
+  --help              Shows this text.
+  --version           Shows the version.
+
+Exit codes:
+  0  the document was built
+  1  the template cannot be used or processed
+  2  usage error (unknown option, missing or bad value, unreadable project file)
+  3  a question has no answer (each such variable is named on stderr)
+  4  the document cannot be written to FILE
+)";
+
+class UsageError
+{
+public:
+    explicit UsageError(QString message)
+        : m_message(std::move(message))
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct BuildRequest {
+    QString dataDir; // with a final separator
+    QString projectPath;
+    QString templatePath;
+    TOutputKind kind = okTXT;
+    QString outputPath;
+    quint32 seed = 0;
+    bool allowIncomplete = false;
+};
+
+QString withFinalSeparator(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+// An existing file at the given path wins; otherwise a bare file name is looked up in the
+// data folder's Templates.
+QString resolveTemplate(const QString &given, const QString &dataDir)
+{
+    if (QFileInfo(given).isFile() || given.contains(u'/'))
+        return given;
+    const QString inTemplates = dataDir + QStringLiteral("Templates/") + given;
+    return QFileInfo::exists(inTemplates) ? inTemplates : given;
+}
+
+BuildRequest readRequest(const QCommandLineParser &parser, const QCommandLineOption &dataDir,
+                         const QCommandLineOption &project, const QCommandLineOption &templateFile,
+                         const QCommandLineOption &output, const QCommandLineOption &seed,
+                         const QCommandLineOption &allowIncomplete, const QString &programDir)
+{
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError(
+            QStringLiteral("Unexpected argument \"%1\".").arg(parser.positionalArguments().first()));
+    for (const QCommandLineOption *option : {&dataDir, &project, &templateFile, &output, &seed}) {
+        if (parser.values(*option).size() > 1)
+            throw UsageError(QStringLiteral("--%1 is given more than once.").arg(option->names().first()));
+    }
+
+    BuildRequest request;
+    if (parser.isSet(dataDir)) {
+        request.dataDir = withFinalSeparator(parser.value(dataDir));
+        if (!QFileInfo(request.dataDir).isDir())
+            throw UsageError(
+                QStringLiteral("The data folder \"%1\" does not exist.").arg(parser.value(dataDir)));
+    } else {
+        request.dataDir = AppDocDirFor(programDir);
+    }
+
+    if (!parser.isSet(templateFile) || parser.value(templateFile).isEmpty())
+        throw UsageError(QStringLiteral("--template is required."));
+    request.templatePath = resolveTemplate(parser.value(templateFile), request.dataDir);
+    const std::optional<TOutputKind> kind = TemplateKindOf(request.templatePath);
+    if (!kind) {
+        throw UsageError(
+            QStringLiteral("The template \"%1\" is not a .txt, .htm, .html, .docx or .pptx file.")
+                .arg(parser.value(templateFile)));
+    }
+    request.kind = *kind;
+
+    if (!parser.isSet(output) || parser.value(output).isEmpty())
+        throw UsageError(QStringLiteral("--output is required."));
+    request.outputPath = parser.value(output);
+
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        request.seed = parser.value(seed).toUInt(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295, not \"%1\".")
+                                 .arg(parser.value(seed)));
+    } else {
+        request.seed = quint32(QDateTime::currentMSecsSinceEpoch());
+    }
+
+    request.projectPath = parser.value(project);
+    request.allowIncomplete = parser.isSet(allowIncomplete);
+    return request;
+}
+
+NameValueList readAnswers(const BuildRequest &request)
+{
+    if (request.projectPath.isEmpty())
+        return {};
+    try {
+        return ReadProjectFile(request.projectPath);
+    } catch (const PelkoError &error) {
+        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
+    }
+}
+
+QStringList unansweredVariables(const BuildRequest &request, const NameValueList &answers)
+{
+    const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
+    if (!QFileInfo::exists(varsPath))
+        return {};
+    try {
+        return UnansweredVariables(ReadQuestionModel(varsPath).Questions, answers);
+    } catch (const PelkoError &error) {
+        throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
+    }
+}
+
+void printBuildError(const BuildError &error, QTextStream &err)
+{
+    err << error.headline() << '\n';
+    if (!error.reason().isEmpty())
+        err << error.reason() << '\n';
+}
+
+int build(const BuildRequest &request, QTextStream &err)
+{
+    const NameValueList answers = readAnswers(request);
+    if (!request.allowIncomplete) {
+        const QStringList missing = unansweredVariables(request, answers);
+        if (!missing.isEmpty()) {
+            err << "The answers are incomplete. These questions have no answer:\n";
+            for (const QString &name : missing)
+                err << "  " << name << '\n';
+            err << "Answer them in the project, or build anyway with --allow-incomplete.\n";
+            return ExitIncomplete;
+        }
+    }
+
+    TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
+    const TemplateFiller filler = [&](QString &text, TOutputKind kind) {
+        engine.ReplaceVars(answers, kind, text);
+    };
+    std::unique_ptr<PreparedDocument> document;
+    try {
+        document = PrepareDocument(request.templatePath, request.kind, filler);
+    } catch (const BuildError &error) {
+        printBuildError(error, err);
+        return ExitTemplateFailed;
+    }
+    int result = ExitBuilt;
+    try {
+        document->saveTo(request.outputPath);
+    } catch (const BuildError &error) {
+        printBuildError(error, err);
+        result = ExitCannotWrite;
+    }
+    try {
+        document->finish();
+    } catch (const BuildError &error) {
+        printBuildError(error, err);
+        if (result == ExitBuilt)
+            result = ExitTemplateFailed;
+    }
+    return result;
+}
+
+} // namespace
+
+int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+                    QTextStream &err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringLiteral("help"));
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption templateFile(QStringLiteral("template"), QString(), QStringLiteral("TEMPLATE"));
+    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N"));
+    const QCommandLineOption allowIncomplete(QStringLiteral("allow-incomplete"));
+    parser.addOptions({help, version, dataDir, project, templateFile, output, seed, allowIncomplete});
+
+    try {
+        if (!parser.parse(arguments))
+            throw UsageError(parser.errorText());
+        if (parser.isSet(help)) {
+            out << kHelp;
+            return ExitBuilt;
+        }
+        if (parser.isSet(version)) {
+            out << "pelko-build " << PELKO_VERSION << '\n';
+            return ExitBuilt;
+        }
+        return build(
+            readRequest(parser, dataDir, project, templateFile, output, seed, allowIncomplete, programDir),
+            err);
+    } catch (const UsageError &error) {
+        err << "pelko-build: " << error.message() << '\n'
+            << "Try \"pelko-build --help\" for more information.\n";
+        return ExitUsage;
+    }
+}

@@ -1,0 +1,18 @@
+#include "cli/UnansweredQuestions.h"
+
+#include "shell/NameValueList.h"
+#include "shell/TextUtil.h"
+#include "wizard/QuestionLine.h"
+
+QStringList UnansweredVariables(const QList<QStringList> &questions, const NameValueList &answers)
+{
+    QStringList missing;
+    for (const QStringList &section : questions) {
+        for (const QString &line : section) {
+            const QString name = QuestionVariableName(line);
+            if (TrimControl(answers.value(name)).isEmpty() && !missing.contains(name, Qt::CaseInsensitive))
+                missing.append(name);
+        }
+    }
+    return missing;
+}

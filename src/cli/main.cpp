@@ -1,0 +1,13 @@
+#include "cli/BuildCommand.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunBuildCommand(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
+}

@@ -1,0 +1,267 @@
+#include "builders/PackageFixture.h"
+#include "builders/UnwritableFolder.h"
+#include "common/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// pelko-build run as a script would run it.
+class PelkoBuildTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    static Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(PELKO_BUILD_PROGRAM), arguments);
+        Run result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write fixture");
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    QString sampleProject() const { return QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"); }
+    QString edition() const { return m_dir.filePath(QStringLiteral("edition")); }
+    QString out(const QString &name) const { return m_dir.filePath(QStringLiteral("out/") + name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(QStringLiteral(PELKO_BUILD_PROGRAM)).isExecutable(), PELKO_BUILD_PROGRAM);
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("out"))));
+        // A small edition of its own: two questions, a text template and a list of 40 entries.
+        writeFile(edition() + QStringLiteral("/vars.txt"),
+                  "(Client)\nclientname=Name?\nclientcity=City?\n(Closing)\nsendername=Your name?\n");
+        writeFile(edition() + QStringLiteral("/Templates/Note.txt"),
+                  "To [clientname capwords] in [clientcity]: [pick] [pick] [pick] [pick]\n");
+        QByteArray entries;
+        for (int i = 1; i <= 40; ++i)
+            entries += "entry" + QByteArray::number(i) + '\n';
+        writeFile(edition() + QStringLiteral("/Lists/Pick.txt"), entries);
+        writeFile(m_dir.filePath(QStringLiteral("full.pelq")),
+                  "clientname=ann lee\nclientcity=Porto\nsendername=Bo\n");
+    }
+
+    void buildsEverySampleTemplateByName_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::newRow("txt") << QStringLiteral("Offer letter.txt");
+        QTest::newRow("html") << QStringLiteral("Offer letter.html");
+        QTest::newRow("docx") << QStringLiteral("Offer letter.docx");
+        QTest::newRow("pptx") << QStringLiteral("Project kick-off.pptx");
+    }
+
+    void buildsEverySampleTemplateByName()
+    {
+        QFETCH(QString, templateName);
+        const QString output = out(templateName);
+        // No --data-dir: the sample edition beside the program.
+        const Run result =
+            run({QStringLiteral("--project"), sampleProject(), QStringLiteral("--template"), templateName,
+                 QStringLiteral("--output"), output, QStringLiteral("--seed"), QStringLiteral("1")});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+
+        QByteArray text = readFile(output);
+        if (templateName.endsWith(u"x")) {
+            text.clear();
+            for (const auto &[name, bytes] : ReadPackage(output)) {
+                if (name.endsWith(u".xml"))
+                    text += bytes;
+            }
+        }
+        QVERIFY2(text.contains("Northwind Glassworks"), text.constData());
+        QVERIFY2(text.contains("Monday, 04/15/2024"), text.constData());
+        QVERIFY2(!text.contains('['), text.constData()); // no reference left
+    }
+
+    void buildsATemplateGivenByPath()
+    {
+        const QString templatePath = m_dir.filePath(QStringLiteral("elsewhere/Card.html"));
+        writeFile(templatePath, "<p>[clientname caps]</p>");
+        const Run result = run({QStringLiteral("--data-dir"), edition(), QStringLiteral("--project"),
+                                m_dir.filePath(QStringLiteral("full.pelq")), QStringLiteral("--template"),
+                                templatePath, QStringLiteral("--output"), out(QStringLiteral("card.html"))});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(readFile(out(QStringLiteral("card.html"))), QByteArray("\xEF\xBB\xBF<p>ANN LEE</p>\n"));
+    }
+
+    void seedRepeatsThePicks()
+    {
+        const auto build = [&](const QString &seed, const QString &name) {
+            const Run result = run({QStringLiteral("--data-dir"), edition(), QStringLiteral("--project"),
+                                    m_dir.filePath(QStringLiteral("full.pelq")), QStringLiteral("--template"),
+                                    QStringLiteral("Note.txt"), QStringLiteral("--output"), out(name),
+                                    QStringLiteral("--seed"), seed});
+            return result.exitCode == 0 ? readFile(out(name)) : QByteArray("<failed>");
+        };
+        const QByteArray first = build(QStringLiteral("42"), QStringLiteral("a.txt"));
+        QVERIFY2(first.startsWith("\xEF\xBB\xBFTo Ann Lee in Porto: entry"), first.constData());
+        QCOMPARE(build(QStringLiteral("42"), QStringLiteral("b.txt")), first);
+        QVERIFY(build(QStringLiteral("4242"), QStringLiteral("c.txt")) != first);
+    }
+
+    void incompleteAnswersAreListed()
+    {
+        writeFile(m_dir.filePath(QStringLiteral("part.pelq")), "clientcity=Porto\nsendername= \t\n");
+        const QStringList arguments = {
+            QStringLiteral("--data-dir"), edition(),
+            QStringLiteral("--project"),  m_dir.filePath(QStringLiteral("part.pelq")),
+            QStringLiteral("--template"), QStringLiteral("Note.txt"),
+            QStringLiteral("--output"),   out(QStringLiteral("partial.txt"))};
+        const Run refused = run(arguments);
+        QCOMPARE(refused.exitCode, 3);
+        QVERIFY2(refused.err.contains(QStringLiteral("\n  clientname\n  sendername\n")),
+                 qPrintable(refused.err));
+        QVERIFY(!QFileInfo::exists(out(QStringLiteral("partial.txt"))));
+
+        const Run built = run(arguments + QStringList{QStringLiteral("--allow-incomplete")});
+        QCOMPARE(built.exitCode, 0);
+        QVERIFY(readFile(out(QStringLiteral("partial.txt"))).contains("To [clientname capwords] in Porto"));
+    }
+
+    void failuresGiveTheirExitCodeAndMessage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString project = m_dir.filePath(QStringLiteral("full.pelq"));
+        const QString output = out(QStringLiteral("failed.txt"));
+        const QStringList base = {QStringLiteral("--data-dir"), edition(), QStringLiteral("--project"),
+                                  project};
+        const QString usage = QStringLiteral("Try \"pelko-build --help\"");
+
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 2 << usage;
+        QTest::newRow("no template") << base + QStringList{QStringLiteral("--output"), output} << 2
+                                     << QStringLiteral("--template is required.");
+        QTest::newRow("no output") << base + QStringList{QStringLiteral("--template"),
+                                                         QStringLiteral("Note.txt")}
+                                   << 2 << QStringLiteral("--output is required.");
+        QTest::newRow("unknown kind")
+            << base + QStringList{QStringLiteral("--template"), QStringLiteral("Notes.md"),
+                                  QStringLiteral("--output"), output}
+            << 2 << QStringLiteral("is not a .txt, .htm, .html, .docx or .pptx file");
+        QTest::newRow("bad seed") << base +
+                                         QStringList{QStringLiteral("--template"), QStringLiteral("Note.txt"),
+                                                     QStringLiteral("--output"),   output,
+                                                     QStringLiteral("--seed"),     QStringLiteral("-1")}
+                                  << 2 << QStringLiteral("--seed takes a whole number");
+        QTest::newRow("stray argument")
+            << base + QStringList{QStringLiteral("--template"), QStringLiteral("Note.txt"),
+                                  QStringLiteral("--output"), output, QStringLiteral("x")}
+            << 2 << QStringLiteral("Unexpected argument \"x\"");
+        QTest::newRow("no data folder")
+            << QStringList{QStringLiteral("--data-dir"), m_dir.filePath(QStringLiteral("none")),
+                           QStringLiteral("--template"), QStringLiteral("a.txt"),
+                           QStringLiteral("--output"),   output}
+            << 2 << QStringLiteral("does not exist");
+        QTest::newRow("no project file")
+            << QStringList{QStringLiteral("--data-dir"), edition(),
+                           QStringLiteral("--project"),  m_dir.filePath(QStringLiteral("none.pelq")),
+                           QStringLiteral("--template"), QStringLiteral("Note.txt"),
+                           QStringLiteral("--output"),   output}
+            << 2 << QStringLiteral("Cannot read the project file.");
+        QTest::newRow("missing text template")
+            << base + QStringList{QStringLiteral("--template"), QStringLiteral("None.txt"),
+                                  QStringLiteral("--output"), output}
+            << 1
+            << QStringLiteral(
+                   "Cannot use the specified template file. Please choose another file.\nCannot open file");
+        QTest::newRow("office template not a zip")
+            << base + QStringList{QStringLiteral("--template"), m_dir.filePath(QStringLiteral("vars.docx")),
+                                  QStringLiteral("--output"), out(QStringLiteral("failed.docx"))}
+            << 1 << QStringLiteral("Error processing template file.\nCannot open the package");
+        QTest::newRow("output folder missing")
+            << base + QStringList{QStringLiteral("--template"), QStringLiteral("Note.txt"),
+                                  QStringLiteral("--output"), m_dir.filePath(QStringLiteral("none/out.txt"))}
+            << 4
+            << QStringLiteral("Cannot save to the specified file. Please choose another file.\nCannot write");
+    }
+
+    void failuresGiveTheirExitCodeAndMessage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        writeFile(m_dir.filePath(QStringLiteral("vars.docx")), "not a package");
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+        QVERIFY(!QFileInfo::exists(out(QStringLiteral("failed.txt"))));
+        QVERIFY(!QFileInfo::exists(out(QStringLiteral("failed.docx"))));
+    }
+
+    void unwritableOutputFolderKeepsTheDocumentThatWasThere()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("locked"));
+        const QString output = folder + QStringLiteral("/Offer.docx");
+        writeFile(output, "the document built last week");
+        const QStringList arguments = {QStringLiteral("--project"),  sampleProject(),
+                                       QStringLiteral("--template"), QStringLiteral("Offer letter.docx"),
+                                       QStringLiteral("--output"),   output};
+        {
+            UnwritableFolder locked(folder);
+            if (!locked.holds())
+                QSKIP("no way to make a folder unwritable here");
+            const Run result = run(arguments);
+            QCOMPARE(result.exitCode, 4);
+            QVERIFY2(result.err.startsWith(
+                         QStringLiteral("Cannot save to the specified file. Please choose another "
+                                        "file.\n")),
+                     qPrintable(result.err));
+        }
+        QCOMPARE(readFile(output), QByteArray("the document built last week"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Offer.docx")});
+        // Once the folder can be written, the same build replaces the old document.
+        QCOMPARE(run(arguments).exitCode, 0);
+        QVERIFY(!ReadPackage(output).isEmpty());
+    }
+
+    void helpDocumentsEveryOption()
+    {
+        const Run help = run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QCOMPARE(help.err, QString());
+        for (const char *option : {"--data-dir DIR", "--project FILE", "--template TEMPLATE", "--output FILE",
+                                   "--seed N", "--allow-incomplete", "--help", "--version", "Exit codes"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+
+        const Run version = run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(version.out.startsWith(QStringLiteral("pelko-build ")), qPrintable(version.out));
+    }
+};
+
+PELKO_TEST(PelkoBuildTest)
+#include "PelkoBuildTest.moc"
