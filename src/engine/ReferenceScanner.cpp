@@ -1,9 +1,11 @@
 #include "engine/ReferenceScanner.h"
 
-ReferenceScanner::ReferenceScanner(const QString &text, const QString &loweredName)
+ReferenceScanner::ReferenceScanner(const QString &text, const QString &loweredName, QString buffer)
     : m_pattern(u'[' + loweredName)
+    , m_done(std::move(buffer))
     , m_source(text)
 {
+    m_done.resize(0);
 }
 
 qsizetype ReferenceScanner::remainingSize() const
@@ -118,8 +120,11 @@ void ReferenceScanner::skip(const Reference &reference)
 
 void ReferenceScanner::replace(const Reference &reference, const QString &value)
 {
-    if (!m_changed)
-        m_done.reserve(m_source.size() + value.size());
+    // Room for the values to come: the text grows from pass to pass, and a buffer that is
+    // reallocated on every pass costs fresh memory each time.
+    const qsizetype needed = m_source.size() + value.size();
+    if (!m_changed && m_done.capacity() < needed)
+        m_done.reserve(needed + needed / 2);
     const qsizetype pendingSize = m_pending.size();
     if (reference.start < pendingSize) {
         m_done += QStringView(m_pending).left(reference.start);
@@ -174,8 +179,19 @@ void ReferenceScanner::continueAfterRendering(const QString &renderedText, qsize
     m_changed = true;
 }
 
-void ReferenceScanner::finish(QString &text) const
+void ReferenceScanner::finish(QString &text, QString &buffer)
 {
-    if (m_changed)
-        text = currentText();
+    if (!m_changed) {
+        buffer = std::move(m_done);
+        return;
+    }
+    m_done += m_pending;
+    m_done += QStringView(m_source).mid(m_sourceOffset);
+    // Dropping the source first leaves the old text unshared, so its memory can be lent on.
+    m_source = QString();
+    buffer = std::move(text);
+    text = std::move(m_done);
+    m_pending.clear();
+    m_sourceOffset = 0;
+    m_changed = false;
 }

@@ -28,7 +28,9 @@ public:
     };
 
     // `loweredName` is the trimmed variable name, each UTF-16 code unit lowered on its own.
-    ReferenceScanner(const QString &text, const QString &loweredName);
+    // `buffer` lends its memory for the new text (its content does not matter): on long texts
+    // fresh memory for every pass costs more than the copying itself.
+    ReferenceScanner(const QString &text, const QString &loweredName, QString buffer = {});
 
     // The next reference of the variable, or nothing when the pass is over.
     std::optional<Reference> next();
@@ -44,8 +46,9 @@ public:
                                 const ListRendering &rendering);
 
     bool changed() const { return m_changed; }
-    // Writes the current text into `text` when the pass changed anything.
-    void finish(QString &text) const;
+    // Ends the pass: `text` receives the current text when the pass changed anything, and
+    // `buffer` memory to lend to the next pass.
+    void finish(QString &text, QString &buffer);
 
 private:
     struct Region {

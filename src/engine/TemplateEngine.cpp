@@ -92,24 +92,26 @@ void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind,
     NameValueList working = answers;
     for (auto list = call.lists.cbegin(); list != call.lists.cend(); ++list)
         working.setValue(list.key(), AnswerListMarker.toString());
+    QString buffer;
     for (const QString &line : working.lines())
-        ReplaceVariable(line, call, text);
+        ReplaceVariable(line, call, text, buffer);
 }
 
-void TemplateEngine::ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text)
+void TemplateEngine::ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text,
+                                     QString &buffer)
 {
     const QString name = TrimControl(NameValueList::nameOf(line));
     if (name.isEmpty())
         return;
-    ReferenceScanner scanner(text, LowerEachCodeUnit(name));
+    ReferenceScanner scanner(text, LowerEachCodeUnit(name), std::move(buffer));
     try {
         ReplaceReferences(line, call, scanner);
     } catch (...) {
         // The replacements made before the error stay, as in every earlier pass.
-        scanner.finish(text);
+        scanner.finish(text, buffer);
         throw;
     }
-    scanner.finish(text);
+    scanner.finish(text, buffer);
 }
 
 void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner)

@@ -44,7 +44,7 @@ public:
     static constexpr int EntrySubstitutionDepthLimit = 10;
 
 private:
-    void ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text);
+    void ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text, QString &buffer);
     void ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner);
     // The value for one reference, or nothing when the reference is to be left alone.
     std::optional<QString> ValueFor(const QString &line, const QStringList &modifiers,

@@ -4,6 +4,46 @@
 
 #include <QTest>
 
+#include <random>
+
+namespace {
+
+// The substitution done the slow and obvious way: lower the whole text for every search and
+// replace in place. Only for values that do not refer to their own variable (it would not end).
+QString FillLiterally(const QStringList &answers, QString text)
+{
+    for (const QString &line : answers) {
+        const QString pattern = u'[' + NameValueList::nameOf(line).toLower();
+        const QString value = NameValueList::valueOf(line);
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype start = text.toLower().indexOf(pattern, from);
+            if (start < 0 || start + pattern.size() == text.size())
+                break;
+            from = start + 1;
+            const QChar separator = text.at(start + pattern.size());
+            if (separator != u'\t' && separator != u' ' && separator != u']')
+                continue;
+            const qsizetype close = text.indexOf(u']', start);
+            if (close < 0)
+                break;
+            text.replace(start, close - start + 1, value);
+        }
+    }
+    return text;
+}
+
+QString RandomPieces(std::mt19937 &random, const QStringList &pieces, int most)
+{
+    QString text;
+    const int count = std::uniform_int_distribution<int>(0, most)(random);
+    for (int i = 0; i < count; ++i)
+        text += pieces.at(std::uniform_int_distribution<int>(0, int(pieces.size()) - 1)(random));
+    return text;
+}
+
+} // namespace
+
 class TemplateEngineTest : public QObject
 {
     Q_OBJECT
@@ -97,6 +137,30 @@ private slots:
         QFETCH(QString, expected);
         EngineFixture fixture;
         QCOMPARE(fixture.fill(answers, text), expected);
+    }
+
+    // Names that begin alike, brackets that do not close, references split between a value and
+    // the text after it: the one-pass search must give what the literal algorithm gives.
+    void matchesTheLiteralAlgorithm()
+    {
+        std::mt19937 random(20240615);
+        const QStringList names{"a", "ab", "B"};
+        const QStringList pieces{"[", "]",   " ",    "\t",  "a",     "b", "B",
+                                 "x", "[a]", "[ab ", "[b]", "[A x]", "]]"};
+        EngineFixture fixture;
+        for (int round = 0; round < 3000; ++round) {
+            QStringList answers;
+            for (const QString &name : names) {
+                QString value;
+                do
+                    value = RandomPieces(random, pieces, 4);
+                while (value.toLower().contains(u'[' + name.toLower()));
+                answers.append(name + u'=' + value);
+            }
+            std::shuffle(answers.begin(), answers.end(), random);
+            const QString text = RandomPieces(random, pieces, 12);
+            QCOMPARE(fixture.fill(answers, text), FillLiterally(answers, text));
+        }
     }
 
     void answersListIsNotChanged()
