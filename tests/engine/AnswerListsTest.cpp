@@ -47,7 +47,7 @@ private slots:
     {
         EngineFixture fixture;
         QDir().mkpath(fixture.listsFolder());
-        QFile file(QDir(fixture.listsFolder()).filePath("Mixed.txt"));
+        QFile file(QDir(fixture.listsFolder()).filePath("Mixed.TXT"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\xFF\xFE"
                    "a\0\r\0\n\0\r\0 \0b\0\n\0",
