@@ -1,6 +1,5 @@
 #include "builders/StringFns.h"
 
-#include "shell/NameValueList.h"
 #include "shell/PelkoError.h"
 
 #include <QFile>
@@ -104,17 +103,48 @@ QString GetFileToString(const QString &path, TextEncoding encoding)
     return DecodeText(bytes, encoding);
 }
 
+namespace {
+
+// The text as LF-ended lines (the rule NameValueList::splitLines follows), made in one pass and
+// without a copy when the text already is: office parts run to megabytes.
+QString asLfEndedLines(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    const QStringView content = QStringView(text).left(nul < 0 ? text.size() : nul);
+    if (nul < 0 && !content.contains(u'\r') && (content.isEmpty() || content.endsWith(u'\n')))
+        return text;
+    QString lines;
+    lines.reserve(content.size() + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines += content.sliced(start, i - start);
+        lines += u'\n';
+        if (c == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < content.size()) {
+        lines += content.sliced(start);
+        lines += u'\n';
+    }
+    return lines;
+}
+
+} // namespace
+
 QByteArray EncodeText(const QString &text, TextEncoding encoding)
 {
-    QString body;
-    body.reserve(text.size() + 1);
-    for (const QString &line : NameValueList::splitLines(text)) {
-        body += line;
-        body += u'\n';
-    }
+    const QString lines = asLfEndedLines(text);
     QStringEncoder encoder(converterOf(encoding));
-    QByteArray bytes = bomOf(encoding);
-    bytes += encoder.encode(body);
+    const QByteArray bom = bomOf(encoding);
+    // Encoded straight behind the mark: the room reserved but not written costs no memory.
+    QByteArray bytes(bom.size() + encoder.requiredSpace(lines.size()), Qt::Uninitialized);
+    std::memcpy(bytes.data(), bom.constData(), bom.size());
+    char *end = encoder.appendToBuffer(bytes.data() + bom.size(), lines);
+    bytes.truncate(end - bytes.constData());
     return bytes;
 }
 
@@ -129,9 +159,9 @@ void WriteFileReplacing(const QString &path, const QByteArray &bytes)
     if (temp.write(bytes) != bytes.size() || !temp.flush())
         throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, temp.errorString()));
     // A new file gets the usual permissions, not the temporary file's private ones.
-    QFile::Permissions permissions = target.exists()
-        ? QFile::permissions(path)
-        : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::Permissions permissions =
+        target.exists() ? QFile::permissions(path)
+                        : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     temp.setPermissions(permissions);
     temp.close();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
