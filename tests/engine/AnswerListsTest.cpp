@@ -62,12 +62,6 @@ private slots:
         QCOMPARE(lists.value("mixed"), (QStringList{"a", "", " b"}));
     }
 
-    void noFolderMeansNoLists()
-    {
-        EngineFixture fixture;
-        QCOMPARE(fixture.fill({"colours=blue"}, "[colours]"), QStringLiteral("blue"));
-    }
-
     void duplicateNamesFail()
     {
         EngineFixture fixture;
@@ -142,47 +136,48 @@ private slots:
         QCOMPARE(first.fill({}, text), second.fill({}, text));
     }
 
-    void emptyEntriesAndEmptyLists()
+    // Lists of one entry (or none), so that the result does not depend on the pick.
+    void singleChoiceLists_data()
     {
-        EngineFixture fixture;
-        fixture.writeList("blank.txt", "\n");
-        fixture.writeList("nothing.txt", "");
-        QCOMPARE(fixture.fill({}, "<[blank]><[nothing]>"), QStringLiteral("<><>"));
-    }
-
-    void listHidesAnAnswer()
-    {
-        EngineFixture fixture;
-        fixture.writeList("Colours.txt", "red\n");
-        QCOMPARE(fixture.fill({"COLOURS=blue", "x=[colours]"}, "[colours] [x]"),
-                 QStringLiteral("red [colours]"));
-    }
-
-    void markerAnswerWithoutListStays()
-    {
-        EngineFixture fixture;
-        QCOMPARE(fixture.fill({"odd=$:%LIST%:$"}, "[odd]"), QStringLiteral("[odd]"));
-    }
-
-    void numberAndDateListsPickNothing()
-    {
-        EngineFixture fixture;
-        fixture.writeList("numberofthings.txt", "7\n");
-        fixture.writeList("dates.txt", "1/1/2020\n");
-        QCOMPARE(fixture.fill({}, "[numberofthings] [dates]"), QStringLiteral("0.00 06/15/2024"));
-    }
-
-    void entriesAreFilledWithTextEncoding()
-    {
-        EngineFixture fixture;
-        fixture.writeList("greetings.txt", "Dear [clientname] \u00A9 & [sign]\n");
-        fixture.writeList("sign.txt", "Yours\n");
-        const QStringList answers{"clientname=Ann \u2122"};
-        QCOMPARE(fixture.fill(answers, "[greetings capwords]", okTXT),
-                 QStringLiteral("Dear Ann (TM) (C) & Yours"));
+        QTest::addColumn<QStringList>("lists"); // file name, "|", content
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no list folder: a plain answer")
+            << QStringList() << QStringList{"colours=blue"} << "[colours]" << int(okTXT) << "blue";
+        QTest::newRow("empty entry, empty file")
+            << QStringList{"blank.txt|\n", "nothing.txt|"} << QStringList() << "<[blank]><[nothing]>"
+            << int(okTXT) << "<><>";
+        QTest::newRow("list hides an answer, in its place")
+            << QStringList{"Colours.txt|red\n"} << QStringList{"COLOURS=blue", "x=[colours]"}
+            << "[colours] [x]" << int(okTXT) << "red [colours]";
+        QTest::newRow("marker answer without a list stays")
+            << QStringList() << QStringList{"odd=$:%LIST%:$"} << "[odd]" << int(okTXT) << "[odd]";
+        QTest::newRow("number and date lists pick nothing")
+            << QStringList{"numberofthings.txt|7\n", "dates.txt|1/1/2020\n"} << QStringList()
+            << "[numberofthings] [dates]" << int(okTXT) << "0.00 06/15/2024";
+        const QStringList greetings{"greetings.txt|Dear [clientname] \u00A9 & [sign]\n", "sign.txt|Yours\n"};
+        QTest::newRow("entry filled, text encoding, then case")
+            << greetings << QStringList{"clientname=Ann \u2122"} << "[greetings capwords]" << int(okTXT)
+            << "Dear Ann (TM) (C) & Yours";
         // Text encoding first (inside the entry), then the outer kind's own.
-        QCOMPARE(fixture.fill(answers, "[greetings]", okDOCX),
-                 QStringLiteral("Dear Ann (TM) \u00A9 &amp; Yours"));
+        QTest::newRow("entry filled, then office encoding")
+            << greetings << QStringList{"clientname=Ann \u2122"} << "[greetings]" << int(okDOCX)
+            << "Dear Ann (TM) \u00A9 &amp; Yours";
+    }
+
+    void singleChoiceLists()
+    {
+        QFETCH(QStringList, lists);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        EngineFixture fixture;
+        for (const QString &list : lists)
+            fixture.writeList(list.section(u'|', 0, 0), list.section(u'|', 1));
+        QCOMPARE(fixture.fill(answers, text, TOutputKind(kind)), expected);
     }
 
     void selfReferencingEntryStopsAtTheDepthLimit()
