@@ -5,6 +5,25 @@
 #include "builders/ZipPackage.h"
 
 #include <QDir>
+#include <QFile>
+
+namespace {
+
+// Writes a part back as SetFileFromString would, but as a new file and without a temporary file
+// beside it: the file system would flush a file replaced in place to disk at once, costing
+// milliseconds per part, and the private working folder needs no protection against half
+// written parts (a failed build throws it away).
+void writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size()) {
+        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
+    }
+}
+
+} // namespace
 
 const QString OfficeBuild::DocxParts = QStringLiteral("word/document.xml");
 const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
@@ -37,7 +56,7 @@ void OfficeBuild::fillParts(const QString &partPattern, TOutputKind kind, const 
         if (text.isEmpty())
             throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(relative));
         filler(text, kind);
-        SetFileFromString(path, text, TextEncoding::Utf8);
+        writeNewFile(path, EncodeText(text, TextEncoding::Utf8));
         m_filledParts.append(relative);
     }
 }

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <zip.h>
 
@@ -60,29 +61,53 @@ QString targetOfEntry(const QString &root, const QString &name)
     return target;
 }
 
-void extractEntry(zip_t *archive, zip_uint64_t index, const QString &target)
+// Writes the entries of one archive below one folder. Remembers the folders it made, since
+// packages hold many parts in few folders.
+class Extractor
 {
-    const QString parent = QFileInfo(target).path();
-    if (!QDir().mkpath(parent))
-        throw PelkoError(QStringLiteral("Cannot create the folder \"%1\".").arg(parent));
-    EntryHandle entry(zip_fopen_index(archive, index, 0));
-    if (!entry)
-        fail(QStringLiteral("Cannot read \"%1\" from the package.").arg(target), archive);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
-        if (got < 0)
-            fail(QStringLiteral("Cannot read \"%1\" from the package.").arg(target),
-                 zip_file_get_error(entry.get()));
-        if (got == 0)
-            break;
-        if (out.write(buffer.constData(), got) != got)
-            throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
+public:
+    explicit Extractor(zip_t *archive)
+        : m_archive(archive)
+        , m_buffer(256 * 1024, Qt::Uninitialized)
+    {
     }
-}
+
+    void makeFolder(const QString &folder)
+    {
+        if (m_folders.contains(folder))
+            return;
+        if (!QDir().mkpath(folder))
+            throw PelkoError(QStringLiteral("Cannot create the folder \"%1\".").arg(folder));
+        m_folders.insert(folder);
+    }
+
+    void extractFile(zip_uint64_t index, const QString &target)
+    {
+        makeFolder(QFileInfo(target).path());
+        EntryHandle entry(zip_fopen_index(m_archive, index, 0));
+        if (!entry)
+            fail(QStringLiteral("Cannot read \"%1\" from the package.").arg(target), m_archive);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
+        for (;;) {
+            const zip_int64_t got = zip_fread(entry.get(), m_buffer.data(), m_buffer.size());
+            if (got < 0) {
+                fail(QStringLiteral("Cannot read \"%1\" from the package.").arg(target),
+                     zip_file_get_error(entry.get()));
+            }
+            if (got == 0)
+                break;
+            if (out.write(m_buffer.constData(), got) != got)
+                throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
+        }
+    }
+
+private:
+    zip_t *m_archive;
+    QByteArray m_buffer;
+    QSet<QString> m_folders;
+};
 
 void addFolderEntries(zip_t *archive, const QString &folder, const QString &prefix)
 {
@@ -140,6 +165,7 @@ void ExtractPackage(const QString &archivePath, const QString &folder)
         throw PelkoError(what + u' ' + why);
     }
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    Extractor extractor(archive.get());
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         const char *rawName = zip_get_name(archive.get(), index, 0);
@@ -147,14 +173,12 @@ void ExtractPackage(const QString &archivePath, const QString &folder)
             fail(QStringLiteral("Cannot read the package \"%1\".").arg(archivePath), archive.get());
         const QString name = QString::fromUtf8(rawName);
         const QString target = targetOfEntry(root, name);
-        if (name.endsWith(u'/')) {
-            if (!QDir().mkpath(target))
-                throw PelkoError(QStringLiteral("Cannot create the folder \"%1\".").arg(target));
-            continue;
-        }
-        if (target == root)
+        if (name.endsWith(u'/'))
+            extractor.makeFolder(target);
+        else if (target == root)
             throw PelkoError(QStringLiteral("The package entry \"%1\" names no file.").arg(name));
-        extractEntry(archive.get(), index, target);
+        else
+            extractor.extractFile(index, target);
     }
 }
 
