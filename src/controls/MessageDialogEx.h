@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+class QObject;
+class QWidget;
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum class TMsgDlgBtn {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll,
+    mbHelp,
+    mbClose
+};
+
+// A modal message box whose buttons carry the caller's own captions, with a chosen default
+// button (shown first, answering Return) and an optional "Do not show again" check box.
+class TMessageDialogEx
+{
+public:
+    // Shows the box and returns the result code of the button that closed it (mbYes 6, mbNo 7,
+    // mbOK 1, mbCancel 2, mbAbort 3, mbRetry 4, mbIgnore 5, mbAll 12, mbNoToAll 13,
+    // mbYesToAll 14, mbHelp 9, mbClose 8). `AButtonCaptions` is either empty (default captions)
+    // or one caption per button. For mtCustom the message is "Title|Message". When
+    // `pDoNotShowChecked` is given, the box shows the check box and the Boolean receives its
+    // final state. Throws PelkoError, before anything is shown, for a caption count that does not
+    // match, an unknown dialog type or an unknown button.
+    static int Show(const QString &AMessage, TMsgDlgType ADialogType, QList<TMsgDlgBtn> AButtons,
+                    QStringList AButtonCaptions, TMsgDlgBtn ADefaultButton, bool *pDoNotShowChecked = nullptr,
+                    QWidget *parent = nullptr);
+
+    // Builds the box Show would run, without showing it. Buttons are in display order, the
+    // default one first; each carries its result code (ResultCodeOf).
+    static std::unique_ptr<QMessageBox> CreateAlert(const QString &AMessage, TMsgDlgType ADialogType,
+                                                    QList<TMsgDlgBtn> AButtons, QStringList AButtonCaptions,
+                                                    TMsgDlgBtn ADefaultButton, bool withDoNotShowCheckBox,
+                                                    QWidget *parent = nullptr);
+
+    // The result code a button of a box made by CreateAlert stands for; 0 for anything else.
+    static int ResultCodeOf(const QObject *button);
+
+    // How Show runs its box: QMessageBox::exec unless replaced. Tests install one that presses
+    // a button, so that nothing blocks; an empty runner restores exec.
+    using TModalRunner = std::function<void(QMessageBox &box)>;
+    static void SetModalRunner(TModalRunner runner);
+};
