@@ -14,6 +14,8 @@ class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
+class TAniRectangle;
+class TImage;
 class QProgressBar;
 
 // The one window of the program. It owns the whole working state; its methods are defined in
@@ -46,6 +48,9 @@ public:
     QAbstractButton *bbSupport = nullptr;
     QAbstractButton *bbFAQ = nullptr;
     QAbstractButton *bbTutorials = nullptr;
+    // The pictures of Save and Build, shaken to draw the eye to those buttons.
+    TImage *imgSaveButton = nullptr;
+    TImage *imgBuildButton = nullptr;
     QLabel *lbCaption = nullptr;
     QLabel *lbQuestion = nullptr;
     QPlainTextEdit *moAnswer = nullptr;
@@ -58,7 +63,7 @@ public:
     QAbstractButton *bbNext = nullptr;
     QProgressBar *ProgressBar = nullptr;
     QWidget *QuestionJumpCallout = nullptr;
-    QWidget *AniRectangle = nullptr;
+    TAniRectangle *AniRectangle = nullptr;
 
     // True when start-up asked the application to end (the configuration could not be read);
     // the error box has been shown and closed by then.

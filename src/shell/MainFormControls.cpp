@@ -1,24 +1,31 @@
 // Creates the controls of the main window at their places in the fixed 615 x 545 client area.
 #include "shell/MainForm.h"
 
+#include "controls/AniRectangle.h"
+#include "controls/Image.h"
+#include "controls/ImageButton.h"
+#include "controls/KitIcons.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QToolButton>
 
 namespace {
 
-QToolButton *makeToolButton(QWidget *parent, const QString &objectName, const QString &text,
-                            const QRect &geometry)
+// A tool-bar style button with its 32 x 32 icon at the top, `imageMargin` from the top edge.
+TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const QString &text,
+                              const QString &icon, const QRect &geometry, int imageMargin)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new TImageButton(parent);
     button->setObjectName(objectName);
     button->setText(text);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(32, 32));
     button->setGeometry(geometry);
-    button->setCursor(Qt::PointingHandCursor);
+    button->SetStyleLookup(QStringLiteral("toolbutton"));
+    auto *image = new TImage(button);
+    image->setObjectName(QStringLiteral("img") + objectName.mid(2));
+    image->SetPicture(KitIcon(icon));
+    button->SetImageMargin(imageMargin);
     return button;
 }
 
@@ -48,8 +55,20 @@ QLabel *makeHtmlLabel(QWidget *parent, const QString &objectName, const QRect &g
 
 } // namespace
 
+// The style book is a resource of the window's static library, which the linker would leave out
+// of the program unless something asks for it.
+static void EnsureStyleBookLoaded()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(style);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
 void TPelkoMainForm::CreateControls()
 {
+    EnsureStyleBookLoaded();
     setObjectName(QStringLiteral("TPelkoMainForm"));
     setFixedSize(615, 545);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -72,22 +91,30 @@ void TPelkoMainForm::CreateControls()
     Layout_InnerMenu->setGeometry(8, 0, 7 * 78 + 2 * 20, 81);
 
     int x = 0;
-    auto nextButton = [&](const QString &name, const QString &text) {
-        QToolButton *button = makeToolButton(Layout_InnerMenu, name, text, QRect(x, 0, 78, 81));
+    auto nextButton = [&](const QString &name, const QString &text, const QString &icon) {
+        TImageButton *button = makeImageButton(Layout_InnerMenu, name, text, icon, QRect(x, 0, 78, 81), 14);
         x += 78;
         return button;
     };
-    bbNewProject = nextButton(QStringLiteral("bbNewProject"), QStringLiteral("New"));
-    bbLoadProject = nextButton(QStringLiteral("bbLoadProject"), QStringLiteral("Open"));
-    bbSaveProject = nextButton(QStringLiteral("bbSaveProject"), QStringLiteral("Save"));
+    bbNewProject = nextButton(QStringLiteral("bbNewProject"), QStringLiteral("New"), QStringLiteral("new"));
+    bbLoadProject =
+        nextButton(QStringLiteral("bbLoadProject"), QStringLiteral("Open"), QStringLiteral("open"));
+    TImageButton *saveButton =
+        nextButton(QStringLiteral("bbSaveProject"), QStringLiteral("Save"), QStringLiteral("save"));
+    bbSaveProject = saveButton;
+    imgSaveButton = saveButton->FirstImage();
     makeDivider(Layout_InnerMenu, x, 81);
     x += 20;
-    bbBuild = nextButton(QStringLiteral("bbBuild"), QStringLiteral("Build"));
+    TImageButton *buildButton =
+        nextButton(QStringLiteral("bbBuild"), QStringLiteral("Build"), QStringLiteral("build"));
+    bbBuild = buildButton;
+    imgBuildButton = buildButton->FirstImage();
     makeDivider(Layout_InnerMenu, x, 81);
     x += 20;
-    bbSupport = nextButton(QStringLiteral("bbSupport"), QStringLiteral("Support"));
-    bbFAQ = nextButton(QStringLiteral("bbFAQ"), QStringLiteral("FAQ"));
-    bbTutorials = nextButton(QStringLiteral("bbTutorials"), QStringLiteral("Tutorials"));
+    bbSupport = nextButton(QStringLiteral("bbSupport"), QStringLiteral("Support"), QStringLiteral("support"));
+    bbFAQ = nextButton(QStringLiteral("bbFAQ"), QStringLiteral("FAQ"), QStringLiteral("faq"));
+    bbTutorials =
+        nextButton(QStringLiteral("bbTutorials"), QStringLiteral("Tutorials"), QStringLiteral("tutorials"));
 
     // Question page.
     lbCaption = makeHtmlLabel(rectFormBackground, QStringLiteral("lbCaption"), QRect(15, 96, 578, 25));
@@ -107,7 +134,8 @@ void TPelkoMainForm::CreateControls()
     moAnswer->viewport()->setAutoFillBackground(false);
     rectMissingAnswer = new QWidget(moAnswer);
     rectMissingAnswer->setObjectName(QStringLiteral("rectMissingAnswer"));
-    rectMissingAnswer->setGeometry(0, 0, 578, 204);
+    // Inside the box's 1-pixel frame, so the tint never hides the frame.
+    rectMissingAnswer->setGeometry(1, 1, 576, 202);
     rectMissingAnswer->setAttribute(Qt::WA_TransparentForMouseEvents);
     rectMissingAnswer->setAttribute(Qt::WA_StyledBackground);
     rectMissingAnswer->lower();
@@ -126,14 +154,14 @@ void TPelkoMainForm::CreateControls()
     Layout_Navi = new QWidget(rectFormBackground);
     Layout_Navi->setObjectName(QStringLiteral("Layout_Navi"));
     Layout_Navi->setGeometry(416, 440, 177, 89);
-    bbPrevious = makeToolButton(Layout_Navi, QStringLiteral("bbPrevious"), QStringLiteral("Previous"),
-                                QRect(0, 0, 78, 73));
+    bbPrevious = makeImageButton(Layout_Navi, QStringLiteral("bbPrevious"), QStringLiteral("Previous"),
+                                 QStringLiteral("previous"), QRect(0, 0, 78, 73), 10);
     QuestionJumpLayout = new QWidget(Layout_Navi);
     QuestionJumpLayout->setObjectName(QStringLiteral("QuestionJumpLayout"));
     QuestionJumpLayout->setGeometry(78, 0, 20, 73);
     QuestionJumpLayout->setCursor(Qt::PointingHandCursor);
-    bbNext = makeToolButton(Layout_Navi, QStringLiteral("bbNext"), QStringLiteral("Next"),
-                            QRect(98, 0, 78, 73));
+    bbNext = makeImageButton(Layout_Navi, QStringLiteral("bbNext"), QStringLiteral("Next"),
+                             QStringLiteral("next"), QRect(98, 0, 78, 73), 10);
     ProgressBar = new QProgressBar(Layout_Navi);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setGeometry(0, 81, 177, 8);
@@ -147,10 +175,16 @@ void TPelkoMainForm::CreateControls()
     QuestionJumpCallout->setGeometry(368, 336, 225, 98);
     QuestionJumpCallout->hide();
 
-    AniRectangle = new QWidget(rectFormBackground);
+    // On the window itself, so that every control's place on the window is its own coordinate.
+    AniRectangle = new TAniRectangle(this);
     AniRectangle->setObjectName(QStringLiteral("AniRectangle"));
     AniRectangle->setGeometry(0, 0, 50, 50);
-    AniRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    AniRectangle->setAttribute(Qt::WA_StyledBackground);
-    AniRectangle->hide();
+    AniRectangle->SetFillColor(QColor(0xFF, 0xFF, 0xFF));
+    AniRectangle->SetStrokeColor(QColor(0xD3, 0xD3, 0xD3));
+    AniRectangle->SetStartOpacity(0.43);
+    AniRectangle->SetMidOpacity(0.8);
+    AniRectangle->SetFadeInTime(0.38);
+    AniRectangle->SetFadeOutDelay(0.05);
+    AniRectangle->SetFadeOutTime(0.2);
+    AniRectangle->SetShapeshiftTime(0.3);
 }

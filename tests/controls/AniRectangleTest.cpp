@@ -1,8 +1,13 @@
 #include "controls/AniRectangle.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestEdition.h"
 #include "common/TestRegistry.h"
 #include "controls/WidgetOpacity.h"
+#include "shell/MainForm.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QTest>
 
 namespace {
@@ -125,6 +130,20 @@ private slots:
         stage.rectangle->AnimateIn(QRectF(20, 20, 10, 10), QRectF(300, 300, 40, 40));
         QCOMPARE(stage.rectangle->geometry(), QRect(100, 100, 50, 50));
         QTRY_COMPARE_WITH_TIMEOUT(stage.rectangle->geometry(), QRect(300, 300, 40, 40), 10000);
+    }
+
+    void windowFliesFromTheNewButtonOntoTheWorkArea()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
+        TPelkoMainForm form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        TAniRectangle *rectangle = form.AniRectangle;
+        QCOMPARE(rectangle->parentWidget(), &form);
+        QCOMPARE(rectangle->FadeOutDelay(), 0.05);
+        QCOMPARE(rectangle->FadeOutTime(), 0.2);
+        QCOMPARE(rectangle->ShapeshiftTime(), 0.3);
+        QCOMPARE(rectangle->AbsoluteRectOf(form.bbNewProject), QRectF(8, 0, 78, 81));
+        QCOMPARE(rectangle->AbsoluteRectOf(form.rectWorkBackground), QRectF(0, 81, 615, 464));
     }
 
     void controlsAreMeasuredInTheRectanglesParent()

@@ -1,8 +1,12 @@
 #include "controls/ImageButton.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestEdition.h"
 #include "common/TestRegistry.h"
 #include "controls/Image.h"
 #include "controls/WidgetOpacity.h"
+#include "shell/MainForm.h"
 
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -156,6 +160,40 @@ private slots:
         QSignalSpy clicked(&button, &QAbstractButton::clicked);
         QTest::keyClick(&button, Qt::Key(key));
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 5000);
+    }
+
+    void windowButtonsCarryTheirPictures()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
+        TPelkoMainForm form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        struct Expected {
+            QAbstractButton *button;
+            QSize size;
+            int imageMargin;
+        };
+        const QList<Expected> buttons{
+            {form.bbNewProject, {78, 81}, 14},  {form.bbLoadProject, {78, 81}, 14},
+            {form.bbSaveProject, {78, 81}, 14}, {form.bbBuild, {78, 81}, 14},
+            {form.bbSupport, {78, 81}, 14},     {form.bbFAQ, {78, 81}, 14},
+            {form.bbTutorials, {78, 81}, 14},   {form.bbPrevious, {78, 73}, 10},
+            {form.bbNext, {78, 73}, 10},
+        };
+        for (const Expected &expected : buttons) {
+            auto *button = qobject_cast<TImageButton *>(expected.button);
+            QVERIFY2(button, qPrintable(expected.button->objectName()));
+            QCOMPARE(button->size(), expected.size);
+            QCOMPARE(button->ImageMargin(), expected.imageMargin);
+            QCOMPARE(button->StyleLookup(), QStringLiteral("toolbutton"));
+            QVERIFY2(button->FirstImage() && !button->FirstImage()->Picture().isNull(),
+                     qPrintable(button->objectName()));
+            QCOMPARE(button->FirstImage()->geometry(),
+                     QRect(0, expected.imageMargin, expected.size.width(), 32));
+        }
+        QCOMPARE(form.imgSaveButton, qobject_cast<TImageButton *>(form.bbSaveProject)->FirstImage());
+        QCOMPARE(form.imgBuildButton, qobject_cast<TImageButton *>(form.bbBuild)->FirstImage());
+        // Build starts disabled, its picture dimmed.
+        QCOMPARE(WidgetOpacity(form.imgBuildButton), 0.5);
     }
 
     void styleLookupFallsBackToTheDefaultLook()
