@@ -4,6 +4,7 @@
 #include "engine/AnswerLists.h"
 #include "engine/CaseModifiers.h"
 #include "engine/DateModifiers.h"
+#include "engine/EveryReferenceScan.h"
 #include "engine/ListRendering.h"
 #include "engine/NumberModifiers.h"
 #include "engine/OfficeListRendering.h"
@@ -12,6 +13,9 @@
 #include "wizard/AnswerEscaping.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <numeric>
 
 // What one ReplaceVars call works with; discarded at its end.
 struct SubstitutionCall {
@@ -50,6 +54,47 @@ QString LowerEachCodeUnit(const QString &text)
     return lowered;
 }
 
+// The trimmed name of an answers line, as the search compares it.
+QString LoweredNameOf(const QString &line)
+{
+    return LowerEachCodeUnit(TrimControl(NameValueList::nameOf(line)));
+}
+
+// A recorded answer that is the list marker without a list of its name is never filled in (the
+// number and date stages turn any value into a number or a date first).
+bool AlwaysLeftAlone(const QString &line, const AnswerListTable &lists)
+{
+    const QString name = NameValueList::nameOf(line);
+    return !name.startsWith(u"numberof") && !name.startsWith(u"date") &&
+           UnescapeAnswer(NameValueList::valueOf(line)) == AnswerListMarker && !lists.contains(name);
+}
+
+// `text` with each reference that has a value replaced by it; the others stay.
+QString WithValues(const QString &text, const QList<FoundReference> &references,
+                   const QList<std::optional<QString>> &values)
+{
+    if (std::none_of(values.cbegin(), values.cend(), [](const auto &value) { return value.has_value(); }))
+        return text;
+    qsizetype size = text.size();
+    for (qsizetype index = 0; index < references.size(); ++index) {
+        if (values.at(index))
+            size += values.at(index)->size() - (references.at(index).end - references.at(index).start + 1);
+    }
+    QString result;
+    result.reserve(size);
+    qsizetype copiedUpTo = 0;
+    for (qsizetype index = 0; index < references.size(); ++index) {
+        if (!values.at(index))
+            continue;
+        const FoundReference &reference = references.at(index);
+        result += QStringView(text).mid(copiedUpTo, reference.start - copiedUpTo);
+        result += *values.at(index);
+        copiedUpTo = reference.end + 1;
+    }
+    result += QStringView(text).mid(copiedUpTo);
+    return result;
+}
+
 enum class ListKind { None, Bulleted, Numbered };
 
 // Only the first list item of the modifiers counts.
@@ -86,24 +131,82 @@ TemplateEngine::~TemplateEngine() = default;
 void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text)
 {
     const DepthGuard depth(VarReplacementRecursionDepth);
-    SubstitutionCall call{answers, kind, {}, AnswerListPicks(m_random), m_today()};
-    LoadAnswerLists(m_listsFolder, call.lists);
+    const QDate today = m_today();
+    AnswerListTable lists;
+    LoadAnswerLists(m_listsFolder, lists);
     // An answer list takes the place of an answer of the same name.
     NameValueList working = answers;
-    for (auto list = call.lists.cbegin(); list != call.lists.cend(); ++list)
+    for (auto list = lists.cbegin(); list != lists.cend(); ++list)
         working.setValue(list.key(), AnswerListMarker.toString());
+    {
+        SubstitutionCall call{answers, kind, lists, AnswerListPicks(m_random), today};
+        if (ReplaceAllAtOnce(working.lines(), call, text))
+            return;
+    }
+    SubstitutionCall call{answers, kind, lists, AnswerListPicks(m_random), today};
     QString buffer;
     for (const QString &line : working.lines())
         ReplaceVariable(line, call, text, buffer);
 }
 
+bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text)
+{
+    QStringList loweredNames;
+    loweredNames.reserve(lines.size());
+    for (const QString &line : lines)
+        loweredNames.append(AlwaysLeftAlone(line, call.lists) ? QString() : LoweredNameOf(line));
+    const std::optional<QList<FoundReference>> references = ScanEveryReference(text, loweredNames);
+    if (!references)
+        return false;
+    // The list renderers rewrite whole paragraphs of the text.
+    for (const FoundReference &reference : *references) {
+        if (ListKindOf(reference.modifiers) != ListKind::None)
+            return false;
+    }
+    // The values are made in the order the passes would make them, variable by variable and
+    // each one's references from the start of the text, so list picks draw the same numbers.
+    QList<qsizetype> order(references->size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&references](qsizetype left, qsizetype right) {
+        return references->at(left).variable < references->at(right).variable;
+    });
+    const QRandomGenerator randomBefore = m_random;
+    QList<std::optional<QString>> values(references->size());
+    try {
+        for (const qsizetype index : order) {
+            const FoundReference &reference = references->at(index);
+            const std::optional<QString> value =
+                ValueFor(lines.at(reference.variable), reference.modifiers, call);
+            const QString inserted =
+                value ? ApplyLineBreaks(call.kind, EncodeAnswer(call.kind, *value).encoded) : QString();
+            // A bracket in a value could make or complete a reference, and a pass goes on one
+            // character after the start of what it inserted: past an empty value, that skips
+            // the first character of what follows. Only the passes know what comes of that.
+            const bool followedAtOnce =
+                index + 1 < references->size() && references->at(index + 1).start == reference.end + 1;
+            if (!value || inserted.contains(u'[') || inserted.contains(u']') ||
+                (inserted.isEmpty() && followedAtOnce)) {
+                m_random = randomBefore;
+                return false;
+            }
+            values[index] = inserted;
+        }
+    } catch (...) {
+        // The passes would have made the replacements before the error.
+        text = WithValues(text, *references, values);
+        throw;
+    }
+    text = WithValues(text, *references, values);
+    return true;
+}
+
 void TemplateEngine::ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text,
                                      QString &buffer)
 {
-    const QString name = TrimControl(NameValueList::nameOf(line));
-    if (name.isEmpty())
+    const QString loweredName = LoweredNameOf(line);
+    if (loweredName.isEmpty())
         return;
-    ReferenceScanner scanner(text, LowerEachCodeUnit(name), std::move(buffer));
+    ReferenceScanner scanner(text, loweredName, std::move(buffer));
     try {
         ReplaceReferences(line, call, scanner);
     } catch (...) {

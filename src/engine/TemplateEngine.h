@@ -19,7 +19,9 @@ struct SubstitutionCall;
 // Fills templates: every reference "[name modifiers]" to an answer or an answer list is
 // replaced by the answer, changed by its modifiers and encoded for the kind of document.
 // Variables are taken one at a time in the order of the answers, then the answer lists; each
-// one's references are replaced from the start of the text to its end before the next.
+// one's references are replaced from the start of the text to its end before the next. Most
+// templates give the same result from a single walk for all variables, which is taken instead
+// where it provably does.
 //
 // One engine serves one build at a time: the nesting depth and the office renderers' document
 // tree are not guarded.
@@ -44,6 +46,9 @@ public:
     static constexpr int EntrySubstitutionDepthLimit = 10;
 
 private:
+    // Every variable's references in one walk and the text rebuilt once, when that provably
+    // gives what the passes below give; false (nothing changed, no pick drawn) otherwise.
+    bool ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text);
     void ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text, QString &buffer);
     void ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner);
     // The value for one reference, or nothing when the reference is to be left alone.

@@ -92,6 +92,31 @@ private slots:
         QTest::newRow("value starting with its own reference stays literal")
             << QStringList{"a=[a]"} << "[a] [a]"
             << "[a] [a]";
+        // Where one walk over the text for all variables would differ from the passes.
+        QTest::newRow("longer name after a shorter one: the shorter takes the reference")
+            << QStringList{"first=F", "first name=N"} << "[first name] [First]"
+            << "F F";
+        QTest::newRow("longer name first") << QStringList{"first name=N", "first=F"} << "[first name] [First]"
+                                           << "N F";
+        QTest::newRow("same name twice: the first fills") << QStringList{"a=1", "A=2"} << "[a] [A x]"
+                                                          << "1 1";
+        QTest::newRow("removing a reference completes an enclosing one")
+            << QStringList{"x=me", "name=N"} << "[na[x] foo] [name]"
+            << "N N";
+        QTest::newRow("enclosing reference first") << QStringList{"name=N", "x=me"} << "[na[x] foo] [name]"
+                                                   << "[name foo] N";
+        QTest::newRow("reference inside another one's brackets")
+            << QStringList{"b=B", "a=A"} << "[a x [b]] [[b]]"
+            << "A [B]";
+        QTest::newRow("value with a bracket completes a later reference")
+            << QStringList{"a=[b", "b=B"} << "[a]] [b]"
+            << "B B";
+        QTest::newRow("empty value: the search passes over the reference right after it")
+            << QStringList{"a=", "b=B"} << "[a][a] [a][b]"
+            << "[a] B";
+        QTest::newRow("recorded list marker without a list is left, the next name fills")
+            << QStringList{"a=$:%LIST%:$", "a x=X"} << "[a x] [a]"
+            << "X [a]";
         QTest::newRow("escaped line breaks restored") << QStringList{"a=one\\ntwo"} << "[a]"
                                                       << "one\ntwo";
         QTest::newRow("blank name is skipped") << QStringList{" =x", "a=A"} << "[ ] [a]"
@@ -139,21 +164,37 @@ private slots:
         QCOMPARE(fixture.fill(answers, text), expected);
     }
 
+    // Texts that mostly allow every variable to be replaced in one walk, and texts that mostly
+    // do not (unclosed brackets, values with brackets).
+    void matchesTheLiteralAlgorithm_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QStringList>("valuePieces");
+        const QStringList loose{"[", "]", " ", "\t", "a", "b", "B", "x", "[a]", "[ab ", "[b]", "[A x]", "]]"};
+        QTest::newRow("loose brackets") << QStringList{"a", "ab", "B"} << loose << loose;
+        QTest::newRow("mostly closed brackets, plain values")
+            << QStringList{"a", "ab", "B", "a b"}
+            << QStringList{"[a]", "[ab]", "[b x]", "[A x]", "[a b]", "[a b x]",
+                           "[z]", "x",    " ",     "]",     "[ab ",  "\t"}
+            << QStringList{"a", "x", " ", "B", "\t"};
+    }
+
     // Names that begin alike, brackets that do not close, references split between a value and
-    // the text after it: the one-pass search must give what the literal algorithm gives.
+    // the text after it: the engine must give what the literal algorithm gives.
     void matchesTheLiteralAlgorithm()
     {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, pieces);
+        QFETCH(QStringList, valuePieces);
         std::mt19937 random(20240615);
-        const QStringList names{"a", "ab", "B"};
-        const QStringList pieces{"[", "]",   " ",    "\t",  "a",     "b", "B",
-                                 "x", "[a]", "[ab ", "[b]", "[A x]", "]]"};
         EngineFixture fixture;
         for (int round = 0; round < 3000; ++round) {
             QStringList answers;
             for (const QString &name : names) {
                 QString value;
                 do
-                    value = RandomPieces(random, pieces, 4);
+                    value = RandomPieces(random, valuePieces, 4);
                 while (value.toLower().contains(u'[' + name.toLower()));
                 answers.append(name + u'=' + value);
             }

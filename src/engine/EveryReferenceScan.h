@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// The references of every variable, found in one walk over the text, for the case where
+// replacing them all at once gives exactly what replacing them variable by variable gives.
+//
+// That holds when no reference can appear, vanish or change through another one's
+// replacement: every reference stands at a bracket that no earlier "[" still holds open and
+// that holds no other "[" before its "]", and no name holds a bracket. (The inserted values must
+// hold no bracket either; only the caller knows them.) Where several variables match at one
+// "[", the earliest in processing order wins, as it would replace the reference first.
+struct FoundReference {
+    qsizetype start = 0; // the "["
+    qsizetype end = 0;   // the closing "]"
+    int variable = 0;    // index in processing order
+    QStringList modifiers;
+};
+
+// `loweredNames`: the trimmed names in processing order, each code unit lowered on its own; an
+// empty name never matches (blank names, and variables whose references are always left alone).
+// Nothing when the text or the names do not meet the conditions above.
+std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames);
