@@ -33,7 +33,8 @@ OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern
 {
     try {
         m_folder.emplace();
-        ExtractPackage(templatePath, m_folder->path());
+        m_package.emplace(templatePath);
+        m_package->extractTo(m_folder->path());
         fillParts(partPattern, kind, filler);
     } catch (const std::exception &failure) {
         // The working folder goes with m_folder as the exception leaves.
@@ -64,7 +65,7 @@ void OfficeBuild::fillParts(const QString &partPattern, TOutputKind kind, const 
 void OfficeBuild::saveTo(const QString &path)
 {
     try {
-        PackFolderInto(m_folder->path(), path);
+        m_package->packFolderInto(m_folder->path(), m_filledParts, path);
     } catch (const std::exception &failure) {
         throw BuildError::cannotSave(DescribeFailure(failure));
     }

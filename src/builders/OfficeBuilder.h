@@ -2,6 +2,7 @@
 
 #include "builders/PreparedDocument.h"
 #include "builders/WorkingFolder.h"
+#include "builders/ZipPackage.h"
 
 #include <QStringList>
 
@@ -35,5 +36,6 @@ private:
     void fillParts(const QString &partPattern, TOutputKind kind, const TemplateFiller &filler);
 
     std::optional<WorkingFolder> m_folder;
+    std::optional<TemplatePackage> m_package; // open until the build ends: unchanged parts are copied from it
     QStringList m_filledParts;
 };

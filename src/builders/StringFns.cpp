@@ -52,10 +52,9 @@ QString DecodeWindows1252(QByteArrayView bytes)
 {
     // 0x80..0x9F; the rest of the code page equals Latin-1.
     static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
     };
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -105,31 +104,22 @@ QString GetFileToString(const QString &path, TextEncoding encoding)
 
 namespace {
 
-// The text as LF-ended lines (the rule NameValueList::splitLines follows), made in one pass and
-// without a copy when the text already is: office parts run to megabytes.
-QString asLfEndedLines(const QString &text)
+// Every CR LF pair and lone CR made an LF (the line rule NameValueList::splitLines follows).
+QString withLfLineEnds(QStringView content)
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QStringView content = QStringView(text).left(nul < 0 ? text.size() : nul);
-    if (nul < 0 && !content.contains(u'\r') && (content.isEmpty() || content.endsWith(u'\n')))
-        return text;
     QString lines;
-    lines.reserve(content.size() + 1);
+    lines.reserve(content.size());
     qsizetype start = 0;
     for (qsizetype i = 0; i < content.size(); ++i) {
-        const QChar c = content[i];
-        if (c != u'\r' && c != u'\n')
+        if (content[i] != u'\r')
             continue;
         lines += content.sliced(start, i - start);
         lines += u'\n';
-        if (c == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n')
+        if (i + 1 < content.size() && content[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < content.size()) {
-        lines += content.sliced(start);
-        lines += u'\n';
-    }
+    lines += content.sliced(start);
     return lines;
 }
 
@@ -137,13 +127,25 @@ QString asLfEndedLines(const QString &text)
 
 QByteArray EncodeText(const QString &text, TextEncoding encoding)
 {
-    const QString lines = asLfEndedLines(text);
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    const QStringView content = QStringView(text).left(nul < 0 ? text.size() : nul);
+    // Office parts run to megabytes and mostly have no CR: those are encoded as they stand, a
+    // missing final LF written behind them.
+    QString mended;
+    QStringView lines = content;
+    if (content.contains(u'\r')) {
+        mended = withLfLineEnds(content);
+        lines = mended;
+    }
+    const bool addFinalLf = !lines.isEmpty() && !lines.endsWith(u'\n');
+    const QString finalLf = addFinalLf ? QStringLiteral("\n") : QString();
     QStringEncoder encoder(converterOf(encoding));
     const QByteArray bom = bomOf(encoding);
     // Encoded straight behind the mark: the room reserved but not written costs no memory.
-    QByteArray bytes(bom.size() + encoder.requiredSpace(lines.size()), Qt::Uninitialized);
+    QByteArray bytes(bom.size() + encoder.requiredSpace(lines.size() + finalLf.size()), Qt::Uninitialized);
     std::memcpy(bytes.data(), bom.constData(), bom.size());
     char *end = encoder.appendToBuffer(bytes.data() + bom.size(), lines);
+    end = encoder.appendToBuffer(end, finalLf);
     bytes.truncate(end - bytes.constData());
     return bytes;
 }

@@ -81,7 +81,8 @@ public:
         m_folders.insert(folder);
     }
 
-    void extractFile(zip_uint64_t index, const QString &target)
+    // The number of bytes written.
+    qint64 extractFile(zip_uint64_t index, const QString &target)
     {
         makeFolder(QFileInfo(target).path());
         EntryHandle entry(zip_fopen_index(m_archive, index, 0));
@@ -90,6 +91,7 @@ public:
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
+        qint64 written = 0;
         for (;;) {
             const zip_int64_t got = zip_fread(entry.get(), m_buffer.data(), m_buffer.size());
             if (got < 0) {
@@ -97,9 +99,10 @@ public:
                      zip_file_get_error(entry.get()));
             }
             if (got == 0)
-                break;
+                return written;
             if (out.write(m_buffer.constData(), got) != got)
                 throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(target, out.errorString()));
+            written += got;
         }
     }
 
@@ -109,7 +112,33 @@ private:
     QSet<QString> m_folders;
 };
 
-void addFolderEntries(zip_t *archive, const QString &folder, const QString &prefix)
+// What a plain file packed from the working folder carries: a regular file, rw-r--r--.
+constexpr zip_uint32_t RegularFileAttributes = (0100000u | 0644u) << 16;
+
+// The usual zip level; libzip's own default is the slowest, 9, which saves about 1% on
+// office XML for a third more time.
+constexpr zip_uint32_t DeflateLevel = 6;
+
+// What the packing copies as it stands from the template: the entry of each file left unchanged.
+struct UnchangedFiles {
+    zip_t *archive = nullptr;
+    QHash<QString, std::pair<zip_uint64_t, qint64>> entries; // relative path: index, size
+};
+
+// The source of one file: compressed data copied from the template when the file is as it was
+// unpacked (libzip copies Deflate data without compressing it again), else the file itself.
+zip_source_t *sourceOf(zip_t *archive, const QFileInfo &file, const QString &name,
+                       const UnchangedFiles &unchanged)
+{
+    const auto entry = unchanged.entries.constFind(name);
+    if (entry != unchanged.entries.cend() && entry->second == file.size())
+        return zip_source_zip(archive, unchanged.archive, entry->first, ZIP_FL_COMPRESSED, 0, -1);
+    const QByteArray path = QFile::encodeName(file.filePath());
+    return zip_source_file(archive, path.constData(), 0, -1);
+}
+
+void addFolderEntries(zip_t *archive, const QString &folder, const QString &prefix,
+                      const UnchangedFiles &unchanged)
 {
     QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
@@ -120,13 +149,12 @@ void addFolderEntries(zip_t *archive, const QString &folder, const QString &pref
             continue;
         const QString name = prefix + entry.fileName();
         if (entry.isDir()) {
-            addFolderEntries(archive, entry.filePath(), name + u'/');
+            addFolderEntries(archive, entry.filePath(), name + u'/', unchanged);
             continue;
         }
         if (!entry.isFile())
             continue;
-        const QByteArray path = QFile::encodeName(entry.filePath());
-        SourceHandle source(zip_source_file(archive, path.constData(), 0, -1));
+        SourceHandle source(sourceOf(archive, entry, name, unchanged));
         if (!source)
             fail(QStringLiteral("Cannot pack \"%1\".").arg(entry.filePath()), archive);
         const zip_int64_t index =
@@ -134,7 +162,10 @@ void addFolderEntries(zip_t *archive, const QString &folder, const QString &pref
         if (index < 0)
             fail(QStringLiteral("Cannot pack \"%1\".").arg(entry.filePath()), archive);
         source.release(); // the archive owns it now
-        if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 0) != 0)
+        if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, DeflateLevel) != 0)
+            fail(QStringLiteral("Cannot pack \"%1\".").arg(entry.filePath()), archive);
+        // A copied entry would bring its template attributes along, a symbolic link's among them.
+        if (zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, RegularFileAttributes) != 0)
             fail(QStringLiteral("Cannot pack \"%1\".").arg(entry.filePath()), archive);
     }
 }
@@ -150,39 +181,7 @@ QByteArray emptyArchive()
     return bytes;
 }
 
-} // namespace
-
-void ExtractPackage(const QString &archivePath, const QString &folder)
-{
-    int code = 0;
-    ArchiveHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString what = QStringLiteral("Cannot open the package \"%1\".").arg(archivePath);
-        const QString why = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        throw PelkoError(what + u' ' + why);
-    }
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    Extractor extractor(archive.get());
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        const char *rawName = zip_get_name(archive.get(), index, 0);
-        if (!rawName)
-            fail(QStringLiteral("Cannot read the package \"%1\".").arg(archivePath), archive.get());
-        const QString name = QString::fromUtf8(rawName);
-        const QString target = targetOfEntry(root, name);
-        if (name.endsWith(u'/'))
-            extractor.makeFolder(target);
-        else if (target == root)
-            throw PelkoError(QStringLiteral("The package entry \"%1\" names no file.").arg(name));
-        else
-            extractor.extractFile(index, target);
-    }
-}
-
-QByteArray PackFolder(const QString &folder)
+QByteArray packFolder(const QString &folder, const UnchangedFiles &unchanged)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -195,7 +194,7 @@ QByteArray PackFolder(const QString &folder)
     // The buffer must outlive the archive: its bytes are what we are after.
     zip_source_keep(buffer.get());
     ArchiveHandle owner(archive);
-    addFolderEntries(archive, folder, QString());
+    addFolderEntries(archive, folder, QString(), unchanged);
     if (zip_get_num_entries(archive, 0) == 0)
         return emptyArchive();
     if (zip_close(archive) != 0)
@@ -216,7 +215,65 @@ QByteArray PackFolder(const QString &folder)
     return bytes;
 }
 
-void PackFolderInto(const QString &folder, const QString &archivePath)
+} // namespace
+
+struct TemplatePackage::Archive {
+    ArchiveHandle handle;
+};
+
+TemplatePackage::TemplatePackage(const QString &archivePath)
+    : m_archive(std::make_unique<Archive>())
+    , m_path(archivePath)
 {
-    WriteFileReplacing(archivePath, PackFolder(folder));
+    int code = 0;
+    m_archive->handle.reset(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
+    if (!m_archive->handle) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString what = QStringLiteral("Cannot open the package \"%1\".").arg(archivePath);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw PelkoError(what + u' ' + why);
+    }
+}
+
+TemplatePackage::~TemplatePackage() = default;
+
+void TemplatePackage::extractTo(const QString &folder)
+{
+    zip_t *archive = m_archive->handle.get();
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    m_extractedTo = root;
+    m_extracted.clear();
+    Extractor extractor(archive);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        const char *rawName = zip_get_name(archive, index, 0);
+        if (!rawName)
+            fail(QStringLiteral("Cannot read the package \"%1\".").arg(m_path), archive);
+        const QString name = QString::fromUtf8(rawName);
+        const QString target = targetOfEntry(root, name);
+        if (name.endsWith(u'/')) {
+            extractor.makeFolder(target);
+        } else if (target == root) {
+            throw PelkoError(QStringLiteral("The package entry \"%1\" names no file.").arg(name));
+        } else {
+            const qint64 size = extractor.extractFile(index, target);
+            m_extracted.insert(target.mid(root.size() + 1), {zip_uint64_t(index), size});
+        }
+    }
+}
+
+void TemplatePackage::packFolderInto(const QString &folder, const QStringList &changedFiles,
+                                     const QString &archivePath)
+{
+    UnchangedFiles unchanged;
+    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) == m_extractedTo) {
+        unchanged.archive = m_archive->handle.get();
+        for (auto entry = m_extracted.cbegin(); entry != m_extracted.cend(); ++entry)
+            unchanged.entries.insert(entry.key(), {entry->index, entry->size});
+        for (const QString &changed : changedFiles)
+            unchanged.entries.remove(changed);
+    }
+    WriteFileReplacing(archivePath, packFolder(folder, unchanged));
 }

@@ -279,6 +279,44 @@ private slots:
         QVERIFY(link.exists());
         QVERIFY(!link.isSymLink());
         QVERIFY(link.isFile());
+
+        // The unchanged entry is copied from the template, but not as a link.
+        document.saveTo(outputPath());
+        document.finish();
+        QCOMPARE(EntryBytes(ReadPackage(outputPath()), QStringLiteral("word/link")),
+                 QByteArray("../../../etc"));
+        int code = 0;
+        zip_t *output = zip_open(QFile::encodeName(outputPath()).constData(), ZIP_RDONLY, &code);
+        QVERIFY(output);
+        const zip_int64_t index = zip_name_locate(output, "word/link", 0);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        const bool read =
+            index >= 0 && zip_file_get_external_attributes(output, index, 0, &system, &attributes) == 0;
+        zip_discard(output);
+        QVERIFY(read);
+        QCOMPARE(system, zip_uint8_t(ZIP_OPSYS_UNIX));
+        QCOMPARE((attributes >> 16) & S_IFMT, zip_uint32_t(S_IFREG));
+    }
+
+    // Unchanged parts are copied from the template; one stored there is still deflated.
+    void storedTemplateEntriesComeOutDeflated()
+    {
+        const QString path = package(docxEntries("<w:t>[name]</w:t>"));
+        const QByteArray picture(5000, 'p');
+        {
+            int code = 0;
+            zip_t *archive = zip_open(QFile::encodeName(path).constData(), 0, &code);
+            QVERIFY(archive);
+            zip_source_t *source = zip_source_buffer(archive, picture.constData(), picture.size(), 0);
+            const zip_int64_t index = zip_file_add(archive, "word/media/stored.bin", source, 0);
+            QVERIFY(index >= 0);
+            QCOMPARE(zip_set_file_compression(archive, index, ZIP_CM_STORE, 0), 0);
+            QCOMPARE(zip_close(archive), 0);
+        }
+        const PackageEntries out = buildDocx(path);
+        QCOMPARE(EntryBytes(out, QStringLiteral("word/media/stored.bin")), picture);
+        QCOMPARE(PackageMethods(outputPath()), QList<int>(out.size(), ZIP_CM_DEFLATE));
     }
 
     void cancellingLeavesNoWorkingFolder()
