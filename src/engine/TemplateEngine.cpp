@@ -12,6 +12,7 @@
 #include "shell/TextUtil.h"
 #include "wizard/AnswerEscaping.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -60,13 +61,13 @@ QString LoweredNameOf(const QString &line)
     return LowerEachCodeUnit(TrimControl(NameValueList::nameOf(line)));
 }
 
-// A recorded answer that is the list marker without a list of its name is never filled in (the
-// number and date stages turn any value into a number or a date first).
-bool AlwaysLeftAlone(const QString &line, const AnswerListTable &lists)
+// A variable that draws from an answer list, or would if there were one of its name (the number
+// and date stages turn any value into a number or a date first).
+bool HoldsListMarker(const QString &line)
 {
     const QString name = NameValueList::nameOf(line);
     return !name.startsWith(u"numberof") && !name.startsWith(u"date") &&
-           UnescapeAnswer(NameValueList::valueOf(line)) == AnswerListMarker && !lists.contains(name);
+           UnescapeAnswer(NameValueList::valueOf(line)) == AnswerListMarker;
 }
 
 // `text` with each reference that has a value replaced by it; the others stay.
@@ -152,9 +153,13 @@ void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind,
 bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text)
 {
     QStringList loweredNames;
-    loweredNames.reserve(lines.size());
-    for (const QString &line : lines)
-        loweredNames.append(AlwaysLeftAlone(line, call.lists) ? QString() : LoweredNameOf(line));
+    QList<bool> drawsFromList;
+    for (const QString &line : lines) {
+        drawsFromList.append(HoldsListMarker(line));
+        // A recorded answer that is the marker without a list of its name is never filled in.
+        const bool leftAlone = drawsFromList.last() && !call.lists.contains(NameValueList::nameOf(line));
+        loweredNames.append(leftAlone ? QString() : LoweredNameOf(line));
+    }
     const std::optional<QList<FoundReference>> references = ScanEveryReference(text, loweredNames);
     if (!references)
         return false;
@@ -172,24 +177,35 @@ bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall
     });
     const QRandomGenerator randomBefore = m_random;
     QList<std::optional<QString>> values(references->size());
+    // References asking the same of one answer get the same text, list picks excepted.
+    QHash<std::pair<int, QString>, QString> madeBefore;
     try {
         for (const qsizetype index : order) {
             const FoundReference &reference = references->at(index);
-            const std::optional<QString> value =
-                ValueFor(lines.at(reference.variable), reference.modifiers, call);
-            const QString inserted =
-                value ? ApplyLineBreaks(call.kind, EncodeAnswer(call.kind, *value).encoded) : QString();
+            const std::pair<int, QString> request{reference.variable, reference.modifiers.join(u',')};
+            const bool repeatable = !drawsFromList.at(reference.variable);
+            std::optional<QString> inserted;
+            if (const auto made = madeBefore.constFind(request); repeatable && made != madeBefore.cend())
+                inserted = *made;
+            if (!inserted) {
+                const std::optional<QString> value =
+                    ValueFor(lines.at(reference.variable), reference.modifiers, call);
+                if (value)
+                    inserted = ApplyLineBreaks(call.kind, EncodeAnswer(call.kind, *value).encoded);
+                if (inserted && repeatable)
+                    madeBefore.insert(request, *inserted);
+            }
             // A bracket in a value could make or complete a reference, and a pass goes on one
             // character after the start of what it inserted: past an empty value, that skips
             // the first character of what follows. Only the passes know what comes of that.
             const bool followedAtOnce =
                 index + 1 < references->size() && references->at(index + 1).start == reference.end + 1;
-            if (!value || inserted.contains(u'[') || inserted.contains(u']') ||
-                (inserted.isEmpty() && followedAtOnce)) {
+            if (!inserted || inserted->contains(u'[') || inserted->contains(u']') ||
+                (inserted->isEmpty() && followedAtOnce)) {
                 m_random = randomBefore;
                 return false;
             }
-            values[index] = inserted;
+            values[index] = std::move(inserted);
         }
     } catch (...) {
         // The passes would have made the replacements before the error.

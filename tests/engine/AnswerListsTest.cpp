@@ -136,6 +136,26 @@ private slots:
         QCOMPARE(first.fill({}, text), second.fill({}, text));
     }
 
+    // Most templates are filled in one walk for all variables; a reference inside an unclosed
+    // bracket sends the same text through the variable-by-variable passes. Both must draw the
+    // same picks: the seed has to give the same document either way.
+    void singleWalkDrawsPicksInThePassesOrder()
+    {
+        const QString text = QStringLiteral("[sizes] [colours] [a] [sizes x] [colours] [colours group1] "
+                                            "[sizes] [colours group1] [colours caps]");
+        const QStringList answers{QStringLiteral("a=A")};
+        for (quint32 seed = 1; seed <= 10; ++seed) {
+            EngineFixture singleWalk(seed);
+            EngineFixture passes(seed);
+            for (EngineFixture *fixture : {&singleWalk, &passes}) {
+                WriteColours(*fixture);
+                fixture->writeList(QStringLiteral("sizes.txt"), QStringLiteral("small\nlarge\nhuge\n"));
+            }
+            QCOMPARE(passes.fill(answers, text + QStringLiteral(" [x [a]")),
+                     singleWalk.fill(answers, text) + QStringLiteral(" [x A"));
+        }
+    }
+
     // Lists of one entry (or none), so that the result does not depend on the pick.
     void singleChoiceLists_data()
     {
