@@ -96,6 +96,12 @@ QString GetFileToString(const QString &path, TextEncoding encoding)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PelkoError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    // Mapped rather than read into memory of our own: office parts run to megabytes, and every
+    // fresh page costs a fault. Files that cannot be mapped are read.
+    const qint64 size = file.size();
+    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
+        return DecodeText(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)),
+                          encoding);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
@@ -125,7 +131,8 @@ QString withLfLineEnds(QStringView content)
 
 } // namespace
 
-QByteArray EncodeText(const QString &text, TextEncoding encoding)
+void EncodeTextInPieces(const QString &text, TextEncoding encoding,
+                        const std::function<void(QByteArrayView)> &write)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const QStringView content = QStringView(text).left(nul < 0 ? text.size() : nul);
@@ -137,16 +144,26 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding)
         mended = withLfLineEnds(content);
         lines = mended;
     }
-    const bool addFinalLf = !lines.isEmpty() && !lines.endsWith(u'\n');
-    const QString finalLf = addFinalLf ? QStringLiteral("\n") : QString();
+    write(bomOf(encoding));
+    // One encoder for all pieces: it carries a surrogate pair split between two of them.
     QStringEncoder encoder(converterOf(encoding));
-    const QByteArray bom = bomOf(encoding);
-    // Encoded straight behind the mark: the room reserved but not written costs no memory.
-    QByteArray bytes(bom.size() + encoder.requiredSpace(lines.size() + finalLf.size()), Qt::Uninitialized);
-    std::memcpy(bytes.data(), bom.constData(), bom.size());
-    char *end = encoder.appendToBuffer(bytes.data() + bom.size(), lines);
-    end = encoder.appendToBuffer(end, finalLf);
-    bytes.truncate(end - bytes.constData());
+    constexpr qsizetype PieceLength = 64 * 1024;
+    QByteArray piece(encoder.requiredSpace(PieceLength), Qt::Uninitialized);
+    const auto encodePiece = [&](QStringView part) {
+        const char *end = encoder.appendToBuffer(piece.data(), part);
+        write(QByteArrayView(piece.constData(), end - piece.constData()));
+    };
+    for (qsizetype from = 0; from < lines.size(); from += PieceLength)
+        encodePiece(lines.mid(from, PieceLength));
+    if (!lines.isEmpty() && !lines.endsWith(u'\n'))
+        encodePiece(u"\n");
+}
+
+QByteArray EncodeText(const QString &text, TextEncoding encoding)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() + 4);
+    EncodeTextInPieces(text, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
 }
 

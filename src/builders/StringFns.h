@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Text files: read with byte-order-mark detection, written as LF-ended lines after a mark.
 enum class TextEncoding {
-    Detect,  // reading: the byte-order mark decides, UTF-8 without one; writing: UTF-8
+    Detect, // reading: the byte-order mark decides, UTF-8 without one; writing: UTF-8
     Utf8,
     Utf16LE,
     Utf16BE,
@@ -23,11 +25,15 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding
 // Writes the encoding's byte-order mark, then every line of `text` followed by LF. Lines end at
 // CR LF, CR or LF; a NUL ends the text. The file is replaced only once the new one is complete.
 // Throws PelkoError when the file cannot be written.
-void SetFileFromString(const QString &path, const QString &text,
-                       TextEncoding encoding = TextEncoding::Utf8);
+void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8);
 
 // The bytes SetFileFromString writes.
 QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding::Utf8);
+
+// The same bytes handed to `write` in pieces of some kilobytes, for long texts that need not be
+// held encoded as a whole.
+void EncodeTextInPieces(const QString &text, TextEncoding encoding,
+                        const std::function<void(QByteArrayView)> &write);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
 // failure never leaves a half-written file where a complete one was. Throws PelkoError.

@@ -79,6 +79,12 @@ private slots:
                                            << QByteArray("\xEF\xBB\xBF" "ab\n");
         QTest::newRow("empty text") << QString() << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("non-ASCII") << QStringLiteral("é") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n");
+        // Long texts are encoded in pieces; a pair split between two of them is still one letter.
+        for (const qsizetype before : {65535, 3 * 65536 - 1}) {
+            const QString text = QString(before, u'a') + QStringLiteral("\U0001F600b");
+            QTest::addRow("surrogate pair at %lld", qlonglong(before))
+                << text << QByteArray("\xEF\xBB\xBF") + text.toUtf8() + '\n';
+        }
     }
 
     void writesLinesAfterMark()
