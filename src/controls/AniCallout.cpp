@@ -1,41 +1,12 @@
 #include "controls/AniCallout.h"
 
 #include "controls/Animator.h"
+#include "controls/CalloutLockLayer.h"
 #include "controls/WidgetOpacity.h"
 
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <functional>
-
-// The dark layer under an open panel: it dims what it covers and takes every click meant for it.
-class TCalloutLockLayer : public QWidget
-{
-public:
-    explicit TCalloutLockLayer(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("calloutLockLayer"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        SetWidgetOpacity(this, 0.0);
-        hide();
-    }
-
-    std::function<void()> onClick;
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::black); }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
-    void wheelEvent(QWheelEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
-            onClick();
-    }
-};
 
 namespace {
 
@@ -107,7 +78,7 @@ void TAniCallout::FollowParent()
         return;
     if (!FBgRect) {
         FBgRect = new TCalloutLockLayer(parent);
-        FBgRect->onClick = [this] { LockRectClick(FBgRect); };
+        FBgRect->OnClick = [this] { LockRectClick(FBgRect); };
     } else if (FBgRect->parentWidget() != parent) {
         FBgRect->parentWidget()->removeEventFilter(this);
         FBgRect->setParent(parent);

@@ -21,6 +21,15 @@ void TImage::SetRotationAngle(qreal degrees)
     update();
 }
 
+void TImage::SetOpacity(qreal opacity)
+{
+    opacity = qBound(0.0, opacity, 1.0);
+    if (qFuzzyCompare(m_opacity, opacity))
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 QSize TImage::sizeHint() const
 {
     return QSize(32, 32);
@@ -28,7 +37,7 @@ QSize TImage::sizeHint() const
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull() || m_opacity <= 0.0)
         return;
     const QSize available = size();
     // The picture's own proportions, fitted into the control.
@@ -41,6 +50,7 @@ void TImage::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     painter.translate(rect().center() + QPointF(0.5, 0.5));
     painter.rotate(m_rotationAngle);
     painter.drawPixmap(

@@ -10,6 +10,8 @@ class TImage : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(qreal RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    // Painted by the image itself, so that it fades correctly inside a fading parent.
+    Q_PROPERTY(qreal Opacity READ Opacity WRITE SetOpacity)
 
 public:
     explicit TImage(QWidget *parent = nullptr);
@@ -20,6 +22,9 @@ public:
     qreal RotationAngle() const { return m_rotationAngle; }
     void SetRotationAngle(qreal degrees);
 
+    qreal Opacity() const { return m_opacity; }
+    void SetOpacity(qreal opacity);
+
     QSize sizeHint() const override;
 
 protected:
@@ -28,4 +33,5 @@ protected:
 private:
     QIcon m_picture;
     qreal m_rotationAngle = 0.0;
+    qreal m_opacity = 1.0;
 };

@@ -4,7 +4,9 @@
 #include "controls/Image.h"
 #include "controls/WidgetOpacity.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -279,6 +281,33 @@ private slots:
         QCOMPARE(fade->StartValue(), 0.2);
         QCOMPARE(fade->StopValue(), 1.0);
         QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.control), 1.0, Generous);
+    }
+
+    void dimmedImageInsideAFadingParentIsDrawn()
+    {
+        QWidget window;
+        window.resize(64, 64);
+        window.setStyleSheet(QStringLiteral("background: white;"));
+        auto *panel = new QWidget(&window);
+        panel->setGeometry(0, 0, 64, 64);
+        auto *image = new TImage(panel);
+        image->setGeometry(0, 0, 64, 64);
+        QPixmap red(32, 32);
+        red.fill(Qt::red);
+        image->SetPicture(QIcon(red));
+        SetWidgetOpacity(image, 0.5);
+        SetWidgetOpacity(panel, 0.5);
+        window.show();
+
+        // A quarter of red over white: the picture is drawn, faded twice.
+        const QColor centre = window.grab().toImage().pixelColor(32, 32);
+        QCOMPARE(centre.red(), 255);
+        QVERIFY(qAbs(centre.green() - 191) <= 2);
+
+        // Back at full opacity the parent keeps no effect that could disturb its children.
+        SetWidgetOpacity(panel, 1.0);
+        QCOMPARE(panel->graphicsEffect(), nullptr);
+        QCOMPARE(WidgetOpacity(panel), 1.0);
     }
 
     void controlMayGoWhileAnimating()
