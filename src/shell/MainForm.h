@@ -13,6 +13,8 @@ class Dialogs;
 class QAbstractButton;
 class QFrame;
 class QLabel;
+class QListWidget;
+class TAniCallout;
 class QPlainTextEdit;
 class TAniRectangle;
 class TImage;
@@ -62,7 +64,19 @@ public:
     QWidget *QuestionJumpLayout = nullptr;
     QAbstractButton *bbNext = nullptr;
     QProgressBar *ProgressBar = nullptr;
-    QWidget *QuestionJumpCallout = nullptr;
+    // The question-jump pop-up; the wizard puts cbJumpToQuestion into QuestionJumpControlsLayout.
+    TAniCallout *QuestionJumpCallout = nullptr;
+    QLabel *lbQuestionJumpHeader = nullptr;
+    QWidget *QuestionJumpControlsLayout = nullptr;
+    QLabel *lbQuestionJumpNumber = nullptr;
+    QAbstractButton *bbCloseQuestionJumpPopup = nullptr;
+    // The build panel; its lists and buttons are filled and wired by the build command.
+    TAniCallout *crBuild = nullptr;
+    QListWidget *lbFileTypes = nullptr;
+    QListWidget *lbTemplateFiles = nullptr;
+    QAbstractButton *bbSave = nullptr;
+    QAbstractButton *bbViewPresentation = nullptr;
+    QAbstractButton *bbCancelBuild = nullptr;
     TAniRectangle *AniRectangle = nullptr;
 
     // True when start-up asked the application to end (the configuration could not be read);

@@ -1,14 +1,18 @@
 // Creates the controls of the main window at their places in the fixed 615 x 545 client area.
 #include "shell/MainForm.h"
 
+#include "controls/AniCallout.h"
 #include "controls/AniRectangle.h"
 #include "controls/Image.h"
 #include "controls/ImageButton.h"
 #include "controls/KitIcons.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QProgressBar>
 
 namespace {
@@ -36,6 +40,25 @@ QFrame *makeDivider(QWidget *parent, int x, int height)
     line->setObjectName(QStringLiteral("divider"));
     line->setGeometry(x + 9, 16, 1, height - 32);
     return line;
+}
+
+// A pop-up panel with the look and lock every pop-up of the window shares.
+TAniCallout *makeCallout(QWidget *parent, const QString &objectName, const QRect &geometry, QWidget *locked)
+{
+    auto *callout = new TAniCallout(parent);
+    callout->setObjectName(objectName);
+    callout->setGeometry(geometry);
+    callout->SetFillColor(Qt::white);
+    callout->SetStrokeColor(QColor(0xC3, 0xC3, 0xC3));
+    callout->SetCornerRadius(5);
+    callout->SetCalloutWidth(23);
+    callout->SetCalloutLength(11);
+    callout->SetEnableLock(true);
+    callout->SetEnableBgClickUnlock(true);
+    callout->SetLockedControl(locked);
+    callout->SetLockOpacity(0.5);
+    callout->SetAnimationTime(0.2);
+    return callout;
 }
 
 QLabel *makeHtmlLabel(QWidget *parent, const QString &objectName, const QRect &geometry)
@@ -169,11 +192,54 @@ void TPelkoMainForm::CreateControls()
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
 
-    // Pop-ups, hidden until asked for.
-    QuestionJumpCallout = new QWidget(rectFormBackground);
-    QuestionJumpCallout->setObjectName(QStringLiteral("QuestionJumpCallout"));
-    QuestionJumpCallout->setGeometry(368, 336, 225, 98);
-    QuestionJumpCallout->hide();
+    // Pop-ups, hidden until asked for; they dim the whole window while open.
+    QuestionJumpCallout = makeCallout(this, QStringLiteral("QuestionJumpCallout"), QRect(368, 336, 225, 98),
+                                      rectFormBackground);
+    QuestionJumpCallout->SetCalloutPosition(TCalloutPosition::Bottom);
+    QuestionJumpCallout->SetCalloutOffset(124);
+    lbQuestionJumpHeader = new QLabel(QuestionJumpCallout);
+    lbQuestionJumpHeader->setObjectName(QStringLiteral("lbQuestionJumpHeader"));
+    lbQuestionJumpHeader->setGeometry(14, 6, 178, 36);
+    lbQuestionJumpHeader->setWordWrap(true);
+    QuestionJumpControlsLayout = new QWidget(QuestionJumpCallout);
+    QuestionJumpControlsLayout->setObjectName(QStringLiteral("QuestionJumpControlsLayout"));
+    QuestionJumpControlsLayout->setGeometry(14, 46, 197, 28);
+    auto *jumpRow = new QHBoxLayout(QuestionJumpControlsLayout);
+    jumpRow->setContentsMargins(0, 0, 0, 0);
+    jumpRow->setSpacing(8);
+    lbQuestionJumpNumber = new QLabel(QStringLiteral("Question #:"), QuestionJumpControlsLayout);
+    lbQuestionJumpNumber->setObjectName(QStringLiteral("lbQuestionJumpNumber"));
+    jumpRow->addWidget(lbQuestionJumpNumber);
+    auto *closeJump = new QToolButton(QuestionJumpCallout);
+    closeJump->setObjectName(QStringLiteral("bbCloseQuestionJumpPopup"));
+    closeJump->setText(QStringLiteral("X"));
+    closeJump->setToolTip(QStringLiteral("Close"));
+    closeJump->setGeometry(197, 6, 22, 22);
+    closeJump->setCursor(Qt::PointingHandCursor);
+    bbCloseQuestionJumpPopup = closeJump;
+
+    crBuild = makeCallout(this, QStringLiteral("crBuild"), QRect(77, 83, 504, 374), rectFormBackground);
+    // The pointer shows which tool-bar button the panel belongs to: its tip is over Build.
+    crBuild->SetCalloutOffset(bbBuild->mapTo(this, QPoint(bbBuild->width() / 2, 0)).x() - crBuild->x()
+                              - crBuild->CalloutWidth() / 2);
+    lbFileTypes = new QListWidget(crBuild);
+    lbFileTypes->setObjectName(QStringLiteral("lbFileTypes"));
+    lbFileTypes->setGeometry(24, 32, 224, 73);
+    lbFileTypes->setFlow(QListView::LeftToRight);
+    lbFileTypes->setFocusPolicy(Qt::TabFocus);
+    lbTemplateFiles = new QListWidget(crBuild);
+    lbTemplateFiles->setObjectName(QStringLiteral("lbTemplateFiles"));
+    lbTemplateFiles->setGeometry(24, 120, 456, 233);
+    bbSave = makeImageButton(crBuild, QStringLiteral("bbSave"), QStringLiteral("Build"),
+                             QStringLiteral("build"), QRect(287, 32, 61, 73), 12);
+    TImageButton *viewButton = makeImageButton(crBuild, QStringLiteral("bbViewPresentation"),
+                                               QStringLiteral("View"), QStringLiteral("view"),
+                                               QRect(351, 32, 61, 73), 12);
+    viewButton->FirstImage()->setObjectName(QStringLiteral("imgViewSavedPresentation"));
+    viewButton->setEnabled(false);
+    bbViewPresentation = viewButton;
+    bbCancelBuild = makeImageButton(crBuild, QStringLiteral("bbCancelBuild"), QStringLiteral("Finish"),
+                                    QStringLiteral("finish"), QRect(415, 32, 61, 73), 12);
 
     // On the window itself, so that every control's place on the window is its own coordinate.
     AniRectangle = new TAniRectangle(this);

@@ -1,6 +1,7 @@
 // Start-up sequence, caption, closing and destruction of the main window.
 #include "shell/Configuration.h"
 #include "shell/Dialogs.h"
+#include "controls/AniCallout.h"
 #include "shell/MainForm.h"
 #include "shell/PelkoError.h"
 #include "shell/TextUtil.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QAbstractButton>
@@ -19,7 +21,9 @@ void TPelkoMainForm::FormCreate()
     // 2.
     AnswerErrorMessage.clear();
     AnswerRegExp.clear();
-    // 3. The build panel starts hidden (it joins the window with the template catalogue).
+    // 3. The template list keeps its scroll bar in view; the build panel starts hidden.
+    lbTemplateFiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    crBuild->PopOut(false);
     // 4.
     NonUserChanges = false;
     LastSavedPresentationFilename.clear();
