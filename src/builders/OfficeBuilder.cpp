@@ -9,21 +9,20 @@
 
 namespace {
 
-// Writes a part back as SetFileFromString would, but as a new file and without a temporary file
-// beside it: the file system would flush a file replaced in place to disk at once, costing
-// milliseconds per part, and the private working folder needs no protection against half
-// written parts (a failed build throws it away). Encoded piece by piece: a whole encoded copy of
-// a long part would cost fresh memory.
-void writeNewFile(const QString &path, const QString &text)
+// Writes a part back as SetFileFromString would, but over the unpacked file and without a
+// temporary file beside it: the file system flushes a file to disk at once when it is replaced
+// or cut to nothing, costing milliseconds per part, and the private working folder needs no
+// protection against half written parts (a failed build throws it away). Encoded piece by
+// piece: a whole encoded copy of a long part would cost fresh memory.
+void overwriteFile(const QString &path, const QString &text)
 {
-    QFile::remove(path);
     QFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    bool written = file.open(QIODevice::ReadWrite);
     if (written) {
         EncodeTextInPieces(text, TextEncoding::Utf8, [&](QByteArrayView piece) {
             written = written && file.write(piece.data(), piece.size()) == piece.size();
         });
-        written = written && file.flush();
+        written = written && file.flush() && file.resize(file.pos());
     }
     if (!written)
         throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
@@ -63,7 +62,7 @@ void OfficeBuild::fillParts(const QString &partPattern, TOutputKind kind, const 
         if (text.isEmpty())
             throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(relative));
         filler(text, kind);
-        writeNewFile(path, text);
+        overwriteFile(path, text);
         m_filledParts.append(relative);
     }
 }

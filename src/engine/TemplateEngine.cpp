@@ -65,9 +65,11 @@ QString LoweredNameOf(const QString &line)
 // and date stages turn any value into a number or a date first).
 bool HoldsListMarker(const QString &line)
 {
+    // The marker holds no line break, so only an answer written exactly as the marker unescapes
+    // to it: no need to unescape every answer for every part.
     const QString name = NameValueList::nameOf(line);
     return !name.startsWith(u"numberof") && !name.startsWith(u"date") &&
-           UnescapeAnswer(NameValueList::valueOf(line)) == AnswerListMarker;
+           NameValueList::valueOf(line) == AnswerListMarker;
 }
 
 // `text` with each reference that has a value replaced by it; the others stay.
