@@ -131,14 +131,14 @@ bool TJumpTrackBox::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool openKey = key->key() == Qt::Key_F4
-                             || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier);
+        const bool openKey =
+            key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier);
         if (watched == m_numberBox && openKey) {
             showSlider();
             return true;
         }
-        const bool closeKey = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
-                              || key->key() == Qt::Key_Enter || openKey;
+        const bool closeKey = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
+                              key->key() == Qt::Key_Enter || openKey;
         if (watched == m_slider && closeKey) {
             hideSlider();
             m_numberBox->setFocus(Qt::PopupFocusReason);

@@ -18,7 +18,10 @@ class TAniCallout;
 class QPlainTextEdit;
 class TAniRectangle;
 class TImage;
-class QProgressBar;
+class QPropertyAnimation;
+class TFloatProgressBar;
+class TJumpTrackBox;
+class TStrokeLine;
 
 // The one window of the program. It owns the whole working state; its methods are defined in
 // the folder of the subsystem they belong to (this folder holds start-up, caption and closing).
@@ -63,7 +66,7 @@ public:
     QAbstractButton *bbPrevious = nullptr;
     QWidget *QuestionJumpLayout = nullptr;
     QAbstractButton *bbNext = nullptr;
-    QProgressBar *ProgressBar = nullptr;
+    TFloatProgressBar *ProgressBar = nullptr;
     // The question-jump pop-up; the wizard puts cbJumpToQuestion into QuestionJumpControlsLayout.
     TAniCallout *QuestionJumpCallout = nullptr;
     QLabel *lbQuestionJumpHeader = nullptr;
@@ -107,6 +110,33 @@ private:
     void LoadDefaultProject();
 
     QString ConfigValue(const QString &key) const;
+
+    // ---- Question wizard: questions, answers, navigation (defined in src/wizard/) ----
+public:
+    TStrokeLine *QuestionJumpLine = nullptr;
+    QPropertyAnimation *QuestionJumpLineAnimation = nullptr;
+    QPropertyAnimation *aniProgress = nullptr;
+    TJumpTrackBox *cbJumpToQuestion = nullptr;
+
+private:
+    void CreateWizardControls();
+    void ConnectWizardKeyboard();
+    void SetModelCommandsEnabled(bool enabled);
+    bool IsBuildPanelShown() const;
+    bool RecordAnswer(bool Interactive);
+    void moAnswerChangeTracking();
+    void moAnswerEnter();
+    int GetQuestionQueuePosition() const;
+    bool SetQuestionQueuePosition(int Position);
+    bool CheckAnswersComplete();
+    void bbNextClick();
+    void bbPreviousClick();
+    void QuestionJumpLayoutClick();
+    void QuestionJumpLayoutMouseEnter();
+    void QuestionJumpLayoutMouseLeave();
+    void cbJumpToQuestionChange();
+    void bbCloseQuestionJumpPopupClick();
+    // ---- end of question wizard ----
 
     std::unique_ptr<Dialogs> m_dialogs;
     QString m_baseDir;

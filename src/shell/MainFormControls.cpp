@@ -3,6 +3,7 @@
 
 #include "controls/AniCallout.h"
 #include "controls/AniRectangle.h"
+#include "controls/FloatProgressBar.h"
 #include "controls/Image.h"
 #include "controls/ImageButton.h"
 #include "controls/KitIcons.h"
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <QProgressBar>
 
 namespace {
 
@@ -185,7 +185,7 @@ void TPelkoMainForm::CreateControls()
     QuestionJumpLayout->setCursor(Qt::PointingHandCursor);
     bbNext = makeImageButton(Layout_Navi, QStringLiteral("bbNext"), QStringLiteral("Next"),
                              QStringLiteral("next"), QRect(98, 0, 78, 73), 10);
-    ProgressBar = new QProgressBar(Layout_Navi);
+    ProgressBar = new TFloatProgressBar(Layout_Navi);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setGeometry(0, 81, 177, 8);
     ProgressBar->setRange(0, 100);
@@ -253,4 +253,6 @@ void TPelkoMainForm::CreateControls()
     AniRectangle->SetFadeOutDelay(0.05);
     AniRectangle->SetFadeOutTime(0.2);
     AniRectangle->SetShapeshiftTime(0.3);
+
+    CreateWizardControls();
 }

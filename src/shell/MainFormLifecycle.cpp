@@ -117,16 +117,6 @@ void TPelkoMainForm::FormDestroy()
 
 void TPelkoMainForm::InstallApplicationDelegate() {}
 
-void TPelkoMainForm::CleanupContext() {}
-
 void TPelkoMainForm::LoadTemplateFiles() {}
-
-bool TPelkoMainForm::ParseVariableFile(const QString &path)
-{
-    Q_UNUSED(path);
-    return false;
-}
-
-void TPelkoMainForm::LoadCurrentQuestion() {}
 
 void TPelkoMainForm::LoadDefaultProject() {}

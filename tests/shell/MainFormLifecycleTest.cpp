@@ -45,6 +45,7 @@ private slots:
         QFETCH(QString, caption);
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), config);
+        edition.write(QStringLiteral("vars.txt"), "(Section)\nname=Your name?\n");
         Window w = openWindow(edition);
         QCOMPARE(w.form->windowTitle(), caption);
         QVERIFY(w.dialogs->shown.isEmpty());
@@ -79,6 +80,7 @@ private slots:
     void missingConfigurationReportsAndAsksToEnd()
     {
         TestEdition edition;
+        edition.write(QStringLiteral("vars.txt"), "(Section)\nname=Your name?\n");
         Window w = openWindow(edition);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
                  QStringList{"Could not find configuration file. Please reinstall the program."});

@@ -1,6 +1,6 @@
+#include "wizard/AnswerValidation.h"
 #include "common/TestRegistry.h"
 #include "wizard/AnswerEscaping.h"
-#include "wizard/AnswerValidation.h"
 #include "wizard/QuestionLine.h"
 
 #include <QTest>
@@ -27,11 +27,16 @@ private slots:
             QTest::addRow("number %s", qPrintable(answer)) << "numberofkids" << answer << true;
         for (const QString &answer : badNumbers)
             QTest::addRow("number '%s'", qPrintable(answer)) << "numberofkids" << answer << false;
-        QTest::newRow("plain takes anything") << "name" << "12-31-1980 +3" << true;
-        QTest::newRow("plain refuses empty") << "name" << "" << false;
-        QTest::newRow("Datum is plain: prefix is case-sensitive") << "Datum" << "tomorrow" << true;
-        QTest::newRow("NumberOfKids is plain") << "NumberOfKids" << "a few" << true;
-        QTest::newRow("date_start is a date") << "date_start" << "tomorrow" << false;
+        QTest::newRow("plain takes anything") << "name"
+                                              << "12-31-1980 +3" << true;
+        QTest::newRow("plain refuses empty") << "name"
+                                             << "" << false;
+        QTest::newRow("Datum is plain: prefix is case-sensitive") << "Datum"
+                                                                  << "tomorrow" << true;
+        QTest::newRow("NumberOfKids is plain") << "NumberOfKids"
+                                               << "a few" << true;
+        QTest::newRow("date_start is a date") << "date_start"
+                                              << "tomorrow" << false;
     }
 
     void answersOfEachKind()
@@ -47,12 +52,18 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("message");
-        QTest::newRow("date default") << "datestart=When?" << "Please enter a valid date as mm/dd/yyyy.";
-        QTest::newRow("number default") << "numberofweeks=How many?" << "Please enter a valid number.";
-        QTest::newRow("plain has none") << "name=Who?" << "";
-        QTest::newRow("own message replaces the default") << "datex=When?|||Like 12/31/2026." << "Like 12/31/2026.";
-        QTest::newRow("plain with its own message") << "name=Who?|||Please tell us." << "Please tell us.";
-        QTest::newRow("empty own message silences the default") << "numberofx=How many?|||" << "";
+        QTest::newRow("date default") << "datestart=When?"
+                                      << "Please enter a valid date as mm/dd/yyyy.";
+        QTest::newRow("number default") << "numberofweeks=How many?"
+                                        << "Please enter a valid number.";
+        QTest::newRow("plain has none") << "name=Who?"
+                                        << "";
+        QTest::newRow("own message replaces the default") << "datex=When?|||Like 12/31/2026."
+                                                          << "Like 12/31/2026.";
+        QTest::newRow("plain with its own message") << "name=Who?|||Please tell us."
+                                                    << "Please tell us.";
+        QTest::newRow("empty own message silences the default") << "numberofx=How many?|||"
+                                                                << "";
     }
 
     void messages()
@@ -73,12 +84,20 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("escaped");
         QTest::addColumn<QString>("restored");
-        QTest::newRow("LF") << "First\nSecond" << "First\\nSecond" << "First\nSecond";
-        QTest::newRow("CR LF") << "a\r\nb" << "a\\r\\nb" << "a\r\nb";
-        QTest::newRow("other backslashes stay") << "C:\\temp" << "C:\\temp" << "C:\\temp";
+        QTest::newRow("LF") << "First\nSecond"
+                            << "First\\nSecond"
+                            << "First\nSecond";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a\\r\\nb"
+                               << "a\r\nb";
+        QTest::newRow("other backslashes stay") << "C:\\temp"
+                                                << "C:\\temp"
+                                                << "C:\\temp";
         // The escaping has no escape for the backslash itself, so a typed backslash-n
         // comes back as a line break.
-        QTest::newRow("typed backslash-n") << "a\\nb" << "a\\nb" << "a\nb";
+        QTest::newRow("typed backslash-n") << "a\\nb"
+                                           << "a\\nb"
+                                           << "a\nb";
     }
 
     void escaping()

@@ -36,19 +36,21 @@ private slots:
         QTest::newRow("indented lines trimmed before they are read")
             << "   ; comment\n\t  (Intro)  \n  \t# another\n   name = Your name?  \n"
             << QStringList{"Intro"} << Sections{{"name = Your name?"}};
-        QTest::newRow("last character dropped whatever it is")
-            << "(Intro\nq=1\n" << QStringList{"Intr"} << Sections{{"q=1"}};
+        QTest::newRow("last character dropped whatever it is") << "(Intro\nq=1\n"
+                                                               << QStringList{"Intr"} << Sections{{"q=1"}};
         QTest::newRow("heading of one or two characters has no name")
-            << "(\na=1\n()\nb=2\n" << QStringList{"", ""} << Sections{{"a=1"}, {"b=2"}};
+            << "(\na=1\n()\nb=2\n"
+            << QStringList{"", ""} << Sections{{"a=1"}, {"b=2"}};
         QTest::newRow("duplicate headings stay two sections")
-            << "(Same)\na=1\n(Same)\nb=2\n" << QStringList{"Same", "Same"} << Sections{{"a=1"}, {"b=2"}};
+            << "(Same)\na=1\n(Same)\nb=2\n"
+            << QStringList{"Same", "Same"} << Sections{{"a=1"}, {"b=2"}};
         QTest::newRow("heading followed only by comments is dropped")
             << "(Lonely)\n# c\n\n; d\n(Kept)\nx=1\n(Also lonely)\n  \n"
             << QStringList{"Kept"} << Sections{{"x=1"}};
-        QTest::newRow("questions before the first heading are ignored")
-            << "a=1\nb=2\n(Only heading)\n" << QStringList{} << Sections{};
-        QTest::newRow("line without = is a question")
-            << "(S)\njust some text\n" << QStringList{"S"} << Sections{{"just some text"}};
+        QTest::newRow("questions before the first heading are ignored") << "a=1\nb=2\n(Only heading)\n"
+                                                                        << QStringList{} << Sections{};
+        QTest::newRow("line without = is a question") << "(S)\njust some text\n"
+                                                      << QStringList{"S"} << Sections{{"just some text"}};
         QTest::newRow("CR, LF and CR LF line ends")
             << "(A)\ra=1\r\n(B)\nb=2\r" << QStringList{"A", "B"} << Sections{{"a=1"}, {"b=2"}};
         QTest::newRow("empty text") << "" << QStringList{} << Sections{};
@@ -87,14 +89,24 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<bool>("hasMessage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("plain") << "firstname=What is your first name?" << "firstname"
+        QTest::newRow("plain") << "firstname=What is your first name?"
+                               << "firstname"
                                << "What is your first name?" << false << "";
-        QTest::newRow("blanks around every piece") << " name = Your name? ||| Tell us. " << "name"
+        QTest::newRow("blanks around every piece") << " name = Your name? ||| Tell us. "
+                                                   << "name"
                                                    << "Your name?" << true << "Tell us.";
-        QTest::newRow("only the first = splits") << "a=b=c" << "a" << "b=c" << false << "";
-        QTest::newRow("only the first ||| splits") << "x=Q|||one|||two" << "x" << "Q" << true << "one|||two";
-        QTest::newRow("empty message is still a message") << "x=Q|||" << "x" << "Q" << true << "";
-        QTest::newRow("no =") << "just text|||m" << "" << "" << false << "";
+        QTest::newRow("only the first = splits") << "a=b=c"
+                                                 << "a"
+                                                 << "b=c" << false << "";
+        QTest::newRow("only the first ||| splits") << "x=Q|||one|||two"
+                                                   << "x"
+                                                   << "Q" << true << "one|||two";
+        QTest::newRow("empty message is still a message") << "x=Q|||"
+                                                          << "x"
+                                                          << "Q" << true << "";
+        QTest::newRow("no =") << "just text|||m"
+                              << ""
+                              << "" << false << "";
     }
 
     void questionLinePieces()

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+#include <functional>
+
+// Hands the events of one type that reach `target` to a function, for controls that are plain
+// widgets and have no signal for them (focus in, mouse enter and leave, a click on a layout).
+// The function returns true to swallow the event. The hook lives as long as `target`.
+void OnEvent(QObject *target, QEvent::Type type, std::function<bool(QEvent *)> handler);
