@@ -1,5 +1,6 @@
 #include "shell/MainForm.h"
 
+#include "engine/TemplateEngine.h"
 #include "shell/Dialogs.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OutputKind.h"
 #include "shell/NameValueList.h"
 
 #include <QList>
@@ -22,6 +23,7 @@ class QPropertyAnimation;
 class TFloatProgressBar;
 class TJumpTrackBox;
 class TStrokeLine;
+class TemplateEngine;
 
 // The one window of the program. It owns the whole working state; its methods are defined in
 // the folder of the subsystem they belong to (this folder holds start-up, caption and closing).
@@ -37,6 +39,10 @@ public:
     ~TPelkoMainForm() override;
 
     Dialogs &dialogs() const { return *m_dialogs; }
+
+    // Fills `text` from `answers` with the template engine of this window's edition (its answer
+    // lists come from the data folder's "Lists"). Throws PelkoError.
+    void ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text);
 
     // Sets the caption to app_name + " - " + Name, with "New Project" for a blank Name.
     void SetProjectNameInCaption(const QString &Name);
@@ -158,7 +164,9 @@ private:
     bool NonUserChanges = false;
     QString AnswerErrorMessage;
     QString AnswerRegExp;
-    // The template engine keeps its own nesting depth (VarReplacementRecursionDepth).
+    // Made at the first build; it keeps its own nesting depth (VarReplacementRecursionDepth)
+    // and its random generator, seeded from the clock.
+    std::unique_ptr<TemplateEngine> m_engine;
 
     // Project file panels: the filter and default extension follow project_extension.
     QString ProjectDialogFilter;
