@@ -2,10 +2,10 @@
 
 #include "builders/BuildError.h"
 #include "builders/PreparedDocument.h"
-#include "cli/UnansweredQuestions.h"
 #include "engine/TemplateEngine.h"
 #include "projects/ProjectFile.h"
 #include "shell/Configuration.h"
+#include "wizard/AnswersComplete.h"
 #include "wizard/VariableFile.h"
 
 #include <QCommandLineParser>

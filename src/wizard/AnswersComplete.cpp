@@ -4,11 +4,20 @@
 #include "shell/TextUtil.h"
 #include "wizard/QuestionLine.h"
 
+QStringList UnansweredVariables(const QList<QStringList> &questions, const NameValueList &answers)
+{
+    QStringList missing;
+    for (const QStringList &section : questions) {
+        for (const QString &line : section) {
+            const QString name = QuestionVariableName(line);
+            if (TrimControl(answers.value(name)).isEmpty() && !missing.contains(name, Qt::CaseInsensitive))
+                missing.append(name);
+        }
+    }
+    return missing;
+}
+
 bool AllQuestionsAnswered(const QList<QStringList> &questions, const NameValueList &answers)
 {
-    for (const QStringList &section : questions)
-        for (const QString &line : section)
-            if (TrimControl(answers.value(QuestionVariableName(line))).isEmpty())
-                return false;
-    return true;
+    return UnansweredVariables(questions, answers).isEmpty();
 }
