@@ -75,94 +75,103 @@ const QByteArray kXmlHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalo
 
 void writeDocx(const QString &path, qsizetype documentBytes)
 {
-    QByteArray document = kXmlHeader
-        + "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>\n";
+    QByteArray document =
+        kXmlHeader +
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>\n";
     quint32 state = 1;
     for (int paragraph = 0; document.size() < documentBytes; ++paragraph) {
-        document += "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr><w:r><w:t xml:space=\"preserve\">"
-            + sentence(state, 12) + '[' + variableName(paragraph).toLatin1() + "] " + sentence(state, 8)
-            + "</w:t></w:r></w:p>\n";
+        document += "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr><w:r><w:t xml:space=\"preserve\">" +
+                    sentence(state, 12) + '[' + variableName(paragraph).toLatin1() + "] " +
+                    sentence(state, 8) + "</w:t></w:r></w:p>\n";
     }
     document += "</w:body></w:document>\n";
-    writePackage(path,
-                 {{"[Content_Types].xml",
-                   kXmlHeader
-                       + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                         "<Default Extension=\"rels\" "
-                         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                         "<Override PartName=\"/word/document.xml\" "
-                         "ContentType=\"application/"
-                         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>\n"},
-                  {"_rels/.rels",
-                   kXmlHeader
-                       + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         "<Relationship Id=\"rId1\" "
-                         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                         "officeDocument\" Target=\"word/document.xml\"/></Relationships>\n"},
-                  {"word/document.xml", document}});
+    writePackage(
+        path,
+        {{"[Content_Types].xml",
+          kXmlHeader + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Default Extension=\"rels\" "
+                       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                       "<Override PartName=\"/word/document.xml\" "
+                       "ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>\n"},
+         {"_rels/.rels",
+          kXmlHeader +
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+              "officeDocument\" Target=\"word/document.xml\"/></Relationships>\n"},
+         {"word/document.xml", document}});
 }
 
 void writePptx(const QString &path, int slides)
 {
     QList<QPair<QByteArray, QByteArray>> entries;
-    QByteArray types = kXmlHeader
-        + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    QByteArray types = kXmlHeader +
+                       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Default Extension=\"rels\" "
+                       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
     QByteArray slideIds;
     quint32 state = 1;
     QByteArray presentationRels;
     for (int slide = 1; slide <= slides; ++slide) {
         const QByteArray number = QByteArray::number(slide);
-        types += "<Override PartName=\"/ppt/slides/slide" + number
-            + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\"/>";
+        types +=
+            "<Override PartName=\"/ppt/slides/slide" + number +
+            ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\"/>";
         slideIds += "<p:sldId id=\"" + QByteArray::number(255 + slide) + "\" r:id=\"rId" + number + "\"/>";
-        presentationRels += "<Relationship Id=\"rId" + number
-            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide\" "
-              "Target=\"slides/slide"
-            + number + ".xml\"/>";
-        QByteArray body = kXmlHeader
-            + "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-              "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
-              "<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>\n";
+        presentationRels +=
+            "<Relationship Id=\"rId" + number +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide\" "
+            "Target=\"slides/slide" +
+            number + ".xml\"/>";
+        QByteArray body =
+            kXmlHeader +
+            "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
+            "<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>\n";
         for (int shape = 0; shape < 4; ++shape) {
-            body += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + QByteArray::number(shape + 2)
-                + "\" name=\"Text\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/>"
-                  "<a:lstStyle/>";
+            body +=
+                "<p:sp><p:nvSpPr><p:cNvPr id=\"" + QByteArray::number(shape + 2) +
+                "\" name=\"Text\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/>"
+                "<a:lstStyle/>";
             for (int line = 0; line < 3; ++line) {
                 const int reference = (slide * 12 + shape * 3 + line);
-                body += "<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>" + sentence(state, 6) + '['
-                    + variableName(reference).toLatin1() + "] " + sentence(state, 4) + "</a:t></a:r></a:p>\n";
+                body += "<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>" + sentence(state, 6) + '[' +
+                        variableName(reference).toLatin1() + "] " + sentence(state, 4) +
+                        "</a:t></a:r></a:p>\n";
             }
             body += "</p:txBody></p:sp>\n";
         }
         body += "</p:spTree></p:cSld></p:sld>\n";
         entries.append({"ppt/slides/slide" + number + ".xml", body});
         entries.append({"ppt/slides/_rels/slide" + number + ".xml.rels",
-                        kXmlHeader
-                            + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                              "relationships\"/>\n"});
+                        kXmlHeader + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                     "relationships\"/>\n"});
     }
-    types += "<Override PartName=\"/ppt/presentation.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml\"/>"
-             "</Types>\n";
-    entries.prepend({"ppt/_rels/presentation.xml.rels",
-                     kXmlHeader
-                         + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         + presentationRels + "</Relationships>\n"});
-    entries.prepend({"ppt/presentation.xml",
-                     kXmlHeader
-                         + "<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
-                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                           "<p:sldIdLst>"
-                         + slideIds + "</p:sldIdLst><p:sldSz cx=\"9144000\" cy=\"5143500\"/></p:presentation>\n"});
-    entries.prepend({"_rels/.rels",
-                     kXmlHeader
-                         + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                           "<Relationship Id=\"rId1\" "
-                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                           "officeDocument\" Target=\"ppt/presentation.xml\"/></Relationships>\n"});
+    types +=
+        "<Override PartName=\"/ppt/presentation.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml\"/>"
+        "</Types>\n";
+    entries.prepend(
+        {"ppt/_rels/presentation.xml.rels",
+         kXmlHeader +
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+             presentationRels + "</Relationships>\n"});
+    entries.prepend(
+        {"ppt/presentation.xml",
+         kXmlHeader +
+             "<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<p:sldIdLst>" +
+             slideIds + "</p:sldIdLst><p:sldSz cx=\"9144000\" cy=\"5143500\"/></p:presentation>\n"});
+    entries.prepend(
+        {"_rels/.rels",
+         kXmlHeader + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" "
+                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                      "officeDocument\" Target=\"ppt/presentation.xml\"/></Relationships>\n"});
     entries.prepend({"[Content_Types].xml", types});
     writePackage(path, entries);
 }

@@ -5,8 +5,7 @@
 
 #include <QCloseEvent>
 
-TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> dialogs,
-                               QWidget *parent)
+TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     : QWidget(parent)
     , m_dialogs(std::move(dialogs))
     , m_baseDir(baseDir)

@@ -34,8 +34,7 @@ class TPelkoMainForm : public QWidget
 public:
     // `baseDir` stands where an application bundle would: the data folder is
     // baseDir/Contents/Resources/Dorvapp/. The window takes ownership of `dialogs`.
-    TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> dialogs,
-                   QWidget *parent = nullptr);
+    TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> dialogs, QWidget *parent = nullptr);
     ~TPelkoMainForm() override;
 
     Dialogs &dialogs() const { return *m_dialogs; }

@@ -94,8 +94,8 @@ void TPelkoMainForm::CreateControls()
     EnsureStyleBookLoaded();
     setObjectName(QStringLiteral("TPelkoMainForm"));
     setFixedSize(615, 545);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     rectFormBackground = new QWidget(this);
     rectFormBackground->setObjectName(QStringLiteral("rectFormBackground"));
@@ -220,8 +220,8 @@ void TPelkoMainForm::CreateControls()
 
     crBuild = makeCallout(this, QStringLiteral("crBuild"), QRect(77, 83, 504, 374), rectFormBackground);
     // The pointer shows which tool-bar button the panel belongs to: its tip is over Build.
-    crBuild->SetCalloutOffset(bbBuild->mapTo(this, QPoint(bbBuild->width() / 2, 0)).x() - crBuild->x()
-                              - crBuild->CalloutWidth() / 2);
+    crBuild->SetCalloutOffset(bbBuild->mapTo(this, QPoint(bbBuild->width() / 2, 0)).x() - crBuild->x() -
+                              crBuild->CalloutWidth() / 2);
     lbFileTypes = new QListWidget(crBuild);
     lbFileTypes->setObjectName(QStringLiteral("lbFileTypes"));
     lbFileTypes->setGeometry(24, 32, 224, 73);
@@ -232,9 +232,9 @@ void TPelkoMainForm::CreateControls()
     lbTemplateFiles->setGeometry(24, 120, 456, 233);
     bbSave = makeImageButton(crBuild, QStringLiteral("bbSave"), QStringLiteral("Build"),
                              QStringLiteral("build"), QRect(287, 32, 61, 73), 12);
-    TImageButton *viewButton = makeImageButton(crBuild, QStringLiteral("bbViewPresentation"),
-                                               QStringLiteral("View"), QStringLiteral("view"),
-                                               QRect(351, 32, 61, 73), 12);
+    TImageButton *viewButton =
+        makeImageButton(crBuild, QStringLiteral("bbViewPresentation"), QStringLiteral("View"),
+                        QStringLiteral("view"), QRect(351, 32, 61, 73), 12);
     viewButton->FirstImage()->setObjectName(QStringLiteral("imgViewSavedPresentation"));
     viewButton->setEnabled(false);
     bbViewPresentation = viewButton;

@@ -1,18 +1,18 @@
 // Start-up sequence, caption, closing and destruction of the main window.
+#include "controls/AniCallout.h"
 #include "shell/Configuration.h"
 #include "shell/Dialogs.h"
-#include "controls/AniCallout.h"
 #include "shell/MainForm.h"
 #include "shell/PelkoError.h"
 #include "shell/TextUtil.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QAbstractButton>
 
 void TPelkoMainForm::FormCreate()
 {
@@ -70,7 +70,8 @@ void TPelkoMainForm::LoadConfig()
     try {
         AppConfig = ReadConfigFile(AppDocDir);
     } catch (const PelkoError &) {
-        dialogs().showError(this, QStringLiteral("Could not find configuration file. Please reinstall the program."));
+        dialogs().showError(
+            this, QStringLiteral("Could not find configuration file. Please reinstall the program."));
         m_terminationRequested = true;
     }
 }
@@ -115,8 +116,14 @@ void TPelkoMainForm::FormDestroy()
 
 // Start-up steps whose subsystems are not part of the window yet: each does nothing until then.
 
-void TPelkoMainForm::InstallApplicationDelegate() {}
+void TPelkoMainForm::InstallApplicationDelegate()
+{
+}
 
-void TPelkoMainForm::LoadTemplateFiles() {}
+void TPelkoMainForm::LoadTemplateFiles()
+{
+}
 
-void TPelkoMainForm::LoadDefaultProject() {}
+void TPelkoMainForm::LoadDefaultProject()
+{
+}

@@ -34,15 +34,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF" "a\xC3\xA9") << QStringLiteral("aé");
-        QTest::newRow("utf-16 le mark") << QByteArray("\xFF\xFE" "a\0\xE9\0", 6) << QStringLiteral("aé");
-        QTest::newRow("utf-16 be mark") << QByteArray("\xFE\xFF" "\0a\0\xE9", 6) << QStringLiteral("aé");
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                                  "a\xC3\xA9")
+                                    << QStringLiteral("aé");
+        QTest::newRow("utf-16 le mark") << QByteArray("\xFF\xFE"
+                                                      "a\0\xE9\0",
+                                                      6)
+                                        << QStringLiteral("aé");
+        QTest::newRow("utf-16 be mark") << QByteArray("\xFE\xFF"
+                                                      "\0a\0\xE9",
+                                                      6)
+                                        << QStringLiteral("aé");
         QTest::newRow("utf-8 without mark") << QByteArray("a\xC3\xA9") << QStringLiteral("aé");
         QTest::newRow("invalid utf-8 falls back to 1252")
             << QByteArray("caf\xE9 \x80 \x93x\x94") << QStringLiteral("café € “x”");
         QTest::newRow("undefined 1252 bytes") << QByteArray("\x81\x9D") << QStringLiteral("\u0081\u009D");
         QTest::newRow("line ends kept") << QByteArray("a\r\nb\rc\nd") << QStringLiteral("a\r\nb\rc\nd");
-        QTest::newRow("NUL kept in the text") << QByteArray("a\0b", 3) << QStringLiteral("a") + QChar(0) + u'b';
+        QTest::newRow("NUL kept in the text")
+            << QByteArray("a\0b", 3) << QStringLiteral("a") + QChar(0) + u'b';
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
         QTest::newRow("utf-16 mark only") << QByteArray("\xFF\xFE") << QString();
@@ -71,12 +80,21 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QByteArray("\xEF\xBB\xBF" "a\nb\n");
-        QTest::newRow("lone CR") << QStringLiteral("a\rb") << QByteArray("\xEF\xBB\xBF" "a\nb\n");
-        QTest::newRow("final break adds no line") << QStringLiteral("a\n") << QByteArray("\xEF\xBB\xBF" "a\n");
-        QTest::newRow("empty lines kept") << QStringLiteral("a\n\n\nb") << QByteArray("\xEF\xBB\xBF" "a\n\n\nb\n");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb")
+                               << QByteArray("\xEF\xBB\xBF"
+                                             "a\nb\n");
+        QTest::newRow("lone CR") << QStringLiteral("a\rb")
+                                 << QByteArray("\xEF\xBB\xBF"
+                                               "a\nb\n");
+        QTest::newRow("final break adds no line") << QStringLiteral("a\n")
+                                                  << QByteArray("\xEF\xBB\xBF"
+                                                                "a\n");
+        QTest::newRow("empty lines kept") << QStringLiteral("a\n\n\nb")
+                                          << QByteArray("\xEF\xBB\xBF"
+                                                        "a\n\n\nb\n");
         QTest::newRow("NUL ends the text") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")
-                                           << QByteArray("\xEF\xBB\xBF" "ab\n");
+                                           << QByteArray("\xEF\xBB\xBF"
+                                                         "ab\n");
         QTest::newRow("empty text") << QString() << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("non-ASCII") << QStringLiteral("é") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n");
         // Long texts are encoded in pieces; a pair split between two of them is still one letter.
@@ -100,7 +118,9 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("out16.txt"));
         SetFileFromString(path, QStringLiteral("a\r\nb"), TextEncoding::Utf16LE);
-        QCOMPARE(readBytes(path), QByteArray("\xFF\xFE" "a\0\n\0b\0\n\0", 10));
+        QCOMPARE(readBytes(path), QByteArray("\xFF\xFE"
+                                             "a\0\n\0b\0\n\0",
+                                             10));
         QCOMPARE(GetFileToString(path), QStringLiteral("a\nb\n"));
     }
 
@@ -109,16 +129,18 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("replace.txt"));
         SetFileFromString(path, QStringLiteral("old old old"));
         SetFileFromString(path, QStringLiteral("new"));
-        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF" "new\n"));
-        const QStringList left = QDir(m_dir.path()).entryList(QStringList{QStringLiteral(".pelko-*")},
-                                                              QDir::Files | QDir::Hidden);
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"
+                                             "new\n"));
+        const QStringList left =
+            QDir(m_dir.path()).entryList(QStringList{QStringLiteral(".pelko-*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u',')));
     }
 
     void unwritableFolderThrowsAndKeepsNothing()
     {
-        QVERIFY_THROWS_EXCEPTION(PelkoError, SetFileFromString(m_dir.filePath(QStringLiteral("no/such/dir/x.txt")),
-                                                                QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(
+            PelkoError,
+            SetFileFromString(m_dir.filePath(QStringLiteral("no/such/dir/x.txt")), QStringLiteral("x")));
     }
 };
 

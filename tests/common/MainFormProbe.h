@@ -24,5 +24,8 @@ struct MainFormProbe {
         return form.SetQuestionQueuePosition(position);
     }
     static void loadCurrentQuestion(TPelkoMainForm &form) { form.LoadCurrentQuestion(); }
-    static bool recordAnswer(TPelkoMainForm &form, bool interactive) { return form.RecordAnswer(interactive); }
+    static bool recordAnswer(TPelkoMainForm &form, bool interactive)
+    {
+        return form.RecordAnswer(interactive);
+    }
 };

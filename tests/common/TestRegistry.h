@@ -20,6 +20,6 @@ struct Registration {
 
 } // namespace TestRegistry
 
-#define PELKO_TEST(ClassName)                                                                      \
-    static const TestRegistry::Registration ClassName##_registration(                              \
+#define PELKO_TEST(ClassName)                                                                                \
+    static const TestRegistry::Registration ClassName##_registration(                                        \
         [] { return std::unique_ptr<QObject>(new ClassName); });

@@ -34,8 +34,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("with app_name") << QByteArray("app_name=Letters\nproject_extension=abc\n")
-                                       << "Letters - New Project";
+        QTest::newRow("with app_name")
+            << QByteArray("app_name=Letters\nproject_extension=abc\n") << "Letters - New Project";
         QTest::newRow("without app_name") << QByteArray("project_extension=abc\n") << " - New Project";
     }
 
@@ -60,10 +60,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("empty") << "" << "Letters - New Project";
-        QTest::newRow("blanks only") << "   " << "Letters - New Project";
-        QTest::newRow("control characters only") << "\t\r\n" << "Letters - New Project";
-        QTest::newRow("padded name kept as given") << "  My plan.abc " << "Letters -   My plan.abc ";
+        QTest::newRow("empty") << ""
+                               << "Letters - New Project";
+        QTest::newRow("blanks only") << "   "
+                                     << "Letters - New Project";
+        QTest::newRow("control characters only") << "\t\r\n"
+                                                 << "Letters - New Project";
+        QTest::newRow("padded name kept as given") << "  My plan.abc "
+                                                   << "Letters -   My plan.abc ";
     }
 
     void captionRule()
@@ -130,7 +134,8 @@ private slots:
         const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation);
         QCOMPARE(asked.size(), questions);
         if (questions > 0)
-            QCOMPARE(asked.first(), QStringLiteral("You have unsaved changes. Do you want to close the application?"));
+            QCOMPARE(asked.first(),
+                     QStringLiteral("You have unsaved changes. Do you want to close the application?"));
         if (!closes)
             QVERIFY(MainFormProbe::unsavedChanges(*w.form));
     }

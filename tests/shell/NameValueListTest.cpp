@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "shell/NameValueList.h"
+#include "common/TestRegistry.h"
 
 #include <QTest>
 
@@ -17,7 +17,8 @@ private slots:
         QTest::newRow("CR") << QStringLiteral("a\rb") << QStringList{"a", "b"};
         QTest::newRow("LF CR is two breaks") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
         QTest::newRow("empty lines kept") << QStringLiteral("\n\na") << QStringList{"", "", "a"};
-        QTest::newRow("NUL ends") << QStringLiteral("a\nb") + QChar(0) + QStringLiteral("\nc") << QStringList{"a", "b"};
+        QTest::newRow("NUL ends") << QStringLiteral("a\nb") + QChar(0) + QStringLiteral("\nc")
+                                  << QStringList{"a", "b"};
         QTest::newRow("empty") << QString() << QStringList{};
     }
 
@@ -34,14 +35,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
         const QStringList list{"Plan=first", "plan=second", "noequals", "key = spaced", "empty=", "x==y"};
-        QTest::newRow("letter case ignored, first wins") << list << "PLAN" << "first";
-        QTest::newRow("blank before = is part of the name") << list << "key" << "";
-        QTest::newRow("blank kept in name") << list << "key " << " spaced";
-        QTest::newRow("empty value") << list << "empty" << "";
-        QTest::newRow("value after first =") << list << "x" << "=y";
-        QTest::newRow("line without = never found") << list << "noequals" << "";
-        QTest::newRow("empty name finds nothing") << list << "" << "";
-        QTest::newRow("non-ASCII letter case") << QStringList{"ÉTÉ=summer"} << "été" << "summer";
+        QTest::newRow("letter case ignored, first wins") << list << "PLAN"
+                                                         << "first";
+        QTest::newRow("blank before = is part of the name") << list << "key"
+                                                            << "";
+        QTest::newRow("blank kept in name") << list << "key "
+                                            << " spaced";
+        QTest::newRow("empty value") << list << "empty"
+                                     << "";
+        QTest::newRow("value after first =") << list << "x"
+                                             << "=y";
+        QTest::newRow("line without = never found") << list << "noequals"
+                                                    << "";
+        QTest::newRow("empty name finds nothing") << list << ""
+                                                  << "";
+        QTest::newRow("non-ASCII letter case") << QStringList{"ÉTÉ=summer"} << "été"
+                                               << "summer";
     }
 
     void looksUpNames()
