@@ -78,20 +78,8 @@ QLabel *makeHtmlLabel(QWidget *parent, const QString &objectName, const QRect &g
 
 } // namespace
 
-// The style book is a resource of the window's static library, which the linker would leave out
-// of the program unless something asks for it.
-static void EnsureStyleBookLoaded()
-{
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(style);
-        return true;
-    }();
-    Q_UNUSED(loaded);
-}
-
 void TPelkoMainForm::CreateControls()
 {
-    EnsureStyleBookLoaded();
     setObjectName(QStringLiteral("TPelkoMainForm"));
     setFixedSize(615, 545);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -8,11 +8,9 @@
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPlainTextEdit>
 
 void TPelkoMainForm::FormCreate()
 {
@@ -56,8 +54,20 @@ void TPelkoMainForm::FormCreate()
     LoadDefaultProject();
 }
 
+// The style book is a resource of the window's static library, which the linker would leave out
+// of the program unless something asks for it.
+static void EnsureStyleBookLoaded()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(style);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
 void TPelkoMainForm::ApplyStyleBook()
 {
+    EnsureStyleBookLoaded();
     QFile styleBook(QStringLiteral(":/shell/StyleBook_OSX.qss"));
     if (styleBook.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(styleBook.readAll()));

@@ -1,13 +1,15 @@
 #include "wizard/EventHook.h"
 
+#include <QList>
+
 namespace {
 
 class EventHook : public QObject
 {
 public:
-    EventHook(QObject *target, QEvent::Type type, std::function<bool(QEvent *)> handler)
+    EventHook(QObject *target, QList<QEvent::Type> types, std::function<bool(QEvent *)> handler)
         : QObject(target)
-        , m_type(type)
+        , m_types(std::move(types))
         , m_handler(std::move(handler))
     {
         target->installEventFilter(this);
@@ -16,11 +18,11 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        return event->type() == m_type && m_handler(event);
+        return m_types.contains(event->type()) && m_handler(event);
     }
 
 private:
-    QEvent::Type m_type;
+    QList<QEvent::Type> m_types;
     std::function<bool(QEvent *)> m_handler;
 };
 
@@ -28,5 +30,11 @@ private:
 
 void OnEvent(QObject *target, QEvent::Type type, std::function<bool(QEvent *)> handler)
 {
-    new EventHook(target, type, std::move(handler));
+    new EventHook(target, {type}, std::move(handler));
+}
+
+void OnEvent(QObject *target, std::initializer_list<QEvent::Type> types,
+             std::function<bool(QEvent *)> handler)
+{
+    new EventHook(target, QList<QEvent::Type>(types), std::move(handler));
 }

@@ -3,11 +3,9 @@
 #include "controls/JumpTrackBox.h"
 #include "shell/MainForm.h"
 #include "wizard/QuestionQueue.h"
-#include "wizard/StrokeLine.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QSignalBlocker>
 

@@ -116,20 +116,12 @@ void TPelkoMainForm::CreateWizardControls()
     });
 
     QuestionJumpLayout->setFocusPolicy(Qt::TabFocus);
-    OnEvent(QuestionJumpLayout, QEvent::Enter, [this](QEvent *) {
-        QuestionJumpLayoutMouseEnter();
-        return false;
-    });
-    OnEvent(QuestionJumpLayout, QEvent::Leave, [this](QEvent *) {
-        QuestionJumpLayoutMouseLeave();
-        return false;
-    });
     // A keyboard user sees the strip take the focus as the mouse user sees it on hover.
-    OnEvent(QuestionJumpLayout, QEvent::FocusIn, [this](QEvent *) {
+    OnEvent(QuestionJumpLayout, {QEvent::Enter, QEvent::FocusIn}, [this](QEvent *) {
         QuestionJumpLayoutMouseEnter();
         return false;
     });
-    OnEvent(QuestionJumpLayout, QEvent::FocusOut, [this](QEvent *) {
+    OnEvent(QuestionJumpLayout, {QEvent::Leave, QEvent::FocusOut}, [this](QEvent *) {
         QuestionJumpLayoutMouseLeave();
         return false;
     });
@@ -151,10 +143,7 @@ void TPelkoMainForm::CreateWizardControls()
     connect(bbCloseQuestionJumpPopup, &QAbstractButton::clicked, this,
             &TPelkoMainForm::bbCloseQuestionJumpPopupClick);
     // However the callout closes, the user goes on typing in the answer box.
-    OnEvent(QuestionJumpCallout, QEvent::Hide, [this](QEvent *) {
-        moAnswer->setFocus(Qt::OtherFocusReason);
-        return false;
-    });
+    QuestionJumpCallout->OnCalloutHide = [this](QObject *) { moAnswer->setFocus(Qt::OtherFocusReason); };
 
     ConnectWizardKeyboard();
 }

@@ -1,5 +1,6 @@
 #include "wizard/QuestionLine.h"
 
+#include "shell/NameValueList.h"
 #include "shell/TextUtil.h"
 
 namespace {
@@ -10,18 +11,15 @@ const QString MessageSeparator = QStringLiteral("|||");
 
 QString QuestionVariableName(const QString &line)
 {
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : TrimControl(line.left(eq));
+    return TrimControl(NameValueList::nameOf(line));
 }
 
 QuestionLine SplitQuestionLine(const QString &line)
 {
+    // A line without "=" has an empty name and question part, and so no message either.
     QuestionLine pieces;
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return pieces;
-    pieces.VariableName = TrimControl(line.left(eq));
-    const QString questionPart = TrimControl(line.mid(eq + 1));
+    pieces.VariableName = QuestionVariableName(line);
+    const QString questionPart = TrimControl(NameValueList::valueOf(line));
     const qsizetype separator = questionPart.indexOf(MessageSeparator);
     if (separator < 0) {
         pieces.QuestionText = questionPart;
