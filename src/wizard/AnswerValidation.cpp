@@ -9,28 +9,13 @@ const QString NumberAnswerRegExp = QStringLiteral(R"(^[\-]?[\d]+(\.[\d]+)?$)");
 const QString DateAnswerMessage = QStringLiteral("Please enter a valid date as mm/dd/yyyy.");
 const QString NumberAnswerMessage = QStringLiteral("Please enter a valid number.");
 
-TAnswerKind AnswerKindOf(const QString &variableName)
-{
-    if (variableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive))
-        return TAnswerKind::Date;
-    if (variableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive))
-        return TAnswerKind::Number;
-    return TAnswerKind::Plain;
-}
-
 AnswerRule AnswerRuleFor(const QuestionLine &line)
 {
     AnswerRule rule;
-    switch (AnswerKindOf(line.VariableName)) {
-    case TAnswerKind::Date:
+    if (line.VariableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive))
         rule = {DateAnswerRegExp, DateAnswerMessage};
-        break;
-    case TAnswerKind::Number:
+    else if (line.VariableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive))
         rule = {NumberAnswerRegExp, NumberAnswerMessage};
-        break;
-    case TAnswerKind::Plain:
-        break;
-    }
     if (line.ErrorMessage)
         rule.ErrorMessage = *line.ErrorMessage;
     return rule;

@@ -4,12 +4,7 @@
 
 struct QuestionLine;
 
-// The checks an answer must pass before it is recorded. The variable name picks the kind:
-// names beginning with "date" take a date, names beginning with "numberof" a number (both
-// prefixes compare case-sensitively, so "Datum" is a plain question).
-enum class TAnswerKind { Plain, Date, Number };
-
-TAnswerKind AnswerKindOf(const QString &variableName);
+// The checks an answer must pass before it is recorded.
 
 // mm/dd/yyyy with one or two digits for month and day and two or four for the year.
 extern const QString DateAnswerRegExp;
@@ -25,8 +20,10 @@ struct AnswerRule {
     QString ErrorMessage;
 };
 
-// The question line's own message replaces the default message of its kind; it never changes
-// the expression.
+// The variable name picks the kind: names beginning with "date" take a date, names beginning
+// with "numberof" a number (both prefixes compare case-sensitively, so "Datum" is a plain
+// question). The question line's own message replaces the default message of its kind; it
+// never changes the expression.
 AnswerRule AnswerRuleFor(const QuestionLine &line);
 
 // `answer` is already trimmed. Matching is case-sensitive.
