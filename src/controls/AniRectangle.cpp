@@ -12,27 +12,6 @@ TAniRectangle::TAniRectangle(QWidget *parent)
     hide();
 }
 
-void TAniRectangle::SetBounds(const QRectF &bounds)
-{
-    m_bounds = QRectF(bounds.topLeft(), bounds.size().expandedTo(QSizeF(0, 0)));
-    setGeometry(m_bounds.toRect());
-}
-
-void TAniRectangle::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    // Placed from outside (setGeometry, move): the float bounds follow unless they round to it.
-    if (m_bounds.toRect().topLeft() != pos())
-        m_bounds.moveTopLeft(pos());
-}
-
-void TAniRectangle::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_bounds.toRect().size() != size())
-        m_bounds.setSize(size());
-}
-
 void TAniRectangle::SetFillColor(const QColor &color)
 {
     m_fill = color;
@@ -54,7 +33,7 @@ QRectF TAniRectangle::AbsoluteRectOf(const QWidget *control) const
 
 void TAniRectangle::BeginFlight(const QRectF &FromRect)
 {
-    SetBounds(FromRect);
+    setGeometry(FromRect.toRect());
     SetWidgetOpacity(this, FStartOpacity);
     show();
     raise();
@@ -65,10 +44,10 @@ namespace {
 // Calls `animate` for each of the four properties that carry the rectangle onto `to`.
 template <class Animate> void ForEachEdge(const QRectF &to, Animate &&animate)
 {
-    animate("BoundsX", to.left());
-    animate("BoundsY", to.top());
-    animate("BoundsWidth", to.width());
-    animate("BoundsHeight", to.height());
+    animate("Position.X", to.left());
+    animate("Position.Y", to.top());
+    animate("Width", to.width());
+    animate("Height", to.height());
 }
 
 } // namespace

@@ -18,12 +18,6 @@ class TAniRectangle : public QWidget
     Q_PROPERTY(qreal FadeOutDelay READ FadeOutDelay WRITE SetFadeOutDelay)
     Q_PROPERTY(qreal FadeOutTime READ FadeOutTime WRITE SetFadeOutTime)
     Q_PROPERTY(qreal ShapeshiftTime READ ShapeshiftTime WRITE SetShapeshiftTime)
-    // The bounds as floats that animations can write (QWidget's own width and height are
-    // read-only properties); they keep fractions between frames, the widget gets them rounded.
-    Q_PROPERTY(qreal BoundsX READ BoundsX WRITE SetBoundsX)
-    Q_PROPERTY(qreal BoundsY READ BoundsY WRITE SetBoundsY)
-    Q_PROPERTY(qreal BoundsWidth READ BoundsWidth WRITE SetBoundsWidth)
-    Q_PROPERTY(qreal BoundsHeight READ BoundsHeight WRITE SetBoundsHeight)
 
 public:
     explicit TAniRectangle(QWidget *parent = nullptr);
@@ -46,23 +40,6 @@ public:
     qreal ShapeshiftTime() const { return FShapeshiftTime; }
     void SetShapeshiftTime(qreal value) { FShapeshiftTime = value; }
 
-    QRectF Bounds() const { return m_bounds; }
-    void SetBounds(const QRectF &bounds);
-    qreal BoundsX() const { return m_bounds.x(); }
-    void SetBoundsX(qreal x) { SetBounds(QRectF(x, m_bounds.y(), m_bounds.width(), m_bounds.height())); }
-    qreal BoundsY() const { return m_bounds.y(); }
-    void SetBoundsY(qreal y) { SetBounds(QRectF(m_bounds.x(), y, m_bounds.width(), m_bounds.height())); }
-    qreal BoundsWidth() const { return m_bounds.width(); }
-    void SetBoundsWidth(qreal width)
-    {
-        SetBounds(QRectF(m_bounds.topLeft(), QSizeF(width, m_bounds.height())));
-    }
-    qreal BoundsHeight() const { return m_bounds.height(); }
-    void SetBoundsHeight(qreal height)
-    {
-        SetBounds(QRectF(m_bounds.topLeft(), QSizeF(m_bounds.width(), height)));
-    }
-
     QColor FillColor() const { return m_fill; }
     void SetFillColor(const QColor &color);
     QColor StrokeColor() const { return m_stroke; }
@@ -83,8 +60,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BeginFlight(const QRectF &FromRect);
@@ -95,7 +70,6 @@ private:
     qreal FFadeOutDelay = 0.1;
     qreal FFadeOutTime = 0.1;
     qreal FShapeshiftTime = 0.2;
-    QRectF m_bounds;
     QColor m_fill{0xFF, 0xFF, 0xFF};
     QColor m_stroke{0xD3, 0xD3, 0xD3};
 };

@@ -30,12 +30,14 @@ WidgetProperty widgetPropertyNamed(const QByteArray &name)
     return WidgetProperty::None;
 }
 
+// Read-only properties are passed over, so that "Width" and "Height" reach the widget's own
+// size rather than QWidget's read-only width and height.
 QMetaProperty declaredProperty(const QObject *target, const QByteArray &name)
 {
     const QMetaObject *meta = target->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (qstricmp(property.name(), name.constData()) == 0)
+        if (property.isWritable() && qstricmp(property.name(), name.constData()) == 0)
             return property;
     }
     return QMetaProperty();

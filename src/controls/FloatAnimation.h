@@ -13,8 +13,8 @@ class QVariantAnimation;
 // children). StartValue and StopValue may change while it runs; each frame reads them afresh,
 // which lets another animation shrink a running swing.
 //
-// Properties are looked up by name without regard to letter case among the parent's declared
-// Qt properties. A widget without such a property still understands "Opacity" (its graphics
+// Properties are looked up by name without regard to letter case among the parent's writable
+// declared Qt properties. A widget without such a property still understands "Opacity" (its graphics
 // opacity), "Position.X", "Position.Y", "Width" and "Height". Unknown names are left alone.
 //
 // An animation whose parent widget is hidden does not start, and a running one ends at its end
