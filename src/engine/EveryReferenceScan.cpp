@@ -4,11 +4,6 @@
 
 namespace {
 
-bool IsSeparator(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u']';
-}
-
 // Which variable, if any, a reference starting at a "[" belongs to.
 class NameMatcher
 {
@@ -40,7 +35,7 @@ public:
         const qsizetype last = std::min(close, open + 1 + m_longest);
         for (qsizetype at = open + 1; at <= last; ++at) {
             const QChar c = text.at(at);
-            if (IsSeparator(c) && !m_lowered.isEmpty()) {
+            if (IsReferenceSeparator(c) && !m_lowered.isEmpty()) {
                 const auto found = m_firstWithName.constFind(m_lowered);
                 if (found != m_firstWithName.cend() && (earliest < 0 || *found < earliest))
                     earliest = *found;

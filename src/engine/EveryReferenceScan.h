@@ -15,6 +15,12 @@
 // that holds no other "[" before its "]", and no name holds a bracket. (The inserted values must
 // hold no bracket either; only the caller knows them.) Where several variables match at one
 // "[", the earliest in processing order wins, as it would replace the reference first.
+// What ends a variable's name in a reference: a space, a tab or the closing "]".
+inline bool IsReferenceSeparator(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u']';
+}
+
 struct FoundReference {
     qsizetype start = 0; // the "["
     qsizetype end = 0;   // the closing "]"

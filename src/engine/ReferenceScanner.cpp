@@ -1,5 +1,7 @@
 #include "engine/ReferenceScanner.h"
 
+#include "engine/EveryReferenceScan.h"
+
 ReferenceScanner::ReferenceScanner(const QString &text, const QString &loweredName, QString buffer)
     : m_pattern(u'[' + loweredName)
     , m_done(std::move(buffer))
@@ -96,8 +98,7 @@ std::optional<ReferenceScanner::Reference> ReferenceScanner::next()
             return std::nullopt;
         if (insideInsertedText(start, separator))
             continue;
-        const QChar separatorChar = charAt(separator);
-        if (separatorChar != u'\t' && separatorChar != u' ' && separatorChar != u']')
+        if (!IsReferenceSeparator(charAt(separator)))
             continue;
         const qsizetype close = indexOf(u']', start);
         // No later reference of this name can end either.
