@@ -1,7 +1,7 @@
 // Times ReplaceVars on generated templates of growing size and prints the throughput.
 //   engine_bench [repetitions [size in bytes...]]   (default: 5 repetitions; 100 KB, 1 MB, 10 MB)
 #include "TemplateGenerator.h"
-#include "engine/TemplateEngine.h"
+#include "core/engine/TemplateEngine.h"
 
 #include <QCoreApplication>
 

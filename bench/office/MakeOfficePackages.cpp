@@ -5,8 +5,8 @@
 //
 //   make_office_packages OUTPUT_FOLDER
 
-#include "projects/ProjectFile.h"
-#include "shell/NameValueList.h"
+#include "core/base/NameValueList.h"
+#include "core/session/ProjectFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,11 @@
 #include "cli/BuildCommand.h"
 
-#include "builders/BuildError.h"
-#include "builders/PreparedDocument.h"
-#include "engine/TemplateEngine.h"
-#include "projects/ProjectFile.h"
-#include "shell/Configuration.h"
-#include "wizard/AnswersComplete.h"
-#include "wizard/VariableFile.h"
+#include "core/builders/BuildError.h"
+#include "core/builders/PreparedDocument.h"
+#include "core/edition/Configuration.h"
+#include "core/engine/TemplateEngine.h"
+#include "core/session/ProjectSession.h"
+#include "core/wizard/VariableFile.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -139,26 +138,22 @@ BuildRequest readRequest(const QCommandLineParser &parser, const QCommandLineOpt
     return request;
 }
 
-NameValueList readAnswers(const BuildRequest &request)
-{
-    if (request.projectPath.isEmpty())
-        return {};
-    try {
-        return ReadProjectFile(request.projectPath);
-    } catch (const PelkoError &error) {
-        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
-    }
-}
-
-QStringList unansweredVariables(const BuildRequest &request, const NameValueList &answers)
+// The project's answers, and the edition's questions when the build must check them against a
+// variables file.
+void loadSession(const BuildRequest &request, ProjectSession &session)
 {
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
-    if (!QFileInfo::exists(varsPath))
-        return {};
+    if (!request.allowIncomplete && QFileInfo::exists(varsPath)) {
+        try {
+            session.setQuestionModel(ReadQuestionModel(varsPath));
+        } catch (const PelkoError &error) {
+            throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
+        }
+    }
     try {
-        return UnansweredVariables(ReadQuestionModel(varsPath).Questions, answers);
+        session.loadProject(request.projectPath);
     } catch (const PelkoError &error) {
-        throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
+        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
     }
 }
 
@@ -171,9 +166,11 @@ void printBuildError(const BuildError &error, QTextStream &err)
 
 int build(const BuildRequest &request, QTextStream &err)
 {
-    const NameValueList answers = readAnswers(request);
+    ProjectSession session;
+    loadSession(request, session);
+    const NameValueList &answers = session.answers();
     if (!request.allowIncomplete) {
-        const QStringList missing = unansweredVariables(request, answers);
+        const QStringList missing = session.unansweredVariables();
         if (!missing.isEmpty()) {
             err << "The answers are incomplete. These questions have no answer:\n";
             for (const QString &name : missing)

@@ -1,6 +1,6 @@
-#include "builders/PackageFixture.h"
-#include "builders/UnwritableFolder.h"
 #include "common/TestRegistry.h"
+#include "common/UnwritableFolder.h"
+#include "core/builders/PackageFixture.h"
 
 #include <QDir>
 #include <QFile>

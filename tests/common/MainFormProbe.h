@@ -1,31 +1,97 @@
 #pragma once
 
-#include "shell/MainForm.h"
+#include "gui/window/MainForm.h"
 
-// Test access to the main window's private state fields.
-struct MainFormProbe {
-    static bool &unsavedChanges(TPelkoMainForm &form) { return form.UnsavedChanges; }
-    static const QString &appDocDir(const TPelkoMainForm &form) { return form.AppDocDir; }
-    static const QString &projectDialogFilter(const TPelkoMainForm &form) { return form.ProjectDialogFilter; }
-    static const QString &projectDefaultExt(const TPelkoMainForm &form) { return form.ProjectDefaultExt; }
+// Test access to the window's controls and to the wizard steps that have no control of their
+// own; the working state is read through form.session().
+//
+//   MainFormProbe(form).moAnswer()->toPlainText()
+class MainFormProbe
+{
+public:
+    explicit MainFormProbe(TPelkoMainForm &form)
+        : m_form(form)
+    {
+    }
 
-    // Question wizard.
-    static int currentSection(const TPelkoMainForm &form) { return form.CurrentSection; }
-    static int currentQuestion(const TPelkoMainForm &form) { return form.CurrentQuestion; }
-    static const QString &currentVar(const TPelkoMainForm &form) { return form.CurrentVar; }
-    static int totalQuestions(const TPelkoMainForm &form) { return form.TotalQuestions; }
-    static bool hasQuestionModel(const TPelkoMainForm &form) { return form.Questions.has_value(); }
-    static std::optional<NameValueList> &answers(TPelkoMainForm &form) { return form.Answers; }
-    static const QString &answerRegExp(const TPelkoMainForm &form) { return form.AnswerRegExp; }
-    static const QString &answerErrorMessage(const TPelkoMainForm &form) { return form.AnswerErrorMessage; }
-    static int questionQueuePosition(const TPelkoMainForm &form) { return form.GetQuestionQueuePosition(); }
-    static bool setQuestionQueuePosition(TPelkoMainForm &form, int position)
-    {
-        return form.SetQuestionQueuePosition(position);
+#define PELKO_CONTROL(Type, name)                                                                            \
+    Type *name() const                                                                                       \
+    {                                                                                                        \
+        return m_form.name;                                                                                  \
     }
-    static void loadCurrentQuestion(TPelkoMainForm &form) { form.LoadCurrentQuestion(); }
-    static bool recordAnswer(TPelkoMainForm &form, bool interactive)
+
+    PELKO_CONTROL(QWidget, rectFormBackground)
+    PELKO_CONTROL(QFrame, rectWorkBackground)
+    PELKO_CONTROL(QWidget, Layout_TopMenu)
+    PELKO_CONTROL(QWidget, Layout_InnerMenu)
+    PELKO_CONTROL(QAbstractButton, bbNewProject)
+    PELKO_CONTROL(QAbstractButton, bbLoadProject)
+    PELKO_CONTROL(QAbstractButton, bbSaveProject)
+    PELKO_CONTROL(QAbstractButton, bbBuild)
+    PELKO_CONTROL(QAbstractButton, bbSupport)
+    PELKO_CONTROL(QAbstractButton, bbFAQ)
+    PELKO_CONTROL(QAbstractButton, bbTutorials)
+    PELKO_CONTROL(TImage, imgSaveButton)
+    PELKO_CONTROL(TImage, imgBuildButton)
+    PELKO_CONTROL(QLabel, lbCaption)
+    PELKO_CONTROL(QLabel, lbQuestion)
+    PELKO_CONTROL(QPlainTextEdit, moAnswer)
+    PELKO_CONTROL(QWidget, rectMissingAnswer)
+    PELKO_CONTROL(QFrame, rectBanner)
+    PELKO_CONTROL(QLabel, TopImage)
+    PELKO_CONTROL(QWidget, Layout_Navi)
+    PELKO_CONTROL(QAbstractButton, bbPrevious)
+    PELKO_CONTROL(QWidget, QuestionJumpLayout)
+    PELKO_CONTROL(QAbstractButton, bbNext)
+    PELKO_CONTROL(TFloatProgressBar, ProgressBar)
+    PELKO_CONTROL(TAniCallout, QuestionJumpCallout)
+    PELKO_CONTROL(QLabel, lbQuestionJumpHeader)
+    PELKO_CONTROL(QWidget, QuestionJumpControlsLayout)
+    PELKO_CONTROL(QLabel, lbQuestionJumpNumber)
+    PELKO_CONTROL(QAbstractButton, bbCloseQuestionJumpPopup)
+    PELKO_CONTROL(TAniCallout, crBuild)
+    PELKO_CONTROL(QListWidget, lbFileTypes)
+    PELKO_CONTROL(QListWidget, lbTemplateFiles)
+    PELKO_CONTROL(QAbstractButton, bbSave)
+    PELKO_CONTROL(QAbstractButton, bbViewPresentation)
+    PELKO_CONTROL(QAbstractButton, bbCancelBuild)
+    PELKO_CONTROL(TAniRectangle, AniRectangle)
+    PELKO_CONTROL(TStrokeLine, QuestionJumpLine)
+    PELKO_CONTROL(QPropertyAnimation, QuestionJumpLineAnimation)
+    PELKO_CONTROL(QPropertyAnimation, aniProgress)
+    PELKO_CONTROL(TJumpTrackBox, cbJumpToQuestion)
+#undef PELKO_CONTROL
+
+    const QString &appDocDir() const
     {
-        return form.RecordAnswer(interactive);
+        return m_form.AppDocDir;
     }
+    const QString &projectDialogFilter() const
+    {
+        return m_form.ProjectDialogFilter;
+    }
+    const QString &projectDefaultExt() const
+    {
+        return m_form.ProjectDefaultExt;
+    }
+
+    void loadCurrentQuestion() const
+    {
+        m_form.LoadCurrentQuestion();
+    }
+    bool recordAnswer(bool interactive) const
+    {
+        return m_form.RecordAnswer(interactive);
+    }
+    int questionQueuePosition() const
+    {
+        return m_form.GetQuestionQueuePosition();
+    }
+    bool setQuestionQueuePosition(int position) const
+    {
+        return m_form.SetQuestionQueuePosition(position);
+    }
+
+private:
+    TPelkoMainForm &m_form;
 };

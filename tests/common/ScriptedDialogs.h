@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Dialogs.h"
+#include "gui/window/Dialogs.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/base/PelkoError.h"
+
+#include <QString>
+
+// The texts a build failure shows to the user.
+namespace BuildMessage {
+inline const QString TemplateUnusable =
+    QStringLiteral("Cannot use the specified template file. Please choose another file.");
+inline const QString TemplateProcessing = QStringLiteral("Error processing template file.");
+inline const QString CannotSave =
+    QStringLiteral("Cannot save to the specified file. Please choose another file.");
+inline const QString EmptyTemplate = QStringLiteral("Operation aborted");
+} // namespace BuildMessage
+
+// A failed build. message() is exactly what the window shows; the command line prints
+// headline() and reason(), since the window hides the reason of an office build failure.
+class BuildError : public PelkoError
+{
+public:
+    enum class Stage {
+        Template, // reading, filling or unpacking the template: nothing was saved
+        Save,     // writing the document at the chosen path
+        CleanUp,  // removing the working folder; a document may have been saved before
+    };
+
+    BuildError(Stage stage, const QString &shownText, const QString &headline, const QString &reason);
+
+    // "Cannot use the specified template file..." followed by a blank line and the reason.
+    static BuildError templateUnusable(const QString &reason);
+    static BuildError templateProcessing(const QString &reason);
+    static BuildError cleanUp(const QString &reason);
+    static BuildError cannotSave(const QString &reason);
+
+    Stage stage() const { return m_stage; }
+    QString headline() const { return m_headline; }
+    QString reason() const { return m_reason; }
+
+private:
+    Stage m_stage;
+    QString m_headline;
+    QString m_reason;
+};
+
+// The description of any exception the build may meet.
+QString DescribeFailure(const std::exception &failure);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/builders/TemplateFiller.h"
+#include "core/engine/OutputKind.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// A document filled from its template and waiting for the path to save it to: the caller asks
+// for the path (or gives up) between preparing and saving.
+//
+//   auto document = PrepareDocument(templatePath, kind, filler); // BuildError, Stage::Template
+//   if (user chose a path)
+//       document->saveTo(path);                                    // BuildError, Stage::Save
+//   document->finish();                                            // BuildError, Stage::CleanUp
+//
+// Whatever happens, nothing the build made for itself outlives the object.
+class PreparedDocument
+{
+public:
+    virtual ~PreparedDocument() = default;
+
+    // Writes the document, replacing a file at `path` only once the new one is complete.
+    virtual void saveTo(const QString &path) = 0;
+
+    // Releases what the build made for itself, reporting what could not be removed.
+    virtual void finish() {}
+};
+
+// The kind a template's extension (".txt", ".htm", ".html", ".docx", ".pptx", any letter case)
+// calls for; none for any other extension.
+std::optional<TOutputKind> TemplateKindOf(const QString &templatePath);
+
+// The path's extension with its dot, in lower case: what the save panel offers.
+QString TemplateExtensionOf(const QString &templatePath);
+
+// Reads the template of the given kind and fills it. Throws BuildError (Stage::Template).
+std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
+                                                  const TemplateFiller &filler);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/builders/PreparedDocument.h"
+
+// A text or HTML document: the template read with byte-order-mark detection and filled
+// whole, written as UTF-8 with a mark and LF line ends.
+class TextBuild : public PreparedDocument
+{
+public:
+    // Throws BuildError (Stage::Template, "Cannot use the specified template file...") when
+    // the template cannot be read, is empty ("Operation aborted") or cannot be filled.
+    TextBuild(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler);
+
+    void saveTo(const QString &path) override;
+
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};

@@ -1,0 +1,62 @@
+#include "core/engine/AnswerLists.h"
+
+#include "core/base/NameValueList.h"
+#include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
+#include "core/base/TextUtil.h"
+
+#include <QDir>
+
+QString AnswerListName(const QString &fileName)
+{
+    QString name = fileName.toLower();
+    if (name.endsWith(u".txt"))
+        name.chop(4);
+    return TrimControl(name);
+}
+
+void LoadAnswerLists(const QString &folder, AnswerListTable &lists)
+{
+    lists.clear();
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QStringList files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString name = AnswerListName(file);
+        if (lists.contains(name))
+            throw PelkoError(QStringLiteral("Duplicates not allowed"));
+        lists.insert(name, NameValueList::splitLines(GetFileToString(dir.filePath(file))));
+    }
+}
+
+QString AnswerListGroupKey(const QStringList &modifiers)
+{
+    QString key;
+    for (const QString &item : modifiers) {
+        const QString trimmed = TrimControl(item);
+        if (trimmed.startsWith(u"group", Qt::CaseInsensitive))
+            key = trimmed;
+        else if (trimmed.compare(u"same", Qt::CaseInsensitive) == 0)
+            key = QStringLiteral("same");
+    }
+    return key;
+}
+
+AnswerListPicks::AnswerListPicks(QRandomGenerator &random)
+    : m_random(random)
+{
+}
+
+QString AnswerListPicks::pick(const QString &listName, const QStringList &entries, const QString &groupKey)
+{
+    const QString drawn = entries.isEmpty() ? QString() : entries.at(m_random.bounded(int(entries.size())));
+    if (groupKey.isEmpty())
+        return drawn;
+    QHash<QString, QString> &picks = m_groupPicks[listName];
+    const auto known = picks.constFind(groupKey);
+    if (known != picks.constEnd())
+        return *known;
+    picks.insert(groupKey, drawn);
+    return drawn;
+}

@@ -1,0 +1,118 @@
+#include "core/engine/DateModifiers.h"
+
+#include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+constexpr int FirstYear = 1;
+constexpr int LastYear = 9999;
+
+const char16_t *const EnglishWeekdays[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
+                                           u"Friday", u"Saturday", u"Sunday"};
+
+enum class DateFormat { Short, Long, DayOfWeek };
+
+std::optional<int> ReadWholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    // toInt would also take blanks around the digits; a date part is digits with a sign at most.
+    if (!ok || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return std::nullopt;
+    return number;
+}
+
+[[noreturn]] void ThrowOutOfRange()
+{
+    throw PelkoError(
+        QStringLiteral("The date lies outside the years %1 to %2.").arg(FirstYear).arg(LastYear));
+}
+
+QDate AddDays(QDate date, qint64 days)
+{
+    const QDate result = date.addDays(days);
+    if (!result.isValid() || result.year() < FirstYear || result.year() > LastYear)
+        ThrowOutOfRange();
+    return result;
+}
+
+// The same day in the target month, or that month's last day when it is shorter.
+QDate AddMonths(QDate date, qint64 months)
+{
+    const qint64 monthIndex = qint64(date.year()) * 12 + (date.month() - 1) + months;
+    const qint64 year = monthIndex >= 0 ? monthIndex / 12 : -1;
+    if (year < FirstYear || year > LastYear)
+        ThrowOutOfRange();
+    const int month = int(monthIndex % 12) + 1;
+    const int day = std::min(date.day(), QDate(int(year), month, 1).daysInMonth());
+    return QDate(int(year), month, day);
+}
+
+QDate ApplyOffset(QDate date, const QString &item)
+{
+    static const QRegularExpression offsetPattern(QStringLiteral("([\\+\\-])(\\d+)([A-Za-z])"));
+    const QRegularExpressionMatch match = offsetPattern.match(item);
+    if (!match.hasMatch())
+        return date;
+    bool fits = false;
+    qint64 amount = match.captured(2).toInt(&fits);
+    if (!fits)
+        amount = 0;
+    if (match.captured(1) == u"-")
+        amount = -amount;
+    switch (match.captured(3).at(0).toLower().unicode()) {
+    case u'm':
+        return AddMonths(date, amount);
+    case u'y':
+        return AddMonths(date, amount * 12);
+    default:
+        return AddDays(date, amount);
+    }
+}
+
+QString WriteDate(QDate date, DateFormat format)
+{
+    const QString weekday = QString::fromUtf16(EnglishWeekdays[date.dayOfWeek() - 1]);
+    if (format == DateFormat::DayOfWeek)
+        return weekday;
+    const QString digits = QString::asprintf("%02d/%02d/%04d", date.month(), date.day(), date.year());
+    return format == DateFormat::Long ? weekday + QStringLiteral(", ") + digits : digits;
+}
+
+} // namespace
+
+QDate MDYStringToDate(const QString &text, QDate today)
+{
+    const QStringList parts = TrimControl(text).split(u'/');
+    if (parts.size() != 3)
+        return today;
+    const std::optional<int> month = ReadWholeNumber(parts.at(0));
+    const std::optional<int> day = ReadWholeNumber(parts.at(1));
+    std::optional<int> year = ReadWholeNumber(parts.at(2));
+    if (!month || !day || !year)
+        return today;
+    if (*year < 100)
+        *year += 2000;
+    // The written form has four year digits; QDate would also take years beyond them.
+    if (*year < FirstYear || *year > LastYear || !QDate::isValid(*year, *month, *day))
+        return today;
+    return QDate(*year, *month, *day);
+}
+
+QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today)
+{
+    DateFormat format = DateFormat::Short;
+    if (modifiers.contains(u"dayofweek"))
+        format = DateFormat::DayOfWeek;
+    else if (modifiers.contains(u"long"))
+        format = DateFormat::Long;
+    QDate date = MDYStringToDate(value, today);
+    for (const QString &item : modifiers)
+        date = ApplyOffset(date, item);
+    return WriteDate(date, format);
+}

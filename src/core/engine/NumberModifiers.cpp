@@ -1,0 +1,182 @@
+#include "core/engine/NumberModifiers.h"
+
+#include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int DefaultDecimals = 2;
+constexpr int MostDecimals = 15;
+
+// 2^63: the first double beyond the signed 64-bit range, exactly representable.
+constexpr double Int64Limit = 9223372036854775808.0;
+
+bool FitsInt64(double whole)
+{
+    return whole >= -Int64Limit && whole < Int64Limit;
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The decimals asked for by "decimalN": the text after the word read as a whole number, 0 when
+// it is not one, at most MostDecimals.
+int ReadDecimals(QStringView text)
+{
+    const QString trimmed = TrimControl(text.toString());
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed.at(i) == u'+' || trimmed.at(i) == u'-')) {
+        negative = trimmed.at(i) == u'-';
+        ++i;
+    }
+    if (i == trimmed.size())
+        return 0;
+    int decimals = 0;
+    for (; i < trimmed.size(); ++i) {
+        if (!IsAsciiDigit(trimmed.at(i)))
+            return 0;
+        decimals = std::min(MostDecimals + 1, decimals * 10 + (trimmed.at(i).unicode() - u'0'));
+    }
+    return negative ? 0 : std::min(decimals, MostDecimals);
+}
+
+struct NumberState {
+    double number = 0;
+    int decimals = DefaultDecimals;
+};
+
+// Arithmetic that fails (division by zero, leaving the floating-point range) has no effect.
+void ApplyArithmetic(NumberState &state, QChar operation, double operand)
+{
+    double result = state.number;
+    switch (operation.unicode()) {
+    case u'x':
+    case u'*':
+        result = state.number * operand;
+        break;
+    case u'/':
+        if (operand == 0)
+            return;
+        result = state.number / operand;
+        break;
+    case u'+':
+        result = state.number + operand;
+        break;
+    case u'-':
+        result = state.number - operand;
+        break;
+    }
+    if (std::isfinite(result))
+        state.number = result;
+}
+
+// Rounding to a whole number beyond the signed 64-bit range has no effect.
+template <typename Rounding> void ApplyRounding(NumberState &state, Rounding rounding)
+{
+    const double whole = rounding(state.number);
+    if (!FitsInt64(whole))
+        return;
+    state.number = whole;
+    state.decimals = 0;
+}
+
+void ApplyNumberModifier(NumberState &state, const QString &item)
+{
+    const QString trimmed = TrimControl(item);
+    if (trimmed.isEmpty())
+        return;
+    const QChar first = trimmed.at(0);
+    if (first == u'x' || first == u'*' || first == u'/' || first == u'+' || first == u'-') {
+        ApplyArithmetic(state, first, ReadDecimalNumber(QStringView(trimmed).mid(1)).value_or(0));
+    } else if (trimmed.compare(u"round", Qt::CaseInsensitive) == 0) {
+        ApplyRounding(state, RoundHalfEven);
+    } else if (trimmed.compare(u"roundup", Qt::CaseInsensitive) == 0) {
+        ApplyRounding(state, [](double n) { return std::ceil(n); });
+    } else if (trimmed.compare(u"rounddown", Qt::CaseInsensitive) == 0) {
+        ApplyRounding(state, [](double n) { return std::floor(n); });
+    } else if (trimmed.compare(u"integer", Qt::CaseInsensitive) == 0) {
+        state.decimals = 0;
+    } else if (trimmed.startsWith(u"decimal")) {
+        state.decimals = ReadDecimals(QStringView(trimmed).mid(7));
+    }
+}
+
+QString WriteNumber(const NumberState &state)
+{
+    if (state.decimals <= 0) {
+        const double whole = RoundHalfEven(state.number);
+        if (!FitsInt64(whole))
+            throw PelkoError(QStringLiteral("The number %1 is too large to be written without decimals.")
+                                 .arg(state.number, 0, 'g', 17));
+        return QString::number(static_cast<qint64>(whole));
+    }
+    // Room for the 309 digits of the largest double, the point, the decimals and a sign.
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, state.number, std::chars_format::fixed, state.decimals);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+} // namespace
+
+std::optional<double> ReadDecimalNumber(QStringView text)
+{
+    const QByteArray ascii = TrimControl(text.toString()).toLatin1();
+    const char *begin = ascii.constData();
+    const char *end = begin + ascii.size();
+    const char *p = begin;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // Only the plain form is accepted: from_chars alone would also take "inf", "nan" and hex.
+    const char *digits = p;
+    qsizetype mantissaDigits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        ++mantissaDigits;
+    if (p < end && *p == '.')
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p)
+            ++mantissaDigits;
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        if (p == end || *p < '0' || *p > '9')
+            return std::nullopt;
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+    }
+    if (p != end)
+        return std::nullopt;
+    double number = 0;
+    const auto parsed = std::from_chars(digits, end, number, std::chars_format::general);
+    // Beyond the floating-point range (either way) counts as unreadable, that is 0.
+    if (parsed.ec != std::errc() || parsed.ptr != end)
+        return std::nullopt;
+    return negative ? -number : number;
+}
+
+double RoundHalfEven(double number)
+{
+    if (std::abs(number - std::trunc(number)) == 0.5)
+        return 2.0 * std::round(number / 2.0);
+    return std::round(number);
+}
+
+QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers)
+{
+    NumberState state;
+    state.number = ReadDecimalNumber(value).value_or(0);
+    for (const QString &item : modifiers)
+        ApplyNumberModifier(state, item);
+    return WriteNumber(state);
+}

@@ -1,0 +1,191 @@
+#include "core/engine/OfficeListRendering.h"
+
+#include "core/base/TextUtil.h"
+
+#include <QStringList>
+
+#include <string>
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string bytes;
+    void write(const void *data, size_t size) override
+    {
+        bytes.append(static_cast<const char *>(data), size);
+    }
+};
+
+// The non-empty lines of the answer, trimmed.
+QStringList OfficeListItems(const QString &listText)
+{
+    QStringList items;
+    QString normalised = listText;
+    normalised.replace(u'\r', u'\n');
+    for (const QString &piece : normalised.split(u'\n')) {
+        const QString item = TrimControl(piece);
+        if (!item.isEmpty())
+            items.append(item);
+    }
+    return items;
+}
+
+QString TextOf(pugi::xml_node textElement)
+{
+    if (!textElement || !textElement.first_child())
+        return {};
+    QString text;
+    for (pugi::xml_node child : textElement.children()) {
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata)
+            return {};
+        text += QString::fromUtf8(child.value());
+    }
+    return text;
+}
+
+// Whether the first text element of one of the paragraph's runs holds the reference.
+bool ParagraphHolds(pugi::xml_node paragraph, const char *runName, const char *textName,
+                    const QString &loweredReference)
+{
+    for (pugi::xml_node run : paragraph.children(runName)) {
+        if (TextOf(run.child(textName)).toLower().contains(loweredReference))
+            return true;
+    }
+    return false;
+}
+
+void SetText(pugi::xml_node element, const QString &text)
+{
+    element.text().set(text.toUtf8().constData());
+}
+
+void AppendWordListParagraph(pugi::xml_node paragraph, const char *level, const char *numberingId,
+                             const QString &item)
+{
+    pugi::xml_node properties = paragraph.append_child("w:pPr");
+    properties.append_child("w:pStyle").append_attribute("w:val") = "ListParagraph";
+    pugi::xml_node numbering = properties.append_child("w:numPr");
+    numbering.append_child("w:ilvl").append_attribute("w:val") = level;
+    numbering.append_child("w:numId").append_attribute("w:val") = numberingId;
+    SetText(paragraph.append_child("w:r").append_child("w:t"), item);
+}
+
+void SetEnglishRunAttributes(pugi::xml_node properties)
+{
+    properties.append_attribute("lang") = "en-US";
+    properties.append_attribute("dirty") = "0";
+    properties.append_attribute("smtClean") = "0";
+}
+
+void AppendSlideListParagraph(pugi::xml_node textBody, const QString &item, bool numbered)
+{
+    pugi::xml_node paragraph = textBody.append_child("a:p");
+    if (numbered) {
+        pugi::xml_node properties = paragraph.append_child("a:pPr");
+        properties.append_attribute("marL") = "514350";
+        properties.append_attribute("lvl") = "0";
+        properties.append_attribute("indent") = "-514350";
+        properties.append_child("a:buAutoNum").append_attribute("type") = "arabicPeriod";
+    }
+    pugi::xml_node run = paragraph.append_child("a:r");
+    SetEnglishRunAttributes(run.append_child("a:rPr"));
+    SetText(run.append_child("a:t"), item);
+    SetEnglishRunAttributes(paragraph.append_child("a:endParaRPr"));
+}
+
+} // namespace
+
+bool OfficeListRenderer::loadPart(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    // Line ends are normalised as every XML reader does; all other white space is kept.
+    const pugi::xml_parse_result parsed =
+        XMLDoc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_full | pugi::parse_ws_pcdata,
+                           pugi::encoding_utf8);
+    return bool(parsed);
+}
+
+QString OfficeListRenderer::savedPart() const
+{
+    StringWriter writer;
+    // No declaration is added: the part keeps the one it had, if any.
+    XMLDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return QString::fromStdString(writer.bytes);
+}
+
+bool OfficeListRenderer::AddAnswerAsList_DOCX(const QString &reference, const QString &listText, bool,
+                                              QString &text)
+{
+    if (!loadPart(text))
+        return false;
+    pugi::xml_node body = XMLDoc.child("w:document").child("w:body");
+    if (!body)
+        return false;
+    const QString loweredReference = reference.toLower();
+    const QStringList items = OfficeListItems(listText);
+    bool built = false;
+    for (pugi::xml_node child = body.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (std::string_view(child.name()) == "w:p" &&
+            ParagraphHolds(child, "w:r", "w:t", loweredReference)) {
+            const pugi::xml_node numbering = child.child("w:pPr").child("w:numPr");
+            const pugi::xml_node level = numbering.child("w:ilvl");
+            const pugi::xml_node numberingId = numbering.child("w:numId");
+            if (level && numberingId) {
+                for (const QString &item : items) {
+                    AppendWordListParagraph(body.insert_child_before("w:p", child),
+                                            level.attribute("w:val").value(),
+                                            numberingId.attribute("w:val").value(), item);
+                    built = true;
+                }
+                body.remove_child(child);
+            }
+        }
+        child = next;
+    }
+    if (!built)
+        return false;
+    text = savedPart();
+    return true;
+}
+
+bool OfficeListRenderer::AddAnswerAsList_PPTX(const QString &reference, const QString &listText,
+                                              bool numbered, QString &text)
+{
+    if (!loadPart(text))
+        return false;
+    const pugi::xml_node shapeTree = XMLDoc.child("p:sld").child("p:cSld").child("p:spTree");
+    if (!shapeTree)
+        return false;
+    const QString loweredReference = reference.toLower();
+    const QStringList items = OfficeListItems(listText);
+    bool built = false;
+    for (pugi::xml_node shape : shapeTree.children("p:sp")) {
+        pugi::xml_node textBody = shape.child("p:txBody");
+        bool listStyleSeen = false;
+        bool holdsReference = false;
+        for (pugi::xml_node child : textBody.children()) {
+            const std::string_view name = child.name();
+            if (name == "a:lstStyle")
+                listStyleSeen = true;
+            else if (name == "a:p" && ParagraphHolds(child, "a:r", "a:t", loweredReference)) {
+                holdsReference = true;
+                break;
+            }
+        }
+        if (!holdsReference)
+            continue;
+        while (pugi::xml_node paragraph = textBody.child("a:p"))
+            textBody.remove_child(paragraph);
+        if (!listStyleSeen)
+            textBody.append_child("a:lstStyle");
+        for (const QString &item : items) {
+            AppendSlideListParagraph(textBody, item, numbered);
+            built = true;
+        }
+    }
+    if (!built)
+        return false;
+    text = savedPart();
+    return true;
+}

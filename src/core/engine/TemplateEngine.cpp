@@ -1,0 +1,305 @@
+#include "core/engine/TemplateEngine.h"
+
+#include "core/base/AnswerEscaping.h"
+#include "core/base/TextUtil.h"
+#include "core/engine/AnswerEncoding.h"
+#include "core/engine/AnswerLists.h"
+#include "core/engine/CaseModifiers.h"
+#include "core/engine/DateModifiers.h"
+#include "core/engine/EveryReferenceScan.h"
+#include "core/engine/ListRendering.h"
+#include "core/engine/NumberModifiers.h"
+#include "core/engine/OfficeListRendering.h"
+#include "core/engine/ReferenceScanner.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+// What one ReplaceVars call works with; discarded at its end.
+struct SubstitutionCall {
+    const NameValueList &answers;
+    TOutputKind kind;
+    AnswerListTable lists;
+    AnswerListPicks picks;
+    QDate today;
+};
+
+namespace {
+
+// Restores the nesting depth however the call ends.
+class DepthGuard
+{
+public:
+    explicit DepthGuard(int &depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard &) = delete;
+    DepthGuard &operator=(const DepthGuard &) = delete;
+
+private:
+    int &m_depth;
+};
+
+// Each UTF-16 code unit lowered on its own, so that lengths and positions stay the same.
+QString LowerEachCodeUnit(const QString &text)
+{
+    QString lowered = text;
+    for (QChar &c : lowered)
+        c = c.toLower();
+    return lowered;
+}
+
+// The trimmed name of an answers line, as the search compares it.
+QString LoweredNameOf(const QString &line)
+{
+    return LowerEachCodeUnit(TrimControl(NameValueList::nameOf(line)));
+}
+
+// A variable that draws from an answer list, or would if there were one of its name (the number
+// and date stages turn any value into a number or a date first).
+bool HoldsListMarker(const QString &line)
+{
+    // The marker holds no line break, so only an answer written exactly as the marker unescapes
+    // to it: no need to unescape every answer for every part.
+    const QString name = NameValueList::nameOf(line);
+    return !name.startsWith(u"numberof") && !name.startsWith(u"date") &&
+           NameValueList::valueOf(line) == AnswerListMarker;
+}
+
+// `text` with each reference that has a value replaced by it; the others stay.
+QString WithValues(const QString &text, const QList<FoundReference> &references,
+                   const QList<std::optional<QString>> &values)
+{
+    if (std::none_of(values.cbegin(), values.cend(), [](const auto &value) { return value.has_value(); }))
+        return text;
+    qsizetype size = text.size();
+    for (qsizetype index = 0; index < references.size(); ++index) {
+        if (values.at(index))
+            size += values.at(index)->size() - (references.at(index).end - references.at(index).start + 1);
+    }
+    QString result;
+    result.reserve(size);
+    qsizetype copiedUpTo = 0;
+    for (qsizetype index = 0; index < references.size(); ++index) {
+        if (!values.at(index))
+            continue;
+        const FoundReference &reference = references.at(index);
+        result += QStringView(text).mid(copiedUpTo, reference.start - copiedUpTo);
+        result += *values.at(index);
+        copiedUpTo = reference.end + 1;
+    }
+    result += QStringView(text).mid(copiedUpTo);
+    return result;
+}
+
+enum class ListKind { None, Bulleted, Numbered };
+
+// Only the first list item of the modifiers counts.
+ListKind ListKindOf(const QStringList &modifiers)
+{
+    for (const QString &item : modifiers) {
+        const QString trimmed = TrimControl(item);
+        if (trimmed.compare(u"bullet-list", Qt::CaseInsensitive) == 0 ||
+            trimmed.compare(u"list", Qt::CaseInsensitive) == 0)
+            return ListKind::Bulleted;
+        if (trimmed.compare(u"number-list", Qt::CaseInsensitive) == 0)
+            return ListKind::Numbered;
+    }
+    return ListKind::None;
+}
+
+bool IsOfficeKind(TOutputKind kind)
+{
+    return kind == okDOCX || kind == okPPTX;
+}
+
+} // namespace
+
+TemplateEngine::TemplateEngine(const QString &listsFolder, quint32 seed, std::function<QDate()> today)
+    : m_listsFolder(listsFolder)
+    , m_random(seed)
+    , m_today(std::move(today))
+    , m_officeLists(std::make_unique<OfficeListRenderer>())
+{
+}
+
+TemplateEngine::~TemplateEngine() = default;
+
+void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text)
+{
+    const DepthGuard depth(VarReplacementRecursionDepth);
+    const QDate today = m_today();
+    AnswerListTable lists;
+    LoadAnswerLists(m_listsFolder, lists);
+    // An answer list takes the place of an answer of the same name.
+    NameValueList working = answers;
+    for (auto list = lists.cbegin(); list != lists.cend(); ++list)
+        working.setValue(list.key(), AnswerListMarker.toString());
+    {
+        SubstitutionCall call{answers, kind, lists, AnswerListPicks(m_random), today};
+        if (ReplaceAllAtOnce(working.lines(), call, text))
+            return;
+    }
+    SubstitutionCall call{answers, kind, lists, AnswerListPicks(m_random), today};
+    QString buffer;
+    for (const QString &line : working.lines())
+        ReplaceVariable(line, call, text, buffer);
+}
+
+bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text)
+{
+    QStringList loweredNames;
+    QList<bool> drawsFromList;
+    for (const QString &line : lines) {
+        drawsFromList.append(HoldsListMarker(line));
+        // A recorded answer that is the marker without a list of its name is never filled in.
+        const bool leftAlone = drawsFromList.last() && !call.lists.contains(NameValueList::nameOf(line));
+        loweredNames.append(leftAlone ? QString() : LoweredNameOf(line));
+    }
+    const std::optional<QList<FoundReference>> references = ScanEveryReference(text, loweredNames);
+    if (!references)
+        return false;
+    // The list renderers rewrite whole paragraphs of the text.
+    for (const FoundReference &reference : *references) {
+        if (ListKindOf(reference.modifiers) != ListKind::None)
+            return false;
+    }
+    // The values are made in the order the passes would make them, variable by variable and
+    // each one's references from the start of the text, so list picks draw the same numbers.
+    QList<qsizetype> order(references->size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&references](qsizetype left, qsizetype right) {
+        return references->at(left).variable < references->at(right).variable;
+    });
+    const QRandomGenerator randomBefore = m_random;
+    QList<std::optional<QString>> values(references->size());
+    // References asking the same of one answer get the same text, list picks excepted.
+    QHash<std::pair<int, QString>, QString> madeBefore;
+    try {
+        for (const qsizetype index : order) {
+            const FoundReference &reference = references->at(index);
+            const std::pair<int, QString> request{reference.variable, reference.modifiers.join(u',')};
+            const bool repeatable = !drawsFromList.at(reference.variable);
+            std::optional<QString> inserted;
+            if (const auto made = madeBefore.constFind(request); repeatable && made != madeBefore.cend())
+                inserted = *made;
+            if (!inserted) {
+                const std::optional<QString> value =
+                    ValueFor(lines.at(reference.variable), reference.modifiers, call);
+                if (value)
+                    inserted = ApplyLineBreaks(call.kind, EncodeAnswer(call.kind, *value).encoded);
+                if (inserted && repeatable)
+                    madeBefore.insert(request, *inserted);
+            }
+            // A bracket in a value could make or complete a reference, and a pass goes on one
+            // character after the start of what it inserted: past an empty value, that skips
+            // the first character of what follows. Only the passes know what comes of that.
+            const bool followedAtOnce =
+                index + 1 < references->size() && references->at(index + 1).start == reference.end + 1;
+            if (!inserted || inserted->contains(u'[') || inserted->contains(u']') ||
+                (inserted->isEmpty() && followedAtOnce)) {
+                m_random = randomBefore;
+                return false;
+            }
+            values[index] = std::move(inserted);
+        }
+    } catch (...) {
+        // The passes would have made the replacements before the error.
+        text = WithValues(text, *references, values);
+        throw;
+    }
+    text = WithValues(text, *references, values);
+    return true;
+}
+
+void TemplateEngine::ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text,
+                                     QString &buffer)
+{
+    const QString loweredName = LoweredNameOf(line);
+    if (loweredName.isEmpty())
+        return;
+    ReferenceScanner scanner(text, loweredName, std::move(buffer));
+    try {
+        ReplaceReferences(line, call, scanner);
+    } catch (...) {
+        // The replacements made before the error stay, as in every earlier pass.
+        scanner.finish(text, buffer);
+        throw;
+    }
+    scanner.finish(text, buffer);
+}
+
+void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner)
+{
+    // An office renderer rewrites every paragraph that holds its reference at once; a second
+    // call for the same reference could only find its own output again.
+    QSet<QString> renderedInOffice;
+    while (const std::optional<ReferenceScanner::Reference> reference = scanner.next()) {
+        const std::optional<QString> value = ValueFor(line, reference->modifiers, call);
+        if (!value) {
+            scanner.skip(*reference);
+            continue;
+        }
+        const EncodedAnswer encoded = EncodeAnswer(call.kind, *value);
+        const ListKind listKind = ListKindOf(reference->modifiers);
+        if (listKind == ListKind::None) {
+            scanner.replace(*reference, ApplyLineBreaks(call.kind, encoded.encoded));
+            continue;
+        }
+        if (IsOfficeKind(call.kind)) {
+            const QString lowered = reference->text.toLower();
+            if (renderedInOffice.contains(lowered)) {
+                scanner.skip(*reference);
+                continue;
+            }
+            renderedInOffice.insert(lowered);
+        }
+        QString text = scanner.currentText();
+        const qsizetype position = scanner.positionInText(*reference);
+        const ListRendering rendering =
+            AddAnswerAsList(*m_officeLists, call.kind, reference->text, encoded.listText,
+                            listKind == ListKind::Numbered, text);
+        if (rendering.changed)
+            scanner.continueAfterRendering(text, position, rendering);
+        else
+            scanner.skip(*reference);
+    }
+}
+
+std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStringList &modifiers,
+                                                SubstitutionCall &call)
+{
+    // The kind tests look at the name as written, letter case significant.
+    const QString name = NameValueList::nameOf(line);
+    QString value = UnescapeAnswer(NameValueList::valueOf(line));
+    if (name.startsWith(u"numberof"))
+        value = ApplyNumberModifiers(value, modifiers);
+    if (name.startsWith(u"date"))
+        value = ApplyDateModifiers(value, modifiers, call.today);
+    if (value == AnswerListMarker) {
+        const std::optional<QString> entry = PickListEntry(name, modifiers, call);
+        if (!entry)
+            return std::nullopt;
+        value = *entry;
+    }
+    return ApplyCaseModifiers(value, modifiers);
+}
+
+std::optional<QString> TemplateEngine::PickListEntry(const QString &name, const QStringList &modifiers,
+                                                     SubstitutionCall &call)
+{
+    // A recorded answer may itself be the marker text without a list of its name.
+    const auto list = call.lists.constFind(name);
+    if (list == call.lists.cend())
+        return std::nullopt;
+    QString entry = call.picks.pick(name, *list, AnswerListGroupKey(modifiers));
+    if (VarReplacementRecursionDepth < EntrySubstitutionDepthLimit)
+        ReplaceVars(call.answers, okTXT, entry);
+    return entry;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/base/NameValueList.h"
+#include "core/engine/OutputKind.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OfficeListRenderer;
+class ReferenceScanner;
+struct SubstitutionCall;
+
+// Fills templates: every reference "[name modifiers]" to an answer or an answer list is
+// replaced by the answer, changed by its modifiers and encoded for the kind of document.
+// Variables are taken one at a time in the order of the answers, then the answer lists; each
+// one's references are replaced from the start of the text to its end before the next. Most
+// templates give the same result from a single walk for all variables, which is taken instead
+// where it provably does.
+//
+// One engine serves one build at a time: the nesting depth and the office renderers' document
+// tree are not guarded.
+class TemplateEngine
+{
+public:
+    // listsFolder: the data folder's "Lists" folder (AppDocDir + "Lists"); answer lists are read from it.
+    // seed: seeds the random picks, so a build repeats exactly. today: the clock for date offsets ("today").
+    TemplateEngine(const QString &listsFolder, quint32 seed,
+                   std::function<QDate()> today = &QDate::currentDate);
+    ~TemplateEngine();
+
+    // Fills `text` in place from `answers` (lines name=escaped value; never changed). Throws
+    // PelkoError (a date out of range, a number too large to write, two list files with one
+    // name, an unreadable list file); the text then keeps the replacements made before.
+    void ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text);
+
+    // How many ReplaceVars calls are running: 0 between builds, 1 in a top-level call.
+    int varReplacementRecursionDepth() const { return VarReplacementRecursionDepth; }
+
+    // An answer-list entry is filled in by a nested call only while fewer calls than this run.
+    static constexpr int EntrySubstitutionDepthLimit = 10;
+
+private:
+    // Every variable's references in one walk and the text rebuilt once, when that provably
+    // gives what the passes below give; false (nothing changed, no pick drawn) otherwise.
+    bool ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text);
+    void ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text, QString &buffer);
+    void ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner);
+    // The value for one reference, or nothing when the reference is to be left alone.
+    std::optional<QString> ValueFor(const QString &line, const QStringList &modifiers,
+                                    SubstitutionCall &call);
+    std::optional<QString> PickListEntry(const QString &name, const QStringList &modifiers,
+                                         SubstitutionCall &call);
+
+    QString m_listsFolder;
+    QRandomGenerator m_random;
+    std::function<QDate()> m_today;
+    std::unique_ptr<OfficeListRenderer> m_officeLists;
+    int VarReplacementRecursionDepth = 0;
+};

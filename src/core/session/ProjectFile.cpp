@@ -1,0 +1,13 @@
+#include "core/session/ProjectFile.h"
+
+#include "core/base/StringFns.h"
+
+NameValueList ReadProjectFile(const QString &path)
+{
+    return NameValueList::fromText(GetFileToString(path));
+}
+
+void WriteProjectFile(const QString &path, const NameValueList &answers)
+{
+    SetFileFromString(path, answers.text(), TextEncoding::Utf16LE);
+}

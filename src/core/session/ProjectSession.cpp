@@ -1,0 +1,185 @@
+#include "core/session/ProjectSession.h"
+
+#include "core/base/AnswerEscaping.h"
+#include "core/base/TextUtil.h"
+#include "core/session/ProjectFile.h"
+#include "core/wizard/AnswersComplete.h"
+
+ProjectSession::ProjectSession(QObject *parent)
+    : QObject(parent)
+{
+}
+
+const QList<QStringList> &ProjectSession::questions() const
+{
+    static const QList<QStringList> none;
+    return m_model ? m_model->Questions : none;
+}
+
+const QStringList &ProjectSession::sectionNames() const
+{
+    static const QStringList none;
+    return m_model ? m_model->SectionNames : none;
+}
+
+void ProjectSession::setQuestionModel(QuestionModel model)
+{
+    m_model = std::move(model);
+    m_currentVar.clear();
+    m_rule = {};
+    setAnswers({});
+    setPlace({});
+    setUnsavedChanges(false);
+    emit questionModelChanged();
+}
+
+void ProjectSession::clear()
+{
+    const bool hadModel = m_model.has_value();
+    m_model.reset();
+    m_currentVar.clear();
+    m_rule = {};
+    setAnswers({});
+    setPlace({});
+    setUnsavedChanges(false);
+    if (hadModel)
+        emit questionModelChanged();
+}
+
+std::optional<QuestionLine> ProjectSession::enterCurrentQuestion()
+{
+    m_rule = {};
+    const QList<QStringList> &model = questions();
+    if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
+        m_place.Question >= model.at(m_place.Section).size())
+        return std::nullopt;
+    QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
+    m_currentVar = line.VariableName;
+    m_rule = AnswerRuleFor(line);
+    return line;
+}
+
+bool ProjectSession::moveToNext()
+{
+    const QList<QStringList> &model = questions();
+    if (m_place.Section >= model.size())
+        return false;
+    if (m_place.Question < model.at(m_place.Section).size() - 1) {
+        setPlace({m_place.Section, m_place.Question + 1});
+        return true;
+    }
+    if (m_place.Section < model.size() - 1) {
+        setPlace({m_place.Section + 1, 0});
+        return true;
+    }
+    return false;
+}
+
+void ProjectSession::moveToPrevious()
+{
+    if (m_place.Question > 0)
+        setPlace({m_place.Section, m_place.Question - 1});
+    else if (m_place.Section > 0 && m_place.Section <= questions().size())
+        setPlace({m_place.Section - 1, int(questions().at(m_place.Section - 1).size()) - 1});
+}
+
+int ProjectSession::queuePosition() const
+{
+    return QueuePositionOf(questions(), m_place);
+}
+
+bool ProjectSession::setQueuePosition(int position)
+{
+    const std::optional<QuestionPlace> place = PlaceAtQueuePosition(questions(), position);
+    if (!place)
+        return false;
+    setPlace(*place);
+    return true;
+}
+
+void ProjectSession::setAnswers(const NameValueList &answers)
+{
+    if (answers == m_answers)
+        return;
+    m_answers = answers;
+    emit answersChanged();
+}
+
+QString ProjectSession::answerText(const QString &variable) const
+{
+    return UnescapeAnswer(m_answers.value(variable));
+}
+
+bool ProjectSession::recordAnswer(const QString &text)
+{
+    const QString answer = TrimControl(text);
+    if (!IsAcceptableAnswer(answer, m_rule.RegExp))
+        return false;
+    const QString escaped = EscapeAnswer(answer);
+    const int index = m_answers.indexOfName(m_currentVar);
+    if (index < 0 || m_answers.line(index) != m_currentVar + u'=' + escaped) {
+        m_answers.setValue(m_currentVar, escaped);
+        emit answersChanged();
+    }
+    return true;
+}
+
+bool ProjectSession::isComplete() const
+{
+    return m_model && AllQuestionsAnswered(m_model->Questions, m_answers);
+}
+
+QStringList ProjectSession::unansweredVariables() const
+{
+    return UnansweredVariables(questions(), m_answers);
+}
+
+void ProjectSession::setUnsavedChanges(bool unsaved)
+{
+    if (unsaved == m_unsaved)
+        return;
+    m_unsaved = unsaved;
+    emit unsavedChangesChanged(unsaved);
+}
+
+void ProjectSession::loadProject(const QString &path)
+{
+    // Read before anything changes: a file that cannot be read costs no answers.
+    const NameValueList answers = path.isEmpty() ? NameValueList() : ReadProjectFile(path);
+    setAnswers(answers);
+    setPlace({});
+    setUnsavedChanges(false);
+    setProjectPath(path);
+}
+
+void ProjectSession::saveProject(const QString &path)
+{
+    WriteProjectFile(path, m_answers);
+    setUnsavedChanges(false);
+    setProjectPath(path);
+}
+
+void ProjectSession::noteDocumentSaved(const QString &path)
+{
+    setUnsavedChanges(false);
+    if (path != m_lastSavedDocument) {
+        m_lastSavedDocument = path;
+        emit lastSavedDocumentChanged(path);
+    }
+}
+
+void ProjectSession::setPlace(QuestionPlace place)
+{
+    if (place.Section == m_place.Section && place.Question == m_place.Question)
+        return;
+    m_place = place;
+    emit placeChanged();
+}
+
+void ProjectSession::setProjectPath(const QString &path)
+{
+    if (path == m_projectPath)
+        return;
+    m_projectPath = path;
+    emit projectPathChanged(path);
+}

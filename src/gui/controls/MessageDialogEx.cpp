@@ -1,0 +1,162 @@
+#include "gui/controls/MessageDialogEx.h"
+
+#include "core/base/PelkoError.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const char ResultCodeProperty[] = "ModalResult";
+
+struct ButtonKind {
+    QString caption;
+    int resultCode;
+};
+
+ButtonKind KindOf(TMsgDlgBtn button)
+{
+    switch (button) {
+    case TMsgDlgBtn::mbYes:
+        return {QStringLiteral("Yes"), 6};
+    case TMsgDlgBtn::mbNo:
+        return {QStringLiteral("No"), 7};
+    case TMsgDlgBtn::mbOK:
+        return {QStringLiteral("OK"), 1};
+    case TMsgDlgBtn::mbCancel:
+        return {QStringLiteral("Cancel"), 2};
+    case TMsgDlgBtn::mbAbort:
+        return {QStringLiteral("Abort"), 3};
+    case TMsgDlgBtn::mbRetry:
+        return {QStringLiteral("Retry"), 4};
+    case TMsgDlgBtn::mbIgnore:
+        return {QStringLiteral("Ignore"), 5};
+    case TMsgDlgBtn::mbAll:
+        return {QStringLiteral("All"), 12};
+    case TMsgDlgBtn::mbNoToAll:
+        return {QStringLiteral("No to all"), 13};
+    case TMsgDlgBtn::mbYesToAll:
+        return {QStringLiteral("Yes to all"), 14};
+    case TMsgDlgBtn::mbHelp:
+        return {QStringLiteral("Help"), 9};
+    case TMsgDlgBtn::mbClose:
+        return {QStringLiteral("Close"), 8};
+    }
+    throw PelkoError(QStringLiteral("Unsupported button"));
+}
+
+struct AlertLook {
+    QMessageBox::Icon icon;
+    QString title;
+    QString message;
+};
+
+AlertLook LookOf(TMsgDlgType type, const QString &message)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning:
+        return {QMessageBox::Warning, QStringLiteral("Warning"), message};
+    case TMsgDlgType::mtError:
+        return {QMessageBox::Critical, QStringLiteral("Error"), message};
+    case TMsgDlgType::mtInformation:
+        return {QMessageBox::Information, QStringLiteral("Information"), message};
+    case TMsgDlgType::mtConfirmation:
+        return {QMessageBox::Information, QStringLiteral("Confirmation"), message};
+    case TMsgDlgType::mtCustom: {
+        const qsizetype bar = message.indexOf(u'|');
+        if (bar < 0)
+            return {QMessageBox::Information, QStringLiteral("Confirmation"), message};
+        return {QMessageBox::Information, message.left(bar), message.mid(bar + 1)};
+    }
+    }
+    throw PelkoError(QStringLiteral("Unsupported dalog type"));
+}
+
+// Moves the default button (and its caption) to the front; a button already first, or absent,
+// leaves the order as it is.
+void PutDefaultFirst(QList<TMsgDlgBtn> &buttons, QStringList &captions, TMsgDlgBtn defaultButton)
+{
+    for (qsizetype i = 1; i < buttons.size(); ++i) {
+        if (buttons[i] != defaultButton)
+            continue;
+        buttons.swapItemsAt(0, i);
+        if (captions.size() == buttons.size())
+            captions.swapItemsAt(0, i);
+        return;
+    }
+}
+
+TMessageDialogEx::TModalRunner &modalRunner()
+{
+    static TMessageDialogEx::TModalRunner runner;
+    return runner;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> TMessageDialogEx::CreateAlert(const QString &AMessage, TMsgDlgType ADialogType,
+                                                           QList<TMsgDlgBtn> AButtons,
+                                                           QStringList AButtonCaptions,
+                                                           TMsgDlgBtn ADefaultButton,
+                                                           bool withDoNotShowCheckBox, QWidget *parent)
+{
+    if (!AButtonCaptions.isEmpty() && AButtonCaptions.size() != AButtons.size())
+        throw PelkoError(QStringLiteral("Found %1 captions for %2 buttons.")
+                             .arg(AButtonCaptions.size())
+                             .arg(AButtons.size()));
+    const AlertLook look = LookOf(ADialogType, AMessage);
+    PutDefaultFirst(AButtons, AButtonCaptions, ADefaultButton);
+    // Every button is checked before the box is made, so a bad one leaves nothing behind.
+    QList<ButtonKind> kinds;
+    for (TMsgDlgBtn button : AButtons)
+        kinds << KindOf(button);
+
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(look.icon);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(look.title);
+    box->setInformativeText(look.message);
+    // The title line stands out above the message, as a system alert draws it.
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"));
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const QString caption = i < AButtonCaptions.size() ? AButtonCaptions[i] : kinds[i].caption;
+        // One role for all keeps the buttons in the caller's order.
+        QPushButton *added = box->addButton(caption, QMessageBox::ActionRole);
+        added->setProperty(ResultCodeProperty, kinds[i].resultCode);
+        if (i == 0)
+            box->setDefaultButton(added);
+        if (AButtons[i] == TMsgDlgBtn::mbCancel)
+            box->setEscapeButton(added);
+    }
+    if (withDoNotShowCheckBox)
+        box->setCheckBox(new QCheckBox(QStringLiteral("Do not show again"), box.get()));
+    return box;
+}
+
+int TMessageDialogEx::ResultCodeOf(const QObject *button)
+{
+    return button ? button->property(ResultCodeProperty).toInt() : 0;
+}
+
+void TMessageDialogEx::SetModalRunner(TModalRunner runner)
+{
+    modalRunner() = std::move(runner);
+}
+
+int TMessageDialogEx::Show(const QString &AMessage, TMsgDlgType ADialogType, QList<TMsgDlgBtn> AButtons,
+                           QStringList AButtonCaptions, TMsgDlgBtn ADefaultButton, bool *pDoNotShowChecked,
+                           QWidget *parent)
+{
+    std::unique_ptr<QMessageBox> box =
+        CreateAlert(AMessage, ADialogType, std::move(AButtons), std::move(AButtonCaptions), ADefaultButton,
+                    pDoNotShowChecked != nullptr, parent);
+    if (modalRunner())
+        modalRunner()(*box);
+    else
+        box->exec();
+    if (pDoNotShowChecked)
+        *pDoNotShowChecked = box->checkBox()->isChecked();
+    return ResultCodeOf(box->clickedButton());
+}

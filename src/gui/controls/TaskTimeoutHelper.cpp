@@ -1,0 +1,57 @@
+#include "gui/controls/TaskTimeoutHelper.h"
+
+#include <exception>
+
+TTimeoutTask::TTimeoutTask(int TimeoutMsec, std::function<void()> Func)
+    : m_timeoutMsec(qMax(0, TimeoutMsec))
+    , m_func(std::move(Func))
+{
+    m_timer.setSingleShot(true);
+    // A precise timer, so the wait is not stretched; Fire() still checks the clock because no
+    // timer promises never to wake early.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &TTimeoutTask::Fire);
+}
+
+void TTimeoutTask::Start(std::shared_ptr<TTimeoutTask> self)
+{
+    m_keepAlive = std::move(self);
+    m_clock.start();
+    m_timer.start(m_timeoutMsec);
+}
+
+void TTimeoutTask::Cancel()
+{
+    if (m_status != TTaskStatus::WaitingToRun)
+        return;
+    m_status = TTaskStatus::Canceled;
+    m_timer.stop();
+    m_func = nullptr;
+    // Releasing the last owner from inside one of our own calls must not delete us mid-call.
+    QTimer::singleShot(0, this, [this] { m_keepAlive.reset(); });
+}
+
+void TTimeoutTask::Fire()
+{
+    const qint64 remaining = m_timeoutMsec - m_clock.elapsed();
+    if (remaining > 0) {
+        m_timer.start(int(remaining));
+        return;
+    }
+    const std::shared_ptr<TTimeoutTask> self = std::move(m_keepAlive);
+    const std::function<void()> func = std::move(m_func);
+    m_status = TTaskStatus::Running;
+    try {
+        func();
+        m_status = TTaskStatus::Completed;
+    } catch (...) {
+        m_status = TTaskStatus::Exception;
+    }
+}
+
+ITask TTaskTimeoutHelper::SetTimeout(int TimeoutMsec, std::function<void()> Func)
+{
+    ITask task(new TTimeoutTask(TimeoutMsec, std::move(Func)));
+    task->Start(task);
+    return task;
+}

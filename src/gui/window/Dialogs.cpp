@@ -1,0 +1,3 @@
+#include "gui/window/Dialogs.h"
+
+Dialogs::~Dialogs() = default;

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/base/NameValueList.h"
+#include "core/engine/OutputKind.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class Dialogs;
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QListWidget;
+class TAniCallout;
+class QPlainTextEdit;
+class TAniRectangle;
+class TImage;
+class QPropertyAnimation;
+class TFloatProgressBar;
+class TJumpTrackBox;
+class TStrokeLine;
+class ProjectSession;
+class TemplateEngine;
+
+// The one window of the program. It shows a ProjectSession (questions, answers, position,
+// unsaved changes) and changes it through the session's operations. Its methods live in this
+// folder, one file per concern: MainFormLifecycle (start-up, caption, closing), MainFormControls
+// (the controls and their places), MainFormQuestion* and MainFormNavigation (the wizard).
+class TPelkoMainForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `baseDir` stands where an application bundle would: the data folder is
+    // baseDir/Contents/Resources/Dorvapp/. The window takes ownership of `dialogs`.
+    TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> dialogs, QWidget *parent = nullptr);
+    ~TPelkoMainForm() override;
+
+    Dialogs &dialogs() const { return *m_dialogs; }
+    // The working state the window shows.
+    ProjectSession &session() const { return *m_session; }
+
+    // Fills `text` from `answers` with the template engine of this window's edition (its answer
+    // lists come from the data folder's "Lists"). Throws PelkoError.
+    void ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text);
+
+    // Sets the caption to app_name + " - " + Name, with "New Project" for a blank Name.
+    void SetProjectNameInCaption(const QString &Name);
+
+    // True when start-up asked the application to end (the configuration could not be read);
+    // the error box has been shown and closed by then.
+    bool terminationRequested() const { return m_terminationRequested; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class MainFormProbe; // test access to the controls and the wizard's steps
+
+    // Controls, named as the window's layout names them.
+    QWidget *rectFormBackground = nullptr;
+    QFrame *rectWorkBackground = nullptr;
+    QWidget *Layout_TopMenu = nullptr;
+    QWidget *Layout_InnerMenu = nullptr;
+    QAbstractButton *bbNewProject = nullptr;
+    QAbstractButton *bbLoadProject = nullptr;
+    QAbstractButton *bbSaveProject = nullptr;
+    QAbstractButton *bbBuild = nullptr;
+    QAbstractButton *bbSupport = nullptr;
+    QAbstractButton *bbFAQ = nullptr;
+    QAbstractButton *bbTutorials = nullptr;
+    // The pictures of Save and Build, shaken to draw the eye to those buttons.
+    TImage *imgSaveButton = nullptr;
+    TImage *imgBuildButton = nullptr;
+    QLabel *lbCaption = nullptr;
+    QLabel *lbQuestion = nullptr;
+    QPlainTextEdit *moAnswer = nullptr;
+    QWidget *rectMissingAnswer = nullptr;
+    QFrame *rectBanner = nullptr;
+    QLabel *TopImage = nullptr;
+    QWidget *Layout_Navi = nullptr;
+    QAbstractButton *bbPrevious = nullptr;
+    QWidget *QuestionJumpLayout = nullptr;
+    QAbstractButton *bbNext = nullptr;
+    TFloatProgressBar *ProgressBar = nullptr;
+    // The question-jump pop-up; the wizard puts cbJumpToQuestion into QuestionJumpControlsLayout.
+    TAniCallout *QuestionJumpCallout = nullptr;
+    QLabel *lbQuestionJumpHeader = nullptr;
+    QWidget *QuestionJumpControlsLayout = nullptr;
+    QLabel *lbQuestionJumpNumber = nullptr;
+    QAbstractButton *bbCloseQuestionJumpPopup = nullptr;
+    // The build panel; its lists and buttons are filled and wired by the build command.
+    TAniCallout *crBuild = nullptr;
+    QListWidget *lbFileTypes = nullptr;
+    QListWidget *lbTemplateFiles = nullptr;
+    QAbstractButton *bbSave = nullptr;
+    QAbstractButton *bbViewPresentation = nullptr;
+    QAbstractButton *bbCancelBuild = nullptr;
+    TAniRectangle *AniRectangle = nullptr;
+
+    void CreateControls();
+    void FormCreate();
+    void FormCloseQuery(bool &CanClose);
+    void FormDestroy();
+
+    // Start-up steps, in the order FormCreate runs them.
+    void InstallApplicationDelegate();
+    void ApplyStyleBook();
+    void LoadConfig();
+    void SetProjectFileFilter();
+    void LoadBanner();
+    void CleanupContext();
+    void LoadTemplateFiles();
+    bool ParseVariableFile(const QString &path);
+    void LoadCurrentQuestion();
+    void LoadDefaultProject();
+
+    QString ConfigValue(const QString &key) const;
+
+    // ---- Question wizard: questions, answers, navigation ----
+    TStrokeLine *QuestionJumpLine = nullptr;
+    QPropertyAnimation *QuestionJumpLineAnimation = nullptr;
+    QPropertyAnimation *aniProgress = nullptr;
+    TJumpTrackBox *cbJumpToQuestion = nullptr;
+
+    void CreateWizardControls();
+    void ConnectWizardKeyboard();
+    void SetModelCommandsEnabled(bool enabled);
+    bool IsBuildPanelShown() const;
+    bool RecordAnswer(bool Interactive);
+    void moAnswerChangeTracking();
+    void moAnswerEnter();
+    int GetQuestionQueuePosition() const;
+    bool SetQuestionQueuePosition(int Position);
+    bool CheckAnswersComplete();
+    void bbNextClick();
+    void bbPreviousClick();
+    void QuestionJumpLayoutClick();
+    void QuestionJumpLayoutMouseEnter();
+    void QuestionJumpLayoutMouseLeave();
+    void cbJumpToQuestionChange();
+    void bbCloseQuestionJumpPopupClick();
+    // ---- end of question wizard ----
+
+    std::unique_ptr<Dialogs> m_dialogs;
+    QString m_baseDir;
+    bool m_terminationRequested = false;
+
+    // The window's own state; the working state lives in the session.
+    std::unique_ptr<ProjectSession> m_session;
+    QString AppDocDir;
+    std::optional<NameValueList> AppConfig;
+    bool FHandleDragDirectly = false;
+    // True while the program itself fills the answer box: that is no edit of the user's.
+    bool NonUserChanges = false;
+    // Made at the first build; it keeps its own nesting depth (VarReplacementRecursionDepth)
+    // and its random generator, seeded from the clock.
+    std::unique_ptr<TemplateEngine> m_engine;
+
+    // Project file panels: the filter and default extension follow project_extension.
+    QString ProjectDialogFilter;
+    QString ProjectDefaultExt;
+};

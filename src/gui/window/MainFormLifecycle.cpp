@@ -1,0 +1,135 @@
+// Start-up sequence, caption, closing and destruction of the main window.
+#include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
+#include "core/edition/Configuration.h"
+#include "core/session/ProjectSession.h"
+#include "gui/controls/AniCallout.h"
+#include "gui/window/Dialogs.h"
+#include "gui/window/MainForm.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+
+void TPelkoMainForm::FormCreate()
+{
+    // 1. and 5.: files handed over by the system are opened like a dropped project.
+    InstallApplicationDelegate();
+    // 2. The session starts without a question, so without an answer rule.
+    // 3. The template list keeps its scroll bar in view; the build panel starts hidden.
+    lbTemplateFiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    crBuild->PopOut(false);
+    // 4.
+    // The session starts without a saved document.
+    NonUserChanges = false;
+    rectMissingAnswer->hide();
+    // 6.
+    ApplyStyleBook();
+    // 7.
+    LoadConfig();
+    // 8.
+    SetProjectFileFilter();
+    // 9.
+    SetProjectNameInCaption(QString());
+    // 10.
+    bbBuild->setEnabled(false);
+    // 11.
+    LoadBanner();
+    // 12.
+    m_session->clear();
+    // 13.
+    CleanupContext();
+    // 14.
+    LoadTemplateFiles();
+    // 15.
+    if (ParseVariableFile(AppDocDir + QStringLiteral("vars.txt")))
+        LoadCurrentQuestion();
+    // 16.
+    LoadDefaultProject();
+}
+
+// The style book is a resource of the window's static library, which the linker would leave out
+// of the program unless something asks for it.
+static void EnsureStyleBookLoaded()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(style);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
+void TPelkoMainForm::ApplyStyleBook()
+{
+    EnsureStyleBookLoaded();
+    QFile styleBook(QStringLiteral(":/window/StyleBook_OSX.qss"));
+    if (styleBook.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(styleBook.readAll()));
+}
+
+void TPelkoMainForm::LoadConfig()
+{
+    AppConfig.emplace();
+    AppDocDir = AppDocDirFor(m_baseDir);
+    try {
+        AppConfig = ReadConfigFile(AppDocDir);
+    } catch (const PelkoError &) {
+        dialogs().showError(
+            this, QStringLiteral("Could not find configuration file. Please reinstall the program."));
+        m_terminationRequested = true;
+    }
+}
+
+QString TPelkoMainForm::ConfigValue(const QString &key) const
+{
+    return AppConfig ? AppConfig->value(key) : QString();
+}
+
+void TPelkoMainForm::SetProjectFileFilter()
+{
+    ProjectDefaultExt = u'.' + ConfigValue(ConfigKey::ProjectExtension);
+    ProjectDialogFilter = QStringLiteral("Project Files (*%1)").arg(ProjectDefaultExt);
+}
+
+void TPelkoMainForm::SetProjectNameInCaption(const QString &Name)
+{
+    const QString shown = TrimControl(Name).isEmpty() ? QStringLiteral("New Project") : Name;
+    setWindowTitle(ConfigValue(ConfigKey::AppName) + QStringLiteral(" - ") + shown);
+}
+
+void TPelkoMainForm::LoadBanner()
+{
+    // A missing banner leaves the frame empty; the window works without it.
+    const QPixmap banner(AppDocDir + QStringLiteral("Images/top_banner.png"));
+    TopImage->setPixmap(banner);
+}
+
+void TPelkoMainForm::FormCloseQuery(bool &CanClose)
+{
+    if (m_session->hasUnsavedChanges())
+        CanClose = dialogs().confirm(
+            this, QStringLiteral("You have unsaved changes. Do you want to close the application?"));
+    else
+        CanClose = true;
+}
+
+void TPelkoMainForm::FormDestroy()
+{
+    AppConfig.reset();
+}
+
+// Start-up steps whose subsystems are not part of the window yet: each does nothing until then.
+
+void TPelkoMainForm::InstallApplicationDelegate()
+{
+}
+
+void TPelkoMainForm::LoadTemplateFiles()
+{
+}
+
+void TPelkoMainForm::LoadDefaultProject()
+{
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "gui/window/Dialogs.h"
+
+// The real dialogs: Qt message boxes, Qt file dialogs and QDesktopServices.
+class QtDialogs : public Dialogs
+{
+public:
+    void showError(QWidget *parent, const QString &text) override;
+    void showInformation(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &text) override;
+    QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
+    QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &defaultSuffix) override;
+    bool openWithSystem(const QUrl &url) override;
+};

@@ -1,3 +1,0 @@
-#include "shell/Dialogs.h"
-
-Dialogs::~Dialogs() = default;

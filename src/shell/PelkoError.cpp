@@ -1,7 +1,0 @@
-#include "shell/PelkoError.h"
-
-PelkoError::PelkoError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}

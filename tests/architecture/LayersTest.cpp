@@ -1,0 +1,185 @@
+// The layers of src/: each folder includes only what stands below it, the core and the command
+// line use no widget, and neither pelko-build nor the core links Qt's widget or GUI libraries.
+#include "common/TestRegistry.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What each folder of src/ may include besides itself. A folder not listed here is refused, so
+// a new subsystem gets its row (and its place in docs/architecture.md) when it is made.
+const QHash<QString, QStringList> &AllowedIncludes()
+{
+    static const QStringList core{"core/base",    "core/edition", "core/wizard",
+                                  "core/session", "core/engine",  "core/builders"};
+    static const QHash<QString, QStringList> table{
+        {"core/base", {}},
+        {"core/edition", {"core/base"}},
+        {"core/wizard", {"core/base"}},
+        {"core/session", {"core/base", "core/edition", "core/wizard"}},
+        {"core/engine", {"core/base"}},
+        {"core/builders", {"core/base", "core/edition", "core/engine"}},
+        {"cli", core},
+        {"gui/controls", {"core/base"}},
+        {"gui/window", core + QStringList{"gui/controls"}},
+        {"gui", core + QStringList{"gui/controls", "gui/window"}},
+    };
+    return table;
+}
+
+// The folder a path below src/ belongs to: "core/engine" for core/engine/TemplateEngine.h.
+QString LayerOf(const QString &relativePath)
+{
+    const QStringList parts = relativePath.split(u'/');
+    if (parts.size() >= 3 && (parts[0] == u"core" || parts[0] == u"gui"))
+        return parts[0] + u'/' + parts[1];
+    return parts.size() >= 2 ? parts[0] : QString();
+}
+
+bool IsCoreOrCommandLine(const QString &layer)
+{
+    return layer.startsWith(u"core/") || layer == u"cli";
+}
+
+// A Qt header that only a widget program has: it lies in the QtGui or QtWidgets headers.
+bool IsGuiHeader(const QString &header, const QStringList &guiHeaderDirs)
+{
+    if (header.startsWith(u"QtGui/") || header.startsWith(u"QtWidgets/") || header == u"QtGui" ||
+        header == u"QtWidgets")
+        return true;
+    for (const QString &dir : guiHeaderDirs)
+        if (QFile::exists(dir + u'/' + header))
+            return true;
+    return false;
+}
+
+// Every include in the tree below `srcRoot` that breaks the layers, as "file: include".
+QStringList LayerViolations(const QString &srcRoot, const QStringList &guiHeaderDirs)
+{
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"),
+                                            QRegularExpression::MultilineOption);
+    QStringList violations;
+    QDirIterator files(srcRoot, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = QDir(srcRoot).relativeFilePath(path);
+        const QString layer = LayerOf(relative);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            violations.append(relative + QStringLiteral(": cannot be read"));
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!AllowedIncludes().contains(layer)) {
+            violations.append(relative + QStringLiteral(": folder has no row in the layer table"));
+            continue;
+        }
+        const QStringList allowed = AllowedIncludes().value(layer) + QStringList{layer};
+        QRegularExpressionMatchIterator it = include.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            const QString header = match.captured(2);
+            if (match.captured(1) == u"\"") {
+                const QString target = LayerOf(header);
+                if (!target.isEmpty() && !allowed.contains(target))
+                    violations.append(relative + QStringLiteral(": ") + header);
+            } else if (IsCoreOrCommandLine(layer) && IsGuiHeader(header, guiHeaderDirs)) {
+                violations.append(relative + QStringLiteral(": <") + header + u'>');
+            }
+        }
+    }
+    violations.sort();
+    return violations;
+}
+
+QStringList GuiHeaderDirs()
+{
+    return QString::fromUtf8(PELKO_GUI_HEADER_DIRS).split(u'|', Qt::SkipEmptyParts);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The shared libraries a program loads, as ldd lists them.
+QString LinkedLibraries(const QString &program)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {program});
+    if (!ldd.waitForFinished(30000) || ldd.exitCode() != 0)
+        return QStringLiteral("ldd failed on ") + program;
+    return QString::fromLocal8Bit(ldd.readAllStandardOutput());
+}
+
+} // namespace
+
+class LayersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sourceTreeFollowsTheLayers()
+    {
+        QVERIFY2(!GuiHeaderDirs().isEmpty(), "the widget header folders are unknown");
+        const QStringList violations =
+            LayerViolations(QStringLiteral(PELKO_SOURCE_DIR "/src"), GuiHeaderDirs());
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
+    }
+
+    // The check itself, on a small tree that breaks each rule once and keeps each once.
+    void upwardAndWidgetIncludesAreFound()
+    {
+        QTemporaryDir root;
+        const QString src = root.path();
+        WriteFile(src + "/core/base/Text.h", "#include <QString>\n");
+        WriteFile(src + "/core/engine/Engine.cpp", "#include \"core/base/Text.h\"\n"
+                                                   "#include \"core/session/ProjectSession.h\"\n"
+                                                   "#  include \"gui/window/MainForm.h\"\n"
+                                                   "#include <QWidget>\n#include <QtGui/QColor>\n");
+        WriteFile(src + "/cli/main.cpp", "#include \"core/engine/Engine.h\"\n#include <QPixmap>\n");
+        WriteFile(src + "/gui/controls/Button.cpp",
+                  "#include \"gui/window/MainForm.h\"\n#include <QWidget>\n");
+        WriteFile(src + "/gui/window/MainForm.cpp", "#include \"core/engine/Engine.h\"\n"
+                                                    "#include \"gui/controls/Button.h\"\n");
+        WriteFile(src + "/plugins/x/Thing.cpp", "\n");
+
+        QCOMPARE(LayerViolations(src, GuiHeaderDirs()),
+                 (QStringList{
+                     "cli/main.cpp: <QPixmap>",
+                     "core/engine/Engine.cpp: <QWidget>",
+                     "core/engine/Engine.cpp: <QtGui/QColor>",
+                     "core/engine/Engine.cpp: core/session/ProjectSession.h",
+                     "core/engine/Engine.cpp: gui/window/MainForm.h",
+                     "gui/controls/Button.cpp: gui/window/MainForm.h",
+                     "plugins/x/Thing.cpp: folder has no row in the layer table",
+                 }));
+    }
+
+    void coreAndCommandLineLinkNoWidgets_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("pelko-build") << QStringLiteral(PELKO_BUILD_PROGRAM);
+        QTest::newRow("a program on pelkocore alone") << QStringLiteral(PELKO_CORE_TEST_PROGRAM);
+    }
+
+    void coreAndCommandLineLinkNoWidgets()
+    {
+        QFETCH(QString, program);
+        const QString libraries = LinkedLibraries(program);
+        QVERIFY2(libraries.contains(QStringLiteral("libQt6Core")), qPrintable(libraries));
+        QVERIFY2(!libraries.contains(QStringLiteral("libQt6Widgets")), qPrintable(libraries));
+        QVERIFY2(!libraries.contains(QStringLiteral("libQt6Gui")), qPrintable(libraries));
+    }
+};
+
+PELKO_TEST(LayersTest)
+#include "LayersTest.moc"

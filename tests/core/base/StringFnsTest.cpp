@@ -1,0 +1,148 @@
+#include "core/base/StringFns.h"
+#include "common/TestRegistry.h"
+#include "core/base/PelkoError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class StringFnsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString writeBytes(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("in.txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write fixture");
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void readsWithMarkDetection_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                                  "a\xC3\xA9")
+                                    << QStringLiteral("aé");
+        QTest::newRow("utf-16 le mark") << QByteArray("\xFF\xFE"
+                                                      "a\0\xE9\0",
+                                                      6)
+                                        << QStringLiteral("aé");
+        QTest::newRow("utf-16 be mark") << QByteArray("\xFE\xFF"
+                                                      "\0a\0\xE9",
+                                                      6)
+                                        << QStringLiteral("aé");
+        QTest::newRow("utf-8 without mark") << QByteArray("a\xC3\xA9") << QStringLiteral("aé");
+        QTest::newRow("invalid utf-8 falls back to 1252")
+            << QByteArray("caf\xE9 \x80 \x93x\x94") << QStringLiteral("café € “x”");
+        QTest::newRow("undefined 1252 bytes") << QByteArray("\x81\x9D") << QStringLiteral("\u0081\u009D");
+        QTest::newRow("line ends kept") << QByteArray("a\r\nb\rc\nd") << QStringLiteral("a\r\nb\rc\nd");
+        QTest::newRow("NUL kept in the text")
+            << QByteArray("a\0b", 3) << QStringLiteral("a") + QChar(0) + u'b';
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
+        QTest::newRow("utf-16 mark only") << QByteArray("\xFF\xFE") << QString();
+    }
+
+    void readsWithMarkDetection()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(GetFileToString(writeBytes(bytes)), text);
+    }
+
+    void givenEncodingDropsOnlyItsOwnMark()
+    {
+        QCOMPARE(GetFileToString(writeBytes("\xEF\xBB\xBFx"), TextEncoding::Utf8), QStringLiteral("x"));
+        // A UTF-16 mark is not UTF-8's: its bytes stay and, being invalid UTF-8, go through 1252.
+        QCOMPARE(GetFileToString(writeBytes("\xFF\xFEx"), TextEncoding::Utf8), QStringLiteral("ÿþx"));
+    }
+
+    void missingFileThrows()
+    {
+        QVERIFY_THROWS_EXCEPTION(PelkoError, GetFileToString(m_dir.filePath(QStringLiteral("none.txt"))));
+    }
+
+    void writesLinesAfterMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb")
+                               << QByteArray("\xEF\xBB\xBF"
+                                             "a\nb\n");
+        QTest::newRow("lone CR") << QStringLiteral("a\rb")
+                                 << QByteArray("\xEF\xBB\xBF"
+                                               "a\nb\n");
+        QTest::newRow("final break adds no line") << QStringLiteral("a\n")
+                                                  << QByteArray("\xEF\xBB\xBF"
+                                                                "a\n");
+        QTest::newRow("empty lines kept") << QStringLiteral("a\n\n\nb")
+                                          << QByteArray("\xEF\xBB\xBF"
+                                                        "a\n\n\nb\n");
+        QTest::newRow("NUL ends the text") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")
+                                           << QByteArray("\xEF\xBB\xBF"
+                                                         "ab\n");
+        QTest::newRow("empty text") << QString() << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("non-ASCII") << QStringLiteral("é") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n");
+        // Long texts are encoded in pieces; a pair split between two of them is still one letter.
+        for (const qsizetype before : {65535, 3 * 65536 - 1}) {
+            const QString text = QString(before, u'a') + QStringLiteral("\U0001F600b");
+            QTest::addRow("surrogate pair at %lld", qlonglong(before))
+                << text << QByteArray("\xEF\xBB\xBF") + text.toUtf8() + '\n';
+        }
+    }
+
+    void writesLinesAfterMark()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("out.txt"));
+        SetFileFromString(path, text);
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    void writesUtf16LittleEndian()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("out16.txt"));
+        SetFileFromString(path, QStringLiteral("a\r\nb"), TextEncoding::Utf16LE);
+        QCOMPARE(readBytes(path), QByteArray("\xFF\xFE"
+                                             "a\0\n\0b\0\n\0",
+                                             10));
+        QCOMPARE(GetFileToString(path), QStringLiteral("a\nb\n"));
+    }
+
+    void replacesExistingFileAndLeavesNoTemporary()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("replace.txt"));
+        SetFileFromString(path, QStringLiteral("old old old"));
+        SetFileFromString(path, QStringLiteral("new"));
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"
+                                             "new\n"));
+        const QStringList left =
+            QDir(m_dir.path()).entryList(QStringList{QStringLiteral(".pelko-*")}, QDir::Files | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u',')));
+    }
+
+    void unwritableFolderThrowsAndKeepsNothing()
+    {
+        QVERIFY_THROWS_EXCEPTION(
+            PelkoError,
+            SetFileFromString(m_dir.filePath(QStringLiteral("no/such/dir/x.txt")), QStringLiteral("x")));
+    }
+};
+
+PELKO_TEST(StringFnsTest)
+#include "StringFnsTest.moc"

@@ -1,0 +1,63 @@
+#include "core/edition/Configuration.h"
+#include "common/TestEdition.h"
+#include "common/TestRegistry.h"
+#include "core/base/PelkoError.h"
+
+#include <QTest>
+
+class ConfigurationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appDocDirIsBelowTheBase()
+    {
+        QCOMPARE(AppDocDirFor(QStringLiteral("/Applications/Letters.app")),
+                 QStringLiteral("/Applications/Letters.app/Contents/Resources/Dorvapp/"));
+        QCOMPARE(AppDocDirFor(QStringLiteral("/opt/pelko/")),
+                 QStringLiteral("/opt/pelko/Contents/Resources/Dorvapp/"));
+    }
+
+    void readsKeys_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("key in capitals") << QByteArray("APP_NAME=Letters\n") << "app_name"
+                                         << "Letters";
+        QTest::newRow("blanks around = make another name") << QByteArray("app_name = Letters\n") << "app_name"
+                                                           << "";
+        QTest::newRow("empty value") << QByteArray("image1_url=\n") << "image1_url"
+                                     << "";
+        QTest::newRow("first of two wins") << QByteArray("app_name=One\r\napp_name=Two\r\n") << "app_name"
+                                           << "One";
+        QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE"
+                                                        "a\0p\0p\0_\0n\0a\0m\0e\0=\0L\0\xE9\0\r\0\n\0",
+                                                        26)
+                                          << "app_name"
+                                          << "Lé";
+        QTest::newRow("CR line ends") << QByteArray("x=1\rproject_extension=abc\r") << "project_extension"
+                                      << "abc";
+        QTest::newRow("missing key") << QByteArray("app_name=Letters\n") << "image3_url"
+                                     << "";
+    }
+
+    void readsKeys()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), file);
+        QCOMPARE(ReadConfigFile(edition.dataDir()).value(key), value);
+    }
+
+    void missingFileThrows()
+    {
+        TestEdition edition;
+        QVERIFY_THROWS_EXCEPTION(PelkoError, ReadConfigFile(edition.dataDir()));
+    }
+};
+
+PELKO_TEST(ConfigurationTest)
+#include "ConfigurationTest.moc"

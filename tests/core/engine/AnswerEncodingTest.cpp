@@ -1,0 +1,69 @@
+#include "core/engine/AnswerEncoding.h"
+#include "common/TestRegistry.h"
+
+#include <QTest>
+
+class AnswerEncodingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encoders_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("office");
+        QTest::addColumn<QString>("officeList");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("XML specials") << "Tom & Jerry <2> \"x\""
+                                      << "Tom &amp; Jerry &lt;2&gt; &quot;x&quot;"
+                                      << "Tom & Jerry <2> \"x\""
+                                      << "Tom & Jerry <2> \"x\""
+                                      << "Tom & Jerry <2> \"x\"";
+        QTest::newRow("curly quotes") << "\u201Chi\u201D it\u2019s \u2018q"
+                                      << "\"hi\" it's \u2018q"
+                                      << "\"hi\" it's \u2018q"
+                                      << "\u201Chi\u201D it\u2019s \u2018q"
+                                      << "\u201Chi\u201D it\u2019s \u2018q";
+        QTest::newRow("dashes and ellipsis") << "a\u2013b\u2014c\u2026"
+                                             << "a-b-c..."
+                                             << "a-b-c..."
+                                             << "a\u2013b\u2014c..."
+                                             << "a\u2013b\u2014c...";
+        QTest::newRow("signs") << "\u00A9\u00AE\u2122 \u00A3\u00A7"
+                               << "\u00A9\u00AE\u2122 \u00A3\u00A7"
+                               << "\u00A9\u00AE\u2122 \u00A3\u00A7"
+                               << "&copy;&reg;&trade; \u00A3\u00A7"
+                               << "(C)(R)(TM) \u00A3\u00A7";
+        QTest::newRow("ampersand escaped once") << "&amp;"
+                                                << "&amp;amp;"
+                                                << "&amp;"
+                                                << "&amp;"
+                                                << "&amp;";
+    }
+
+    void encoders()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, office);
+        QFETCH(QString, officeList);
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(PrepareAnswerForOfficeX(value, okDOCX, false), office);
+        QCOMPARE(PrepareAnswerForOfficeX(value, okPPTX, true), officeList);
+        QCOMPARE(PrepareAnswerForHTMLOutput(value), html);
+        QCOMPARE(PrepareAnswerForTextOutput(value), text);
+    }
+
+    void listTextPerKind()
+    {
+        const QString value = QStringLiteral("a & b\u2026");
+        QCOMPARE(EncodeAnswer(okDOCX, value).listText, QStringLiteral("a & b..."));
+        QCOMPARE(EncodeAnswer(okPPTX, value).encoded, QStringLiteral("a &amp; b..."));
+        QCOMPARE(EncodeAnswer(okTXT, value).listText, value);
+        QCOMPARE(EncodeAnswer(okHTML, value).listText, value);
+    }
+};
+
+PELKO_TEST(AnswerEncodingTest)
+#include "AnswerEncodingTest.moc"

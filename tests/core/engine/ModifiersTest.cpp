@@ -1,0 +1,338 @@
+#include "common/TestRegistry.h"
+#include "core/base/PelkoError.h"
+#include "core/engine/CaseModifiers.h"
+#include "core/engine/DateModifiers.h"
+#include "core/engine/EngineFixture.h"
+
+#include <QLocale>
+#include <QTest>
+
+class ModifiersTest : public QObject
+{
+    Q_OBJECT
+
+    static QString FillOne(const QString &name, const QString &answer, const QString &modifiers)
+    {
+        EngineFixture fixture;
+        const QString reference = modifiers.isEmpty() ? "[" + name + "]" : "[" + name + " " + modifiers + "]";
+        return fixture.fill({name + "=" + answer}, reference);
+    }
+
+private slots:
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("modifiers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two decimals by default") << "12"
+                                                 << ""
+                                                 << "12.00";
+        QTest::newRow("x2,integer") << "12.5"
+                                    << "x2,integer"
+                                    << "25";
+        QTest::newRow("divide") << "10"
+                                << "/3"
+                                << "3.33";
+        QTest::newRow("divide, one decimal") << "10"
+                                             << "/3,decimal1"
+                                             << "3.3";
+        QTest::newRow("divide by zero has no effect") << "10"
+                                                      << "/0"
+                                                      << "10.00";
+        QTest::newRow("divide by no number has no effect") << "10"
+                                                           << "/abc,+1"
+                                                           << "11.00";
+        QTest::newRow("capital X is no multiplier") << "10"
+                                                    << "X2"
+                                                    << "10.00";
+        QTest::newRow("rounding words ignore case") << "10"
+                                                    << "ROUND"
+                                                    << "10";
+        QTest::newRow("decimal is case-sensitive") << "10"
+                                                   << "Decimal3"
+                                                   << "10.00";
+        QTest::newRow("round half to even, down") << "2.5"
+                                                  << "round"
+                                                  << "2";
+        QTest::newRow("round half to even, up") << "3.5"
+                                                << "round"
+                                                << "4";
+        QTest::newRow("round negative half") << "-2.5"
+                                             << "round"
+                                             << "-2";
+        QTest::newRow("integer writes half to even") << "2.5"
+                                                     << "integer"
+                                                     << "2";
+        QTest::newRow("roundup") << "2.1"
+                                 << "roundup"
+                                 << "3";
+        QTest::newRow("rounddown negative") << "-2.1"
+                                            << "rounddown"
+                                            << "-3";
+        QTest::newRow("round, then decimals") << "2.567"
+                                              << "round,decimal2"
+                                              << "3.00";
+        QTest::newRow("decimals, then round") << "2.567"
+                                              << "decimal2,round"
+                                              << "3";
+        QTest::newRow("not a number reads as 0") << "abc"
+                                                 << ""
+                                                 << "0.00";
+        QTest::newRow("lone x multiplies by 0") << "4"
+                                                << "x"
+                                                << "0.00";
+        QTest::newRow("modifiers act in order, add first") << "3"
+                                                           << "+1,x2"
+                                                           << "8.00";
+        QTest::newRow("modifiers act in order, multiply first") << "3"
+                                                                << "x2,+1"
+                                                                << "7.00";
+        QTest::newRow("star, subtract, items trimmed") << "3"
+                                                       << " *3 , -0.5"
+                                                       << "8.50";
+        QTest::newRow("exponent") << "1.5e3"
+                                  << "integer"
+                                  << "1500";
+        QTest::newRow("comma is no decimal separator") << "2,5"
+                                                       << ""
+                                                       << "0.00";
+        QTest::newRow("thousands separator is no number") << "1,000.5"
+                                                          << ""
+                                                          << "0.00";
+        QTest::newRow("inf is no number") << "inf"
+                                          << ""
+                                          << "0.00";
+        QTest::newRow("overflow has no effect") << "1e300"
+                                                << "x1e300,/1e300"
+                                                << "1.00";
+        QTest::newRow("roundup beyond 32 bits") << "5000000000.2"
+                                                << "roundup"
+                                                << "5000000001";
+        QTest::newRow("rounddown beyond 32 bits") << "-5000000000.2"
+                                                  << "rounddown"
+                                                  << "-5000000001";
+        QTest::newRow("rounding beyond 64 bits has no effect") << "1e19"
+                                                               << "roundup"
+                                                               << "10000000000000000000.00";
+        QTest::newRow("decimal15") << "0.1"
+                                   << "decimal15"
+                                   << "0.100000000000000";
+        QTest::newRow("more than 15 decimals counts as 15") << "0.1"
+                                                            << "decimal40"
+                                                            << "0.100000000000000";
+        QTest::newRow("decimal without digits") << "2.5"
+                                                << "decimal"
+                                                << "2";
+        QTest::newRow("largest 64-bit whole number") << "-9223372036854775808"
+                                                     << "integer"
+                                                     << "-9223372036854775808";
+    }
+
+    void numbers()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, modifiers);
+        QFETCH(QString, expected);
+        QCOMPARE(FillOne("numberofitems", answer, modifiers), expected);
+    }
+
+    void numbersIgnoreTheRegion()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString filled = FillOne("numberofitems", "2.5", "x1.5");
+        QLocale::setDefault(before);
+        QCOMPARE(filled, QStringLiteral("3.75"));
+    }
+
+    void numberTooLargeForWholeWriting()
+    {
+        QVERIFY_THROWS_EXCEPTION(PelkoError, FillOne("numberofitems", "1e30", "integer"));
+    }
+
+    void numberAndDateTestsLookAtTheNameAsWritten()
+    {
+        QCOMPARE(FillOne("NumberOfPages", "3", ""), QStringLiteral("3"));
+        QCOMPARE(FillOne("signing date", "3/5/2024", ""), QStringLiteral("3/5/2024"));
+        QCOMPARE(FillOne("date_signed", "3/5/2024", ""), QStringLiteral("03/05/2024"));
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("modifiers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "3/5/2024"
+                               << ""
+                               << "03/05/2024";
+        QTest::newRow("long") << "3/5/2024"
+                              << "long"
+                              << "Tuesday, 03/05/2024";
+        QTest::newRow("dayofweek") << "3/5/2024"
+                                   << "dayofweek"
+                                   << "Tuesday";
+        QTest::newRow("dayofweek wins over long") << "3/5/2024"
+                                                  << "long,dayofweek"
+                                                  << "Tuesday";
+        QTest::newRow("plus a day") << "3/5/2024"
+                                    << "+1d"
+                                    << "03/06/2024";
+        QTest::newRow("minus a day, long") << "3/5/2024"
+                                           << "-1d,long"
+                                           << "Monday, 03/04/2024";
+        QTest::newRow("untrimmed long does not count") << "3/5/2024"
+                                                       << "+1d, long"
+                                                       << "03/06/2024";
+        QTest::newRow("month end clamped") << "1/31/2024"
+                                           << "+1m"
+                                           << "02/29/2024";
+        QTest::newRow("leap day plus a year") << "2/29/2024"
+                                              << "+1y"
+                                              << "02/28/2025";
+        QTest::newRow("other unit letter counts days") << "3/5/2024"
+                                                       << "+2w"
+                                                       << "03/07/2024";
+        QTest::newRow("capital unit letter") << "3/5/2024"
+                                             << "+1M"
+                                             << "04/05/2024";
+        QTest::newRow("only the first offset of an item") << "3/5/2024"
+                                                          << "+1m+2d"
+                                                          << "04/05/2024";
+        QTest::newRow("offsets in order") << "1/31/2024"
+                                          << "+1m,+1m"
+                                          << "03/29/2024";
+        QTest::newRow("offset found inside an item") << "3/5/2024"
+                                                     << "in+10d"
+                                                     << "03/15/2024";
+        QTest::newRow("amount beyond 32 bits counts 0") << "3/5/2024"
+                                                        << "+99999999999d"
+                                                        << "03/05/2024";
+        QTest::newRow("two-digit year") << "3/5/24"
+                                        << ""
+                                        << "03/05/2024";
+        QTest::newRow("99 is 2099") << "3/5/99"
+                                    << ""
+                                    << "03/05/2099";
+        QTest::newRow("blanks around") << " 3/5/2024\n"
+                                       << ""
+                                       << "03/05/2024";
+        QTest::newRow("words give today") << "March 5"
+                                          << ""
+                                          << "06/15/2024";
+        QTest::newRow("impossible month gives today") << "13/1/2024"
+                                                      << ""
+                                                      << "06/15/2024";
+        QTest::newRow("impossible day gives today") << "2/30/2024"
+                                                    << ""
+                                                    << "06/15/2024";
+        QTest::newRow("empty answer gives today") << ""
+                                                  << "long"
+                                                  << "Saturday, 06/15/2024";
+        QTest::newRow("case runs after the date") << "3/5/2024"
+                                                  << "long,caps"
+                                                  << "TUESDAY, 03/05/2024";
+        QTest::newRow("last day of year 9999") << "12/30/9999"
+                                               << "+1d"
+                                               << "12/31/9999";
+    }
+
+    void dates()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, modifiers);
+        QFETCH(QString, expected);
+        QCOMPARE(FillOne("datedue", answer, modifiers), expected);
+    }
+
+    void datesOutsideYearsOneTo9999Fail_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("modifiers");
+        QTest::newRow("days past 9999") << "12/31/9999"
+                                        << "+1d";
+        QTest::newRow("months past 9999") << "12/31/9999"
+                                          << "+1m";
+        QTest::newRow("years before 1") << "1/1/2024"
+                                        << "-2024y";
+        QTest::newRow("days before 1") << "1/1/2024"
+                                       << "-800000d";
+    }
+
+    void datesOutsideYearsOneTo9999Fail()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, modifiers);
+        QVERIFY_THROWS_EXCEPTION(PelkoError, FillOne("datedue", answer, modifiers));
+    }
+
+    void mdyReading()
+    {
+        const QDate today = EngineFixture::Today();
+        QCOMPARE(MDYStringToDate("12/31/1999", today), QDate(1999, 12, 31));
+        QCOMPARE(MDYStringToDate("1/2/3/4", today), today);
+        QCOMPARE(MDYStringToDate("1/ 2/2024", today), today);
+        QCOMPARE(MDYStringToDate("1/2/10000", today), today);
+    }
+
+    void letterCase_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("modifiers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("caps, full upper-casing") << "stra\u00DFe"
+                                                 << "caps"
+                                                 << "STRASSE";
+        QTest::newRow("capall, any letter case") << "ab"
+                                                 << " CapAll "
+                                                 << "AB";
+        QTest::newRow("capfirst raises each line") << "one\\ntwo\\r\\nthree"
+                                                   << "capfirst"
+                                                   << "One\nTwo\r\nThree";
+        QTest::newRow("capfirst leaves words") << "one two"
+                                               << "capfirst"
+                                               << "One two";
+        QTest::newRow("capwords with several spaces") << "hello   world"
+                                                      << "capwords"
+                                                      << "Hello   World";
+        QTest::newRow("capwords lowers nothing") << "HELLO world"
+                                                 << "capwords"
+                                                 << "HELLO World";
+        QTest::newRow("capwords beyond ASCII") << "vital \u00E9lan"
+                                               << "capwords"
+                                               << "Vital \u00C9lan";
+        QTest::newRow("capwords after a TAB, Cyrillic") << "a\t\u0436"
+                                                        << "capwords"
+                                                        << "A\t\u0416";
+        QTest::newRow("first character beyond ASCII") << "\u00E9lan vital"
+                                                      << "capwords"
+                                                      << "\u00C9lan Vital";
+        QTest::newRow("digits and marks after a blank") << "a 1b -c"
+                                                        << "capwords"
+                                                        << "A 1b -c";
+        QTest::newRow("order of items: capwords, then caps") << "the title"
+                                                             << "capwords,caps"
+                                                             << "THE TITLE";
+        QTest::newRow("unknown items ignored") << "ab"
+                                               << "shout,,caps"
+                                               << "AB";
+    }
+
+    void letterCase()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, modifiers);
+        QFETCH(QString, expected);
+        QCOMPARE(FillOne("title", answer, modifiers), expected);
+    }
+
+    void capByDelimsOnEdges()
+    {
+        QCOMPARE(CapWords(QString()), QString());
+        QCOMPARE(CapWords(QStringLiteral("a ")), QStringLiteral("A "));
+        // A letter outside the basic plane (Deseret) is raised as one character.
+        QCOMPARE(CapWords(QStringLiteral("a \U00010428")), QStringLiteral("A \U00010400"));
+    }
+};
+
+PELKO_TEST(ModifiersTest)
+#include "ModifiersTest.moc"

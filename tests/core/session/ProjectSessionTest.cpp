@@ -1,0 +1,113 @@
+#include "core/session/ProjectSession.h"
+#include "common/TestRegistry.h"
+#include "core/base/PelkoError.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Sections of 3, 2 and 4 questions; q2 takes a date and q4 a number.
+QuestionModel ThreeTwoFour()
+{
+    return ParseQuestionModel("(A)\nq1=One\ndate2=Two\nq3=Three\n(B)\nnumberof4=Four\nq5=Five\n"
+                              "(C)\nq6=Six\nq7=Seven\nq8=Eight\nq9=Nine\n");
+}
+
+} // namespace
+
+class ProjectSessionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void movesAcrossSectionsAndStopsAtTheEnds()
+    {
+        ProjectSession session;
+        session.setQuestionModel(ThreeTwoFour());
+        QSignalSpy moved(&session, &ProjectSession::placeChanged);
+
+        session.moveToPrevious();
+        QCOMPARE(session.queuePosition(), 0);
+        QCOMPARE(moved.count(), 0);
+
+        QList<int> positions;
+        while (session.moveToNext())
+            positions.append(session.queuePosition());
+        QCOMPARE(positions, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(session.currentSection(), 2);
+        QCOMPARE(session.currentQuestion(), 3);
+
+        QVERIFY(session.setQueuePosition(3));
+        session.moveToPrevious();
+        QCOMPARE(session.currentSection(), 0);
+        QCOMPARE(session.currentQuestion(), 2);
+        QVERIFY(!session.setQueuePosition(9));
+        QCOMPARE(session.queuePosition(), 2);
+    }
+
+    void recordsByTheEnteredQuestionsRule()
+    {
+        ProjectSession session;
+        session.setQuestionModel(ThreeTwoFour());
+        QVERIFY(session.setQueuePosition(1));
+        QCOMPARE(session.enterCurrentQuestion()->VariableName, QStringLiteral("date2"));
+        QVERIFY(!session.recordAnswer(QStringLiteral("tomorrow")));
+        QVERIFY(session.answers().isEmpty());
+        QVERIFY(session.recordAnswer(QStringLiteral("  12/31/2026\n")));
+        QCOMPARE(session.answers().value("DATE2"), QStringLiteral("12/31/2026"));
+
+        QVERIFY(session.setQueuePosition(0));
+        session.enterCurrentQuestion();
+        QVERIFY(session.recordAnswer(QStringLiteral("two\nlines")));
+        QCOMPARE(session.answers().lines(), (QStringList{"date2=12/31/2026", "q1=two\\nlines"}));
+        QCOMPARE(session.answerText("q1"), QStringLiteral("two\nlines"));
+
+        // Outside the model nothing is entered and the rule is gone.
+        session.clear();
+        QVERIFY(!session.enterCurrentQuestion());
+        QCOMPARE(session.answerRule().RegExp, QString());
+    }
+
+    void completeOnlyWhenEveryQuestionHasAnAnswer()
+    {
+        ProjectSession session;
+        QVERIFY(!session.isComplete()); // no questions at all
+        session.setQuestionModel(ParseQuestionModel("(A)\na=A?\nb=B?\n(B)\nA=Again?\n"));
+        QCOMPARE(session.unansweredVariables(), (QStringList{"a", "b"}));
+        session.setAnswers(NameValueList({"a=1", "b= \t "}));
+        QVERIFY(!session.isComplete());
+        session.setAnswers(NameValueList({"a=1", "b=2"}));
+        QVERIFY(session.isComplete());
+    }
+
+    void projectThatCannotBeReadChangesNothing()
+    {
+        QTemporaryDir dir;
+        ProjectSession session;
+        session.setQuestionModel(ThreeTwoFour());
+        session.setAnswers(NameValueList({"q1=kept"}));
+        QVERIFY(session.setQueuePosition(4));
+        session.setUnsavedChanges(true);
+
+        QVERIFY_THROWS_EXCEPTION(PelkoError, session.loadProject(dir.filePath("missing.pelq")));
+        QCOMPARE(session.answers().lines(), QStringList{"q1=kept"});
+        QCOMPARE(session.queuePosition(), 4);
+        QVERIFY(session.hasUnsavedChanges());
+        QCOMPARE(session.projectPath(), QString());
+
+        // A good file replaces all of it.
+        session.saveProject(dir.filePath("saved.pelq"));
+        QVERIFY(!session.hasUnsavedChanges());
+        session.setAnswers({});
+        session.loadProject(dir.filePath("saved.pelq"));
+        QCOMPARE(session.answers().lines(), QStringList{"q1=kept"});
+        QCOMPARE(session.queuePosition(), 0);
+        QCOMPARE(session.projectPath(), dir.filePath("saved.pelq"));
+    }
+};
+
+PELKO_TEST(ProjectSessionTest)
+#include "ProjectSessionTest.moc"

@@ -1,0 +1,114 @@
+#include "core/wizard/AnswerValidation.h"
+#include "common/TestRegistry.h"
+#include "core/base/AnswerEscaping.h"
+#include "core/wizard/QuestionLine.h"
+
+#include <QTest>
+
+class AnswerValidationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersOfEachKind_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("accepted");
+        const QStringList goodDates{"1/2/2020", "01/02/20", "12/31/1980"};
+        const QStringList badDates{"1/2/020", "12-31-1980", "1/2/2020x", "", "a1/2/2020"};
+        for (const QString &answer : goodDates)
+            QTest::addRow("date %s", qPrintable(answer)) << "dateofbirth" << answer << true;
+        for (const QString &answer : badDates)
+            QTest::addRow("date '%s'", qPrintable(answer)) << "date_start" << answer << false;
+        const QStringList goodNumbers{"3", "-3", "3.25", "007"};
+        const QStringList badNumbers{"+3", "3.", ".5", "1,000", "3 5", "", "٣"};
+        for (const QString &answer : goodNumbers)
+            QTest::addRow("number %s", qPrintable(answer)) << "numberofkids" << answer << true;
+        for (const QString &answer : badNumbers)
+            QTest::addRow("number '%s'", qPrintable(answer)) << "numberofkids" << answer << false;
+        QTest::newRow("plain takes anything") << "name"
+                                              << "12-31-1980 +3" << true;
+        QTest::newRow("plain refuses empty") << "name"
+                                             << "" << false;
+        QTest::newRow("Datum is plain: prefix is case-sensitive") << "Datum"
+                                                                  << "tomorrow" << true;
+        QTest::newRow("NumberOfKids is plain") << "NumberOfKids"
+                                               << "a few" << true;
+        QTest::newRow("date_start is a date") << "date_start"
+                                              << "tomorrow" << false;
+    }
+
+    void answersOfEachKind()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, answer);
+        QFETCH(bool, accepted);
+        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(variable + "=Question?"));
+        QCOMPARE(IsAcceptableAnswer(answer, rule.RegExp), accepted);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("date default") << "datestart=When?"
+                                      << "Please enter a valid date as mm/dd/yyyy.";
+        QTest::newRow("number default") << "numberofweeks=How many?"
+                                        << "Please enter a valid number.";
+        QTest::newRow("plain has none") << "name=Who?"
+                                        << "";
+        QTest::newRow("own message replaces the default") << "datex=When?|||Like 12/31/2026."
+                                                          << "Like 12/31/2026.";
+        QTest::newRow("plain with its own message") << "name=Who?|||Please tell us."
+                                                    << "Please tell us.";
+        QTest::newRow("empty own message silences the default") << "numberofx=How many?|||"
+                                                                << "";
+    }
+
+    void messages()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        QCOMPARE(AnswerRuleFor(SplitQuestionLine(line)).ErrorMessage, message);
+    }
+
+    void ownMessageKeepsTheExpression()
+    {
+        QCOMPARE(AnswerRuleFor(SplitQuestionLine("datex=When?|||Like this.")).RegExp, DateAnswerRegExp);
+        QCOMPARE(AnswerRuleFor(SplitQuestionLine("name=Who?|||Say it.")).RegExp, QString());
+    }
+
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<QString>("restored");
+        QTest::newRow("LF") << "First\nSecond"
+                            << "First\\nSecond"
+                            << "First\nSecond";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a\\r\\nb"
+                               << "a\r\nb";
+        QTest::newRow("other backslashes stay") << "C:\\temp"
+                                                << "C:\\temp"
+                                                << "C:\\temp";
+        // The escaping has no escape for the backslash itself, so a typed backslash-n
+        // comes back as a line break.
+        QTest::newRow("typed backslash-n") << "a\\nb"
+                                           << "a\\nb"
+                                           << "a\nb";
+    }
+
+    void escaping()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, escaped);
+        QFETCH(QString, restored);
+        QCOMPARE(EscapeAnswer(answer), escaped);
+        QCOMPARE(UnescapeAnswer(EscapeAnswer(answer)), restored);
+    }
+};
+
+PELKO_TEST(AnswerValidationTest)
+#include "AnswerValidationTest.moc"

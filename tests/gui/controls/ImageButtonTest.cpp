@@ -1,0 +1,218 @@
+#include "gui/controls/ImageButton.h"
+#include "common/MainFormProbe.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestEdition.h"
+#include "common/TestRegistry.h"
+#include "gui/controls/Image.h"
+#include "gui/controls/WidgetOpacity.h"
+#include "gui/window/MainForm.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TImageAlign)
+
+class ImageButtonTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void captionIsPushedClearOfTheTopPicture_data()
+    {
+        QTest::addColumn<int>("imageMargin");
+        QTest::addColumn<int>("captionTop");
+        QTest::newRow("tool bar") << 14 << 32 + 7;
+        QTest::newRow("navigation") << 10 << 32 + 5;
+        QTest::newRow("default 5, gap 2") << 5 << 32 + 2;
+        QTest::newRow("1, gap 0") << 1 << 32;
+    }
+
+    void captionIsPushedClearOfTheTopPicture()
+    {
+        QFETCH(int, imageMargin);
+        QFETCH(int, captionTop);
+        TImageButton button;
+        button.resize(78, 81);
+        auto *image = new TImage(&button);
+        button.SetImageMargin(imageMargin);
+
+        QCOMPARE(button.TextMargins(), QMargins(0, captionTop, 0, 0));
+        QCOMPARE(button.ImageMargins(), QMargins(0, imageMargin, 0, 0));
+        QCOMPARE(image->geometry(), QRect(0, imageMargin, 78, 32));
+    }
+
+    void eachSideTakesItsOwnMargin_data()
+    {
+        QTest::addColumn<TImageAlign>("align");
+        QTest::addColumn<QMargins>("textMargins");
+        QTest::addColumn<QRect>("imageGeometry");
+        // Button 100 x 80, picture 32 x 32, ImageMargin 12 (gap 6).
+        QTest::newRow("left") << TImageAlign::Left << QMargins(38, 0, 0, 0) << QRect(12, 0, 32, 80);
+        QTest::newRow("right") << TImageAlign::Right << QMargins(0, 0, 38, 0) << QRect(56, 0, 32, 80);
+        QTest::newRow("bottom") << TImageAlign::Bottom << QMargins(0, 0, 0, 38) << QRect(0, 36, 100, 32);
+        // The caption keeps what the first layout (picture at the top) gave it.
+        QTest::newRow("client") << TImageAlign::Client << QMargins(0, 38, 0, 0) << QRect(0, 0, 100, 80);
+    }
+
+    void eachSideTakesItsOwnMargin()
+    {
+        QFETCH(TImageAlign, align);
+        QFETCH(QMargins, textMargins);
+        QFETCH(QRect, imageGeometry);
+        TImageButton button;
+        button.resize(100, 80);
+        auto *image = new TImage(&button);
+        button.SetImageMargin(12);
+        button.SetImageAlign(align);
+
+        QCOMPARE(button.TextMargins(), textMargins);
+        QCOMPARE(image->geometry(), imageGeometry);
+    }
+
+    void centredPictureOnlyLosesItsMargins()
+    {
+        TImageButton button;
+        button.resize(100, 80);
+        auto *image = new TImage(&button);
+        button.SetImageMargin(14);
+        const QMargins captionBefore = button.TextMargins();
+        image->resize(20, 20);
+        button.SetImageAlign(TImageAlign::Center);
+
+        QCOMPARE(button.ImageMargins(), QMargins());
+        QCOMPARE(button.TextMargins(), captionBefore);
+        QCOMPARE(image->geometry(), QRect(40, 30, 20, 20));
+    }
+
+    void pictureFollowsTheButtonsSize()
+    {
+        TImageButton button;
+        button.resize(78, 81);
+        auto *image = new TImage(&button);
+        button.SetImageMargin(14);
+        // A hidden widget hears of its new size only when shown.
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        button.resize(61, 73);
+        QCOMPARE(image->geometry(), QRect(0, 14, 61, 32));
+    }
+
+    void pictureAddedLaterIsLaidOutWhenPolished()
+    {
+        TImageButton button;
+        button.resize(78, 73);
+        button.SetImageMargin(10);
+        auto *image = new TImage(&button);
+        button.ensurePolished();
+        QCOMPARE(image->geometry(), QRect(0, 10, 78, 32));
+        QCOMPARE(button.TextMargins().top(), 37);
+    }
+
+    void buttonWithoutPictureKeepsItsCaptionArea()
+    {
+        TImageButton button;
+        button.resize(78, 81);
+        button.SetImageMargin(14);
+        QVERIFY(!button.FirstImage());
+        QCOMPARE(button.TextMargins(), QMargins());
+    }
+
+    void clicksOnThePictureReachTheButton()
+    {
+        TImageButton button;
+        button.resize(78, 81);
+        auto *image = new TImage(&button);
+        button.SetImageMargin(14);
+        QVERIFY(image->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(button.childAt(image->geometry().center()), nullptr);
+    }
+
+    void disablingDimsEveryPictureAndEnablingRestoresThem()
+    {
+        TImageButton button;
+        auto *first = new TImage(&button);
+        auto *second = new TImage(&button);
+        SetWidgetOpacity(second, 0.3);
+
+        button.setEnabled(false);
+        QCOMPARE(WidgetOpacity(first), 0.5);
+        QCOMPARE(WidgetOpacity(second), 0.5);
+
+        button.setEnabled(true);
+        QCOMPARE(WidgetOpacity(first), 1.0);
+        QCOMPARE(WidgetOpacity(second), 1.0);
+    }
+
+    void keyboardActivatesTheButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+
+    void keyboardActivatesTheButton()
+    {
+        QFETCH(int, key);
+        TImageButton button;
+        button.setText(QStringLiteral("Next"));
+        QVERIFY(button.focusPolicy() & Qt::TabFocus);
+        QSignalSpy clicked(&button, &QAbstractButton::clicked);
+        QTest::keyClick(&button, Qt::Key(key));
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 5000);
+    }
+
+    void windowButtonsCarryTheirPictures()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
+        TPelkoMainForm form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        struct Expected {
+            QAbstractButton *button;
+            QSize size;
+            int imageMargin;
+        };
+        const QList<Expected> buttons{
+            {MainFormProbe(form).bbNewProject(), {78, 81}, 14},
+            {MainFormProbe(form).bbLoadProject(), {78, 81}, 14},
+            {MainFormProbe(form).bbSaveProject(), {78, 81}, 14},
+            {MainFormProbe(form).bbBuild(), {78, 81}, 14},
+            {MainFormProbe(form).bbSupport(), {78, 81}, 14},
+            {MainFormProbe(form).bbFAQ(), {78, 81}, 14},
+            {MainFormProbe(form).bbTutorials(), {78, 81}, 14},
+            {MainFormProbe(form).bbPrevious(), {78, 73}, 10},
+            {MainFormProbe(form).bbNext(), {78, 73}, 10},
+        };
+        for (const Expected &expected : buttons) {
+            auto *button = qobject_cast<TImageButton *>(expected.button);
+            QVERIFY2(button, qPrintable(expected.button->objectName()));
+            QCOMPARE(button->size(), expected.size);
+            QCOMPARE(button->ImageMargin(), expected.imageMargin);
+            QCOMPARE(button->StyleLookup(), QStringLiteral("toolbutton"));
+            QVERIFY2(button->FirstImage() && !button->FirstImage()->Picture().isNull(),
+                     qPrintable(button->objectName()));
+            QCOMPARE(button->FirstImage()->geometry(),
+                     QRect(0, expected.imageMargin, expected.size.width(), 32));
+        }
+        QCOMPARE(MainFormProbe(form).imgSaveButton(),
+                 qobject_cast<TImageButton *>(MainFormProbe(form).bbSaveProject())->FirstImage());
+        QCOMPARE(MainFormProbe(form).imgBuildButton(),
+                 qobject_cast<TImageButton *>(MainFormProbe(form).bbBuild())->FirstImage());
+        // Build starts disabled, its picture dimmed.
+        QCOMPARE(WidgetOpacity(MainFormProbe(form).imgBuildButton()), 0.5);
+    }
+
+    void styleLookupFallsBackToTheDefaultLook()
+    {
+        TImageButton button;
+        QCOMPARE(button.property("StyleLookup").toString(), QStringLiteral("Buttonstyle"));
+        button.SetStyleLookup(QStringLiteral("toolbutton"));
+        QCOMPARE(button.property("StyleLookup").toString(), QStringLiteral("toolbutton"));
+        button.SetStyleLookup(QString());
+        QCOMPARE(button.property("StyleLookup").toString(), QStringLiteral("Buttonstyle"));
+    }
+};
+
+PELKO_TEST(ImageButtonTest)
+#include "ImageButtonTest.moc"

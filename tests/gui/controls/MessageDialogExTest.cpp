@@ -1,0 +1,243 @@
+#include "gui/controls/MessageDialogEx.h"
+#include "common/TestRegistry.h"
+#include "core/base/PelkoError.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TMsgDlgType)
+Q_DECLARE_METATYPE(TMsgDlgBtn)
+
+namespace {
+
+QStringList captionsOf(const QMessageBox &box)
+{
+    QStringList captions;
+    for (const QAbstractButton *button : box.buttons())
+        captions << button->text();
+    return captions;
+}
+
+QAbstractButton *buttonCaptioned(const QMessageBox &box, const QString &caption)
+{
+    for (QAbstractButton *button : box.buttons())
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+// Answers the box as a user would, without blocking: optionally ticks the check box, then
+// presses the button with the given caption.
+struct ScriptedAnswer {
+    ScriptedAnswer(const QString &caption, bool tickCheckBox = false)
+    {
+        TMessageDialogEx::SetModalRunner([this, caption, tickCheckBox](QMessageBox &box) {
+            seenCheckBox = box.checkBox() != nullptr;
+            if (box.checkBox() && tickCheckBox)
+                box.checkBox()->setChecked(true);
+            if (QAbstractButton *button = buttonCaptioned(box, caption))
+                button->click();
+        });
+    }
+    ~ScriptedAnswer() { TMessageDialogEx::SetModalRunner(nullptr); }
+    bool seenCheckBox = false;
+};
+
+} // namespace
+
+class MessageDialogExTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultButtonComesFirstWithItsCaption()
+    {
+        const auto box = TMessageDialogEx::CreateAlert(
+            QStringLiteral("Keep the changes?"), TMsgDlgType::mtConfirmation,
+            {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, {QStringLiteral("Keep"), QStringLiteral("Discard")},
+            TMsgDlgBtn::mbNo, false);
+        QCOMPARE(captionsOf(*box), QStringList({QStringLiteral("Discard"), QStringLiteral("Keep")}));
+        QCOMPARE(box->defaultButton(), box->buttons().constFirst());
+        QCOMPARE(TMessageDialogEx::ResultCodeOf(box->buttons().constFirst()), 7);
+        QCOMPARE(TMessageDialogEx::ResultCodeOf(box->buttons().constLast()), 6);
+    }
+
+    void buttonOrderStaysWhenTheDefaultIsFirstOrAbsent_data()
+    {
+        QTest::addColumn<TMsgDlgBtn>("defaultButton");
+        QTest::newRow("already first") << TMsgDlgBtn::mbOK;
+        QTest::newRow("not among the buttons") << TMsgDlgBtn::mbHelp;
+    }
+
+    void buttonOrderStaysWhenTheDefaultIsFirstOrAbsent()
+    {
+        QFETCH(TMsgDlgBtn, defaultButton);
+        const auto box = TMessageDialogEx::CreateAlert(
+            QStringLiteral("Go on?"), TMsgDlgType::mtInformation,
+            {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel}, {}, defaultButton, false);
+        QCOMPARE(captionsOf(*box),
+                 QStringList({QStringLiteral("OK"), QStringLiteral("Retry"), QStringLiteral("Cancel")}));
+        QCOMPARE(box->defaultButton(), box->buttons().constFirst());
+        QCOMPARE(box->escapeButton(), box->buttons().constLast());
+    }
+
+    void everyButtonHasItsCaptionAndResultCode_data()
+    {
+        QTest::addColumn<TMsgDlgBtn>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("resultCode");
+        QTest::newRow("Yes") << TMsgDlgBtn::mbYes << "Yes" << 6;
+        QTest::newRow("No") << TMsgDlgBtn::mbNo << "No" << 7;
+        QTest::newRow("OK") << TMsgDlgBtn::mbOK << "OK" << 1;
+        QTest::newRow("Cancel") << TMsgDlgBtn::mbCancel << "Cancel" << 2;
+        QTest::newRow("Abort") << TMsgDlgBtn::mbAbort << "Abort" << 3;
+        QTest::newRow("Retry") << TMsgDlgBtn::mbRetry << "Retry" << 4;
+        QTest::newRow("Ignore") << TMsgDlgBtn::mbIgnore << "Ignore" << 5;
+        QTest::newRow("All") << TMsgDlgBtn::mbAll << "All" << 12;
+        QTest::newRow("No to all") << TMsgDlgBtn::mbNoToAll << "No to all" << 13;
+        QTest::newRow("Yes to all") << TMsgDlgBtn::mbYesToAll << "Yes to all" << 14;
+        QTest::newRow("Help") << TMsgDlgBtn::mbHelp << "Help" << 9;
+        QTest::newRow("Close") << TMsgDlgBtn::mbClose << "Close" << 8;
+    }
+
+    void everyButtonHasItsCaptionAndResultCode()
+    {
+        QFETCH(TMsgDlgBtn, button);
+        QFETCH(QString, caption);
+        QFETCH(int, resultCode);
+        ScriptedAnswer answer(caption);
+        const int result = TMessageDialogEx::Show(QStringLiteral("Message"), TMsgDlgType::mtWarning,
+                                                  {TMsgDlgBtn::mbIgnore, button}, {}, button);
+        QCOMPARE(result, resultCode);
+    }
+
+    void pressingACustomCaptionReturnsItsButtonsCode()
+    {
+        ScriptedAnswer answer(QStringLiteral("Discard"));
+        const int result =
+            TMessageDialogEx::Show(QStringLiteral("Keep the changes?"), TMsgDlgType::mtConfirmation,
+                                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                                   {QStringLiteral("Keep"), QStringLiteral("Discard")}, TMsgDlgBtn::mbNo);
+        QCOMPARE(result, 7);
+    }
+
+    void titleAndMessageFollowTheDialogType_data()
+    {
+        QTest::addColumn<TMsgDlgType>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shownMessage");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << TMsgDlgType::mtWarning << "Body"
+                                 << "Warning"
+                                 << "Body" << int(QMessageBox::Warning);
+        QTest::newRow("error") << TMsgDlgType::mtError << "Body"
+                               << "Error"
+                               << "Body" << int(QMessageBox::Critical);
+        QTest::newRow("information") << TMsgDlgType::mtInformation << "Body"
+                                     << "Information"
+                                     << "Body" << int(QMessageBox::Information);
+        QTest::newRow("confirmation") << TMsgDlgType::mtConfirmation << "Body"
+                                      << "Confirmation"
+                                      << "Body" << int(QMessageBox::Information);
+        QTest::newRow("custom with title") << TMsgDlgType::mtCustom << "Title|Body text|more"
+                                           << "Title"
+                                           << "Body text|more" << int(QMessageBox::Information);
+        QTest::newRow("custom without title") << TMsgDlgType::mtCustom << "Body text"
+                                              << "Confirmation"
+                                              << "Body text" << int(QMessageBox::Information);
+    }
+
+    void titleAndMessageFollowTheDialogType()
+    {
+        QFETCH(TMsgDlgType, type);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, shownMessage);
+        QFETCH(int, icon);
+        const auto box =
+            TMessageDialogEx::CreateAlert(message, type, {TMsgDlgBtn::mbOK}, {}, TMsgDlgBtn::mbOK, false);
+        QCOMPARE(box->text(), title);
+        QCOMPARE(box->informativeText(), shownMessage);
+        QCOMPARE(int(box->icon()), icon);
+    }
+
+    void checkBoxStateIsHandedBack_data()
+    {
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("left alone") << false;
+    }
+
+    void checkBoxStateIsHandedBack()
+    {
+        QFETCH(bool, tick);
+        ScriptedAnswer answer(QStringLiteral("OK"), tick);
+        bool doNotShow = !tick;
+        const int result = TMessageDialogEx::Show(QStringLiteral("Tip"), TMsgDlgType::mtInformation,
+                                                  {TMsgDlgBtn::mbOK}, {}, TMsgDlgBtn::mbOK, &doNotShow);
+        QVERIFY(answer.seenCheckBox);
+        QCOMPARE(doNotShow, tick);
+        QCOMPARE(result, 1);
+
+        const auto box = TMessageDialogEx::CreateAlert(QStringLiteral("Tip"), TMsgDlgType::mtInformation,
+                                                       {TMsgDlgBtn::mbOK}, {}, TMsgDlgBtn::mbOK, true);
+        QCOMPARE(box->checkBox()->text(), QStringLiteral("Do not show again"));
+    }
+
+    void withoutTheFlagNoCheckBoxIsShown()
+    {
+        ScriptedAnswer answer(QStringLiteral("OK"), true);
+        TMessageDialogEx::Show(QStringLiteral("Tip"), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, {},
+                               TMsgDlgBtn::mbOK, nullptr);
+        QVERIFY(!answer.seenCheckBox);
+    }
+
+    void badArgumentsThrowBeforeAnythingIsShown_data()
+    {
+        QTest::addColumn<TMsgDlgType>("type");
+        QTest::addColumn<QList<TMsgDlgBtn>>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("error");
+        const QList<TMsgDlgBtn> yesNo{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+        QTest::newRow("one caption for two buttons")
+            << TMsgDlgType::mtWarning << yesNo << QStringList{QStringLiteral("Keep")}
+            << "Found 1 captions for 2 buttons.";
+        QTest::newRow("three captions for two buttons")
+            << TMsgDlgType::mtWarning << yesNo << QStringList{"a", "b", "c"}
+            << "Found 3 captions for 2 buttons.";
+        QTest::newRow("unknown dialog type")
+            << static_cast<TMsgDlgType>(42) << yesNo << QStringList() << "Unsupported dalog type";
+        QTest::newRow("unknown button")
+            << TMsgDlgType::mtError << QList<TMsgDlgBtn>{TMsgDlgBtn::mbOK, static_cast<TMsgDlgBtn>(42)}
+            << QStringList() << "Unsupported button";
+    }
+
+    void badArgumentsThrowBeforeAnythingIsShown()
+    {
+        QFETCH(TMsgDlgType, type);
+        QFETCH(QList<TMsgDlgBtn>, buttons);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, error);
+        bool shown = false;
+        TMessageDialogEx::SetModalRunner([&](QMessageBox &) { shown = true; });
+        bool doNotShow = true;
+        QString thrown;
+        try {
+            TMessageDialogEx::Show(QStringLiteral("Message"), type, buttons, captions, TMsgDlgBtn::mbOK,
+                                   &doNotShow);
+        } catch (const PelkoError &e) {
+            thrown = e.message();
+        }
+        TMessageDialogEx::SetModalRunner(nullptr);
+        QCOMPARE(thrown, error);
+        QVERIFY(!shown);
+        QVERIFY(doNotShow);
+    }
+};
+
+PELKO_TEST(MessageDialogExTest)
+#include "MessageDialogExTest.moc"

@@ -1,0 +1,85 @@
+#include "WizardWindow.h"
+#include "common/TestRegistry.h"
+#include "gui/controls/JumpTrackBox.h"
+
+#include <QDoubleSpinBox>
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void returnIsANewLineAndCtrlReturnMovesOn()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        QTest::keyClicks(w.ui().moAnswer(), "one");
+        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Return);
+        QTest::keyClicks(w.ui().moAnswer(), "two");
+        QCOMPARE(w.shownNumber(), 1);
+        QCOMPARE(w.shownAnswer(), QStringLiteral("one\ntwo"));
+        w.nextByKeyboard();
+        QCOMPARE(w.shownNumber(), 2);
+        QCOMPARE(w.recorded("q1"), QStringLiteral("one\\ntwo"));
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        w.previousByKeyboard();
+        QCOMPARE(w.shownNumber(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+    }
+
+#ifndef Q_OS_MACOS
+    void altArrowsMoveLikeBackAndForward()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.type("one");
+        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(w.shownNumber(), 2);
+        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(w.shownNumber(), 1);
+        QCOMPARE(w.shownAnswer(), QStringLiteral("one"));
+    }
+#endif
+
+    void shortcutsShownInTooltips()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        const QString ctrlReturn = QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText);
+        const QString ctrlShiftReturn =
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText);
+        QVERIFY2(w.ui().bbNext()->toolTip().contains(ctrlReturn), qPrintable(w.ui().bbNext()->toolTip()));
+        QVERIFY2(w.ui().bbPrevious()->toolTip().contains(ctrlShiftReturn),
+                 qPrintable(w.ui().bbPrevious()->toolTip()));
+        QVERIFY(w.ui().QuestionJumpLayout()->toolTip().contains(
+            QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)));
+    }
+
+    void refusedAnswerKeepsTheUserOnTheQuestion()
+    {
+        WizardWindow w("(A)\ndatestart=When?\nlast=Last?\n");
+        w.type("tomorrow");
+        w.nextByKeyboard();
+        QCOMPARE(w.shownNumber(), 1);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
+                 QStringList{"Please enter a valid date as mm/dd/yyyy."});
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+    }
+
+    void tabLeavesTheAnswerBox()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.type("one");
+        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w.ui().moAnswer());
+        QCOMPARE(w.shownAnswer(), QStringLiteral("one"));
+    }
+
+    void jumpStripReachableByKeyboard()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.ui().QuestionJumpLayout()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.ui().QuestionJumpLayout(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
+    }
+};
+
+PELKO_TEST(KeyboardTest)
+#include "KeyboardTest.moc"

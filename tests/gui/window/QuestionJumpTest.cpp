@@ -1,0 +1,161 @@
+#include "WizardWindow.h"
+#include "common/TestRegistry.h"
+#include "gui/controls/AniCallout.h"
+#include "gui/controls/JumpTrackBox.h"
+#include "gui/controls/StrokeLine.h"
+
+#include <QDoubleSpinBox>
+#include <QLocale>
+#include <QPropertyAnimation>
+#include <QSlider>
+
+namespace {
+
+void openJumpCallout(const WizardWindow &w)
+{
+    QTest::mouseClick(w.ui().QuestionJumpLayout(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
+}
+
+// Types a number into the jump box as a user would, with the locale's decimal separator.
+void typeJumpNumber(const WizardWindow &w, const QString &number)
+{
+    QDoubleSpinBox *box = w.ui().cbJumpToQuestion()->numberBox();
+    box->selectAll();
+    QString typed = number;
+    typed.replace(u'.', box->locale().decimalPoint());
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void answerAll(const WizardWindow &w, int count)
+{
+    for (int i = 0; i < count; ++i)
+        w.answerAndNext(QStringLiteral("answer %1").arg(i + 1));
+}
+
+} // namespace
+
+class QuestionJumpTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void incompleteProjectOffersNoJump()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.answerAndNext("1");
+        openJumpCallout(w);
+        QCOMPARE(w.ui().lbQuestionJumpHeader()->text(), QStringLiteral("Please complete the project first"));
+        QVERIFY(!w.ui().QuestionJumpControlsLayout()->isEnabled());
+        QVERIFY(!w.ui().cbJumpToQuestion()->isEnabled());
+        QVERIFY(!w.ui().bbBuild()->isEnabled());
+        QCOMPARE(w.ui().cbJumpToQuestion()->value(), 2.0);
+        QCOMPARE(w.ui().cbJumpToQuestion()->minimum(), 1.0);
+        QCOMPARE(w.ui().cbJumpToQuestion()->maximum(), 9.0);
+    }
+
+    void completeProjectOffersTheJump()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        answerAll(w, 8);
+        w.type("answer 9"); // typed but not yet confirmed with Next
+        openJumpCallout(w);
+        QCOMPARE(w.ui().lbQuestionJumpHeader()->text(), QStringLiteral("Choose a question to go to:"));
+        QVERIFY(w.ui().QuestionJumpControlsLayout()->isEnabled());
+        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QCOMPARE(w.ui().cbJumpToQuestion()->value(), 9.0);
+        QCOMPARE(QApplication::focusWidget(), w.ui().cbJumpToQuestion()->numberBox());
+    }
+
+    void typedNumbersRoundHalfToEven_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("4.6 shows 5") << "4.6" << 5;
+        QTest::newRow("2.5 shows 2") << "2.5" << 2;
+        QTest::newRow("3.5 shows 4") << "3.5" << 4;
+        QTest::newRow("9 shows the last") << "9" << 9;
+    }
+
+    void typedNumbersRoundHalfToEven()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, shown);
+        WizardWindow w(ThreeTwoFourVars());
+        answerAll(w, 8);
+        w.type("answer 9");
+        openJumpCallout(w);
+        typeJumpNumber(w, typed);
+        QCOMPARE(w.shownNumber(), shown);
+        QCOMPARE(w.shownQuestion(), QStringLiteral("Question %1").arg(shown));
+        QCOMPARE(w.shownAnswer(), QStringLiteral("answer %1").arg(shown));
+        QCOMPARE(w.recorded("q9"), QStringLiteral("answer 9"));
+        QVERIFY(w.ui().QuestionJumpCallout()->isVisible()); // the callout stays for another jump
+    }
+
+    void jumpRecordsTheShownAnswerWithoutChecking()
+    {
+        WizardWindow w("(A)\na=1\nnumberofb=2\nc=3\n");
+        w.answerAndNext("x");
+        w.answerAndNext("2");
+        w.answerAndNext("z");
+        QVERIFY(MainFormProbe(*w.form).setQuestionQueuePosition(1));
+        MainFormProbe(*w.form).loadCurrentQuestion();
+        w.clearAnswer();
+        w.type("not a number");
+        openJumpCallout(w);
+        typeJumpNumber(w, "1");
+        QCOMPARE(w.shownNumber(), 1);
+        QCOMPARE(w.recorded("numberofb"), QStringLiteral("2"));
+        QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
+    void sliderJumpsToo()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        answerAll(w, 8);
+        w.type("answer 9");
+        openJumpCallout(w);
+        QSlider *slider = w.ui().cbJumpToQuestion()->slider();
+        w.ui().cbJumpToQuestion()->showSlider();
+        QVERIFY(w.ui().cbJumpToQuestion()->isSliderShown());
+        slider->setValue(slider->minimum());
+        QCOMPARE(w.ui().cbJumpToQuestion()->value(), 1.0);
+        QCOMPARE(w.shownNumber(), 1);
+        slider->setValue(slider->maximum() / 2); // 1 + 8 / 2 = 5
+        QCOMPARE(w.shownNumber(), 5);
+    }
+
+    void closeButtonAndEscapeCloseTheCallout()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        openJumpCallout(w);
+        QTest::mouseClick(w.ui().bbCloseQuestionJumpPopup(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+
+        openJumpCallout(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+    }
+
+    void jumpLineSwellsOnHover()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        QCOMPARE(w.ui().QuestionJumpLine()->strokeThickness(), 1.0);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w.ui().QuestionJumpLayout(), &enter);
+        QCOMPARE(w.ui().QuestionJumpLineAnimation()->direction(), QAbstractAnimation::Forward);
+        QCOMPARE(w.ui().QuestionJumpLineAnimation()->duration(), 200);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui().QuestionJumpLine()->strokeThickness(), 3.0, 5000);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w.ui().QuestionJumpLayout(), &leave);
+        QCOMPARE(w.ui().QuestionJumpLineAnimation()->direction(), QAbstractAnimation::Backward);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui().QuestionJumpLine()->strokeThickness(), 1.0, 5000);
+    }
+};
+
+PELKO_TEST(QuestionJumpTest)
+#include "QuestionJumpTest.moc"

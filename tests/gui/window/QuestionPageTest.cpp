@@ -1,0 +1,190 @@
+#include "WizardWindow.h"
+#include "common/TestRegistry.h"
+#include "gui/controls/ControlHelper.h"
+#include "gui/controls/FloatProgressBar.h"
+#include "gui/controls/WidgetOpacity.h"
+
+class QuestionPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstQuestionShownAtStartUp()
+    {
+        WizardWindow w("Intro text\n(  About <b>you</b> )\n"
+                       "firstname = What is your <i>first</i> name? \n");
+        QVERIFY(w.dialogs->shown.isEmpty());
+        QCOMPARE(w.shownCaption(), QStringLiteral("About <b>you</b>"));
+        QCOMPARE(w.shownQuestion(), QStringLiteral("What is your <i>first</i> name?"));
+        QCOMPARE(w.form->session().currentVar(), QStringLiteral("firstname"));
+        QCOMPARE(w.shownAnswer(), QString());
+        QVERIFY(!w.ui().bbPrevious()->isEnabled());
+        QVERIFY(w.ui().bbNext()->isEnabled());
+        QVERIFY(!w.ui().bbBuild()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+    }
+
+    void unusableVariablesFileLeavesTheWizardInert_data()
+    {
+        QTest::addColumn<QByteArray>("vars");
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("questions only before the first heading") << QByteArray("a=1\nb=2\n(Empty)\n");
+        QTest::newRow("only comments") << QByteArray("# nothing\n; here\n");
+    }
+
+    void unusableVariablesFileLeavesTheWizardInert()
+    {
+        QFETCH(QByteArray, vars);
+        WizardWindow w(vars);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
+                 QStringList{"Could not open this presentation file. Please choose another file."});
+        QCOMPARE(w.shownQuestion(), QString());
+        for (QWidget *control : QList<QWidget *>{
+                 w.ui().bbNext(), w.ui().bbPrevious(), w.ui().bbBuild(), w.ui().QuestionJumpLayout(),
+                 w.ui().moAnswer(), w.ui().bbNewProject(), w.ui().bbLoadProject(), w.ui().bbSaveProject()})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    }
+
+    void answerTrimmedWithInnerLineBreaksKept()
+    {
+        WizardWindow w("(S)\nplan=Your plan?\nnext=Then?\n");
+        w.type("  \n\n  First line\n  Second line \n \n");
+        w.next();
+        QCOMPARE(w.recorded("plan"), QStringLiteral("First line\\n  Second line"));
+        w.previous();
+        QCOMPARE(w.shownAnswer(), QStringLiteral("First line\n  Second line"));
+    }
+
+    void typedBackslashNComesBackAsLineBreak()
+    {
+        // The answers list escapes line breaks but not the backslash, so this is the one text
+        // that does not survive recording unchanged.
+        WizardWindow w("(S)\npath=Which folder?\nnext=Then?\n");
+        w.type("C:\\new\\r2");
+        w.next();
+        QCOMPARE(w.recorded("path"), QStringLiteral("C:\\new\\r2"));
+        w.previous();
+        QCOMPARE(w.shownAnswer(), QStringLiteral("C:\new\n2"));
+    }
+
+    void recordedAnswerWithCarriageReturnsShowsAsLines()
+    {
+        WizardWindow w("(S)\nplan=Your plan?\n");
+        NameValueList answers;
+        answers.setValue("PLAN", "one\\r\\ntwo\\rthree");
+        w.form->session().setAnswers(answers);
+        MainFormProbe(*w.form).loadCurrentQuestion();
+        QCOMPARE(w.shownAnswer(), QStringLiteral("one\ntwo\nthree"));
+    }
+
+    void clearedAnswerKeptOnPrevious()
+    {
+        WizardWindow w("(S)\na=First?\nb=Second?\n");
+        w.answerAndNext("alpha");
+        w.type("beta");
+        w.previous();
+        QCOMPARE(w.recorded("b"), QStringLiteral("beta"));
+        w.next();
+        QCOMPARE(w.shownAnswer(), QStringLiteral("beta"));
+        w.clearAnswer();
+        w.previous();
+        QCOMPARE(w.shownNumber(), 1);
+        QCOMPARE(w.recorded("b"), QStringLiteral("beta"));
+        w.next();
+        QCOMPARE(w.shownAnswer(), QStringLiteral("beta"));
+        QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
+    void sameVariableTwiceSharesOneAnswer()
+    {
+        WizardWindow w("(S)\nname=Your name?\n(T)\nNAME=Your name again?\n");
+        w.answerAndNext("Ada");
+        QCOMPARE(w.shownAnswer(), QStringLiteral("Ada"));
+        QCOMPARE(w.form->session().answers().count(), 1);
+    }
+
+    void refusedAnswerStaysWithMarkAndMessage_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("date, default message") << QByteArray("datestart=When?") << "12-31-1980"
+                                               << QStringList{"Please enter a valid date as mm/dd/yyyy."};
+        QTest::newRow("number, default message")
+            << QByteArray("numberofkids=How many?") << "1,000" << QStringList{"Please enter a valid number."};
+        QTest::newRow("number, own message") << QByteArray("numberofkids=How many?|||Digits only, please.")
+                                             << "+3" << QStringList{"Digits only, please."};
+        QTest::newRow("plain with own message left empty")
+            << QByteArray("name=Who?|||Please tell us your name.") << "  \n "
+            << QStringList{"Please tell us your name."};
+        QTest::newRow("plain without message: only the mark")
+            << QByteArray("name=Who?") << "" << QStringList{};
+    }
+
+    void refusedAnswerStaysWithMarkAndMessage()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        WizardWindow w("(S)\n" + line + "\nlast=Last?\n");
+        w.type(typed);
+        w.next();
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information), messages);
+        QCOMPARE(w.shownNumber(), 1);
+        QVERIFY(w.form->session().answers().isEmpty());
+        QVERIFY(w.ui().rectMissingAnswer()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 1.0, 5000);
+
+        // The mark goes when the user comes back to the box.
+        w.ui().bbNext()->setFocus(Qt::TabFocusReason);
+        w.ui().moAnswer()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 0.0, 5000);
+    }
+
+    void markStaysWhenFocusReturnsWithTheWindowButNotOnTheNextQuestion()
+    {
+        WizardWindow w("(S)\nname=Who?\nlast=Last?\n");
+        w.next();
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 1.0, 5000);
+        QFocusEvent windowBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(w.ui().moAnswer(), &windowBack);
+        QTest::qWait(300);
+        QCOMPARE(WidgetOpacity(w.ui().rectMissingAnswer()), 1.0);
+        w.type("Ada");
+        w.next();
+        QCOMPARE(w.shownNumber(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 0.0, 5000);
+    }
+
+    void nothingRecordedWhileTheBuildPanelIsOpen()
+    {
+        WizardWindow w("(S)\nnumberofx=How many?\n");
+        w.type("many");
+        w.ui().crBuild()->PopIn(false);
+        QVERIFY(MainFormProbe(*w.form).recordAnswer(true));
+        QVERIFY(w.form->session().answers().isEmpty());
+        QVERIFY(w.dialogs->shown.isEmpty());
+        w.ui().crBuild()->PopOut(false);
+        QVERIFY(!MainFormProbe(*w.form).recordAnswer(true));
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
+                 QStringList{"Please enter a valid number."});
+    }
+
+    void showingAQuestionIsNoUserEdit()
+    {
+        WizardWindow w("(S)\na=First?\nb=Second?\n");
+        w.answerAndNext("alpha");
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        w.form->session().setUnsavedChanges(false);
+        w.previous(); // fills the box with "alpha"
+        QCOMPARE(w.shownAnswer(), QStringLiteral("alpha"));
+        w.next(); // clears it
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+        w.type("x");
+        QVERIFY(w.form->session().hasUnsavedChanges());
+    }
+};
+
+PELKO_TEST(QuestionPageTest)
+#include "QuestionPageTest.moc"

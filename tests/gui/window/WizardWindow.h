@@ -1,0 +1,88 @@
+#pragma once
+
+#include "common/MainFormProbe.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestEdition.h"
+#include "core/session/ProjectSession.h"
+#include "gui/controls/AniCallout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+// A shown main window over a throw-away edition with the given variables file, driven the way
+// a user drives it: typing into the answer box and clicking the navigation buttons.
+struct WizardWindow {
+    TestEdition edition;
+    ScriptedDialogs *dialogs = nullptr;
+    std::unique_ptr<TPelkoMainForm> form;
+
+    explicit WizardWindow(const QByteArray &vars)
+    {
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
+        if (!vars.isNull())
+            edition.write(QStringLiteral("vars.txt"), vars);
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        form = std::make_unique<TPelkoMainForm>(edition.baseDir(), std::move(scripted));
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the window did not become active");
+    }
+
+    MainFormProbe ui() const { return MainFormProbe(*form); }
+
+    // Types text into the answer box; "\n" presses Return.
+    void type(const QString &text) const
+    {
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(MainFormProbe(*form).moAnswer(), Qt::Key_Return);
+            QTest::keyClicks(MainFormProbe(*form).moAnswer(), lines.at(i));
+        }
+    }
+
+    void clearAnswer() const
+    {
+        MainFormProbe(*form).moAnswer()->selectAll();
+        QTest::keyClick(MainFormProbe(*form).moAnswer(), Qt::Key_Delete);
+    }
+
+    void answerAndNext(const QString &text) const
+    {
+        clearAnswer();
+        type(text);
+        next();
+    }
+
+    void next() const { QTest::mouseClick(MainFormProbe(*form).bbNext(), Qt::LeftButton); }
+    void previous() const { QTest::mouseClick(MainFormProbe(*form).bbPrevious(), Qt::LeftButton); }
+    // The shortcuts, pressed wherever the focus is.
+    void nextByKeyboard() const
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    }
+    void previousByKeyboard() const
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    QString recorded(const QString &variable) const { return form->session().answers().value(variable); }
+    QString shownAnswer() const { return MainFormProbe(*form).moAnswer()->toPlainText(); }
+    QString shownQuestion() const { return MainFormProbe(*form).lbQuestion()->text(); }
+    QString shownCaption() const { return MainFormProbe(*form).lbCaption()->text(); }
+    // The number the user sees: position + 1.
+    int shownNumber() const { return MainFormProbe(*form).questionQueuePosition() + 1; }
+};
+
+// Sections of 3, 2 and 4 plain questions named q1 to q9.
+inline QByteArray ThreeTwoFourVars()
+{
+    return "(First)\nq1=Question 1\nq2=Question 2\nq3=Question 3\n"
+           "(Second)\nq4=Question 4\nq5=Question 5\n"
+           "(Third)\nq6=Question 6\nq7=Question 7\nq8=Question 8\nq9=Question 9\n";
+}
