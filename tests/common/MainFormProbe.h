@@ -66,13 +66,25 @@ public:
     {
         return m_form.AppDocDir;
     }
-    const QString &projectDialogFilter() const
+    TFileDialog &projectOpenDialog() const
     {
-        return m_form.ProjectDialogFilter;
+        return m_form.ProjectOpenDialog;
     }
-    const QString &projectDefaultExt() const
+    TFileDialog &projectSaveDialog() const
     {
-        return m_form.ProjectDefaultExt;
+        return m_form.ProjectSaveDialog;
+    }
+    TFileDialog &presentationSaveDialog() const
+    {
+        return m_form.PresentationSaveDialog;
+    }
+    bool openProjectByDialog(TFileDialog &dialog) const
+    {
+        return m_form.OpenProjectByDialog(dialog);
+    }
+    bool saveProjectByDialog(TFileDialog &dialog) const
+    {
+        return m_form.SaveProjectByDialog(dialog);
     }
 
     void loadCurrentQuestion() const

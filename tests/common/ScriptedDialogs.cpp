@@ -30,10 +30,9 @@ QString ScriptedDialogs::chooseFileToSave(QWidget *, const QString &, const QStr
     return savePaths.isEmpty() ? QString() : savePaths.dequeue();
 }
 
-bool ScriptedDialogs::openWithSystem(const QUrl &url)
+void ScriptedDialogs::openWithSystem(const QString &addressOrPath)
 {
-    openedUrls.append(url);
-    return true;
+    opened.append(addressOrPath);
 }
 
 QStringList ScriptedDialogs::texts(Kind kind) const

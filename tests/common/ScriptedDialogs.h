@@ -5,7 +5,6 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
-#include <QUrl>
 
 // Stands in for every modal interaction in window tests: records what would have been shown and
 // answers from queues the test fills. An empty queue answers No, or cancels a file panel.
@@ -25,7 +24,7 @@ public:
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix) override;
-    bool openWithSystem(const QUrl &url) override;
+    void openWithSystem(const QString &addressOrPath) override;
 
     // Texts shown of one kind, in order.
     QStringList texts(Kind kind) const;
@@ -34,6 +33,6 @@ public:
     QQueue<bool> confirmAnswers;
     QQueue<QString> openPaths;
     QQueue<QString> savePaths;
-    QList<QUrl> openedUrls;
+    QStringList opened; // what was handed to the system's opener, in order
     QString lastSaveSuffix;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 class QWidget;
 
@@ -28,6 +27,7 @@ public:
     virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                                      const QString &defaultSuffix) = 0;
 
-    // A web address or a local document, opened with the system's default handler.
-    virtual bool openWithSystem(const QUrl &url) = 0;
+    // Hands a web address or a document's path, unchanged and as one argument, to the system's
+    // opener (no shell sees it); the outcome is not reported.
+    virtual void openWithSystem(const QString &addressOrPath) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/base/NameValueList.h"
 #include "core/engine/OutputKind.h"
+#include "gui/window/FileDialog.h"
 
 #include <QList>
 #include <QStringList>
@@ -121,6 +122,12 @@ private:
 
     QString ConfigValue(const QString &key) const;
 
+    // The file panels (MainFormFilePanels.cpp). True when the user chose a path, which is then
+    // the dialog's FileName. Open shows no panel when the filter allows no extension; Save then
+    // shows an unrestricted one.
+    bool OpenProjectByDialog(TFileDialog &Dialog);
+    bool SaveProjectByDialog(TFileDialog &Dialog);
+
     // ---- Question wizard: questions, answers, navigation ----
     TStrokeLine *QuestionJumpLine = nullptr;
     QPropertyAnimation *QuestionJumpLineAnimation = nullptr;
@@ -161,7 +168,9 @@ private:
     // and its random generator, seeded from the clock.
     std::unique_ptr<TemplateEngine> m_engine;
 
-    // Project file panels: the filter and default extension follow project_extension.
-    QString ProjectDialogFilter;
-    QString ProjectDefaultExt;
+    // The file panels: the project panels' filter and default extension follow
+    // project_extension; the builds set the presentation panel's before each use.
+    TFileDialog ProjectOpenDialog;
+    TFileDialog ProjectSaveDialog;
+    TFileDialog PresentationSaveDialog;
 };

@@ -89,8 +89,13 @@ QString TPelkoMainForm::ConfigValue(const QString &key) const
 
 void TPelkoMainForm::SetProjectFileFilter()
 {
-    ProjectDefaultExt = u'.' + ConfigValue(ConfigKey::ProjectExtension);
-    ProjectDialogFilter = QStringLiteral("Project Files (*%1)").arg(ProjectDefaultExt);
+    const QString defaultExt = u'.' + ConfigValue(ConfigKey::ProjectExtension);
+    const QString filter = QStringLiteral("Project Files (*%1)|*%1").arg(defaultExt);
+    for (TFileDialog *dialog : {&ProjectOpenDialog, &ProjectSaveDialog}) {
+        dialog->DefaultExt = defaultExt;
+        dialog->Filter = filter;
+    }
+    PresentationSaveDialog.Title = QStringLiteral("Save the presentation");
 }
 
 void TPelkoMainForm::SetProjectNameInCaption(const QString &Name)

@@ -1,9 +1,9 @@
 #include "gui/window/QtDialogs.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 
 namespace {
 
@@ -50,7 +50,14 @@ QString QtDialogs::chooseFileToSave(QWidget *parent, const QString &title, const
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtDialogs::openWithSystem(const QUrl &url)
+void QtDialogs::openWithSystem(const QString &addressOrPath)
 {
-    return QDesktopServices::openUrl(url);
+    // The opener is started directly with the text as its one argument: no shell interprets
+    // it and nothing re-encodes it on the way. It runs on its own; the program does not wait.
+#ifdef Q_OS_MACOS
+    const QString opener = QStringLiteral("open");
+#else
+    const QString opener = QStringLiteral("xdg-open");
+#endif
+    QProcess::startDetached(opener, {addressOrPath});
 }

@@ -12,5 +12,5 @@ public:
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix) override;
-    bool openWithSystem(const QUrl &url) override;
+    void openWithSystem(const QString &addressOrPath) override;
 };

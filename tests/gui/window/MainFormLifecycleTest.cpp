@@ -54,8 +54,10 @@ private slots:
         QVERIFY(!w.form->terminationRequested());
         QVERIFY(!w.ui().bbBuild()->isEnabled());
         QCOMPARE(MainFormProbe(*w.form).appDocDir(), edition.dataDir());
-        QCOMPARE(MainFormProbe(*w.form).projectDefaultExt(), QStringLiteral(".abc"));
-        QCOMPARE(MainFormProbe(*w.form).projectDialogFilter(), QStringLiteral("Project Files (*.abc)"));
+        for (const TFileDialog &dialog : {w.ui().projectOpenDialog(), w.ui().projectSaveDialog()}) {
+            QCOMPARE(dialog.DefaultExt, QStringLiteral(".abc"));
+            QCOMPARE(dialog.Filter, QStringLiteral("Project Files (*.abc)|*.abc"));
+        }
     }
 
     void captionRule_data()
@@ -92,7 +94,7 @@ private slots:
                  QStringList{"Could not find configuration file. Please reinstall the program."});
         QVERIFY(w.form->terminationRequested());
         QCOMPARE(w.form->windowTitle(), QStringLiteral(" - New Project"));
-        QCOMPARE(MainFormProbe(*w.form).projectDialogFilter(), QStringLiteral("Project Files (*.)"));
+        QCOMPARE(w.ui().projectOpenDialog().Filter, QStringLiteral("Project Files (*.)|*."));
     }
 
     void bannerLoadedWhenPresent()

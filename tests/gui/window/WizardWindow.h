@@ -19,9 +19,10 @@ struct WizardWindow {
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<TPelkoMainForm> form;
 
-    explicit WizardWindow(const QByteArray &vars)
+    explicit WizardWindow(const QByteArray &vars,
+                          const QByteArray &config = "app_name=Letters\nproject_extension=abc\n")
     {
-        edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
+        edition.write(QStringLiteral("config.txt"), config);
         if (!vars.isNull())
             edition.write(QStringLiteral("vars.txt"), vars);
         auto scripted = std::make_unique<ScriptedDialogs>();

@@ -1,0 +1,43 @@
+#include "WizardWindow.h"
+#include "common/TestRegistry.h"
+
+class FilePanelsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void panelsOfferTheFilterAndReportThePath()
+    {
+        WizardWindow w("(S)\nq=Q?\n");
+        TFileDialog &open = w.ui().projectOpenDialog();
+        w.dialogs->openPaths.enqueue(QStringLiteral("/x/My plan.abc"));
+        QVERIFY(w.ui().openProjectByDialog(open));
+        QCOMPARE(open.FileName, QStringLiteral("/x/My plan.abc"));
+
+        TFileDialog &save = w.ui().projectSaveDialog();
+        QVERIFY(!w.ui().saveProjectByDialog(save)); // cancelled
+        QCOMPARE(save.FileName, QString());
+        QCOMPARE(w.dialogs->shown.size(), 2);
+        QCOMPARE(w.dialogs->shown.at(0).kind, ScriptedDialogs::Kind::OpenPanel);
+        QCOMPARE(w.dialogs->shown.at(0).text, QStringLiteral("Project Files (*.abc)"));
+        QCOMPARE(w.dialogs->shown.at(1).kind, ScriptedDialogs::Kind::SavePanel);
+        QCOMPARE(w.dialogs->shown.at(1).text, QStringLiteral("Project Files (*.abc)"));
+        QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("abc"));
+    }
+
+    void withoutAnExtensionOpenShowsNothingAndSaveIsUnrestricted()
+    {
+        WizardWindow w("(S)\nq=Q?\n", "app_name=Letters\nproject_extension=\n");
+        QVERIFY(!w.ui().openProjectByDialog(w.ui().projectOpenDialog()));
+        QVERIFY(w.dialogs->shown.isEmpty());
+
+        w.dialogs->savePaths.enqueue(QStringLiteral("/x/anything"));
+        QVERIFY(w.ui().saveProjectByDialog(w.ui().projectSaveDialog()));
+        QCOMPARE(w.ui().projectSaveDialog().FileName, QStringLiteral("/x/anything"));
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{QString()});
+        QCOMPARE(w.dialogs->lastSaveSuffix, QString());
+    }
+};
+
+PELKO_TEST(FilePanelsTest)
+#include "FilePanelsTest.moc"
