@@ -3,6 +3,7 @@
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/ZipPackage.h"
+#include "core/engine/SubstitutionBudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,8 @@ OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern
         m_folder.emplace();
         m_package.emplace(templatePath);
         m_package->extractTo(m_folder->path());
+        // All the parts of the document draw on one budget.
+        const SubstitutionBudget::Scope budget;
         fillParts(partPattern, kind, filler);
     } catch (const std::exception &failure) {
         // The working folder goes with m_folder as the exception leaves.

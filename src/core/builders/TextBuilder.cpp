@@ -2,6 +2,7 @@
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
+#include "core/engine/SubstitutionBudget.h"
 
 TextBuild::TextBuild(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler)
 {
@@ -9,6 +10,7 @@ TextBuild::TextBuild(const QString &templatePath, TOutputKind kind, const Templa
         m_text = GetFileToString(templatePath);
         if (m_text.isEmpty())
             throw PelkoError(BuildMessage::EmptyTemplate);
+        const SubstitutionBudget::Scope budget;
         filler(m_text, kind);
     } catch (const std::exception &failure) {
         throw BuildError::templateUnusable(DescribeFailure(failure));
