@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("office template not a zip")
             << base + QStringList{QStringLiteral("--template"), m_dir.filePath(QStringLiteral("vars.docx")),
                                   QStringLiteral("--output"), out(QStringLiteral("failed.docx"))}
-            << 1 << QStringLiteral("Error processing template file.\nCannot open the package");
+            << 1 << QStringLiteral("Error processing template file.\nThe package cannot be read");
         QTest::newRow("output folder missing")
             << base + QStringList{QStringLiteral("--template"), QStringLiteral("Note.txt"),
                                   QStringLiteral("--output"), m_dir.filePath(QStringLiteral("none/out.txt"))}

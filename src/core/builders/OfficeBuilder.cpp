@@ -2,31 +2,36 @@
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
-#include "core/builders/ZipPackage.h"
 #include "core/engine/SubstitutionBudget.h"
 
-#include <QDir>
-#include <QFile>
+#include <QDateTime>
+#include <QHash>
 
 namespace {
 
-// Writes a part back as SetFileFromString would, but over the unpacked file and without a
-// temporary file beside it: the file system flushes a file to disk at once when it is replaced
-// or cut to nothing, costing milliseconds per part, and the private working folder needs no
-// protection against half written parts (a failed build throws it away). Encoded piece by
-// piece: a whole encoded copy of a long part would cost fresh memory.
-void overwriteFile(const QString &path, const QString &text)
+// Whether the entry is one of the parts `partPattern` names: the same folder, and a name that
+// is the pattern's last component or, for "*.xml", any name ending so.
+bool IsPartToFill(const QString &entryName, const QString &partPattern)
 {
-    QFile file(path);
-    bool written = file.open(QIODevice::ReadWrite);
-    if (written) {
-        EncodeTextInPieces(text, TextEncoding::Utf8, [&](QByteArrayView piece) {
-            written = written && file.write(piece.data(), piece.size()) == piece.size();
-        });
-        written = written && file.flush() && file.resize(file.pos());
-    }
-    if (!written)
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
+    const qsizetype slash = partPattern.lastIndexOf(u'/');
+    const QStringView folder = QStringView(partPattern).left(slash + 1);
+    const QStringView namePattern = QStringView(partPattern).mid(slash + 1);
+    if (!entryName.startsWith(folder))
+        return false;
+    const QStringView name = QStringView(entryName).mid(folder.size());
+    if (name.isEmpty() || name.contains(u'/'))
+        return false;
+    if (namePattern.startsWith(u'*'))
+        return name.endsWith(namePattern.mid(1));
+    return name == namePattern;
+}
+
+// The zip format keeps local time to two seconds.
+qint64 SecondsSinceEpoch(quint16 dosDate, quint16 dosTime)
+{
+    const QDateTime time(QDate(1980 + (dosDate >> 9), (dosDate >> 5) & 0xF, dosDate & 0x1F),
+                         QTime(dosTime >> 11, (dosTime >> 5) & 0x3F, (dosTime & 0x1F) * 2), Qt::LocalTime);
+    return time.isValid() ? time.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
 }
 
 } // namespace
@@ -36,54 +41,73 @@ const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
 
 OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern, TOutputKind kind,
                          const TemplateFiller &filler)
+    : PreparedDocument(templatePath)
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(templatePath);
+    } catch (const std::exception &failure) {
+        throw BuildError::templateProcessing(failure);
+    }
+    build(std::move(bytes), partPattern, kind, filler);
+}
+
+OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+                         const TemplateFiller &filler)
+    : PreparedDocument(QString())
+{
+    build(std::move(templateBytes), partPattern, kind, filler);
+}
+
+void OfficeBuild::build(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+                        const TemplateFiller &filler)
 {
     try {
-        m_folder.emplace();
-        m_package.emplace(templatePath);
-        m_package->extractTo(m_folder->path());
+        m_template.emplace(std::move(templateBytes));
+        // A name given twice is written once, where it last stands, as unpacking it would leave it;
+        // folders get no entries of their own.
+        QHash<QString, qsizetype> lastOfName;
+        const QList<PackageEntry> &entries = m_template->entries();
+        for (qsizetype index = 0; index < entries.size(); ++index)
+            lastOfName.insert(entries.at(index).name, index);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
         // All the parts of the document draw on one budget.
         const SubstitutionBudget::Scope budget;
-        fillParts(partPattern, kind, filler);
+        for (qsizetype index = 0; index < entries.size(); ++index) {
+            const PackageEntry &entry = entries.at(index);
+            if (entry.isFolder() || lastOfName.value(entry.name) != index)
+                continue;
+            if (IsPartToFill(entry.name, partPattern)) {
+                QString text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
+                if (text.isEmpty())
+                    throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(entry.name));
+                filler(text, kind);
+                m_entries.append({entry.name, Deflate([&text](const auto &write) {
+                                      EncodeTextInPieces(text, TextEncoding::Utf8, write);
+                                  }),
+                                  now});
+                m_filledParts.append(entry.name);
+                continue;
+            }
+            DeflatedEntry copy;
+            if (entry.method == PackageReader::DeflatedMethod) {
+                copy.borrowed = m_template->storedBytes(entry);
+                copy.crc = entry.crc;
+                copy.size = entry.size;
+            } else {
+                copy = Deflate(m_template->storedBytes(entry));
+            }
+            m_entries.append({entry.name, std::move(copy), SecondsSinceEpoch(entry.dosDate, entry.dosTime)});
+        }
     } catch (const std::exception &failure) {
-        // The working folder goes with m_folder as the exception leaves.
-        throw BuildError::templateProcessing(DescribeFailure(failure));
+        throw BuildError::templateProcessing(failure);
     }
 }
 
-void OfficeBuild::fillParts(const QString &partPattern, TOutputKind kind, const TemplateFiller &filler)
+QByteArray OfficeBuild::documentBytes() const
 {
-    const qsizetype slash = partPattern.lastIndexOf(u'/');
-    const QString partFolder = partPattern.left(slash);
-    const QString namePattern = partPattern.mid(slash + 1);
-    const QDir folder(m_folder->path() + u'/' + partFolder);
-    const QStringList names =
-        folder.entryList({namePattern}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
-    for (const QString &name : names) {
-        const QString relative = partFolder + u'/' + name;
-        const QString path = folder.filePath(name);
-        QString text = GetFileToString(path, TextEncoding::Utf8);
-        if (text.isEmpty())
-            throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(relative));
-        filler(text, kind);
-        overwriteFile(path, text);
-        m_filledParts.append(relative);
-    }
-}
-
-void OfficeBuild::saveTo(const QString &path)
-{
-    try {
-        m_package->packFolderInto(m_folder->path(), m_filledParts, path);
-    } catch (const std::exception &failure) {
-        throw BuildError::cannotSave(DescribeFailure(failure));
-    }
-}
-
-void OfficeBuild::finish()
-{
-    try {
-        m_folder->remove();
-    } catch (const std::exception &failure) {
-        throw BuildError::cleanUp(DescribeFailure(failure));
-    }
+    PackageWriter writer;
+    for (const OutputEntry &entry : m_entries)
+        writer.add(entry.name, entry.data, entry.modified);
+    return writer.finish();
 }

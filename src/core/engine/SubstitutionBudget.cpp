@@ -43,7 +43,7 @@ void SubstitutionBudget::spend(qsizetype amount, QStringView reference)
                        "probably refer to each other over and over.")
             .arg(Shortened(reference))
             .arg(TemplateFactor)
-            .arg(QLocale::c().toString(Allowance)));
+            .arg(QLocale(QLocale::English).toString(Allowance)));
 }
 
 SubstitutionBudget::Scope::Scope()
