@@ -1,3 +1,4 @@
+#include "core/base/InterruptCleanup.h"
 #include "gui/window/MainForm.h"
 #include "gui/window/QtDialogs.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    InstallInterruptCleanup();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelko"));
 
