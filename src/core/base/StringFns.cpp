@@ -51,6 +51,17 @@ QStringConverter::Encoding converterOf(TextEncoding encoding)
     return QStringConverter::Utf8;
 }
 
+bool HasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString DecodeWindows1252(QByteArrayView bytes)
@@ -91,7 +102,8 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
     }
     QStringDecoder decoder(converterOf(encoding), QStringConverter::Flag::Stateless);
     QString text = decoder.decode(body);
-    if (decoder.hasError())
+    // The decoder lets half a surrogate pair through; it is no valid UTF-16 all the same.
+    if (decoder.hasError() || HasLoneSurrogate(text))
         return DecodeWindows1252(body);
     return text;
 }

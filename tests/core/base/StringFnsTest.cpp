@@ -66,6 +66,11 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
         QTest::newRow("utf-16 mark only") << QByteArray("\xFF\xFE") << QString();
+        // Half a surrogate pair is no UTF-16 text, and would not survive being written again.
+        QTest::newRow("utf-16 with a lone surrogate falls back to 1252") << QByteArray("\xFF\xFE"
+                                                                                       "a\0\x61\xDD",
+                                                                                       6)
+                                                                         << QStringLiteral("a\0a\u00DD");
     }
 
     void readsWithMarkDetection()
