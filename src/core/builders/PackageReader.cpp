@@ -103,8 +103,9 @@ void checkName(const QString &name)
 {
     if (name.isEmpty())
         refuseEntry(name, QStringLiteral("has no name"));
-    if (name.contains(QChar(u'\0')))
-        refuseEntry(name, QStringLiteral("has a NUL in its name"));
+    // Office programs write none; the writer could not write them again.
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+        refuseEntry(name.toHtmlEscaped(), QStringLiteral("has a control character in its name"));
     if (name.startsWith(u'/'))
         refuseEntry(name, QStringLiteral("has an absolute path"));
     for (const QStringView component : QStringView(name).split(u'/')) {

@@ -31,7 +31,7 @@ public:
     // Refuses what is not a zip package, and every package with an entry that is encrypted or
     // compressed in another way than Deflate, that lies outside the package or overlaps another
     // entry or the directory (the way small packages are made to unpack to gigabytes), or whose
-    // name is empty, absolute, holds a ".." component or a NUL.
+    // name is empty, absolute, holds a ".." component or a control character.
     explicit PackageReader(QByteArray bytes);
 
     // In the order of the package's directory.

@@ -226,8 +226,12 @@ private slots:
         RawEntry squeezed = RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>");
         squeezed.method = 12;
         QTest::newRow("other compression") << RawPackage({squeezed}) << "is compressed with method 12";
-        QTest::newRow("NUL in a name")
-            << RawPackage({RawEntry::deflated(QByteArray("word/a\0b", 8), "x")}) << "has a NUL in its name";
+        QTest::newRow("NUL in a name") << RawPackage({RawEntry::deflated(QByteArray("word/a\0b", 8), "x")})
+                                       << "has a control character in its name";
+        // The zip writer cannot write such a name again.
+        QTest::newRow("control character in a name")
+            << RawPackage({RawEntry::deflated("ppt/sli\x06\x06slide2.xml", "x")})
+            << "has a control character in its name";
     }
 
     void unusablePackagesAreRefused()
