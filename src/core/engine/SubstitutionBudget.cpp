@@ -46,10 +46,10 @@ void SubstitutionBudget::spend(qsizetype amount, QStringView reference)
             .arg(QLocale(QLocale::English).toString(Allowance)));
 }
 
-SubstitutionBudget::Scope::Scope()
+SubstitutionBudget::Scope::Scope(qsizetype allowance)
 {
     if (openScopes++ == 0)
-        openBudget = new SubstitutionBudget;
+        openBudget = new SubstitutionBudget(allowance);
 }
 
 SubstitutionBudget::Scope::~Scope()

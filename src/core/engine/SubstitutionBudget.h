@@ -8,8 +8,9 @@
 // turns that into an error naming the reference being filled, long before memory or patience
 // run out. Counted, in characters: every value inserted in place of a reference and the growth
 // of the text through a rendered list; every list entry that is filled in by a substitution of
-// its own, as FilledEntryCost; and the text added so far, once more for each further walk over
-// the text (one per variable, taken only when values hold brackets).
+// its own, as FilledEntryCost plus PerLineCost for each answer and list that substitution goes
+// through (it reads the lists again and walks every name); and the text added so far, once more
+// for each further walk over the text (one per variable, taken only when values hold brackets).
 //
 // A build may produce TemplateFactor times its template text (every part filled, for an office
 // document) plus Allowance.
@@ -19,8 +20,12 @@ public:
     static constexpr qsizetype TemplateFactor = 16;
     static constexpr qsizetype Allowance = qsizetype(16) * 1024 * 1024;
     static constexpr qsizetype FilledEntryCost = 4096;
+    static constexpr qsizetype PerLineCost = 16;
 
-    SubstitutionBudget() = default;
+    explicit SubstitutionBudget(qsizetype allowance = Allowance)
+        : m_left(allowance)
+    {
+    }
 
     // Grants TemplateFactor times `size` for a template text about to be filled.
     void grantTemplate(qsizetype size);
@@ -32,7 +37,8 @@ public:
     class Scope
     {
     public:
-        Scope();
+        // A smaller allowance than the builds' own is for tests that want to reach it quickly.
+        explicit Scope(qsizetype allowance = Allowance);
         ~Scope();
         Scope(const Scope &) = delete;
         Scope &operator=(const Scope &) = delete;
@@ -42,5 +48,5 @@ public:
     static SubstitutionBudget *current();
 
 private:
-    qsizetype m_left = Allowance;
+    qsizetype m_left;
 };

@@ -352,8 +352,11 @@ std::optional<QString> TemplateEngine::PickListEntry(const QString &name, const 
         return std::nullopt;
     QString entry = call.picks.pick(name, *list, AnswerListGroupKey(modifiers));
     if (VarReplacementRecursionDepth < EntrySubstitutionDepthLimit) {
-        // A nested call costs far more than the characters it inserts: it reads the lists again.
-        m_budget->spend(SubstitutionBudget::FilledEntryCost, reference);
+        // A nested call costs far more than the characters it inserts: it reads the lists again
+        // and goes through every answer.
+        m_budget->spend(SubstitutionBudget::FilledEntryCost +
+                            SubstitutionBudget::PerLineCost * (call.answers.count() + call.lists.size()),
+                        reference);
         ReplaceVars(call.answers, okTXT, entry);
     }
     return entry;
