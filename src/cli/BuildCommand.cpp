@@ -1,6 +1,7 @@
 #include "cli/BuildCommand.h"
 
 #include "core/builders/BuildError.h"
+#include "core/builders/EngineFiller.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/edition/Configuration.h"
 #include "core/engine/TemplateEngine.h"
@@ -201,9 +202,7 @@ int build(const BuildRequest &request, QTextStream &err)
     }
 
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
-    const TemplateFiller filler = [&](QString &text, TOutputKind kind) {
-        engine.ReplaceVars(answers, kind, text);
-    };
+    const TemplateFiller filler = EngineFiller(engine, answers);
     std::unique_ptr<PreparedDocument> document;
     try {
         document = PrepareDocument(request.templatePath, request.kind, filler);

@@ -30,6 +30,13 @@ void LoadAnswerLists(const QString &folder, AnswerListTable &lists)
     }
 }
 
+std::shared_ptr<const AnswerListTable> ReadAnswerLists(const QString &folder)
+{
+    auto lists = std::make_shared<AnswerListTable>();
+    LoadAnswerLists(folder, *lists);
+    return lists;
+}
+
 QString AnswerListGroupKey(const QStringList &modifiers)
 {
     QString key;

@@ -1,64 +1,55 @@
 #include "core/engine/EveryReferenceScan.h"
 
-#include <QHash>
+#include <QSet>
 
-namespace {
-
-// Which variable, if any, a reference starting at a "[" belongs to.
-class NameMatcher
+std::optional<ReferenceNames> ReferenceNames::make(const QStringList &loweredNames)
 {
-public:
-    // Nothing usable when a name holds a bracket.
-    static std::optional<NameMatcher> make(const QStringList &loweredNames)
-    {
-        NameMatcher matcher;
-        for (int index = 0; index < loweredNames.size(); ++index) {
-            const QString &name = loweredNames.at(index);
-            if (name.isEmpty())
-                continue;
-            if (name.contains(u'[') || name.contains(u']'))
-                return std::nullopt;
-            // The first of several variables with one name replaces every reference to it.
-            if (!matcher.m_firstWithName.contains(name))
-                matcher.m_firstWithName.insert(name, index);
-            matcher.m_longest = std::max(matcher.m_longest, name.size());
-        }
-        return matcher;
+    ReferenceNames names;
+    names.m_sizes.reserve(loweredNames.size());
+    for (int index = 0; index < loweredNames.size(); ++index) {
+        const QString &name = loweredNames.at(index);
+        names.m_sizes.append(name.size());
+        if (name.isEmpty())
+            continue;
+        if (name.contains(u'[') || name.contains(u']'))
+            return std::nullopt;
+        // The first of several variables with one name replaces every reference to it.
+        if (!names.m_firstWithName.contains(name))
+            names.m_firstWithName.insert(name, index);
+        names.m_longest = std::max(names.m_longest, name.size());
     }
+    return names;
+}
 
-    // The earliest variable whose name stands between the "[" at `open` and a separator at or
-    // before `close`, or -1.
-    int variableAt(QStringView text, qsizetype open, qsizetype close)
-    {
-        int earliest = -1;
-        m_lowered.resize(0);
-        const qsizetype last = std::min(close, open + 1 + m_longest);
-        for (qsizetype at = open + 1; at <= last; ++at) {
-            const QChar c = text.at(at);
-            if (IsReferenceSeparator(c) && !m_lowered.isEmpty()) {
-                const auto found = m_firstWithName.constFind(m_lowered);
-                if (found != m_firstWithName.cend() && (earliest < 0 || *found < earliest))
-                    earliest = *found;
-            }
-            m_lowered += c.toLower();
+int ReferenceNames::variableAt(QStringView text, qsizetype open, qsizetype close, QString &scratch) const
+{
+    int earliest = -1;
+    scratch.resize(0);
+    const qsizetype last = std::min(close, open + 1 + m_longest);
+    for (qsizetype at = open + 1; at <= last; ++at) {
+        const QChar c = text.at(at);
+        if (IsReferenceSeparator(c) && !scratch.isEmpty()) {
+            const auto found = m_firstWithName.constFind(scratch);
+            if (found != m_firstWithName.cend() && (earliest < 0 || *found < earliest))
+                earliest = *found;
         }
-        return earliest;
+        scratch += c.toLower();
     }
-
-private:
-    QHash<QString, int> m_firstWithName;
-    qsizetype m_longest = 0;
-    QString m_lowered;
-};
-
-} // namespace
+    return earliest;
+}
 
 std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames)
 {
-    std::optional<NameMatcher> matcher = NameMatcher::make(loweredNames);
-    if (!matcher)
+    const std::optional<ReferenceNames> names = ReferenceNames::make(loweredNames);
+    if (!names)
         return std::nullopt;
+    return ScanEveryReference(text, *names);
+}
+
+std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const ReferenceNames &names)
+{
     QList<FoundReference> references;
+    QString scratch;
     qsizetype open = text.indexOf(u'[');
     qsizetype previousClose = -1;
     while (open >= 0) {
@@ -69,7 +60,7 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
         if (close < 0)
             break;
         const qsizetype nextOpen = text.indexOf(u'[', open + 1);
-        const int variable = matcher->variableAt(text, open, close);
+        const int variable = names.variableAt(text, open, close, scratch);
         if (variable >= 0) {
             // Replacing the inner reference first or the outer one would give different texts.
             if (insideOpenBracket || (nextOpen >= 0 && nextOpen < close))
@@ -78,7 +69,7 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
             reference.start = open;
             reference.end = close;
             reference.variable = variable;
-            const qsizetype separator = open + 1 + loweredNames.at(variable).size();
+            const qsizetype separator = open + 1 + names.nameSize(variable);
             if (close > separator + 1)
                 reference.modifiers = text.mid(separator + 1, close - separator - 1).toString().split(u',');
             references.append(std::move(reference));
@@ -87,4 +78,23 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
         open = nextOpen;
     }
     return references;
+}
+
+QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest)
+{
+    QSet<QString> candidates;
+    QString lowered;
+    for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
+        lowered.resize(0);
+        const qsizetype last = std::min(text.size() - 1, open + 1 + longest);
+        for (qsizetype at = open + 1; at <= last; ++at) {
+            const QChar c = text.at(at);
+            if (IsReferenceSeparator(c) && !lowered.isEmpty())
+                candidates.insert(lowered);
+            if (c == u'[' || c == u']')
+                break;
+            lowered += c.toLower();
+        }
+    }
+    return candidates;
 }

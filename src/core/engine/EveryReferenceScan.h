@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -28,7 +30,34 @@ struct FoundReference {
     QStringList modifiers;
 };
 
-// `loweredNames`: the trimmed names in processing order, each code unit lowered on its own; an
-// empty name never matches (blank names, and variables whose references are always left alone).
-// Nothing when the text or the names do not meet the conditions above.
+// The variables' names as a walk over a text looks them up at each "[". Made once for all the
+// texts filled from the same answers.
+class ReferenceNames
+{
+public:
+    // `loweredNames`: the trimmed names in processing order, each code unit lowered on its own;
+    // an empty name never matches (blank names, and variables whose references are always left
+    // alone). Nothing usable when a name holds a bracket.
+    static std::optional<ReferenceNames> make(const QStringList &loweredNames);
+
+    // The earliest variable whose name stands between the "[" at `open` and a separator at or
+    // before `close`, or -1. `scratch` lends its memory.
+    int variableAt(QStringView text, qsizetype open, qsizetype close, QString &scratch) const;
+
+    qsizetype nameSize(int variable) const { return m_sizes.at(variable); }
+
+private:
+    QHash<QString, int> m_firstWithName;
+    QList<qsizetype> m_sizes;
+    qsizetype m_longest = 0;
+};
+
+// `loweredNames` as for ReferenceNames::make. Nothing when the text or the names do not meet the
+// conditions above.
 std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames);
+std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const ReferenceNames &names);
+
+// Every stretch of the text that a name could fill: after each "[", each run of characters up
+// to a separator, lowered code unit by code unit, no longer than `longest`, holding no bracket.
+// A variable whose name (without brackets) is not among them has no reference in the text.
+QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest);

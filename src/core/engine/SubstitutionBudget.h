@@ -8,9 +8,9 @@
 // turns that into an error naming the reference being filled, long before memory or patience
 // run out. Counted, in characters: every value inserted in place of a reference and the growth
 // of the text through a rendered list; every list entry that is filled in by a substitution of
-// its own, as FilledEntryCost plus PerLineCost for each answer and list that substitution goes
-// through (it reads the lists again and walks every name); and the text added so far, once more
-// for each further walk over the text (one per variable, taken only when values hold brackets).
+// its own, as FilledEntryCost, plus PerLineCost for each answer and list when that substitution
+// walks every name (the passes, taken only when values hold brackets); and the text added so far,
+// once more for each further walk over the text (one per variable whose name follows a "[").
 //
 // A build may produce TemplateFactor times its template text (every part filled, for an office
 // document) plus Allowance.

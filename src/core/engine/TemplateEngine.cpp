@@ -10,6 +10,7 @@
 #include "core/engine/ListRendering.h"
 #include "core/engine/NumberModifiers.h"
 #include "core/engine/OfficeListRendering.h"
+#include "core/engine/PreparedAnswers.h"
 #include "core/engine/ReferenceScanner.h"
 #include "core/engine/SubstitutionBudget.h"
 
@@ -21,9 +22,8 @@
 
 // What one ReplaceVars call works with; discarded at its end.
 struct SubstitutionCall {
-    const NameValueList &answers;
+    const PreparedAnswers &prepared;
     TOutputKind kind;
-    AnswerListTable lists;
     AnswerListPicks picks;
     QDate today;
 };
@@ -77,32 +77,6 @@ private:
     bool m_topLevel;
     std::optional<SubstitutionBudget> m_own;
 };
-
-// Each UTF-16 code unit lowered on its own, so that lengths and positions stay the same.
-QString LowerEachCodeUnit(const QString &text)
-{
-    QString lowered = text;
-    for (QChar &c : lowered)
-        c = c.toLower();
-    return lowered;
-}
-
-// The trimmed name of an answers line, as the search compares it.
-QString LoweredNameOf(const QString &line)
-{
-    return LowerEachCodeUnit(TrimControl(NameValueList::nameOf(line)));
-}
-
-// A variable that draws from an answer list, or would if there were one of its name (the number
-// and date stages turn any value into a number or a date first).
-bool HoldsListMarker(const QString &line)
-{
-    // The marker holds no line break, so only an answer written exactly as the marker unescapes
-    // to it: no need to unescape every answer for every part.
-    const QString name = NameValueList::nameOf(line);
-    return !name.startsWith(u"numberof") && !name.startsWith(u"date") &&
-           NameValueList::valueOf(line) == AnswerListMarker;
-}
 
 // `text` with each reference that has a value replaced by it; the others stay.
 QString WithValues(const QString &text, const QList<FoundReference> &references,
@@ -163,7 +137,17 @@ TemplateEngine::TemplateEngine(const QString &listsFolder, quint32 seed, std::fu
 
 TemplateEngine::~TemplateEngine() = default;
 
+PreparedAnswers TemplateEngine::prepare(const NameValueList &answers) const
+{
+    return PreparedAnswers(answers, ReadAnswerLists(m_listsFolder));
+}
+
 void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text)
+{
+    ReplaceVars(prepare(answers), kind, text);
+}
+
+void TemplateEngine::ReplaceVars(const PreparedAnswers &prepared, TOutputKind kind, QString &text)
 {
     const DepthGuard depth(VarReplacementRecursionDepth);
     const BudgetInUse budget(m_budget, VarReplacementRecursionDepth == 1);
@@ -173,39 +157,46 @@ void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind,
         m_budget->grantTemplate(text.size());
     const qsizetype sizeBefore = text.size();
     const QDate today = m_today();
-    AnswerListTable lists;
-    LoadAnswerLists(m_listsFolder, lists);
-    // An answer list takes the place of an answer of the same name.
-    NameValueList working = answers;
-    for (auto list = lists.cbegin(); list != lists.cend(); ++list)
-        working.setValue(list.key(), AnswerListMarker.toString());
     {
-        SubstitutionCall call{answers, kind, lists, AnswerListPicks(m_random), today};
-        if (ReplaceAllAtOnce(working.lines(), call, text))
+        SubstitutionCall call{prepared, kind, AnswerListPicks(m_random), today};
+        if (ReplaceAllAtOnce(call, text))
             return;
     }
-    SubstitutionCall call{answers, kind, lists, AnswerListPicks(m_random), today};
+    SubstitutionCall call{prepared, kind, AnswerListPicks(m_random), today};
+    const QStringList &lines = prepared.workingLines();
+    // A nested call (a list entry) that takes the passes goes through every name: that, not the
+    // entry, is its cost.
+    if (VarReplacementRecursionDepth > 1)
+        m_budget->spend(SubstitutionBudget::PerLineCost * lines.size(), QStringView(text).left(80));
+    // A pass finds nothing unless its name follows a "[" somewhere in the text: with many
+    // answers, most passes are skipped without walking the text.
+    QSet<QString> candidates = ReferenceCandidates(text, prepared.longestName());
     QString buffer;
-    for (const QString &line : working.lines()) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString &loweredName = prepared.loweredNames().at(index);
+        if (loweredName.isEmpty())
+            continue;
+        const bool mayHoldBracket = loweredName.contains(u'[') || loweredName.contains(u']');
+        if (!mayHoldBracket && !candidates.contains(loweredName))
+            continue;
         // Each pass walks what the ones before added: text grown without end would be walked
         // again for every variable that follows.
-        m_budget->spend(std::max<qsizetype>(0, text.size() - sizeBefore),
-                        u'[' + TrimControl(NameValueList::nameOf(line)) + u']');
-        ReplaceVariable(line, call, text, buffer);
+        if (const qsizetype grown = text.size() - sizeBefore; grown > 0)
+            m_budget->spend(grown, u'[' + TrimControl(NameValueList::nameOf(lines.at(index))) + u']');
+        if (ReplaceVariable(lines.at(index), loweredName, call, text, buffer))
+            candidates = ReferenceCandidates(text, prepared.longestName());
     }
 }
 
-bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text)
+bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
 {
-    QStringList loweredNames;
-    QList<bool> drawsFromList;
-    for (const QString &line : lines) {
-        drawsFromList.append(HoldsListMarker(line));
-        // A recorded answer that is the marker without a list of its name is never filled in.
-        const bool leftAlone = drawsFromList.last() && !call.lists.contains(NameValueList::nameOf(line));
-        loweredNames.append(leftAlone ? QString() : LoweredNameOf(line));
-    }
-    const std::optional<QList<FoundReference>> references = ScanEveryReference(text, loweredNames);
+    const PreparedAnswers &prepared = call.prepared;
+    if (!prepared.referenceNames())
+        return false;
+    const QStringList &lines = prepared.workingLines();
+    const QList<bool> &drawsFromList = prepared.drawsFromList();
+    const std::optional<QList<FoundReference>> references =
+        ScanEveryReference(text, *prepared.referenceNames());
     if (!references)
         return false;
     // The list renderers rewrite whole paragraphs of the text.
@@ -265,12 +256,9 @@ bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall
     return true;
 }
 
-void TemplateEngine::ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text,
-                                     QString &buffer)
+bool TemplateEngine::ReplaceVariable(const QString &line, const QString &loweredName, SubstitutionCall &call,
+                                     QString &text, QString &buffer)
 {
-    const QString loweredName = LoweredNameOf(line);
-    if (loweredName.isEmpty())
-        return;
     ReferenceScanner scanner(text, loweredName, std::move(buffer));
     try {
         ReplaceReferences(line, call, scanner);
@@ -279,7 +267,9 @@ void TemplateEngine::ReplaceVariable(const QString &line, SubstitutionCall &call
         scanner.finish(text, buffer);
         throw;
     }
+    const bool changed = scanner.changed();
     scanner.finish(text, buffer);
+    return changed;
 }
 
 void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner)
@@ -347,17 +337,14 @@ std::optional<QString> TemplateEngine::PickListEntry(const QString &name, const 
                                                      QStringView reference, SubstitutionCall &call)
 {
     // A recorded answer may itself be the marker text without a list of its name.
-    const auto list = call.lists.constFind(name);
-    if (list == call.lists.cend())
+    const auto list = call.prepared.lists().constFind(name);
+    if (list == call.prepared.lists().cend())
         return std::nullopt;
     QString entry = call.picks.pick(name, *list, AnswerListGroupKey(modifiers));
     if (VarReplacementRecursionDepth < EntrySubstitutionDepthLimit) {
-        // A nested call costs far more than the characters it inserts: it reads the lists again
-        // and goes through every answer.
-        m_budget->spend(SubstitutionBudget::FilledEntryCost +
-                            SubstitutionBudget::PerLineCost * (call.answers.count() + call.lists.size()),
-                        reference);
-        ReplaceVars(call.answers, okTXT, entry);
+        // A nested call costs more than the characters it inserts.
+        m_budget->spend(SubstitutionBudget::FilledEntryCost, reference);
+        ReplaceVars(call.prepared, okTXT, entry);
     }
     return entry;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class OfficeListRenderer;
+class PreparedAnswers;
 class ReferenceScanner;
 class SubstitutionBudget;
 struct SubstitutionCall;
@@ -42,6 +43,13 @@ public:
     // SubstitutionBudget::Scope, or else on a budget of its own.
     void ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text);
 
+    // The answers with the answer lists as they are now in the lists folder, prepared for every
+    // text of one build (each part of a document). Throws PelkoError as LoadAnswerLists does.
+    PreparedAnswers prepare(const NameValueList &answers) const;
+    // Fills one text of a prepared build: the same as ReplaceVars with the answers, without
+    // reading the lists or going through the answers again. Picks stay per call.
+    void ReplaceVars(const PreparedAnswers &prepared, TOutputKind kind, QString &text);
+
     // How many ReplaceVars calls are running: 0 between builds, 1 in a top-level call.
     int varReplacementRecursionDepth() const { return VarReplacementRecursionDepth; }
 
@@ -51,8 +59,10 @@ public:
 private:
     // Every variable's references in one walk and the text rebuilt once, when that provably
     // gives what the passes below give; false (nothing changed, no pick drawn) otherwise.
-    bool ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text);
-    void ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text, QString &buffer);
+    bool ReplaceAllAtOnce(SubstitutionCall &call, QString &text);
+    // One variable's pass; whether it changed the text.
+    bool ReplaceVariable(const QString &line, const QString &loweredName, SubstitutionCall &call,
+                         QString &text, QString &buffer);
     void ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner);
     // The value for one reference, or nothing when the reference is to be left alone.
     std::optional<QString> ValueFor(const QString &line, const QStringList &modifiers, QStringView reference,

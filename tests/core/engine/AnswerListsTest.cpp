@@ -2,6 +2,7 @@
 #include "common/TestRegistry.h"
 #include "core/base/PelkoError.h"
 #include "core/engine/EngineFixture.h"
+#include "core/engine/PreparedAnswers.h"
 
 #include <QFile>
 #include <QTest>
@@ -198,6 +199,45 @@ private slots:
         for (const QString &list : lists)
             fixture.writeList(list.section(u'|', 0, 0), list.section(u'|', 1));
         QCOMPARE(fixture.fill(answers, text, TOutputKind(kind)), expected);
+    }
+
+    // The parts of one build share answers prepared once (the lists read once); every text still
+    // has picks of its own, and the seed gives what separate calls give.
+    void preparedBuildFillsLikeSeparateCalls()
+    {
+        const QStringList texts{QStringLiteral("[colours same] [colours same] [sizes] [a]"),
+                                QStringLiteral("[colours same] [x [a] [colours group1] [colours group1]"),
+                                QStringLiteral("[entry] [entry] [sizes caps]")};
+        const QStringList answers{QStringLiteral("a=A"), QStringLiteral("Sizes=hidden by the list")};
+        for (quint32 seed = 1; seed <= 5; ++seed) {
+            EngineFixture separate(seed);
+            EngineFixture prepared(seed);
+            for (EngineFixture *fixture : {&separate, &prepared}) {
+                WriteColours(*fixture);
+                fixture->writeList(QStringLiteral("sizes.txt"), QStringLiteral("small\nlarge\nhuge\n"));
+                fixture->writeList(QStringLiteral("entry.txt"),
+                                   QStringLiteral("[a] in [colours]\n[sizes]!\n"));
+            }
+            const PreparedAnswers build = prepared.engine().prepare(NameValueList(answers));
+            for (const QString &text : texts) {
+                QString filled = text;
+                prepared.engine().ReplaceVars(build, okDOCX, filled);
+                QCOMPARE(filled, separate.fill(answers, text, okDOCX));
+            }
+        }
+    }
+
+    // Read once per build: a list changed during a build takes effect at the next one.
+    void changedListTakesEffectAtTheNextBuild()
+    {
+        EngineFixture fixture;
+        fixture.writeList(QStringLiteral("Colours.txt"), QStringLiteral("red\n"));
+        const PreparedAnswers build = fixture.engine().prepare({});
+        fixture.writeList(QStringLiteral("Colours.txt"), QStringLiteral("blue\n"));
+        QString text = QStringLiteral("[colours]");
+        fixture.engine().ReplaceVars(build, okTXT, text);
+        QCOMPARE(text, QStringLiteral("red"));
+        QCOMPARE(fixture.fill({}, "[colours]"), QStringLiteral("blue"));
     }
 
     void selfReferencingEntryStopsAtTheDepthLimit()

@@ -178,6 +178,12 @@ private slots:
             << QStringList{"[a]", "[ab]", "[b x]", "[A x]", "[a b]", "[a b x]",
                            "[z]", "x",    " ",     "]",     "[ab ",  "\t"}
             << QStringList{"a", "x", " ", "B", "\t"};
+        // Most variables have no reference in the text, values make references of others: the
+        // passes skip a variable only while its name follows no "[".
+        QTest::newRow("many names, few referenced")
+            << QStringList{"a", "ab", "c", "d", "e f", "g", "h", "i", "j", "k"}
+            << QStringList{"[a]", "[ab x]", "[", "x", " ", "]", "[E F]", "[e"}
+            << QStringList{"[c]", "[d", "]", " f]", "[g", "h", "[k x]", "[", "j]", "x"};
     }
 
     // Names that begin alike, brackets that do not close, references split between a value and

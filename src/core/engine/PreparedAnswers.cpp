@@ -1,0 +1,74 @@
+#include "core/engine/PreparedAnswers.h"
+
+#include "core/base/TextUtil.h"
+
+#include <QHash>
+
+namespace {
+
+// A variable that draws from an answer list, or would if there were one of its name (the number
+// and date stages turn any value into a number or a date first).
+bool HoldsListMarker(const QString &line)
+{
+    // The marker holds no line break, so only an answer written exactly as the marker unescapes
+    // to it: no need to unescape every answer.
+    const QString name = NameValueList::nameOf(line);
+    return !name.startsWith(u"numberof") && !name.startsWith(u"date") &&
+           NameValueList::valueOf(line) == AnswerListMarker;
+}
+
+// The answers with every list in place: a list replaces the first answer of its name (letter
+// case ignored) where it stands, or comes after the answers. Looked up through a table rather
+// than line by line, so that many lists and many answers do not multiply.
+QStringList WorkingLines(const NameValueList &answers, const AnswerListTable &lists)
+{
+    QStringList lines = answers.lines();
+    if (lists.isEmpty())
+        return lines;
+    QHash<QString, qsizetype> firstWithName;
+    // Last to first, so that the first line of a name is the one kept.
+    for (qsizetype index = lines.size() - 1; index >= 0; --index) {
+        const QString &line = lines.at(index);
+        if (line.contains(u'='))
+            firstWithName.insert(NameValueList::nameOf(line).toCaseFolded(), index);
+    }
+    for (auto list = lists.cbegin(); list != lists.cend(); ++list) {
+        const QString line = list.key() + u'=' + AnswerListMarker.toString();
+        const auto found = firstWithName.constFind(list.key().toCaseFolded());
+        if (found != firstWithName.cend()) {
+            lines[*found] = line;
+        } else {
+            firstWithName.insert(list.key().toCaseFolded(), lines.size());
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+QString LowerEachCodeUnit(QStringView text)
+{
+    QString lowered = text.toString();
+    for (QChar &c : lowered)
+        c = c.toLower();
+    return lowered;
+}
+
+PreparedAnswers::PreparedAnswers(NameValueList answers, std::shared_ptr<const AnswerListTable> lists)
+    : m_answers(std::move(answers))
+    , m_lists(lists ? std::move(lists) : std::make_shared<const AnswerListTable>())
+    , m_workingLines(WorkingLines(m_answers, *m_lists))
+{
+    m_loweredNames.reserve(m_workingLines.size());
+    m_drawsFromList.reserve(m_workingLines.size());
+    for (const QString &line : m_workingLines) {
+        m_drawsFromList.append(HoldsListMarker(line));
+        const QString name = NameValueList::nameOf(line);
+        // A recorded answer that is the marker without a list of its name is never filled in.
+        const bool leftAlone = m_drawsFromList.last() && !m_lists->contains(name);
+        m_loweredNames.append(leftAlone ? QString() : LowerEachCodeUnit(TrimControl(name)));
+        m_longestName = std::max(m_longestName, m_loweredNames.last().size());
+    }
+    m_referenceNames = ReferenceNames::make(m_loweredNames);
+}
