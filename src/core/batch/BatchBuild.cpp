@@ -1,0 +1,183 @@
+#include "core/batch/BatchBuild.h"
+
+#include "core/base/AnswerEscaping.h"
+#include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
+#include "core/batch/OutputPattern.h"
+#include "core/builders/BuildError.h"
+#include "core/builders/EngineFiller.h"
+#include "core/builders/PdfConversion.h"
+#include "core/builders/PreparedDocument.h"
+#include "core/engine/PreparedAnswers.h"
+#include "core/engine/TemplateEngine.h"
+#include "core/wizard/AnswersComplete.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace {
+
+QStringList CheckedColumns(const QStringList &header)
+{
+    QStringList columns;
+    QHash<QString, int> seen;
+    for (int index = 0; index < header.size(); ++index) {
+        const QString name = TrimControl(header.at(index));
+        if (name.isEmpty())
+            throw PelkoError(
+                QStringLiteral("Column %1 of the table's first row has no variable name.").arg(index + 1));
+        if (name.contains(u'='))
+            throw PelkoError(
+                QStringLiteral("The column name \"%1\" holds \"=\", which no variable name can.").arg(name));
+        const QString key = name.toCaseFolded();
+        if (seen.contains(key))
+            throw PelkoError(QStringLiteral("Columns %1 and %2 both name the variable \"%3\".")
+                                 .arg(seen.value(key) + 1)
+                                 .arg(index + 1)
+                                 .arg(name));
+        seen.insert(key, index);
+        columns.append(name);
+    }
+    return columns;
+}
+
+QString BuildFailureText(const BuildError &error)
+{
+    return error.reason().isEmpty() ? error.headline() : error.headline() + u' ' + error.reason();
+}
+
+} // namespace
+
+BatchBuild::BatchBuild(BatchRequest request)
+    : m_request(std::move(request))
+    , m_columns(CheckedColumns(m_request.table.header))
+{
+    m_pdf = PdfConversion::IsPdfPath(m_request.outputPattern);
+    if (m_pdf)
+        PdfConversion::RequirePdfFor(m_request.kind);
+    const OutputPattern pattern(m_request.outputPattern, m_columns);
+    QHash<QString, int> rowOfPath;
+    for (int row = 1; row <= rowCount(); ++row) {
+        const QString path = pattern.pathFor(row, m_request.table.rows.at(row - 1));
+        const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (const auto other = rowOfPath.constFind(key); other != rowOfPath.cend())
+            throw PelkoError(QStringLiteral("Rows %1 and %2 would both write \"%3\": the output pattern must "
+                                            "give every row a file of its own (add {row}, for example).")
+                                 .arg(*other)
+                                 .arg(row)
+                                 .arg(path));
+        rowOfPath.insert(key, row);
+        m_outputPaths.append(path);
+    }
+}
+
+NameValueList BatchBuild::answersOfRow(int row) const
+{
+    NameValueList answers = m_request.baseAnswers;
+    const QStringList &fields = m_request.table.rows.at(row - 1);
+    for (int column = 0; column < m_columns.size() && column < fields.size(); ++column)
+        answers.setValue(m_columns.at(column), EscapeAnswer(fields.at(column)));
+    return answers;
+}
+
+QList<BatchRowResult> BatchBuild::run(const std::function<void(const BatchRowResult &)> &finished)
+{
+    const std::shared_ptr<const AnswerListTable> lists = ReadAnswerLists(m_request.listsFolder);
+    QList<BatchRowResult> results(rowCount());
+    std::atomic<int> next{1};
+    std::mutex reporting;
+    auto work = [&] {
+        for (int row = next++; row <= rowCount(); row = next++) {
+            BatchRowResult result = buildRow(row, lists);
+            const std::lock_guard lock(reporting);
+            if (finished)
+                finished(result);
+            results[row - 1] = std::move(result);
+        }
+    };
+    const int threads = std::clamp(m_request.jobs, 1, std::max(1, rowCount()));
+    std::vector<std::thread> workers;
+    for (int index = 1; index < threads; ++index)
+        workers.emplace_back(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    return results;
+}
+
+BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerListTable> &lists) const
+{
+    using Outcome = BatchRowResult::Outcome;
+    BatchRowResult result;
+    result.row = row;
+    result.outputPath = m_outputPaths.at(row - 1);
+    const QStringList &fields = m_request.table.rows.at(row - 1);
+    if (fields.size() != m_columns.size()) {
+        result.outcome = Outcome::TemplateFailed;
+        result.reason = QStringLiteral("The row has %1 fields where the first row names %2 variables.")
+                            .arg(fields.size())
+                            .arg(m_columns.size());
+        return result;
+    }
+    try {
+        const NameValueList answers = answersOfRow(row);
+        if (!m_request.allowIncomplete) {
+            const QStringList missing = UnansweredVariables(m_request.questions, answers);
+            if (!missing.isEmpty()) {
+                result.outcome = Outcome::Incomplete;
+                result.reason =
+                    QStringLiteral("The answers are incomplete. These questions have no answer: ") +
+                    missing.join(QStringLiteral(", "));
+                return result;
+            }
+        }
+        TemplateEngine engine(m_request.listsFolder, m_request.seed + quint32(row));
+        const TemplateFiller filler =
+            EngineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists));
+        std::unique_ptr<PreparedDocument> document;
+        try {
+            document = PrepareDocument(m_request.templatePath, m_request.kind, filler);
+            if (m_request.inspect) {
+                if (const std::optional<QString> refusal = m_request.inspect(*document)) {
+                    result.outcome = Outcome::Refused;
+                    result.reason = *refusal;
+                    return result;
+                }
+            }
+        } catch (const BuildError &error) {
+            result.outcome = error.notEnoughMemory() || error.stage() == BuildError::Stage::Template
+                                 ? Outcome::TemplateFailed
+                                 : Outcome::CannotWrite;
+            result.reason = BuildFailureText(error);
+            return result;
+        }
+        try {
+            const QString folder = QFileInfo(result.outputPath).path();
+            if (!QDir().mkpath(folder))
+                throw BuildError::cannotSave(
+                    PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder)));
+            if (m_pdf)
+                PdfConversion::SaveAsPdf(*document, m_request.kind, result.outputPath,
+                                         m_request.pdfTimeLimit);
+            else
+                document->saveTo(result.outputPath);
+            document->finish();
+        } catch (const BuildError &error) {
+            result.outcome = error.notEnoughMemory() ? Outcome::TemplateFailed : Outcome::CannotWrite;
+            result.reason = BuildFailureText(error);
+        }
+    } catch (const std::bad_alloc &) {
+        result.outcome = Outcome::TemplateFailed;
+        result.reason = BuildMessage::NotEnoughMemory;
+    } catch (const std::exception &failure) {
+        result.outcome = Outcome::TemplateFailed;
+        result.reason = DescribeFailure(failure);
+    }
+    return result;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/base/NameValueList.h"
+#include "core/batch/CsvTable.h"
+#include "core/engine/AnswerLists.h"
+#include "core/engine/OutputKind.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PreparedDocument;
+
+// What a batch builds: one document per row of a table, the row's fields laid over the base
+// answers, each written where the output pattern names it.
+struct BatchRequest {
+    QString templatePath;
+    TOutputKind kind = okTXT;
+    QString listsFolder;       // the data folder's Lists
+    NameValueList baseAnswers; // a project's answers, or none
+    CsvTable table;
+    QString outputPattern; // see OutputPattern; a ".pdf" pattern converts every document
+    quint32 seed = 0;      // row n is built with seed + n
+    int jobs = 1;
+    QList<QStringList> questions; // checked unless allowIncomplete
+    bool allowIncomplete = false;
+    std::chrono::milliseconds pdfTimeLimit{120000};
+    // Looks at a row's filled document before it is written; a text it returns fails the row.
+    std::function<std::optional<QString>(const PreparedDocument &)> inspect;
+};
+
+// How one row ended.
+struct BatchRowResult {
+    enum class Outcome { Built, Incomplete, TemplateFailed, CannotWrite, Refused };
+    int row = 0;
+    QString outputPath;
+    Outcome outcome = Outcome::Built;
+    QString reason; // empty when built
+};
+
+// Builds the rows of a table in parallel, each on its own engine seeded with seed + row number,
+// so that a row gives exactly the document a single build of its answers with that seed gives.
+// The answer lists are read once and shared read-only by every row; nothing else is shared. A row
+// that fails is reported and the others go on.
+class BatchBuild
+{
+public:
+    // Checks the table and names every output. Throws PelkoError, before anything is built, when
+    // a header name is blank, holds "=" or is given twice, when the pattern names no column, or
+    // when two rows would write the same file; PdfUnavailable when PDF cannot be made here.
+    explicit BatchBuild(BatchRequest request);
+
+    int rowCount() const { return int(m_request.table.rows.size()); }
+    const QStringList &outputPaths() const { return m_outputPaths; }
+
+    // The answers of data row `row` (1-based): the base answers with the row's fields in place.
+    NameValueList answersOfRow(int row) const;
+
+    // Builds every row on up to `jobs` threads. `finished` is called, one call at a time, as each
+    // row ends. Throws PelkoError only when the answer lists cannot be read (nothing is built then).
+    QList<BatchRowResult> run(const std::function<void(const BatchRowResult &)> &finished = {});
+
+private:
+    BatchRowResult buildRow(int row, const std::shared_ptr<const AnswerListTable> &lists) const;
+
+    BatchRequest m_request;
+    QStringList m_columns; // trimmed header names
+    QStringList m_outputPaths;
+    bool m_pdf = false;
+};

@@ -1,0 +1,87 @@
+#include "core/batch/CsvTable.h"
+
+#include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
+
+#include <csv.h>
+
+namespace {
+
+struct Collected {
+    QList<QStringList> rows{QStringList()};
+};
+
+void OnField(void *field, size_t size, void *data)
+{
+    auto *collected = static_cast<Collected *>(data);
+    collected->rows.last().append(QString::fromUtf8(static_cast<const char *>(field), qsizetype(size)));
+}
+
+void OnRowEnd(int, void *data)
+{
+    static_cast<Collected *>(data)->rows.append(QStringList());
+}
+
+// Spaces around a field are part of it.
+int NoSpace(unsigned char)
+{
+    return 0;
+}
+
+// Frees the parser however parsing ends.
+class Parser
+{
+public:
+    Parser()
+    {
+        if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+            throw PelkoError(QStringLiteral("Cannot start reading the table."));
+        csv_set_space_func(&m_parser, NoSpace);
+    }
+    ~Parser() { csv_free(&m_parser); }
+    Parser(const Parser &) = delete;
+    Parser &operator=(const Parser &) = delete;
+
+    csv_parser *get() { return &m_parser; }
+
+private:
+    csv_parser m_parser{};
+};
+
+[[noreturn]] void ThrowParseError(csv_parser *parser)
+{
+    throw PelkoError(QStringLiteral("The table is not valid CSV: %1 (a field with a quote must be written "
+                                    "in double quotes, with each quote in it doubled).")
+                         .arg(QString::fromUtf8(csv_strerror(csv_error(parser)))));
+}
+
+} // namespace
+
+CsvTable ParseCsv(const QByteArray &bytes)
+{
+    // Decoded and encoded again, so that the parser sees UTF-8 whatever the file's encoding.
+    const QByteArray text = DecodeText(bytes).toUtf8();
+    Collected collected;
+    Parser parser;
+    if (csv_parse(parser.get(), text.constData(), size_t(text.size()), OnField, OnRowEnd, &collected) !=
+        size_t(text.size()))
+        ThrowParseError(parser.get());
+    if (csv_fini(parser.get(), OnField, OnRowEnd, &collected) != 0)
+        ThrowParseError(parser.get());
+    collected.rows.removeLast(); // begun after the last row ended
+    if (collected.rows.isEmpty())
+        throw PelkoError(QStringLiteral("The table is empty: its first row must name the variables."));
+    CsvTable table;
+    table.header = collected.rows.takeFirst();
+    table.rows = std::move(collected.rows);
+    return table;
+}
+
+CsvTable ReadCsvFile(const QString &path)
+{
+    try {
+        return ParseCsv(ReadRegularFile(path));
+    } catch (const PelkoError &error) {
+        throw PelkoError(QStringLiteral("Cannot read the table \"%1\". %2").arg(path, error.message()));
+    }
+}

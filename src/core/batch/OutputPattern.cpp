@@ -1,0 +1,74 @@
+#include "core/batch/OutputPattern.h"
+
+#include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
+
+namespace {
+
+constexpr int RowNumber = -2;
+constexpr int Literal = -1;
+
+bool UnsafeInFileName(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c);
+}
+
+} // namespace
+
+QString FileNameSafe(const QString &field)
+{
+    QString safe = field.trimmed();
+    for (QChar &c : safe) {
+        if (UnsafeInFileName(c))
+            c = u'_';
+    }
+    if (!safe.isEmpty() && std::all_of(safe.cbegin(), safe.cend(), [](QChar c) { return c == u'.'; }))
+        safe.fill(u'_');
+    return safe;
+}
+
+OutputPattern::OutputPattern(const QString &pattern, const QStringList &columns)
+{
+    qsizetype at = 0;
+    while (at < pattern.size()) {
+        const qsizetype open = pattern.indexOf(u'{', at);
+        if (open < 0) {
+            m_pieces.append({pattern.mid(at), Literal});
+            break;
+        }
+        if (open > at)
+            m_pieces.append({pattern.mid(at, open - at), Literal});
+        const qsizetype close = pattern.indexOf(u'}', open + 1);
+        if (close < 0)
+            throw PelkoError(
+                QStringLiteral("The output pattern \"%1\" has a \"{\" without its \"}\".").arg(pattern));
+        const QString name = TrimControl(pattern.mid(open + 1, close - open - 1));
+        int column = name.compare(u"row", Qt::CaseInsensitive) == 0 ? RowNumber : Literal;
+        for (int index = 0; column == Literal && index < columns.size(); ++index) {
+            if (TrimControl(columns.at(index)).compare(name, Qt::CaseInsensitive) == 0) {
+                column = index;
+                break;
+            }
+        }
+        if (column == Literal)
+            throw PelkoError(QStringLiteral("The output pattern names \"{%1}\", which is not a column of the "
+                                            "table (its columns: %2), nor {row}.")
+                                 .arg(name, columns.join(QStringLiteral(", "))));
+        m_pieces.append({QString(), column});
+        at = close + 1;
+    }
+}
+
+QString OutputPattern::pathFor(int row, const QStringList &fields) const
+{
+    QString path;
+    for (const Piece &piece : m_pieces) {
+        if (piece.column == Literal)
+            path += piece.literal;
+        else if (piece.column == RowNumber)
+            path += QString::number(row);
+        else
+            path += FileNameSafe(fields.value(piece.column));
+    }
+    return path;
+}

@@ -1,0 +1,201 @@
+#include "core/batch/BatchBuild.h"
+#include "common/TestRegistry.h"
+#include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
+#include "core/builders/PdfConversion.h"
+#include "core/engine/TemplateEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A folder with a text template that uses answers, a base answer and an answer list.
+class BatchFixture
+{
+public:
+    BatchFixture()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("Lists"));
+        SetFileFromString(path("Lists/Greetings.txt"), QStringLiteral("Hello\nDear\nHi [name]\nGood day\n"));
+        SetFileFromString(path("letter.txt"),
+                          QStringLiteral("[greetings], [name caps]!\n[note]\n[city] "
+                                         "[greetings] [greetings same] [greetings same]\n"));
+    }
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    BatchRequest request(const QByteArray &csv, const QString &pattern) const
+    {
+        BatchRequest request;
+        request.templatePath = path("letter.txt");
+        request.kind = okTXT;
+        request.listsFolder = path("Lists");
+        request.baseAnswers =
+            NameValueList({QStringLiteral("city=Oslo"), QStringLiteral("note=from the base")});
+        request.table = ParseCsv(csv);
+        request.outputPattern = path(pattern);
+        request.seed = 40;
+        request.jobs = 2;
+        return request;
+    }
+
+    // What one build of the answers with the seed gives, written as every text document is.
+    QByteArray singleBuild(const NameValueList &answers, quint32 seed) const
+    {
+        TemplateEngine engine(path("Lists"), seed);
+        QString text = GetFileToString(path("letter.txt"));
+        engine.ReplaceVars(answers, okTXT, text);
+        return EncodeText(text);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class BatchBuildTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        // Nothing a build makes for itself goes to the machine's own temporary folder.
+        QVERIFY(m_temp.isValid());
+        for (const char *name : {"TMP", "TMPDIR", "TEMP"})
+            qputenv(name, QFile::encodeName(m_temp.path()));
+    }
+
+    // Every row equals a single build of its answers with the seed plus its row number, however
+    // many threads share the rows.
+    void rowsEqualSingleBuilds_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("two threads") << 2;
+        QTest::newRow("more threads than rows") << 9;
+    }
+
+    void rowsEqualSingleBuilds()
+    {
+        QFETCH(int, jobs);
+        BatchFixture fixture;
+        QByteArray csv("name,note\n");
+        for (int row = 1; row <= 6; ++row)
+            csv += QStringLiteral("Client %1,\"line one\r\nline, two\"\n").arg(row).toUtf8();
+        BatchRequest request = fixture.request(csv, "out/{row}-{name}.txt");
+        request.jobs = jobs;
+        BatchBuild batch(request);
+        const QList<BatchRowResult> results = batch.run();
+        QCOMPARE(results.size(), 6);
+        for (const BatchRowResult &result : results) {
+            QCOMPARE(result.outcome, BatchRowResult::Outcome::Built);
+            QCOMPARE(result.outputPath, fixture.path(QStringLiteral("out/%1-Client %1.txt").arg(result.row)));
+            const NameValueList answers = batch.answersOfRow(result.row);
+            QCOMPARE(answers.value("note"), QStringLiteral("line one\\r\\nline, two"));
+            QCOMPARE(answers.value("city"), QStringLiteral("Oslo"));
+            QCOMPARE(ReadAll(result.outputPath), fixture.singleBuild(answers, 40 + result.row));
+        }
+        // Different seeds per row: not every letter greets alike.
+        QSet<QByteArray> greetings;
+        for (const BatchRowResult &result : results)
+            greetings.insert(ReadAll(result.outputPath).split(',').first());
+        QVERIFY(greetings.size() > 1);
+    }
+
+    // A failing row is reported with its reason; the others are built.
+    void failingRowsDoNotStopTheOthers()
+    {
+        BatchFixture fixture;
+        QDir().mkpath(fixture.path("out/blocked.txt")); // a folder where row 3's file should go
+        BatchRequest request =
+            fixture.request("name,note,file\nAnn,x,a\nBob,,b\nCy,z,blocked\nDi,w\n", "out/{file}.txt");
+        request.questions = {{QStringLiteral("note=A note?")}};
+        BatchBuild batch(request);
+        QList<int> reported;
+        const QList<BatchRowResult> results =
+            batch.run([&](const BatchRowResult &result) { reported.append(result.row); });
+        std::sort(reported.begin(), reported.end());
+        QCOMPARE(reported, (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(results.at(0).outcome, BatchRowResult::Outcome::Built);
+        QVERIFY(QFile::exists(fixture.path("out/a.txt")));
+        QCOMPARE(results.at(1).outcome, BatchRowResult::Outcome::Incomplete);
+        QVERIFY2(results.at(1).reason.contains("note"), qPrintable(results.at(1).reason));
+        QVERIFY(!QFile::exists(fixture.path("out/b.txt")));
+        QCOMPARE(results.at(2).outcome, BatchRowResult::Outcome::CannotWrite);
+        QVERIFY2(results.at(2).reason.contains("Cannot save"), qPrintable(results.at(2).reason));
+        QCOMPARE(results.at(3).outcome, BatchRowResult::Outcome::TemplateFailed);
+        QVERIFY2(results.at(3).reason.contains("2 fields"), qPrintable(results.at(3).reason));
+    }
+
+    // Problems of the whole batch are found before any row is built.
+    void refusedBeforeBuilding_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two rows, one file") << QByteArray("name\nAnn\nBob\nAnn\n") << "out/{name}.txt"
+                                            << "Rows 1 and 3";
+        QTest::newRow("unsafe characters make two rows alike")
+            << QByteArray("name\na:b\na?b\n") << "out/{name}.txt"
+            << "Rows 1 and 2";
+        QTest::newRow("column given twice") << QByteArray("name,Name\nx,y\n") << "{row}.txt"
+                                            << "both name";
+        QTest::newRow("blank column name") << QByteArray("name, \nx,y\n") << "{row}.txt"
+                                           << "no variable name";
+        QTest::newRow("pattern names no column") << QByteArray("name\nx\n") << "{client}.txt"
+                                                 << "{client}";
+    }
+
+    void refusedBeforeBuilding()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        BatchFixture fixture;
+        try {
+            BatchBuild batch(fixture.request(csv, pattern));
+            QFAIL("no error");
+        } catch (const PelkoError &error) {
+            QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+        }
+        QVERIFY(!QFileInfo::exists(fixture.path("out")));
+    }
+
+    void pdfNeedsLibreOfficeAndAnOfficeTemplate()
+    {
+        BatchFixture fixture;
+        // A text template never gives a PDF.
+        QVERIFY_THROWS_EXCEPTION(PdfUnavailable, BatchBuild(fixture.request("name\nx\n", "{row}.pdf")));
+        // Without LibreOffice the error says what to install.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_temp.path()));
+        qputenv("PELKO_SOFFICE", "");
+        BatchRequest request = fixture.request("name\nx\n", "{row}.pdf");
+        request.kind = okDOCX;
+        QString message;
+        try {
+            BatchBuild batch(request);
+        } catch (const PdfUnavailable &error) {
+            message = error.message();
+        }
+        qputenv("PATH", path);
+        QVERIFY2(message.contains("libreoffice-writer-nogui"), qPrintable(message));
+    }
+
+private:
+    QTemporaryDir m_temp;
+};
+
+PELKO_TEST(BatchBuildTest)
+#include "BatchBuildTest.moc"
