@@ -42,8 +42,10 @@ int main(int argc, char *argv[])
     QObject::connect(&channel, &InstanceChannel::PathsReceived, &window, [&window](const QStringList &paths) {
         if (window.isMinimized())
             window.showNormal();
-        window.raise();
-        window.activateWindow();
+        // A question on screen stays in front of the window it belongs to.
+        QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+        front->raise();
+        front->activateWindow();
         for (const QString &path : paths)
             window.OpenFileFromOutside(path);
     });
