@@ -1,4 +1,5 @@
 #include "cli/BuildCommand.h"
+#include "core/edition/BaseFolder.h"
 
 #include <QCoreApplication>
 
@@ -7,5 +8,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunBuildCommand(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
+    return RunBuildCommand(QCoreApplication::arguments(),
+                           BaseDirOfExecutableDir(QCoreApplication::applicationDirPath()), out, err);
 }

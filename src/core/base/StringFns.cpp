@@ -4,13 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -169,26 +165,21 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding)
 
 void WriteFileReplacing(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(path);
-    if (target.isDir())
+    if (QFileInfo(path).isDir())
         throw PelkoError(QStringLiteral("Cannot write \"%1\": it is a folder.").arg(path));
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.pelko-XXXXXX"));
-    if (!temp.open())
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, temp.errorString()));
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, temp.errorString()));
-    // A new file gets the usual permissions, not the temporary file's private ones.
-    QFile::Permissions permissions =
-        target.exists() ? QFile::permissions(path)
-                        : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    temp.setPermissions(permissions);
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    // QSaveFile writes a file beside the target and renames it over the target only once every
+    // byte is on disk; an existing file keeps its permissions, and a link is followed, not
+    // replaced. Without that rename (no room, no permission, folder gone) nothing changes.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, reason));
     }
-    temp.setAutoRemove(false);
+    if (!file.commit())
+        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
 }
 
 void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding)

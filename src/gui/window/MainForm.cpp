@@ -13,6 +13,8 @@ TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> 
     , m_session(std::make_unique<ProjectSession>())
 {
     CreateControls();
+    ConnectProjectCommands();
+    ConnectOutsideWorld();
     FormCreate();
 }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QListWidget;
 class TAniCallout;
 class QPlainTextEdit;
+class QTimer;
 class TAniRectangle;
 class TImage;
 class QPropertyAnimation;
@@ -56,8 +57,22 @@ public:
     // the error box has been shown and closed by then.
     bool terminationRequested() const { return m_terminationRequested; }
 
+    // ---- Projects and the outside world (MainFormProjects.cpp, MainFormOutside.cpp) ----
+
+    // The open-file handler: a project handed over from outside the window (the command line,
+    // a second start of the program, the system's request to open a file). It is loaded like a
+    // dropped file, asking first when answers are unsaved; while a dialog is open it waits until
+    // the dialog has closed. Files handed over together load in turn.
+    void OpenFileFromOutside(const QString &FileName);
+    // Hands a web address, unchanged, to the system's opener; the outcome is not checked.
+    void OpenURL(const QString &URL);
+    // ---- end of projects and the outside world ----
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class MainFormProbe; // test access to the controls and the wizard's steps
@@ -152,6 +167,35 @@ private:
     void cbJumpToQuestionChange();
     void bbCloseQuestionJumpPopupClick();
     // ---- end of question wizard ----
+
+    // ---- Projects and the outside world ----
+    void ConnectProjectCommands();
+    void ConnectOutsideWorld();
+    // Replaces the answers with the project file's (none for an empty path) and shows the
+    // first question. Throws PelkoError, before anything has changed, when the file cannot be
+    // read.
+    void LoadProject(const QString &FileName);
+    // LoadProject that shows the failure instead; true when the project was loaded.
+    bool LoadProjectOrReport(const QString &FileName);
+    // Asks first when there are unsaved changes; No leaves everything as it was.
+    void LoadProjectWithPrompt(const QString &FileName);
+    bool ConfirmLoadOverUnsavedChanges();
+    void bbNewProjectClick();
+    void bbLoadProjectClick();
+    void bbSaveProjectClick();
+    void bbSupportClick();
+    void bbFAQClick();
+    void bbTutorialsClick();
+    void lbCaptionAnchorClick(const QString &URL);
+    void lbQuestionAnchorClick(const QString &URL);
+    void OpenConfiguredURL(const QString &key);
+    // Drags that carry files are the window's own, wherever over the window they are.
+    bool HandleFileDrag(QEvent *event);
+    void OpenPendingFilesFromOutside();
+    QStringList m_filesFromOutside;
+    QTimer *m_filesFromOutsideRetry = nullptr;
+    bool m_openingFilesFromOutside = false;
+    // ---- end of projects and the outside world ----
 
     std::unique_ptr<Dialogs> m_dialogs;
     QString m_baseDir;

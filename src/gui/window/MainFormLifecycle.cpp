@@ -127,14 +127,6 @@ void TPelkoMainForm::FormDestroy()
 
 // Start-up steps whose subsystems are not part of the window yet: each does nothing until then.
 
-void TPelkoMainForm::InstallApplicationDelegate()
-{
-}
-
 void TPelkoMainForm::LoadTemplateFiles()
-{
-}
-
-void TPelkoMainForm::LoadDefaultProject()
 {
 }

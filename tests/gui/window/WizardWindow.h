@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -19,12 +20,16 @@ struct WizardWindow {
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<TPelkoMainForm> form;
 
+    // `files` are further files of the data folder, by their path in it.
     explicit WizardWindow(const QByteArray &vars,
-                          const QByteArray &config = "app_name=Letters\nproject_extension=abc\n")
+                          const QByteArray &config = "app_name=Letters\nproject_extension=abc\n",
+                          const QHash<QString, QByteArray> &files = {})
     {
         edition.write(QStringLiteral("config.txt"), config);
         if (!vars.isNull())
             edition.write(QStringLiteral("vars.txt"), vars);
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            edition.write(file.key(), file.value());
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         form = std::make_unique<TPelkoMainForm>(edition.baseDir(), std::move(scripted));
