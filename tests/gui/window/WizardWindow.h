@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
+
 // A shown main window over a throw-away edition with the given variables file, driven the way
 // a user drives it: typing into the answer box and clicking the navigation buttons.
 struct WizardWindow {
@@ -21,10 +23,19 @@ struct WizardWindow {
 
     explicit WizardWindow(const QByteArray &vars,
                           const QByteArray &config = "app_name=Letters\nproject_extension=abc\n")
+        : WizardWindow(vars, {}, config)
+    {
+    }
+
+    // `prepare` adds what else the edition holds (templates, lists) before the window starts.
+    WizardWindow(const QByteArray &vars, const std::function<void(const TestEdition &)> &prepare,
+                 const QByteArray &config = "app_name=Letters\nproject_extension=abc\n")
     {
         edition.write(QStringLiteral("config.txt"), config);
         if (!vars.isNull())
             edition.write(QStringLiteral("vars.txt"), vars);
+        if (prepare)
+            prepare(edition);
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         form = std::make_unique<TPelkoMainForm>(edition.baseDir(), std::move(scripted));
