@@ -1,4 +1,4 @@
-#include "cli/BuildCommand.h"
+#include "cli/PelkoBuild.h"
 
 #include <QCoreApplication>
 
@@ -7,5 +7,5 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunBuildCommand(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
+    return RunPelkoBuild(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
 }
