@@ -1,4 +1,4 @@
-#include "cli/BuildCommand.h"
+#include "cli/PelkoBuild.h"
 #include "core/edition/BaseFolder.h"
 
 #include <QCoreApplication>
@@ -8,6 +8,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunBuildCommand(QCoreApplication::arguments(),
-                           BaseDirOfExecutableDir(QCoreApplication::applicationDirPath()), out, err);
+    return RunPelkoBuild(QCoreApplication::arguments(),
+                         BaseDirOfExecutableDir(QCoreApplication::applicationDirPath()), out, err);
 }

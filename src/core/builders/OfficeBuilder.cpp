@@ -30,6 +30,20 @@ void overwriteFile(const QString &path, const QString &text)
 
 } // namespace
 
+QStringList OfficePartsToFill(const QString &packageFolder, const QString &partPattern)
+{
+    const qsizetype slash = partPattern.lastIndexOf(u'/');
+    const QString partFolder = partPattern.left(slash);
+    const QStringList names =
+        QDir(packageFolder + u'/' + partFolder)
+            .entryList({partPattern.mid(slash + 1)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
+                       QDir::Unsorted);
+    QStringList parts;
+    for (const QString &name : names)
+        parts.append(partFolder + u'/' + name);
+    return parts;
+}
+
 const QString OfficeBuild::DocxParts = QStringLiteral("word/document.xml");
 const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
 
@@ -49,15 +63,8 @@ OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern
 
 void OfficeBuild::fillParts(const QString &partPattern, TOutputKind kind, const TemplateFiller &filler)
 {
-    const qsizetype slash = partPattern.lastIndexOf(u'/');
-    const QString partFolder = partPattern.left(slash);
-    const QString namePattern = partPattern.mid(slash + 1);
-    const QDir folder(m_folder->path() + u'/' + partFolder);
-    const QStringList names =
-        folder.entryList({namePattern}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
-    for (const QString &name : names) {
-        const QString relative = partFolder + u'/' + name;
-        const QString path = folder.filePath(name);
+    for (const QString &relative : OfficePartsToFill(m_folder->path(), partPattern)) {
+        const QString path = m_folder->path() + u'/' + relative;
         QString text = GetFileToString(path, TextEncoding::Utf8);
         if (text.isEmpty())
             throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(relative));

@@ -8,6 +8,11 @@
 
 #include <optional>
 
+// The parts an office build fills in a package unpacked into `packageFolder`, relative to it, in
+// the order they are filled: the entries of the pattern's folder whose names match its last
+// component (case-sensitively), sub-folders not searched.
+QStringList OfficePartsToFill(const QString &packageFolder, const QString &partPattern);
+
 // A DOCX or PPTX document: the package unpacked into a working folder, the parts that carry
 // the text filled one by one as UTF-8 text (markup included), packed again on saving. Every
 // other part comes out byte for byte. The working folder goes with the object.
