@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Answer lists: files of alternatives in the lists folder, one entry per line. A reference to
 // a list is replaced by an entry picked at random; "same" and "groupX" share one pick.
 
@@ -22,6 +24,10 @@ QString AnswerListName(const QString &fileName);
 // PelkoError "Duplicates not allowed" when two files give one name, or the reading error of a
 // file that cannot be read.
 void LoadAnswerLists(const QString &folder, AnswerListTable &lists);
+
+// The group key one modifier item sets: "same" for "same" (any letter case), the trimmed item
+// as written when it begins with "group" (any letter case); nothing for any other item.
+std::optional<QString> AnswerListKeyOf(const QString &item);
 
 // The group key of a reference: the last item that is "same" (any letter case) or begins with
 // "group" (as written); empty when there is none.
