@@ -1,9 +1,10 @@
 #include "cli/BuildCommand.h"
 
+#include "cli/CommandLine.h"
+#include "cli/StrictBuildReport.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PreparedDocument.h"
-#include "core/edition/Configuration.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
 #include "core/wizard/VariableFile.h"
@@ -20,10 +21,16 @@ namespace {
 
 const char *const kHelp = R"(Usage:
   pelko-build [--data-dir DIR] [--project FILE] --template TEMPLATE --output FILE
-              [--seed N] [--allow-incomplete]
+              [--seed N] [--allow-incomplete] [--strict]
+  pelko-build --check [--data-dir DIR] [--project FILE] [--format text|json] [TEMPLATE...]
+  pelko-build --repair-template IN OUT [--data-dir DIR]
   pelko-build --help | --version
 
 Builds one document from a template and a project's answers, as the wizard's Build does.
+--check reads templates (all of DIR/Templates by default) against the edition's questions and
+answer lists and reports every finding without building; with --project it also reports answers
+that would build wrongly. --repair-template writes a copy of a .docx or .pptx template in which
+every reference split over several runs of text is joined.
 
 Options:
   --data-dir DIR      The application data folder (config.txt, vars.txt, Templates/, Lists/).
@@ -40,6 +47,9 @@ Options:
   --seed N            Seeds the random picks from answer lists (0 to 4294967295), so that a
                       build repeats exactly. Without it they are seeded from the clock.
   --allow-incomplete  Builds even when a question of DIR/vars.txt has no answer.
+  --strict            Fails, writing nothing, when a reference is left in the document or a
+                      date or number answer the template uses cannot be read.
+  --format text|json  How --check reports (text by default).
   --help              Shows this text.
   --version           Shows the version.
 
@@ -49,21 +59,10 @@ Exit codes:
   2  usage error (unknown option, missing or bad value, unreadable project file)
   3  a question has no answer (each such variable is named on stderr)
   4  the document cannot be written to FILE
+  5  --check reported findings, --strict refused the build, or --repair-template left a split
+     reference as it was
   128 + N  ended by signal N (SIGINT, SIGTERM, SIGHUP): nothing is left behind
 )";
-
-class UsageError
-{
-public:
-    explicit UsageError(QString message)
-        : m_message(std::move(message))
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 struct BuildRequest {
     QString dataDir; // with a final separator
@@ -73,47 +72,22 @@ struct BuildRequest {
     QString outputPath;
     quint32 seed = 0;
     bool allowIncomplete = false;
+    bool strict = false;
 };
-
-QString withFinalSeparator(QString folder)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
-// An existing file at the given path wins; otherwise a bare file name is looked up in the
-// data folder's Templates.
-QString resolveTemplate(const QString &given, const QString &dataDir)
-{
-    if (QFileInfo(given).isFile() || given.contains(u'/'))
-        return given;
-    const QString inTemplates = dataDir + QStringLiteral("Templates/") + given;
-    return QFileInfo::exists(inTemplates) ? inTemplates : given;
-}
 
 BuildRequest readRequest(const QCommandLineParser &parser, const QCommandLineOption &dataDir,
                          const QCommandLineOption &project, const QCommandLineOption &templateFile,
                          const QCommandLineOption &output, const QCommandLineOption &seed,
-                         const QCommandLineOption &allowIncomplete, const QString &programDir)
+                         const QCommandLineOption &allowIncomplete, const QCommandLineOption &strict,
+                         const QString &programDir)
 {
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(
             QStringLiteral("Unexpected argument \"%1\".").arg(parser.positionalArguments().first()));
-    for (const QCommandLineOption *option : {&dataDir, &project, &templateFile, &output, &seed}) {
-        if (parser.values(*option).size() > 1)
-            throw UsageError(QStringLiteral("--%1 is given more than once.").arg(option->names().first()));
-    }
+    refuseRepeated(parser, {&dataDir, &project, &templateFile, &output, &seed});
 
     BuildRequest request;
-    if (parser.isSet(dataDir)) {
-        request.dataDir = withFinalSeparator(parser.value(dataDir));
-        if (!QFileInfo(request.dataDir).isDir())
-            throw UsageError(
-                QStringLiteral("The data folder \"%1\" does not exist.").arg(parser.value(dataDir)));
-    } else {
-        request.dataDir = AppDocDirFor(programDir);
-    }
+    request.dataDir = chosenDataDir(parser, dataDir, programDir);
 
     if (!parser.isSet(templateFile) || parser.value(templateFile).isEmpty())
         throw UsageError(QStringLiteral("--template is required."));
@@ -142,6 +116,7 @@ BuildRequest readRequest(const QCommandLineParser &parser, const QCommandLineOpt
 
     request.projectPath = parser.value(project);
     request.allowIncomplete = parser.isSet(allowIncomplete);
+    request.strict = parser.isSet(strict);
     return request;
 }
 
@@ -203,18 +178,25 @@ int build(const BuildRequest &request, QTextStream &err)
 
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
     const TemplateFiller filler = EngineFiller(engine, answers);
+    std::optional<StrictBuild> strict;
+    if (request.strict)
+        strict.emplace(strictBuildFor(request.dataDir, answers));
     std::unique_ptr<PreparedDocument> document;
     try {
-        document = PrepareDocument(request.templatePath, request.kind, filler);
+        document =
+            PrepareDocument(request.templatePath, request.kind, strict ? strict->watching(filler) : filler);
     } catch (const BuildError &error) {
         printBuildError(error, err);
         return ExitTemplateFailed;
     }
     int result = ExitBuilt;
+    if (strict)
+        result = strictVerdict(*strict, *document, QFileInfo(request.templatePath).fileName(), err);
     try {
-        if (request.outputPath == u"-")
+        // A strict build that found leftovers writes nothing.
+        if (result == ExitBuilt && request.outputPath == u"-")
             writeToStandardOutput(*document);
-        else
+        else if (result == ExitBuilt)
             document->saveTo(request.outputPath);
     } catch (const BuildError &error) {
         printBuildError(error, err);
@@ -232,6 +214,11 @@ int build(const BuildRequest &request, QTextStream &err)
 
 } // namespace
 
+QString PelkoBuildHelp()
+{
+    return QString::fromUtf8(kHelp);
+}
+
 int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                     QTextStream &err)
 {
@@ -244,7 +231,8 @@ int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTe
     const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N"));
     const QCommandLineOption allowIncomplete(QStringLiteral("allow-incomplete"));
-    parser.addOptions({help, version, dataDir, project, templateFile, output, seed, allowIncomplete});
+    const QCommandLineOption strict(QStringLiteral("strict"));
+    parser.addOptions({help, version, dataDir, project, templateFile, output, seed, allowIncomplete, strict});
 
     try {
         if (!parser.parse(arguments))
@@ -257,12 +245,11 @@ int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTe
             out << "pelko-build " << PELKO_VERSION << '\n';
             return ExitBuilt;
         }
-        return build(
-            readRequest(parser, dataDir, project, templateFile, output, seed, allowIncomplete, programDir),
-            err);
+        return build(readRequest(parser, dataDir, project, templateFile, output, seed, allowIncomplete,
+                                 strict, programDir),
+                     err);
     } catch (const UsageError &error) {
-        err << "pelko-build: " << error.message() << '\n'
-            << "Try \"pelko-build --help\" for more information.\n";
+        printUsageError(error, err);
         return ExitUsage;
     } catch (const std::bad_alloc &) {
         // Reading a huge project, or whatever else outside the build itself ran out.

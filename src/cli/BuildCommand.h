@@ -10,7 +10,11 @@ enum BuildExitCode {
     ExitUsage = 2,
     ExitIncomplete = 3, // a question has no answer
     ExitCannotWrite = 4,
+    ExitFindings = 5, // --check found something, --strict refused, a split reference stayed split
 };
+
+// The usage text every mode of pelko-build shows for --help.
+QString PelkoBuildHelp();
 
 // Runs pelko-build with its arguments (the program name first). Help and version go to `out`,
 // every message to `err`. `programDir` is the folder of the executable, whose data folder is the

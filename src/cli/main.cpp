@@ -1,5 +1,6 @@
-#include "cli/BuildCommand.h"
+#include "cli/PelkoBuild.h"
 #include "core/base/InterruptCleanup.h"
+#include "core/edition/BaseFolder.h"
 
 #include <QCoreApplication>
 
@@ -9,5 +10,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunBuildCommand(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
+    return RunPelkoBuild(QCoreApplication::arguments(),
+                         BaseDirOfExecutableDir(QCoreApplication::applicationDirPath()), out, err);
 }

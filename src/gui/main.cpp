@@ -1,19 +1,64 @@
 #include "core/base/InterruptCleanup.h"
+#include "core/edition/BaseFolder.h"
+#include "core/edition/Configuration.h"
+#include "gui/window/CommandLine.h"
+#include "gui/window/InstanceChannel.h"
 #include "gui/window/MainForm.h"
 #include "gui/window/QtDialogs.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     InstallInterruptCleanup();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelko"));
+    QApplication::setApplicationVersion(QStringLiteral(PELKO_VERSION));
+    // Ties the window to the installed desktop entry, whose icon the desktop then shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelko"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/pelko.svg")));
 
-    // The executable's folder stands in for the application bundle.
-    TPelkoMainForm window(QApplication::applicationDirPath(), std::make_unique<QtDialogs>());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A question wizard that writes documents."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project files to open."),
+                                 QStringLiteral("[project...]"));
+    parser.process(app);
+    const QStringList projects = ProjectPathsOfArguments(parser.positionalArguments(), QDir::currentPath());
+
+    // In an application bundle the base folder is the bundle; elsewhere the executable's folder.
+    const QString baseDir = BaseDirOfExecutableDir(QApplication::applicationDirPath());
+
+    // A window of this edition that runs already takes the projects and comes forward.
+    InstanceChannel channel(InstanceChannel::SocketPathFor(AppDocDirFor(baseDir)));
+    if (channel.HandOverOrListen(projects) == InstanceChannel::Role::HandedOver)
+        return 0;
+
+    TPelkoMainForm window(baseDir, std::make_unique<QtDialogs>());
     if (window.terminationRequested())
         return 1;
+    QObject::connect(&channel, &InstanceChannel::PathsReceived, &window, [&window](const QStringList &paths) {
+        if (window.isMinimized())
+            window.showNormal();
+        // A question on screen stays in front of the window it belongs to.
+        QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+        front->raise();
+        front->activateWindow();
+        for (const QString &path : paths)
+            window.OpenFileFromOutside(path);
+    });
     window.show();
+    // Once the window is on screen, so that a question or an error has the window behind it.
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, projects] {
+            for (const QString &path : projects)
+                window.OpenFileFromOutside(path);
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }

@@ -15,8 +15,8 @@ namespace {
 // a new subsystem gets its row (and its place in docs/architecture.md) when it is made.
 const QHash<QString, QStringList> &AllowedIncludes()
 {
-    static const QStringList core{"core/base",   "core/edition",  "core/wizard", "core/session",
-                                  "core/engine", "core/builders", "core/batch"};
+    static const QStringList core{"core/base",   "core/edition",  "core/wizard",  "core/session",
+                                  "core/engine", "core/builders", "core/checker", "core/batch"};
     static const QHash<QString, QStringList> table{
         {"core/base", {}},
         {"core/edition", {"core/base"}},
@@ -24,7 +24,8 @@ const QHash<QString, QStringList> &AllowedIncludes()
         {"core/session", {"core/base", "core/edition", "core/wizard"}},
         {"core/engine", {"core/base"}},
         {"core/builders", {"core/base", "core/edition", "core/engine"}},
-        {"core/batch", {"core/base", "core/wizard", "core/engine", "core/builders"}},
+        {"core/checker", {"core/base", "core/edition", "core/wizard", "core/engine", "core/builders"}},
+        {"core/batch", {"core/base", "core/wizard", "core/engine", "core/builders", "core/checker"}},
         {"cli", core},
         {"gui/controls", {"core/base"}},
         {"gui/window", core + QStringList{"gui/controls"}},

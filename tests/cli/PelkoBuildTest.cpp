@@ -1,3 +1,4 @@
+#include "PelkoBuildRun.h"
 #include "common/TestRegistry.h"
 #include "common/UnwritableFolder.h"
 #include "core/builders/PackageFixture.h"
@@ -5,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,44 +23,17 @@ class PelkoBuildTest : public QObject
     QTemporaryDir m_dir;
     int m_temps = 0;
 
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = PelkoBuildRun;
 
-    static Run run(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral(PELKO_BUILD_PROGRAM), arguments);
-        Run result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-    }
+    static Run run(const QStringList &arguments) { return RunPelkoBuild(arguments); }
+    static void writeFile(const QString &path, const QByteArray &bytes) { WriteTestFile(path, bytes); }
+    static QByteArray readFile(const QString &path) { return ReadTestFile(path); }
 
     QString writeTemp(const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(QStringLiteral("temp-%1").arg(++m_temps));
         writeFile(path, bytes);
         return path;
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
     QString sampleProject() const { return QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"); }

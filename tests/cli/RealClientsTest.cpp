@@ -1,3 +1,4 @@
+#include "SplitSampleTemplate.h"
 #include "common/TestRegistry.h"
 
 #include <QDir>
@@ -28,12 +29,39 @@ class RealClientsTest : public QObject
         return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
-    // Builds the sample template, converts the document with the given LibreOffice filter and
-    // returns the text LibreOffice found in it.
-    QString buildAndConvert(const QString &templateName, const QString &filter,
-                            const QString &convertedSuffix)
+    // The text LibreOffice finds in each document, converted with the given filter in one run;
+    // an empty text for a document it could not open.
+    QStringList convert(const QStringList &documents, const QString &filter, const QString &convertedSuffix)
     {
-        const QString document = m_dir.filePath(templateName);
+        QString errors;
+        const QString converted = m_dir.filePath(QStringLiteral("converted"));
+        if (!runProcess(m_soffice,
+                        QStringList{QStringLiteral("-env:UserInstallation=file://") +
+                                        m_dir.filePath(QStringLiteral("profile")),
+                                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
+                                    converted} +
+                            documents,
+                        &errors)) {
+            qWarning("soffice: %s", qPrintable(errors));
+            return QStringList(documents.size());
+        }
+        QStringList texts;
+        for (const QString &document : documents) {
+            QFile file(converted + u'/' + QFileInfo(document).completeBaseName() + convertedSuffix);
+            if (!file.open(QIODevice::ReadOnly))
+                qWarning("LibreOffice could not open %s: %s", qPrintable(document), qPrintable(errors));
+            texts.append(QString::fromUtf8(file.readAll()));
+        }
+        return texts;
+    }
+
+    // Builds the template (a sample template's name, or a path) with the sample project; the
+    // document's path, or nothing when the build failed.
+    QString build(const QString &templateName)
+    {
+        const QString document =
+            m_dir.filePath(QStringLiteral("built ") + QFileInfo(templateName).fileName());
         QString errors;
         if (!runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
                         {QStringLiteral("--project"),
@@ -44,27 +72,21 @@ class RealClientsTest : public QObject
             qWarning("pelko-build: %s", qPrintable(errors));
             return QString();
         }
-        const QString converted = m_dir.filePath(QStringLiteral("converted"));
-        if (!runProcess(
-                m_soffice,
-                {QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile")),
-                 QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                 filter, QStringLiteral("--outdir"), converted, document},
-                &errors)) {
-            qWarning("soffice: %s", qPrintable(errors));
-            return QString();
-        }
-        QFile file(converted + u'/' + QFileInfo(document).completeBaseName() + convertedSuffix);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("LibreOffice could not open the document: %s", qPrintable(errors));
-            return QString();
-        }
-        return QString::fromUtf8(file.readAll());
+        return document;
     }
 
-    // The words of a flat OpenDocument file: markup gone, entities read.
+    QString buildAndConvert(const QString &templateName, const QString &filter,
+                            const QString &convertedSuffix)
+    {
+        const QString document = build(templateName);
+        return document.isEmpty() ? QString() : convert({document}, filter, convertedSuffix).first();
+    }
+
+    // The words of a flat OpenDocument file: markup gone, entities read. A change of formatting
+    // within a paragraph (a span) does not break its text.
     static QString flatOpenDocumentText(QString xml)
     {
+        xml.remove(QRegularExpression(QStringLiteral("</?text:span[^>]*>")));
         xml.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral("\n"));
         xml.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
         xml.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
@@ -83,6 +105,49 @@ class RealClientsTest : public QObject
         QVERIFY2(!text.contains(u'['), qPrintable(text));
     }
 
+    // The sample template with every reference split over three runs, repaired.
+    QString repairedSample(const QString &name)
+    {
+        const QString split = m_dir.filePath(QStringLiteral("split ") + name);
+        const QString repaired = m_dir.filePath(QStringLiteral("repaired ") + name);
+        QString errors;
+        if (!WriteSplitSampleTemplate(name, split) ||
+            !runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
+                        {QStringLiteral("--repair-template"), split, repaired}, &errors)) {
+            qWarning("repair: %s", qPrintable(errors));
+            return QString();
+        }
+        return repaired;
+    }
+
+    static QStringList letterText()
+    {
+        return {QStringLiteral("JONAS BERG"),
+                QStringLiteral("Marta Kowalski"),
+                QStringLiteral("Lisbon"),
+                QStringLiteral("Offer: A new ordering website"),
+                QStringLiteral("Tuesday, 03/05/2024"),
+                QStringLiteral("Monday, 04/15/2024"),
+                QStringLiteral("680 euros"),
+                QStringLiteral("about 87 hours"),
+                QStringLiteral("• Shop pages"),
+                QStringLiteral("• Order tracking"),
+                QStringLiteral("• Staff training"),
+                QStringLiteral("1. Design approved"),
+                QStringLiteral("2. Shop live"),
+                QStringLiteral("3. Hand-over")};
+    }
+
+    static QStringList slidesText()
+    {
+        return {QStringLiteral("A NEW ORDERING WEBSITE"), QStringLiteral("Northwind Glassworks, Lisbon"),
+                QStringLiteral("Monday, 04/01/2024"),     QStringLiteral("Jonas Berg"),
+                QStringLiteral("\nShop pages\n"),         QStringLiteral("\nOrder tracking\n"),
+                QStringLiteral("\nStaff training\n"),     QStringLiteral("\nDesign approved\n"),
+                QStringLiteral("\nShop live\n"),          QStringLiteral("\nHand-over\n"),
+                QStringLiteral("680 euros a day"),        QStringLiteral("Monday, 04/15/2024")};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -92,28 +157,49 @@ private slots:
 
     void wordProcessorReadsTheFilledLetter()
     {
-        const QString text = buildAndConvert(QStringLiteral("Offer letter.docx"), QStringLiteral("txt:Text"),
-                                             QStringLiteral(".txt"));
-        expectAll(text, {QStringLiteral("JONAS BERG"), QStringLiteral("Marta Kowalski"),
-                         QStringLiteral("Lisbon"), QStringLiteral("Offer: A new ordering website"),
-                         QStringLiteral("Tuesday, 03/05/2024"), QStringLiteral("Monday, 04/15/2024"),
-                         QStringLiteral("680 euros"), QStringLiteral("about 87 hours"),
-                         QStringLiteral("• Shop pages"), QStringLiteral("• Order tracking"),
-                         QStringLiteral("• Staff training"), QStringLiteral("1. Design approved"),
-                         QStringLiteral("2. Shop live"), QStringLiteral("3. Hand-over")});
+        expectAll(buildAndConvert(QStringLiteral("Offer letter.docx"), QStringLiteral("txt:Text"),
+                                  QStringLiteral(".txt")),
+                  letterText());
     }
 
     void presentationProgramReadsTheFilledSlides()
     {
-        const QString text = flatOpenDocumentText(buildAndConvert(
-            QStringLiteral("Project kick-off.pptx"), QStringLiteral("fodp"), QStringLiteral(".fodp")));
-        expectAll(text,
-                  {QStringLiteral("A NEW ORDERING WEBSITE"), QStringLiteral("Northwind Glassworks, Lisbon"),
-                   QStringLiteral("Monday, 04/01/2024"), QStringLiteral("Jonas Berg"),
-                   QStringLiteral("\nShop pages\n"), QStringLiteral("\nOrder tracking\n"),
-                   QStringLiteral("\nStaff training\n"), QStringLiteral("\nDesign approved\n"),
-                   QStringLiteral("\nShop live\n"), QStringLiteral("\nHand-over\n"),
-                   QStringLiteral("680 euros a day"), QStringLiteral("Monday, 04/15/2024")});
+        expectAll(flatOpenDocumentText(buildAndConvert(QStringLiteral("Project kick-off.pptx"),
+                                                       QStringLiteral("fodp"), QStringLiteral(".fodp"))),
+                  slidesText());
+    }
+
+    // The repaired template opens as it is, its references whole, and builds a document that
+    // opens with every answer.
+    void repairedTemplatesOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QStringList>("references");
+        QTest::newRow("letter") << "Offer letter.docx"
+                                << "txt:Text"
+                                << ".txt" << QStringList{"[sendername caps]", "[datestart +14d,long]"};
+        QTest::newRow("slides") << "Project kick-off.pptx"
+                                << "fodp"
+                                << ".fodp" << QStringList{"[projecttitle caps]", "[milestones number-list]"};
+    }
+
+    void repairedTemplatesOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        QFETCH(QStringList, references);
+        const QString repaired = repairedSample(name);
+        QVERIFY(!repaired.isEmpty());
+        const QString built = build(repaired);
+        QVERIFY(!built.isEmpty());
+        const QStringList texts = convert({repaired, built}, filter, suffix);
+        const QString asTemplate = flatOpenDocumentText(texts.at(0));
+        for (const QString &reference : references)
+            QVERIFY2(asTemplate.contains(reference), qPrintable(asTemplate));
+        expectAll(flatOpenDocumentText(texts.at(1)), name.endsWith(u".docx") ? letterText() : slidesText());
     }
 };
 

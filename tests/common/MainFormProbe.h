@@ -55,6 +55,7 @@ public:
     PELKO_CONTROL(QAbstractButton, bbSave)
     PELKO_CONTROL(QAbstractButton, bbViewPresentation)
     PELKO_CONTROL(QAbstractButton, bbCancelBuild)
+    PELKO_CONTROL(TImage, imgViewSavedPresentation)
     PELKO_CONTROL(TAniRectangle, AniRectangle)
     PELKO_CONTROL(TStrokeLine, QuestionJumpLine)
     PELKO_CONTROL(QPropertyAnimation, QuestionJumpLineAnimation)
@@ -87,6 +88,21 @@ public:
         return m_form.SaveProjectByDialog(dialog);
     }
 
+    // A build runs from the panel's Build until its last outcome has been shown.
+    bool isBuilding() const
+    {
+        return m_form.IsBuilding();
+    }
+    // Makes the window's following builds draw the answer-list picks pelko-build --seed draws.
+    void seedTemplateEngine(quint32 seed) const
+    {
+        m_form.SeedTemplateEngine(seed);
+    }
+
+    bool checkAnswersComplete() const
+    {
+        return m_form.CheckAnswersComplete();
+    }
     void loadCurrentQuestion() const
     {
         m_form.LoadCurrentQuestion();

@@ -10,3 +10,11 @@ QString TrimControl(const QString &text)
         --end;
     return text.mid(start, end - start);
 }
+
+QString LowerEachCodeUnit(QStringView text)
+{
+    QString lowered = text.toString();
+    for (QChar &c : lowered)
+        c = c.toLower();
+    return lowered;
+}

@@ -8,6 +8,7 @@
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
 #include "core/builders/PreparedDocument.h"
+#include "core/checker/StrictBuild.h"
 #include "core/engine/PreparedAnswers.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/wizard/AnswersComplete.h"
@@ -50,6 +51,20 @@ QStringList CheckedColumns(const QStringList &header)
 QString BuildFailureText(const BuildError &error)
 {
     return error.reason().isEmpty() ? error.headline() : error.headline() + u' ' + error.reason();
+}
+
+// The findings of a strict row, one to a line after the reason.
+QString RefusalText(const QList<TemplateFinding> &findings)
+{
+    QString text = QStringLiteral("Refused (--strict), nothing was written: %1 %2 in the document.")
+                       .arg(findings.size())
+                       .arg(findings.size() == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
+    for (const TemplateFinding &finding : findings) {
+        const QString place = FindingPlace(finding);
+        text += QStringLiteral("\n  ") + (place.isEmpty() ? QString() : place + QStringLiteral(": ")) +
+                finding.reference + QStringLiteral(" - ") + finding.message;
+    }
+    return text;
 }
 
 } // namespace
@@ -140,13 +155,19 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         TemplateEngine engine(m_request.listsFolder, m_request.seed + quint32(row));
         const TemplateFiller filler =
             EngineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists));
+        std::optional<StrictBuild> strict;
+        if (m_request.strictNames)
+            strict.emplace(*m_request.strictNames, answers);
         std::unique_ptr<PreparedDocument> document;
         try {
-            document = PrepareDocument(m_request.templatePath, m_request.kind, filler);
-            if (m_request.inspect) {
-                if (const std::optional<QString> refusal = m_request.inspect(*document)) {
+            document = PrepareDocument(m_request.templatePath, m_request.kind,
+                                       strict ? strict->watching(filler) : filler);
+            if (strict) {
+                const QList<TemplateFinding> findings = strict->findings(*document);
+                if (!findings.isEmpty()) {
+                    document->finish();
                     result.outcome = Outcome::Refused;
-                    result.reason = *refusal;
+                    result.reason = RefusalText(findings);
                     return result;
                 }
             }

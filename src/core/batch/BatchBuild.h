@@ -2,6 +2,7 @@
 
 #include "core/base/NameValueList.h"
 #include "core/batch/CsvTable.h"
+#include "core/checker/TemplateReferences.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/OutputKind.h"
 
@@ -13,8 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class PreparedDocument;
 
 // What a batch builds: one document per row of a table, the row's fields laid over the base
 // answers, each written where the output pattern names it.
@@ -30,8 +29,9 @@ struct BatchRequest {
     QList<QStringList> questions; // checked unless allowIncomplete
     bool allowIncomplete = false;
     std::chrono::milliseconds pdfTimeLimit{120000};
-    // Looks at a row's filled document before it is written; a text it returns fails the row.
-    std::function<std::optional<QString>(const PreparedDocument &)> inspect;
+    // When set, a row whose filled document keeps a reference or uses an answer the date or
+    // number stage cannot read is refused and nothing is written for it (StrictBuild).
+    std::optional<KnownNames> strictNames;
 };
 
 // How one row ended.

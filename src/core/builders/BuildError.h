@@ -23,7 +23,7 @@ public:
     enum class Stage {
         Template, // reading, filling or unpacking the template: nothing was saved
         Save,     // writing the document at the chosen path
-        CleanUp,  // removing the working folder; a document may have been saved before
+        CleanUp,  // releasing what the build made for itself; a document may have been saved before
     };
 
     BuildError(Stage stage, const QString &shownText, const QString &headline, const QString &reason);

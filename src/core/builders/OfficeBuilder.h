@@ -8,6 +8,11 @@
 
 #include <optional>
 
+// Whether a package entry is one of the parts an office build fills: it stands in the folder of
+// `partPattern` (sub-folders not searched) and its name is the pattern's last component or, for
+// "*.xml", any name ending so, letter case significant.
+bool IsOfficePartToFill(const QString &entryName, const QString &partPattern);
+
 // A DOCX or PPTX document, made in memory: the parts that carry the text are read from the
 // template package, filled one by one as UTF-8 text (markup included) and compressed again; every
 // other entry is copied compressed as it stands in the template, never unpacked. Nothing is

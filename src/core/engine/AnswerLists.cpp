@@ -37,15 +37,22 @@ std::shared_ptr<const AnswerListTable> ReadAnswerLists(const QString &folder)
     return lists;
 }
 
+std::optional<QString> AnswerListKeyOf(const QString &item)
+{
+    const QString trimmed = TrimControl(item);
+    if (trimmed.startsWith(u"group", Qt::CaseInsensitive))
+        return trimmed;
+    if (trimmed.compare(u"same", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("same");
+    return std::nullopt;
+}
+
 QString AnswerListGroupKey(const QStringList &modifiers)
 {
     QString key;
     for (const QString &item : modifiers) {
-        const QString trimmed = TrimControl(item);
-        if (trimmed.startsWith(u"group", Qt::CaseInsensitive))
-            key = trimmed;
-        else if (trimmed.compare(u"same", Qt::CaseInsensitive) == 0)
-            key = QStringLiteral("same");
+        if (std::optional<QString> itemKey = AnswerListKeyOf(item))
+            key = std::move(*itemKey);
     }
     return key;
 }

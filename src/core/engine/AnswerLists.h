@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // Answer lists: files of alternatives in the lists folder, one entry per line. A reference to
 // a list is replaced by an entry picked at random; "same" and "groupX" share one pick.
@@ -26,6 +27,10 @@ QString AnswerListName(const QString &fileName);
 void LoadAnswerLists(const QString &folder, AnswerListTable &lists);
 // The same, read once and then only read: builds on several threads may share it.
 std::shared_ptr<const AnswerListTable> ReadAnswerLists(const QString &folder);
+
+// The group key one modifier item sets: "same" for "same" (any letter case), the trimmed item
+// as written when it begins with "group" (any letter case); nothing for any other item.
+std::optional<QString> AnswerListKeyOf(const QString &item);
 
 // The group key of a reference: the last item that is "same" (any letter case) or begins with
 // "group" (as written); empty when there is none.

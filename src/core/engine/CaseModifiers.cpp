@@ -50,18 +50,36 @@ QString CapWords(const QString &text)
     return CapByDelims(text, u"\t\n\r ");
 }
 
+CaseRule CaseRuleOf(const QString &item)
+{
+    const QString trimmed = TrimControl(item);
+    if (trimmed.compare(u"caps", Qt::CaseInsensitive) == 0 ||
+        trimmed.compare(u"capall", Qt::CaseInsensitive) == 0)
+        return CaseRule::Caps;
+    if (trimmed.compare(u"capfirst", Qt::CaseInsensitive) == 0)
+        return CaseRule::CapFirst;
+    if (trimmed.compare(u"capwords", Qt::CaseInsensitive) == 0)
+        return CaseRule::CapWords;
+    return CaseRule::None;
+}
+
 QString ApplyCaseModifiers(const QString &value, const QStringList &modifiers)
 {
     QString result = value;
     for (const QString &item : modifiers) {
-        const QString trimmed = TrimControl(item);
-        if (trimmed.compare(u"caps", Qt::CaseInsensitive) == 0 ||
-            trimmed.compare(u"capall", Qt::CaseInsensitive) == 0)
+        switch (CaseRuleOf(item)) {
+        case CaseRule::None:
+            break;
+        case CaseRule::Caps:
             result = result.toUpper();
-        else if (trimmed.compare(u"capfirst", Qt::CaseInsensitive) == 0)
+            break;
+        case CaseRule::CapFirst:
             result = CapFirst(result);
-        else if (trimmed.compare(u"capwords", Qt::CaseInsensitive) == 0)
+            break;
+        case CaseRule::CapWords:
             result = CapWords(result);
+            break;
+        }
     }
     return result;
 }

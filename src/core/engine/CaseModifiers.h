@@ -13,5 +13,14 @@ QString CapFirst(const QString &text);
 // Capital at the start of each word (words end at blanks, tabs and line breaks).
 QString CapWords(const QString &text);
 
+// What the case stage makes of one modifier item: trimmed, letter case ignored.
+enum class CaseRule {
+    None,
+    Caps, // "caps" or "capall"
+    CapFirst,
+    CapWords,
+};
+CaseRule CaseRuleOf(const QString &item);
+
 // "caps" or "capall", "capfirst", "capwords", in the order they stand; letter case ignored.
 QString ApplyCaseModifiers(const QString &value, const QStringList &modifiers);

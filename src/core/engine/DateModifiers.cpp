@@ -53,10 +53,16 @@ QDate AddMonths(QDate date, qint64 months)
     return QDate(int(year), month, day);
 }
 
-QDate ApplyOffset(QDate date, const QString &item)
+// A sign, digits and a unit letter, anywhere in the item; only the first counts.
+QRegularExpressionMatch OffsetMatch(const QString &item)
 {
     static const QRegularExpression offsetPattern(QStringLiteral("([\\+\\-])(\\d+)([A-Za-z])"));
-    const QRegularExpressionMatch match = offsetPattern.match(item);
+    return offsetPattern.match(item);
+}
+
+QDate ApplyOffset(QDate date, const QString &item)
+{
+    const QRegularExpressionMatch match = OffsetMatch(item);
     if (!match.hasMatch())
         return date;
     bool fits = false;
@@ -86,32 +92,51 @@ QString WriteDate(QDate date, DateFormat format)
 
 } // namespace
 
-QDate MDYStringToDate(const QString &text, QDate today)
+std::optional<QDate> ReadMonthDayYear(const QString &text)
 {
     const QStringList parts = TrimControl(text).split(u'/');
     if (parts.size() != 3)
-        return today;
+        return std::nullopt;
     const std::optional<int> month = ReadWholeNumber(parts.at(0));
     const std::optional<int> day = ReadWholeNumber(parts.at(1));
     std::optional<int> year = ReadWholeNumber(parts.at(2));
     if (!month || !day || !year)
-        return today;
+        return std::nullopt;
     if (*year < 100)
         *year += 2000;
     // The written form has four year digits; QDate would also take years beyond them.
     if (*year < FirstYear || *year > LastYear || !QDate::isValid(*year, *month, *day))
-        return today;
+        return std::nullopt;
     return QDate(*year, *month, *day);
+}
+
+QDate MDYStringToDate(const QString &text, QDate today)
+{
+    return ReadMonthDayYear(text).value_or(today);
+}
+
+DateRule DateRuleOf(const QString &item)
+{
+    if (item == u"long")
+        return DateRule::Long;
+    if (item == u"dayofweek")
+        return DateRule::DayOfWeek;
+    return OffsetMatch(item).hasMatch() ? DateRule::Offset : DateRule::None;
 }
 
 QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today)
 {
     DateFormat format = DateFormat::Short;
-    if (modifiers.contains(u"dayofweek"))
-        format = DateFormat::DayOfWeek;
-    else if (modifiers.contains(u"long"))
-        format = DateFormat::Long;
+    for (const QString &item : modifiers) {
+        const DateRule rule = DateRuleOf(item);
+        // "dayofweek" wins over "long" wherever they stand.
+        if (rule == DateRule::DayOfWeek)
+            format = DateFormat::DayOfWeek;
+        else if (rule == DateRule::Long && format == DateFormat::Short)
+            format = DateFormat::Long;
+    }
     QDate date = MDYStringToDate(value, today);
+    // An item without an offset leaves the date as it is.
     for (const QString &item : modifiers)
         date = ApplyOffset(date, item);
     return WriteDate(date, format);

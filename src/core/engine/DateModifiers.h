@@ -4,12 +4,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The date stage: a month/day/year answer, moved by offsets and written as mm/dd/yyyy, with the
 // English weekday in front ("long") or alone ("dayofweek").
 
 // Reads month/day/year with a one- or two-digit month and day; a year below 100 means 20xx.
-// Anything else, or an impossible date, gives `today`. Never fails.
+// Nothing for anything else or an impossible date.
+std::optional<QDate> ReadMonthDayYear(const QString &text);
+// The same, giving `today` for a text that names no day. Never fails.
 QDate MDYStringToDate(const QString &text, QDate today);
+
+// What the date stage makes of one modifier item. "long" and "dayofweek" count only when the
+// item is exactly that word (not trimmed); an offset is found anywhere in the item.
+enum class DateRule {
+    None, // the stage ignores the item
+    Long,
+    DayOfWeek,
+    Offset,
+};
+DateRule DateRuleOf(const QString &item);
 
 // Throws PelkoError when an offset leaves the years 1 to 9999.
 QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today);

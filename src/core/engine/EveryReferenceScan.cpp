@@ -2,9 +2,9 @@
 
 #include <QSet>
 
-std::optional<ReferenceNames> ReferenceNames::make(const QStringList &loweredNames)
+std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &loweredNames)
 {
-    ReferenceNames names;
+    VariableNameIndex names;
     names.m_sizes.reserve(loweredNames.size());
     for (int index = 0; index < loweredNames.size(); ++index) {
         const QString &name = loweredNames.at(index);
@@ -21,7 +21,7 @@ std::optional<ReferenceNames> ReferenceNames::make(const QStringList &loweredNam
     return names;
 }
 
-int ReferenceNames::variableAt(QStringView text, qsizetype open, qsizetype close, QString &scratch) const
+int VariableNameIndex::variableAt(QStringView text, qsizetype open, qsizetype close, QString &scratch) const
 {
     int earliest = -1;
     scratch.resize(0);
@@ -40,13 +40,13 @@ int ReferenceNames::variableAt(QStringView text, qsizetype open, qsizetype close
 
 std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames)
 {
-    const std::optional<ReferenceNames> names = ReferenceNames::make(loweredNames);
+    const std::optional<VariableNameIndex> names = VariableNameIndex::make(loweredNames);
     if (!names)
         return std::nullopt;
     return ScanEveryReference(text, *names);
 }
 
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const ReferenceNames &names)
+std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const VariableNameIndex &names)
 {
     QList<FoundReference> references;
     QString scratch;

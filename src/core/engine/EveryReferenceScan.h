@@ -32,13 +32,13 @@ struct FoundReference {
 
 // The variables' names as a walk over a text looks them up at each "[". Made once for all the
 // texts filled from the same answers.
-class ReferenceNames
+class VariableNameIndex
 {
 public:
     // `loweredNames`: the trimmed names in processing order, each code unit lowered on its own;
     // an empty name never matches (blank names, and variables whose references are always left
     // alone). Nothing usable when a name holds a bracket.
-    static std::optional<ReferenceNames> make(const QStringList &loweredNames);
+    static std::optional<VariableNameIndex> make(const QStringList &loweredNames);
 
     // The earliest variable whose name stands between the "[" at `open` and a separator at or
     // before `close`, or -1. `scratch` lends its memory.
@@ -52,10 +52,10 @@ private:
     qsizetype m_longest = 0;
 };
 
-// `loweredNames` as for ReferenceNames::make. Nothing when the text or the names do not meet the
+// `loweredNames` as for VariableNameIndex::make. Nothing when the text or the names do not meet the
 // conditions above.
 std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames);
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const ReferenceNames &names);
+std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const VariableNameIndex &names);
 
 // Every stretch of the text that a name could fill: after each "[", each run of characters up
 // to a separator, lowered code unit by code unit, no longer than `longest`, holding no bracket.

@@ -1,5 +1,6 @@
 #include "core/engine/ListRendering.h"
 
+#include "core/base/TextUtil.h"
 #include "core/engine/OfficeListRendering.h"
 #include "core/engine/TextListRendering.h"
 
@@ -15,6 +16,26 @@ ListRendering ReplaceByList(const QString &reference, const QString &list, QStri
 }
 
 } // namespace
+
+ListKind ListKindOfItem(const QString &item)
+{
+    const QString trimmed = TrimControl(item);
+    if (trimmed.compare(u"bullet-list", Qt::CaseInsensitive) == 0 ||
+        trimmed.compare(u"list", Qt::CaseInsensitive) == 0)
+        return ListKind::Bulleted;
+    if (trimmed.compare(u"number-list", Qt::CaseInsensitive) == 0)
+        return ListKind::Numbered;
+    return ListKind::None;
+}
+
+ListKind ListKindOf(const QStringList &modifiers)
+{
+    for (const QString &item : modifiers) {
+        if (const ListKind kind = ListKindOfItem(item); kind != ListKind::None)
+            return kind;
+    }
+    return ListKind::None;
+}
 
 ListRendering AddAnswerAsList(OfficeListRenderer &office, TOutputKind kind, const QString &reference,
                               const QString &listText, bool numbered, QString &text)

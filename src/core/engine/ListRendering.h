@@ -4,8 +4,17 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class OfficeListRenderer;
+
+// What a reference's modifiers ask of the list renderers.
+enum class ListKind { None, Bulleted, Numbered };
+
+// One item, trimmed, letter case ignored: "bullet-list" or "list", "number-list".
+ListKind ListKindOfItem(const QString &item);
+// Only the first list item among the modifiers counts.
+ListKind ListKindOf(const QStringList &modifiers);
 
 // What a list renderer did to the whole text.
 struct ListRendering {

@@ -25,9 +25,9 @@ bool IsAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The decimals asked for by "decimalN": the text after the word read as a whole number, 0 when
-// it is not one, at most MostDecimals.
-int ReadDecimals(QStringView text)
+// The decimals asked for by "decimalN": the text after the word read as a whole number (a
+// negative one asks for none), at most MostDecimals; nothing when it is not a whole number.
+std::optional<int> ReadDecimals(QStringView text)
 {
     const QString trimmed = TrimControl(text.toString());
     qsizetype i = 0;
@@ -37,11 +37,11 @@ int ReadDecimals(QStringView text)
         ++i;
     }
     if (i == trimmed.size())
-        return 0;
+        return std::nullopt;
     int decimals = 0;
     for (; i < trimmed.size(); ++i) {
         if (!IsAsciiDigit(trimmed.at(i)))
-            return 0;
+            return std::nullopt;
         decimals = std::min(MostDecimals + 1, decimals * 10 + (trimmed.at(i).unicode() - u'0'));
     }
     return negative ? 0 : std::min(decimals, MostDecimals);
@@ -53,25 +53,26 @@ struct NumberState {
 };
 
 // Arithmetic that fails (division by zero, leaving the floating-point range) has no effect.
-void ApplyArithmetic(NumberState &state, QChar operation, double operand)
+void ApplyArithmetic(NumberState &state, NumberRule rule, double operand)
 {
     double result = state.number;
-    switch (operation.unicode()) {
-    case u'x':
-    case u'*':
+    switch (rule) {
+    case NumberRule::Multiply:
         result = state.number * operand;
         break;
-    case u'/':
+    case NumberRule::Divide:
         if (operand == 0)
             return;
         result = state.number / operand;
         break;
-    case u'+':
+    case NumberRule::Add:
         result = state.number + operand;
         break;
-    case u'-':
+    case NumberRule::Subtract:
         result = state.number - operand;
         break;
+    default:
+        return;
     }
     if (std::isfinite(result))
         state.number = result;
@@ -89,22 +90,31 @@ template <typename Rounding> void ApplyRounding(NumberState &state, Rounding rou
 
 void ApplyNumberModifier(NumberState &state, const QString &item)
 {
-    const QString trimmed = TrimControl(item);
-    if (trimmed.isEmpty())
-        return;
-    const QChar first = trimmed.at(0);
-    if (first == u'x' || first == u'*' || first == u'/' || first == u'+' || first == u'-') {
-        ApplyArithmetic(state, first, ReadDecimalNumber(QStringView(trimmed).mid(1)).value_or(0));
-    } else if (trimmed.compare(u"round", Qt::CaseInsensitive) == 0) {
+    const NumberModifier modifier = ReadNumberModifier(item);
+    switch (modifier.rule) {
+    case NumberRule::None:
+        break;
+    case NumberRule::Multiply:
+    case NumberRule::Divide:
+    case NumberRule::Add:
+    case NumberRule::Subtract:
+        ApplyArithmetic(state, modifier.rule, modifier.operand.value_or(0));
+        break;
+    case NumberRule::Round:
         ApplyRounding(state, RoundHalfEven);
-    } else if (trimmed.compare(u"roundup", Qt::CaseInsensitive) == 0) {
+        break;
+    case NumberRule::RoundUp:
         ApplyRounding(state, [](double n) { return std::ceil(n); });
-    } else if (trimmed.compare(u"rounddown", Qt::CaseInsensitive) == 0) {
+        break;
+    case NumberRule::RoundDown:
         ApplyRounding(state, [](double n) { return std::floor(n); });
-    } else if (trimmed.compare(u"integer", Qt::CaseInsensitive) == 0) {
+        break;
+    case NumberRule::Integer:
         state.decimals = 0;
-    } else if (trimmed.startsWith(u"decimal")) {
-        state.decimals = ReadDecimals(QStringView(trimmed).mid(7));
+        break;
+    case NumberRule::Decimals:
+        state.decimals = int(modifier.operand.value_or(0));
+        break;
     }
 }
 
@@ -131,6 +141,40 @@ QString WriteNumber(const NumberState &state)
 }
 
 } // namespace
+
+NumberModifier ReadNumberModifier(const QString &item)
+{
+    const QString trimmed = TrimControl(item);
+    NumberModifier modifier;
+    if (trimmed.isEmpty())
+        return modifier;
+    const QStringView rest = QStringView(trimmed).mid(1);
+    switch (trimmed.at(0).unicode()) {
+    case u'x': // a capital X is no multiplier
+    case u'*':
+        return {NumberRule::Multiply, ReadDecimalNumber(rest)};
+    case u'/':
+        return {NumberRule::Divide, ReadDecimalNumber(rest)};
+    case u'+':
+        return {NumberRule::Add, ReadDecimalNumber(rest)};
+    case u'-':
+        return {NumberRule::Subtract, ReadDecimalNumber(rest)};
+    }
+    if (trimmed.compare(u"round", Qt::CaseInsensitive) == 0)
+        modifier.rule = NumberRule::Round;
+    else if (trimmed.compare(u"roundup", Qt::CaseInsensitive) == 0)
+        modifier.rule = NumberRule::RoundUp;
+    else if (trimmed.compare(u"rounddown", Qt::CaseInsensitive) == 0)
+        modifier.rule = NumberRule::RoundDown;
+    else if (trimmed.compare(u"integer", Qt::CaseInsensitive) == 0)
+        modifier.rule = NumberRule::Integer;
+    else if (trimmed.startsWith(u"decimal")) {
+        modifier.rule = NumberRule::Decimals;
+        if (const std::optional<int> decimals = ReadDecimals(QStringView(trimmed).mid(7)))
+            modifier.operand = *decimals;
+    }
+    return modifier;
+}
 
 std::optional<double> ReadDecimalNumber(QStringView text)
 {

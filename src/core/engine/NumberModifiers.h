@@ -17,6 +17,30 @@ std::optional<double> ReadDecimalNumber(QStringView text);
 // Nearest whole number, a half going to the even neighbour.
 double RoundHalfEven(double number);
 
+// What the number stage makes of one modifier item (trimmed first; an item fits one rule at most).
+enum class NumberRule {
+    None, // no number modifier: the stage ignores it
+    Multiply,
+    Divide,
+    Add,
+    Subtract,
+    Round,
+    RoundUp,
+    RoundDown,
+    Integer,
+    Decimals,
+};
+
+struct NumberModifier {
+    NumberRule rule = NumberRule::None;
+    // Arithmetic: the number after the first character; nothing when it cannot be read (the
+    // stage then takes 0). Decimals: the count after "decimal", at most 15; nothing when it is
+    // not a whole number (the stage then writes no decimals).
+    std::optional<double> operand;
+};
+
+NumberModifier ReadNumberModifier(const QString &item);
+
 // Applies the modifiers in order to the number read from `value` and writes the result with
 // the chosen number of decimals (two unless a modifier says otherwise). Throws PelkoError when
 // a number beyond the signed 64-bit range is to be written without decimals.

@@ -105,7 +105,37 @@ void AppendSlideListParagraph(pugi::xml_node textBody, const QString &item, bool
     SetEnglishRunAttributes(paragraph.append_child("a:endParaRPr"));
 }
 
+bool IsNamed(pugi::xml_node node, std::string_view name)
+{
+    return node.type() == pugi::node_element && name == node.name();
+}
+
 } // namespace
+
+bool HasOwnWordNumbering(pugi::xml_node paragraph)
+{
+    const pugi::xml_node numbering = paragraph.child("w:pPr").child("w:numPr");
+    return numbering.child("w:ilvl") && numbering.child("w:numId");
+}
+
+bool WordListRendererTakes(pugi::xml_node paragraph, const QString &reference)
+{
+    const pugi::xml_node body = paragraph.parent();
+    return IsNamed(paragraph, "w:p") && IsNamed(body, "w:body") && IsNamed(body.parent(), "w:document") &&
+           body.parent().parent().type() == pugi::node_document && HasOwnWordNumbering(paragraph) &&
+           ParagraphHolds(paragraph, "w:r", "w:t", reference.toLower());
+}
+
+bool SlideListRendererTakes(pugi::xml_node paragraph, const QString &reference)
+{
+    const pugi::xml_node textBody = paragraph.parent();
+    const pugi::xml_node shapeTree = textBody.parent().parent();
+    return IsNamed(paragraph, "a:p") && IsNamed(textBody, "p:txBody") && IsNamed(textBody.parent(), "p:sp") &&
+           IsNamed(shapeTree, "p:spTree") && IsNamed(shapeTree.parent(), "p:cSld") &&
+           IsNamed(shapeTree.parent().parent(), "p:sld") &&
+           shapeTree.parent().parent().parent().type() == pugi::node_document &&
+           ParagraphHolds(paragraph, "a:r", "a:t", reference.toLower());
+}
 
 bool OfficeListRenderer::loadPart(const QString &text)
 {
@@ -138,20 +168,15 @@ bool OfficeListRenderer::AddAnswerAsList_DOCX(const QString &reference, const QS
     bool built = false;
     for (pugi::xml_node child = body.first_child(); child;) {
         const pugi::xml_node next = child.next_sibling();
-        if (std::string_view(child.name()) == "w:p" &&
-            ParagraphHolds(child, "w:r", "w:t", loweredReference)) {
+        if (WordListRendererTakes(child, loweredReference)) {
             const pugi::xml_node numbering = child.child("w:pPr").child("w:numPr");
-            const pugi::xml_node level = numbering.child("w:ilvl");
-            const pugi::xml_node numberingId = numbering.child("w:numId");
-            if (level && numberingId) {
-                for (const QString &item : items) {
-                    AppendWordListParagraph(body.insert_child_before("w:p", child),
-                                            level.attribute("w:val").value(),
-                                            numberingId.attribute("w:val").value(), item);
-                    built = true;
-                }
-                body.remove_child(child);
+            for (const QString &item : items) {
+                AppendWordListParagraph(body.insert_child_before("w:p", child),
+                                        numbering.child("w:ilvl").attribute("w:val").value(),
+                                        numbering.child("w:numId").attribute("w:val").value(), item);
+                built = true;
             }
+            body.remove_child(child);
         }
         child = next;
     }
@@ -180,7 +205,7 @@ bool OfficeListRenderer::AddAnswerAsList_PPTX(const QString &reference, const QS
             const std::string_view name = child.name();
             if (name == "a:lstStyle")
                 listStyleSeen = true;
-            else if (name == "a:p" && ParagraphHolds(child, "a:r", "a:t", loweredReference)) {
+            else if (SlideListRendererTakes(child, loweredReference)) {
                 holdsReference = true;
                 break;
             }

@@ -4,6 +4,16 @@
 
 #include <pugixml.hpp>
 
+// Where the renderers below act, asked of one paragraph of a part and a reference's text (any
+// letter case). Word: a paragraph directly in the document body, with numbering of its own, one
+// of whose runs holds the reference in its text. Slides: a paragraph of a text box directly in
+// the slide's shape tree, one of whose runs holds the reference.
+bool WordListRendererTakes(pugi::xml_node paragraph, const QString &reference);
+bool SlideListRendererTakes(pugi::xml_node paragraph, const QString &reference);
+// The paragraph's own numbering (w:pPr/w:numPr with w:ilvl and w:numId); numbering that comes
+// from a paragraph style does not count.
+bool HasOwnWordNumbering(pugi::xml_node paragraph);
+
 // Lists in Word and slide parts: the paragraph (Word) or the text box (slide) that holds the
 // reference is replaced by one paragraph per non-empty line of the answer. The renderers parse
 // the whole part, change the tree and write the whole part back; everything they do not touch

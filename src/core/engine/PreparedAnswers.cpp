@@ -1,6 +1,7 @@
 #include "core/engine/PreparedAnswers.h"
 
 #include "core/base/TextUtil.h"
+#include "core/engine/VariableKinds.h"
 
 #include <QHash>
 
@@ -13,7 +14,7 @@ bool HoldsListMarker(const QString &line)
     // The marker holds no line break, so only an answer written exactly as the marker unescapes
     // to it: no need to unescape every answer.
     const QString name = NameValueList::nameOf(line);
-    return !name.startsWith(u"numberof") && !name.startsWith(u"date") &&
+    return !IsNumberVariable(name) && !IsDateVariable(name) &&
            NameValueList::valueOf(line) == AnswerListMarker;
 }
 
@@ -47,14 +48,6 @@ QStringList WorkingLines(const NameValueList &answers, const AnswerListTable &li
 
 } // namespace
 
-QString LowerEachCodeUnit(QStringView text)
-{
-    QString lowered = text.toString();
-    for (QChar &c : lowered)
-        c = c.toLower();
-    return lowered;
-}
-
 PreparedAnswers::PreparedAnswers(NameValueList answers, std::shared_ptr<const AnswerListTable> lists)
     : m_answers(std::move(answers))
     , m_lists(lists ? std::move(lists) : std::make_shared<const AnswerListTable>())
@@ -70,5 +63,5 @@ PreparedAnswers::PreparedAnswers(NameValueList answers, std::shared_ptr<const An
         m_loweredNames.append(leftAlone ? QString() : LowerEachCodeUnit(TrimControl(name)));
         m_longestName = std::max(m_longestName, m_loweredNames.last().size());
     }
-    m_referenceNames = ReferenceNames::make(m_loweredNames);
+    m_referenceNames = VariableNameIndex::make(m_loweredNames);
 }

@@ -35,7 +35,7 @@ public:
     // Per working line: whether its value is the list marker, so that each reference picks anew.
     const QList<bool> &drawsFromList() const { return m_drawsFromList; }
     // The names as one walk over a text looks them up; nothing when a name holds a bracket.
-    const std::optional<ReferenceNames> &referenceNames() const { return m_referenceNames; }
+    const std::optional<VariableNameIndex> &referenceNames() const { return m_referenceNames; }
     // The length of the longest lowered name.
     qsizetype longestName() const { return m_longestName; }
 
@@ -45,9 +45,6 @@ private:
     QStringList m_workingLines;
     QStringList m_loweredNames;
     QList<bool> m_drawsFromList;
-    std::optional<ReferenceNames> m_referenceNames;
+    std::optional<VariableNameIndex> m_referenceNames;
     qsizetype m_longestName = 0;
 };
-
-// Each UTF-16 code unit lowered on its own, so that lengths and positions stay the same.
-QString LowerEachCodeUnit(QStringView text);

@@ -13,6 +13,7 @@
 #include "core/engine/PreparedAnswers.h"
 #include "core/engine/ReferenceScanner.h"
 #include "core/engine/SubstitutionBudget.h"
+#include "core/engine/VariableKinds.h"
 
 #include <QHash>
 #include <QSet>
@@ -102,22 +103,6 @@ QString WithValues(const QString &text, const QList<FoundReference> &references,
     }
     result += QStringView(text).mid(copiedUpTo);
     return result;
-}
-
-enum class ListKind { None, Bulleted, Numbered };
-
-// Only the first list item of the modifiers counts.
-ListKind ListKindOf(const QStringList &modifiers)
-{
-    for (const QString &item : modifiers) {
-        const QString trimmed = TrimControl(item);
-        if (trimmed.compare(u"bullet-list", Qt::CaseInsensitive) == 0 ||
-            trimmed.compare(u"list", Qt::CaseInsensitive) == 0)
-            return ListKind::Bulleted;
-        if (trimmed.compare(u"number-list", Qt::CaseInsensitive) == 0)
-            return ListKind::Numbered;
-    }
-    return ListKind::None;
 }
 
 bool IsOfficeKind(TOutputKind kind)
@@ -320,9 +305,9 @@ std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStri
     // The kind tests look at the name as written, letter case significant.
     const QString name = NameValueList::nameOf(line);
     QString value = UnescapeAnswer(NameValueList::valueOf(line));
-    if (name.startsWith(u"numberof"))
+    if (IsNumberVariable(name))
         value = ApplyNumberModifiers(value, modifiers);
-    if (name.startsWith(u"date"))
+    if (IsDateVariable(name))
         value = ApplyDateModifiers(value, modifiers, call.today);
     if (value == AnswerListMarker) {
         const std::optional<QString> entry = PickListEntry(name, modifiers, reference, call);

@@ -4,6 +4,7 @@
 #include "gui/controls/CalloutLockLayer.h"
 #include "gui/controls/WidgetOpacity.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -102,6 +103,26 @@ bool TAniCallout::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize && FLockAnchored && FBgRect && watched == FBgRect->parentWidget())
         FBgRect->setGeometry(FBgRect->parentWidget()->rect() - FLockAnchors);
     return QWidget::eventFilter(watched, event);
+}
+
+bool TAniCallout::focusNextPrevChild(bool next)
+{
+    if (isHidden() || !FEnableLock || !FLockedControl || !FBgRect)
+        return QWidget::focusNextPrevChild(next);
+    // The window's focus chain runs through the panel; follow it round, keeping to the panel.
+    QWidget *current = QApplication::focusWidget();
+    if (!current || !isAncestorOf(current))
+        current = this;
+    QWidget *candidate = current;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        const bool takesTab = (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        if (isAncestorOf(candidate) && takesTab && candidate->isVisibleTo(this) && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != current);
+    return true;
 }
 
 QWidget *TAniCallout::LockLayer() const

@@ -18,6 +18,9 @@ enum class TCalloutPosition { Top, Left, Bottom, Right };
 // it and catching its clicks; a click on the layer pops the panel out again. Panels that share a
 // group name act like radio buttons: popping one in pops the others of the group out.
 //
+// While the lock layer is up, Tab and Shift+Tab go round the panel's own controls: the keyboard
+// cannot reach what the layer covers any more than the mouse can.
+//
 // The panel is hidden when made. Its lock layer lies beside it on the same parent (normally the
 // window), so the parent's coordinates are the layer's.
 class TAniCallout : public QWidget
@@ -95,6 +98,7 @@ protected:
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -13,6 +13,8 @@ TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> 
     , m_session(std::make_unique<ProjectSession>())
 {
     CreateControls();
+    ConnectProjectCommands();
+    ConnectOutsideWorld();
     FormCreate();
 }
 
@@ -23,6 +25,13 @@ TPelkoMainForm::~TPelkoMainForm()
 
 void TPelkoMainForm::closeEvent(QCloseEvent *event)
 {
+    // A build under way ends first, without asking where to save; then the window closes as
+    // it always does, asking about unsaved answers.
+    if (IsBuilding()) {
+        m_closeAfterBuild = true;
+        event->ignore();
+        return;
+    }
     bool CanClose = true;
     FormCloseQuery(CanClose);
     if (CanClose)

@@ -11,13 +11,17 @@
 #include <memory>
 #include <optional>
 
+class BackgroundBuild;
+struct BuildStepOutcome;
 class Dialogs;
 class QAbstractButton;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class TAniCallout;
 class QPlainTextEdit;
+class QTimer;
 class TAniRectangle;
 class TImage;
 class QPropertyAnimation;
@@ -30,7 +34,8 @@ class TemplateEngine;
 // The one window of the program. It shows a ProjectSession (questions, answers, position,
 // unsaved changes) and changes it through the session's operations. Its methods live in this
 // folder, one file per concern: MainFormLifecycle (start-up, caption, closing), MainFormControls
-// (the controls and their places), MainFormQuestion* and MainFormNavigation (the wizard).
+// (the controls and their places), MainFormQuestion* and MainFormNavigation (the wizard),
+// MainFormBuildPanel and MainFormBuildCommand (building documents).
 class TPelkoMainForm : public QWidget
 {
     Q_OBJECT
@@ -56,8 +61,22 @@ public:
     // the error box has been shown and closed by then.
     bool terminationRequested() const { return m_terminationRequested; }
 
+    // ---- Projects and the outside world (MainFormProjects.cpp, MainFormOutside.cpp) ----
+
+    // The open-file handler: a project handed over from outside the window (the command line,
+    // a second start of the program, the system's request to open a file). It is loaded like a
+    // dropped file, asking first when answers are unsaved; while a dialog is open it waits until
+    // the dialog has closed. Files handed over together load in turn.
+    void OpenFileFromOutside(const QString &FileName);
+    // Hands a web address, unchanged, to the system's opener; the outcome is not checked.
+    void OpenURL(const QString &URL);
+    // ---- end of projects and the outside world ----
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class MainFormProbe; // test access to the controls and the wizard's steps
@@ -152,6 +171,77 @@ private:
     void cbJumpToQuestionChange();
     void bbCloseQuestionJumpPopupClick();
     // ---- end of question wizard ----
+
+    // ---- Projects and the outside world ----
+    void ConnectProjectCommands();
+    void ConnectOutsideWorld();
+    // Replaces the answers with the project file's (none for an empty path) and shows the
+    // first question. Throws PelkoError, before anything has changed, when the file cannot be
+    // read.
+    void LoadProject(const QString &FileName);
+    // LoadProject that shows the failure instead; true when the project was loaded.
+    bool LoadProjectOrReport(const QString &FileName);
+    // Asks first when there are unsaved changes; No leaves everything as it was.
+    void LoadProjectWithPrompt(const QString &FileName);
+    bool ConfirmLoadOverUnsavedChanges();
+    void bbNewProjectClick();
+    void bbLoadProjectClick();
+    void bbSaveProjectClick();
+    void bbSupportClick();
+    void bbFAQClick();
+    void bbTutorialsClick();
+    void lbCaptionAnchorClick(const QString &URL);
+    void lbQuestionAnchorClick(const QString &URL);
+    void OpenConfiguredURL(const QString &key);
+    // Drags that carry files are the window's own, wherever over the window they are.
+    bool HandleFileDrag(QEvent *event);
+    void OpenPendingFilesFromOutside();
+    QStringList m_filesFromOutside;
+    QTimer *m_filesFromOutsideRetry = nullptr;
+    bool m_openingFilesFromOutside = false;
+    // ---- end of projects and the outside world ----
+
+    // ---- Build panel and build command: MainFormBuildPanel.cpp, MainFormBuildCommand.cpp ----
+    TImage *imgViewSavedPresentation = nullptr;
+    // The build under way, from filling the template to cleaning up after it; none between builds.
+    BackgroundBuild *m_build = nullptr;
+    // The window was asked to close while a build was under way: it closes once the build ends.
+    bool m_closeAfterBuild = false;
+
+    void CreateBuildPanelControls();
+    void ClearTemplateFileTypes();
+    // The kind's extension as its caption gives it, in lower case ("txt"); empty without a kind.
+    static QString GetFileTypeExtension(const QListWidgetItem *item);
+    QListWidgetItem *SelectedFileType() const;
+    void lbFileTypesChange();
+    void lbTemplateFilesChange();
+    void crBuildCalloutShow();
+    void crBuildCalloutHide();
+
+    void bbBuildClick();
+    void bbBuildMouseEnter();
+    void bbSaveClick();
+    void bbCancelBuildClick();
+    void bbViewPresentationClick();
+    void GeneratePresentation();
+    // Fills the template off the user-interface thread, asks where to save the document and
+    // saves it there; every outcome is shown to the user. `extension` (".txt") is the type the
+    // save panel offers.
+    void ProcessTemplate(const QString &templatePath, TOutputKind kind, const QString &extension);
+    void PresentationPrepared(const BuildStepOutcome &prepared, const QString &extension);
+    void PresentationWritten(const BuildStepOutcome &written, const QString &path);
+    void EndBuild(const BuildStepOutcome &last);
+    bool IsBuilding() const { return m_build != nullptr; }
+    // Waits for a build under way and drops it, its save panel unshown.
+    void AbandonBuild();
+    void NotifyPresentationSaved();
+    void OpenPresentation(const QString &path);
+
+    // The template engine of this window's builds, made at the first build with a seed from
+    // the clock. Seeding it anew makes the following builds repeatable.
+    TemplateEngine &TemplateEngineForBuilds();
+    void SeedTemplateEngine(quint32 seed);
+    // ---- end of build panel and build command ----
 
     std::unique_ptr<Dialogs> m_dialogs;
     QString m_baseDir;

@@ -223,7 +223,8 @@ void TPelkoMainForm::CreateControls()
     TImageButton *viewButton =
         makeImageButton(crBuild, QStringLiteral("bbViewPresentation"), QStringLiteral("View"),
                         QStringLiteral("view"), QRect(351, 32, 61, 73), 12);
-    viewButton->FirstImage()->setObjectName(QStringLiteral("imgViewSavedPresentation"));
+    imgViewSavedPresentation = viewButton->FirstImage();
+    imgViewSavedPresentation->setObjectName(QStringLiteral("imgViewSavedPresentation"));
     viewButton->setEnabled(false);
     bbViewPresentation = viewButton;
     bbCancelBuild = makeImageButton(crBuild, QStringLiteral("bbCancelBuild"), QStringLiteral("Finish"),
@@ -243,4 +244,5 @@ void TPelkoMainForm::CreateControls()
     AniRectangle->SetShapeshiftTime(0.3);
 
     CreateWizardControls();
+    CreateBuildPanelControls();
 }

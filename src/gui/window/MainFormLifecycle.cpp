@@ -122,19 +122,8 @@ void TPelkoMainForm::FormCloseQuery(bool &CanClose)
 
 void TPelkoMainForm::FormDestroy()
 {
+    // A build still under way is waited for: it fills with what the window owns.
+    AbandonBuild();
+    ClearTemplateFileTypes();
     AppConfig.reset();
-}
-
-// Start-up steps whose subsystems are not part of the window yet: each does nothing until then.
-
-void TPelkoMainForm::InstallApplicationDelegate()
-{
-}
-
-void TPelkoMainForm::LoadTemplateFiles()
-{
-}
-
-void TPelkoMainForm::LoadDefaultProject()
-{
 }

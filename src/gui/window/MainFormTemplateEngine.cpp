@@ -5,11 +5,19 @@
 
 #include <QDateTime>
 
+TemplateEngine &TPelkoMainForm::TemplateEngineForBuilds()
+{
+    if (!m_engine)
+        SeedTemplateEngine(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    return *m_engine;
+}
+
+void TPelkoMainForm::SeedTemplateEngine(quint32 seed)
+{
+    m_engine = std::make_unique<TemplateEngine>(AppDocDir + QStringLiteral("Lists"), seed);
+}
+
 void TPelkoMainForm::ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text)
 {
-    if (!m_engine) {
-        const auto seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
-        m_engine = std::make_unique<TemplateEngine>(AppDocDir + QStringLiteral("Lists"), seed);
-    }
-    m_engine->ReplaceVars(answers, kind, text);
+    TemplateEngineForBuilds().ReplaceVars(answers, kind, text);
 }

@@ -5,6 +5,7 @@
 #include "gui/controls/StrokeLine.h"
 #include "gui/window/EventHook.h"
 #include "gui/window/MainForm.h"
+#include "gui/window/WindowShortcuts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -55,23 +56,6 @@ ShortcutKeys JumpToQuestionKeys()
     result.shownInTooltip.append(QKeySequence(Qt::CTRL | Qt::Key_G));
     result.keys = result.shownInTooltip;
     return result;
-}
-
-QString TooltipWithKeys(const QString &action, const QList<QKeySequence> &keys)
-{
-    QStringList names;
-    for (const QKeySequence &key : keys)
-        names.append(key.toString(QKeySequence::NativeText));
-    return QStringLiteral("%1 (%2)").arg(action, names.join(QStringLiteral(" or ")));
-}
-
-// Moving on behind an open callout would change the question under the user's eyes.
-bool AnyCalloutOpen(const QWidget *window)
-{
-    for (const TAniCallout *callout : window->findChildren<TAniCallout *>())
-        if (callout->isVisible())
-            return true;
-    return false;
 }
 
 bool IsActivationKey(QEvent *event)

@@ -142,14 +142,28 @@ private slots:
 
     void replacesExistingFileAndLeavesNoTemporary()
     {
-        const QString path = m_dir.filePath(QStringLiteral("replace.txt"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("replace.txt"));
         SetFileFromString(path, QStringLiteral("old old old"));
+        // A new file gets the usual permissions, not a temporary file's private ones; a
+        // replaced one keeps its own.
+        QVERIFY(QFile::permissions(path) & QFile::ReadOther);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         SetFileFromString(path, QStringLiteral("new"));
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"
                                              "new\n"));
-        const QStringList left =
-            QDir(m_dir.path()).entryList(QStringList{QStringLiteral(".pelko-*")}, QDir::Files | QDir::Hidden);
-        QVERIFY2(left.isEmpty(), qPrintable(left.join(u',')));
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("replace.txt")});
+
+        // Through a link the file it points to is replaced; the link stays.
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(path, link));
+        SetFileFromString(link, QStringLiteral("through the link"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"
+                                             "through the link\n"));
     }
 
     void unwritableFolderThrowsAndKeepsNothing()

@@ -3,6 +3,7 @@
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PackageFixture.h"
+#include "core/engine/SubstitutionBudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,22 @@ private slots:
             if (!name.startsWith(u"ppt/slides/slide"))
                 QCOMPARE(EntryBytes(out, name), bytes);
         }
+    }
+
+    // Each slide is filled on its own, but what the slides add together is limited as one.
+    void slidesDrawOnOneSubstitutionBudget()
+    {
+        const PackageEntries in = {
+            {QStringLiteral("ppt/slides/slide1.xml"), QByteArray("<p:sld/>")},
+            {QStringLiteral("ppt/slides/slide2.xml"), QByteArray("<p:sld/>")},
+        };
+        QList<SubstitutionBudget *> budgets;
+        OfficeBuild(package(in, QStringLiteral("in.pptx")), OfficeBuild::PptxParts, okPPTX,
+                    [&](QString &, TOutputKind) { budgets.append(SubstitutionBudget::current()); });
+        QCOMPARE(budgets.size(), 2);
+        QVERIFY(budgets.first() != nullptr);
+        QCOMPARE(budgets.last(), budgets.first());
+        QCOMPARE(SubstitutionBudget::current(), nullptr);
     }
 
     void packageWithoutTheMainPartIsSavedAsARepackedCopy()

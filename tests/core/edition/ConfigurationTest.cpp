@@ -2,6 +2,7 @@
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
 #include "core/base/PelkoError.h"
+#include "core/edition/BaseFolder.h"
 
 #include <QTest>
 
@@ -16,6 +17,27 @@ private slots:
                  QStringLiteral("/Applications/Letters.app/Contents/Resources/Dorvapp/"));
         QCOMPARE(AppDocDirFor(QStringLiteral("/opt/pelko/")),
                  QStringLiteral("/opt/pelko/Contents/Resources/Dorvapp/"));
+    }
+
+    void baseFolderIsTheBundleOrTheExecutablesFolder_data()
+    {
+        QTest::addColumn<QString>("executableDir");
+        QTest::addColumn<QString>("baseDir");
+        QTest::newRow("bundle") << "/Applications/Pelko Letters.app/Contents/MacOS"
+                                << "/Applications/Pelko Letters.app";
+        QTest::newRow("bundle, trailing slash") << "/Applications/L.app/Contents/MacOS/"
+                                                << "/Applications/L.app";
+        QTest::newRow("plain folder") << "/opt/pelko"
+                                      << "/opt/pelko";
+        QTest::newRow("Contents/MacOS outside a bundle") << "/home/ann/Contents/MacOS"
+                                                         << "/home/ann/Contents/MacOS";
+    }
+
+    void baseFolderIsTheBundleOrTheExecutablesFolder()
+    {
+        QFETCH(QString, executableDir);
+        QFETCH(QString, baseDir);
+        QCOMPARE(BaseDirOfExecutableDir(executableDir), baseDir);
     }
 
     void readsKeys_data()

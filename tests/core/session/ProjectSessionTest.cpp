@@ -107,6 +107,46 @@ private slots:
         QCOMPARE(session.queuePosition(), 0);
         QCOMPARE(session.projectPath(), dir.filePath("saved.pelq"));
     }
+
+    void projectRoundTripKeepsEveryLineInItsPlace()
+    {
+        QTemporaryDir dir;
+        // As another program would write it: UTF-8 without a mark, CR LF, a line no question
+        // uses, an empty answer and a backslash that starts no escape.
+        const QString byHand = dir.filePath("by hand.pelq");
+        {
+            QFile file(byHand);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("clientnotes=Zo\xC3\xAB kept\r\nq1=old\r\nplan=\r\nq3=C:\\Users\\ann\r\n");
+        }
+        ProjectSession session;
+        session.setQuestionModel(ParseQuestionModel("(A)\nq1=One\nplan=Plan\nq3=Three\n"));
+        session.loadProject(byHand);
+        QCOMPARE(session.unansweredVariables(), QStringList{"plan"});
+        QCOMPARE(session.answerText("q3"), QStringLiteral("C:\\Users\\ann"));
+
+        session.enterCurrentQuestion();
+        QVERIFY(session.recordAnswer(QStringLiteral("two\nlines, one \\ backslash")));
+        const QString saved = dir.filePath("saved.pelq");
+        session.saveProject(saved);
+
+        const QStringList expected{QStringLiteral("clientnotes=Zoë kept"),
+                                   QStringLiteral("q1=two\\nlines, one \\ backslash"),
+                                   "plan=", QStringLiteral("q3=C:\\Users\\ann")};
+        ProjectSession reopened;
+        reopened.setQuestionModel(ParseQuestionModel("(A)\nq1=One\nplan=Plan\nq3=Three\n"));
+        reopened.loadProject(saved);
+        QCOMPARE(reopened.answers().lines(), expected);
+        QCOMPARE(reopened.answerText("q1"), QStringLiteral("two\nlines, one \\ backslash"));
+        QCOMPARE(reopened.unansweredVariables(), QStringList{"plan"});
+
+        // The hand-written file and the one the program wrote read alike, but for the answer
+        // given in between.
+        session.loadProject(byHand);
+        QStringList fromHand = session.answers().lines();
+        fromHand[1] = expected[1];
+        QCOMPARE(fromHand, expected);
+    }
 };
 
 PELKO_TEST(ProjectSessionTest)

@@ -165,6 +165,46 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.panel->LockLayer()), 0.0, Generous);
     }
 
+    void tabStaysInThePanelWhileItLocks_data()
+    {
+        QTest::addColumn<bool>("locking");
+        QTest::newRow("locking") << true;
+        QTest::newRow("without a lock") << false;
+    }
+
+    void tabStaysInThePanelWhileItLocks()
+    {
+        QFETCH(bool, locking);
+        Stage stage;
+        QVERIFY(stage.exposed);
+        stage.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        auto *first = new QPushButton(QStringLiteral("first"), stage.panel);
+        auto *second = new QPushButton(QStringLiteral("second"), stage.panel);
+        auto *off = new QPushButton(QStringLiteral("off"), stage.panel);
+        off->setEnabled(false);
+        stage.panel->SetEnableLock(locking);
+        stage.panel->PopIn(false);
+        first->setFocus();
+
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QTest::keyClick(second, Qt::Key_Tab);
+        if (!locking) {
+            QCOMPARE(QApplication::focusWidget(), stage.button);
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), second);
+
+        // Closed, the panel lets the keyboard go where it will again.
+        stage.panel->PopOut(false);
+        stage.button->setFocus();
+        QTest::keyClick(stage.button, Qt::Key_Tab);
+        QVERIFY(!stage.panel->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void lockOpacityWhileClosedOnlyStores()
     {
         Stage stage;

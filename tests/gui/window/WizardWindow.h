@@ -8,9 +8,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <functional>
 
 // A shown main window over a throw-away edition with the given variables file, driven the way
 // a user drives it: typing into the answer box and clicking the navigation buttons.
@@ -19,12 +22,29 @@ struct WizardWindow {
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<TPelkoMainForm> form;
 
+    // `files` are further files of the data folder, by their path in it.
     explicit WizardWindow(const QByteArray &vars,
-                          const QByteArray &config = "app_name=Letters\nproject_extension=abc\n")
+                          const QByteArray &config = "app_name=Letters\nproject_extension=abc\n",
+                          const QHash<QString, QByteArray> &files = {})
+        : WizardWindow(
+              vars,
+              [&files](const TestEdition &edition) {
+                  for (auto file = files.cbegin(); file != files.cend(); ++file)
+                      edition.write(file.key(), file.value());
+              },
+              config)
+    {
+    }
+
+    // `prepare` adds what else the edition holds (templates, lists) before the window starts.
+    WizardWindow(const QByteArray &vars, const std::function<void(const TestEdition &)> &prepare,
+                 const QByteArray &config = "app_name=Letters\nproject_extension=abc\n")
     {
         edition.write(QStringLiteral("config.txt"), config);
         if (!vars.isNull())
             edition.write(QStringLiteral("vars.txt"), vars);
+        if (prepare)
+            prepare(edition);
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         form = std::make_unique<TPelkoMainForm>(edition.baseDir(), std::move(scripted));

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QTextStream>
+
+// What pelko-build's commands share in reading their arguments.
+
+// A problem with the arguments: the command prints it with a pointer to --help and exits 2.
+class UsageError
+{
+public:
+    explicit UsageError(QString message)
+        : m_message(std::move(message))
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+QString withFinalSeparator(QString folder);
+
+// An existing file at the given path wins; otherwise a bare file name is looked up in the
+// data folder's Templates.
+QString resolveTemplate(const QString &given, const QString &dataDir);
+
+// The data folder given with `option`, or the one beside the program; with a final separator.
+// Throws UsageError when a given folder does not exist.
+QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption &option,
+                      const QString &programDir);
+
+// Throws UsageError when one of the options is given more than once.
+void refuseRepeated(const QCommandLineParser &parser,
+                    std::initializer_list<const QCommandLineOption *> options);
+
+// "pelko-build: " and the problem, then a pointer to --help.
+void printUsageError(const UsageError &error, QTextStream &err);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/checker/TemplateFinding.h"
+#include "core/checker/TemplateReferences.h"
+
+#include <QList>
+#include <QString>
+
+// A reference the word processor had split over several runs of text, joined into one.
+struct JoinedReference {
+    QString part;
+    int paragraph = 0; // in the part, counted from 1
+    QString reference; // as it reads now
+    int pieces = 0;    // how many runs it was typed in
+    QString excerpt;
+};
+
+struct TemplateRepair {
+    QList<JoinedReference> joined;
+    // Split references left as they were: their text is written in a form the repair does not
+    // take apart (character data sections, an entity for "]"). Kind SplitReference.
+    QList<TemplateFinding> notJoined;
+};
+
+// Writes to `outputPath` a copy of a DOCX or PPTX template in which every split reference of
+// the parts that builds fill is joined into the first of its runs: that run keeps its
+// formatting and receives the whole reference, the other runs lose the reference's text (and
+// keep the rest of theirs). Nothing else changes: the parts keep every other byte, the other
+// entries are copied as they are. `outputPath` may be the template itself.
+//
+// Throws BuildError: Stage::Template when the template cannot be opened or read, Stage::Save
+// when the copy cannot be written.
+TemplateRepair RepairSplitReferences(const QString &templatePath, const QString &outputPath,
+                                     const ReferenceNames &names);

@@ -1,0 +1,116 @@
+#include "core/checker/StrictBuild.h"
+
+#include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
+#include "core/builders/OfficeBuilder.h"
+#include "core/builders/PackageCopy.h"
+#include "core/builders/TextBuilder.h"
+#include "core/checker/AnswerCheck.h"
+#include "core/checker/OfficeParagraphs.h"
+#include "core/checker/TextTemplateLines.h"
+#include "core/engine/ReferenceScanner.h"
+
+#include <algorithm>
+
+namespace {
+
+KnownNames WithAnswerNames(KnownNames names, const NameValueList &answers)
+{
+    for (const QString &line : answers.lines()) {
+        const QString name = TrimControl(NameValueList::nameOf(line));
+        if (!name.isEmpty())
+            names.variables.append(name);
+    }
+    return names;
+}
+
+QString LeftMessage(QStringView paragraph, const WrittenReference &reference, const ReferenceNames &names)
+{
+    const QString quoted = QuotedReference(paragraph, reference);
+    if (!reference.closed)
+        return QStringLiteral("%1 is not closed and is left in the document.").arg(quoted);
+    if (reference.known < 0)
+        return QStringLiteral("No question and no answer list is called \"%1\": %2 is left in the document.")
+            .arg(reference.name, quoted);
+    return QStringLiteral(
+               "%1 is left in the document: %2 has no answer, or the build could not fill it there "
+               "(a list where none can be made, a reference typed in several runs).")
+        .arg(quoted, names.nameAt(reference.known));
+}
+
+void AddLeftovers(QStringView paragraph, const QString &part, int line, const ReferenceNames &names,
+                  QList<TemplateFinding> &findings, const ScriptRanges *scripts = nullptr,
+                  qsizetype offset = 0)
+{
+    for (const WrittenReference &reference : names.find(paragraph)) {
+        if (reference.known < 0 && scripts && scripts->contains(offset + reference.start))
+            continue;
+        findings.append(FindingAt(reference, paragraph, FindingKind::LeftInDocument, part, line,
+                                  LeftMessage(paragraph, reference, names)));
+    }
+}
+
+// Every XML part of the filled package, in the order of their names: body, headers, footers,
+// notes and the rest. A part that cannot be read or parsed holds nothing to show.
+void AddOfficeLeftovers(const QByteArray &package, const ReferenceNames &names,
+                        QList<TemplateFinding> &findings)
+{
+    const PackageReader reader(package);
+    QList<const PackageEntry *> parts;
+    for (const qsizetype index : EntriesToWriteAgain(reader)) {
+        if (reader.entries().at(index).name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+            parts.append(&reader.entries().at(index));
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const PackageEntry *a, const PackageEntry *b) { return a->name < b->name; });
+    for (const PackageEntry *part : parts) {
+        pugi::xml_document document;
+        try {
+            if (!LoadOfficePart(document, reader.read(*part, OfficeBuild::MostPartBytes)))
+                continue;
+        } catch (const PelkoError &) {
+            continue;
+        }
+        for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document))
+            AddLeftovers(paragraph.text, part->name, paragraph.number, names, findings);
+    }
+}
+
+} // namespace
+
+StrictBuild::StrictBuild(const KnownNames &names, const NameValueList &answers)
+    : m_names(WithAnswerNames(names, answers))
+    , m_unreadableAnswers(CheckAnswers(answers, true))
+{
+}
+
+TemplateFiller StrictBuild::watching(TemplateFiller filler)
+{
+    return [this, filler = std::move(filler)](QString &text, TOutputKind kind) {
+        m_kind = kind;
+        for (const TemplateFinding &answer : m_unreadableAnswers) {
+            if (m_usedUnreadable.contains(answer))
+                continue;
+            // The engine's own search: where it finds a reference, its stage reads the answer.
+            ReferenceScanner scanner(text, LowerEachCodeUnit(TrimControl(answer.reference)));
+            if (scanner.next())
+                m_usedUnreadable.append(answer);
+        }
+        filler(text, kind);
+    };
+}
+
+QList<TemplateFinding> StrictBuild::findings(const PreparedDocument &document) const
+{
+    QList<TemplateFinding> findings = m_usedUnreadable;
+    if (const auto *office = dynamic_cast<const OfficeBuild *>(&document)) {
+        AddOfficeLeftovers(office->documentBytes(), m_names, findings);
+    } else if (const auto *text = dynamic_cast<const TextBuild *>(&document)) {
+        const ScriptRanges scripts(m_kind == okHTML ? text->text() : QString());
+        for (const TextTemplateLine &line : TextTemplateLines(text->text()))
+            AddLeftovers(line.text, QString(), line.number, m_names, findings, &scripts, line.offset);
+    } else {
+        throw PelkoError(QStringLiteral("A strict build cannot look into this kind of document."));
+    }
+    return findings;
+}

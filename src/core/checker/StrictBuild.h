@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/base/NameValueList.h"
+#include "core/builders/TemplateFiller.h"
+#include "core/checker/TemplateFinding.h"
+#include "core/checker/TemplateReferences.h"
+
+#include <QList>
+
+class PreparedDocument;
+
+// What makes a strict build fail before anything is written: an answer that the date or number
+// stage cannot read in a reference the template holds (builds would write today's date or 0),
+// and every reference left in the filled document, in any part of it.
+//
+//   StrictBuild strict(editionNames, answers);
+//   auto document = PrepareDocument(templatePath, kind, strict.watching(filler));
+//   if (const auto findings = strict.findings(*document); !findings.isEmpty())
+//       ... report them, document->finish(), write nothing
+class StrictBuild
+{
+public:
+    // `names`: what the edition defines; the answers' own names count as known too.
+    StrictBuild(const KnownNames &names, const NameValueList &answers);
+
+    // `filler`, which first notes the unreadable answers that the text it is handed refers to.
+    // The StrictBuild must outlive the filler.
+    TemplateFiller watching(TemplateFiller filler);
+
+    // The unreadable answers used, then the references left in the document (UnreadableDate,
+    // UnreadableNumber, LeftInDocument). Throws PelkoError for a kind of prepared document it
+    // cannot look into, so a strict build never passes unchecked.
+    QList<TemplateFinding> findings(const PreparedDocument &document) const;
+
+private:
+    ReferenceNames m_names;
+    QList<TemplateFinding> m_unreadableAnswers; // every one of the answers
+    QList<TemplateFinding> m_usedUnreadable;    // those a filled text referred to
+    TOutputKind m_kind = okTXT;                 // as the filler was last handed it
+};

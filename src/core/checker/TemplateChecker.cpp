@@ -1,0 +1,331 @@
+#include "core/checker/TemplateChecker.h"
+
+#include "core/base/NameValueList.h"
+#include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
+#include "core/base/TextUtil.h"
+#include "core/builders/BuildError.h"
+#include "core/builders/PreparedDocument.h"
+#include "core/checker/ModifierCheck.h"
+#include "core/checker/OfficeParagraphs.h"
+#include "core/checker/TextTemplateLines.h"
+#include "core/checker/OfficeTemplateParts.h"
+#include "core/engine/AnswerLists.h"
+#include "core/engine/ListRendering.h"
+#include "core/engine/OfficeListRendering.h"
+#include "core/wizard/QuestionLine.h"
+#include "core/wizard/VariableFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+TemplateFinding Unreadable(const QString &part, const QString &message)
+{
+    TemplateFinding finding;
+    finding.kind = FindingKind::UnreadableTemplate;
+    finding.part = part;
+    finding.message = message;
+    return finding;
+}
+
+QString UnclosedMessage(QStringView paragraph, const WrittenReference &reference)
+{
+    const QString quoted = QuotedReference(paragraph, reference);
+    if (reference.stop < paragraph.size())
+        return QStringLiteral("%1 is not closed: a \"]\" is missing before the next \"[\". A build takes "
+                              "everything up to the next \"]\" as one reference.")
+            .arg(quoted);
+    return QStringLiteral("%1 is not closed: its paragraph ends without a \"]\".").arg(quoted);
+}
+
+// Why the list renderer passes a paragraph by, when it is not the reference's own spelling.
+QString ListPlaceProblem(const OfficeParagraph &paragraph, TOutputKind kind)
+{
+    for (pugi::xml_node node = paragraph.node.parent(); node; node = node.parent()) {
+        const std::string_view name = node.name();
+        if (name == "w:tc" || name == "a:tc")
+            return QStringLiteral("it stands in a table cell");
+        if (name == "w:txbxContent")
+            return QStringLiteral("it stands in a text box");
+        if (name == "p:grpSp")
+            return QStringLiteral("it stands in a group of shapes");
+        if (name == "w:sdtContent")
+            return QStringLiteral("it stands in a content control");
+    }
+    if (kind == okDOCX) {
+        if (std::string_view(paragraph.node.parent().name()) != "w:body")
+            return QStringLiteral("it does not stand directly in the document's body");
+        if (!HasOwnWordNumbering(paragraph.node))
+            return QStringLiteral(
+                "its paragraph is not a bulleted or numbered list paragraph (numbering that "
+                "comes only from a paragraph style does not count)");
+    }
+    return QString();
+}
+
+// What builds do with the parts they do not fill, by the part's name.
+QString UnfilledPartName(const QString &part)
+{
+    const QString name = QFileInfo(part).fileName();
+    const QString folder = QFileInfo(part).path();
+    if (name.startsWith(u"header"))
+        return QStringLiteral("this header");
+    if (name.startsWith(u"footer"))
+        return QStringLiteral("this footer");
+    if (name == u"footnotes.xml")
+        return QStringLiteral("the footnotes");
+    if (name == u"endnotes.xml")
+        return QStringLiteral("the endnotes");
+    if (name == u"comments.xml")
+        return QStringLiteral("the comments");
+    if (folder.endsWith(u"notesSlides"))
+        return QStringLiteral("the speaker notes");
+    if (folder.endsWith(u"slideLayouts"))
+        return QStringLiteral("this slide layout");
+    if (folder.endsWith(u"slideMasters"))
+        return QStringLiteral("this slide master");
+    return QStringLiteral("this part");
+}
+
+class Check
+{
+public:
+    Check(const ReferenceNames &names, QList<TemplateFinding> &findings)
+        : m_names(names)
+        , m_findings(findings)
+    {
+    }
+
+    // `office`: the paragraph's runs, for an office part; `reportUnknown`: whether a name
+    // nobody defines counts at a position of the paragraph.
+    void paragraph(QStringView text, const QString &part, int line, const OfficeParagraph *office,
+                   TOutputKind kind, const std::function<bool(qsizetype)> &reportUnknown)
+    {
+        for (const WrittenReference &reference : m_names.find(text)) {
+            if (!reference.closed) {
+                add(FindingKind::UnclosedReference, part, line, text, reference,
+                    UnclosedMessage(text, reference));
+                continue;
+            }
+            const QString quoted = QuotedReference(text, reference);
+            if (office) {
+                const qsizetype pieces = office->piecesIn(reference.start, reference.stop).size();
+                if (pieces > 1)
+                    add(FindingKind::SplitReference, part, line, text, reference,
+                        QStringLiteral(
+                            "%1 is typed in %2 pieces with different formatting (a spelling mark, a "
+                            "revision or a font change inside it), so a build does not find it "
+                            "as one reference. Retype it in one go, or join it with pelko-build "
+                            "--repair-template.")
+                            .arg(quoted)
+                            .arg(pieces));
+            }
+            if (reference.known < 0) {
+                if (reportUnknown(reference.start))
+                    add(FindingKind::UnknownName, part, line, text, reference,
+                        QStringLiteral("No question and no answer list is called \"%1\", so %2 stays in the "
+                                       "document as written.")
+                            .arg(reference.name, quoted));
+                continue;
+            }
+            const QString &name = m_names.nameAt(reference.known);
+            for (const QString &problem :
+                 ModifierProblems(name, m_names.isAnswerList(reference.known), reference.modifiers))
+                add(FindingKind::UnknownModifier, part, line, text, reference,
+                    QStringLiteral("In %1, %2").arg(quoted, problem));
+            if (office && ListKindOf(reference.modifiers) != ListKind::None)
+                checkListPlace(*office, kind, part, reference, quoted);
+        }
+    }
+
+    void notFilled(QStringView text, const QString &part, int line, TOutputKind kind)
+    {
+        const QString filled = kind == okDOCX ? QStringLiteral("the main text of a Word document")
+                                              : QStringLiteral("the slides of a presentation");
+        for (const WrittenReference &reference : m_names.find(text)) {
+            add(FindingKind::NotFilled, part, line, text, reference,
+                QStringLiteral("Builds fill only %1; %2 is copied as it is, so %3 stays in the document as "
+                               "written.")
+                    .arg(filled, UnfilledPartName(part), QuotedReference(text, reference)));
+        }
+    }
+
+private:
+    void checkListPlace(const OfficeParagraph &paragraph, TOutputKind kind, const QString &part,
+                        const WrittenReference &reference, const QString &quoted)
+    {
+        const QString referenceText = paragraph.text.mid(reference.start, reference.stop - reference.start);
+        const bool taken = kind == okDOCX ? WordListRendererTakes(paragraph.node, referenceText)
+                                          : SlideListRendererTakes(paragraph.node, referenceText);
+        if (taken)
+            return;
+        QString problem = ListPlaceProblem(paragraph, kind);
+        if (problem.isEmpty()) {
+            // A split reference is reported as such; joined, it may well be rendered.
+            if (paragraph.piecesIn(reference.start, reference.stop).size() > 1)
+                return;
+            problem =
+                QStringLiteral("it does not stand in a plain run of its paragraph (it is inside a link, a "
+                               "field or a tracked change)");
+        }
+        add(FindingKind::ListNotRendered, part, paragraph.number, paragraph.text, reference,
+            QStringLiteral("The list asked for in %1 cannot be made: %2. The reference stays in the document "
+                           "as written.")
+                .arg(quoted, problem));
+    }
+
+    void add(FindingKind kind, const QString &part, int line, QStringView paragraph,
+             const WrittenReference &reference, const QString &message)
+    {
+        m_findings.append(FindingAt(reference, paragraph, kind, part, line, message));
+    }
+
+    const ReferenceNames &m_names;
+    QList<TemplateFinding> &m_findings;
+};
+
+void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
+                       QList<TemplateFinding> &findings)
+{
+    QString text;
+    try {
+        text = GetFileToString(templatePath);
+    } catch (const PelkoError &error) {
+        findings.append(
+            Unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
+        return;
+    }
+    if (text.isEmpty()) {
+        findings.append(
+            Unreadable(QString(), QStringLiteral("The template is empty: a build stops with \"%1\".")
+                                      .arg(BuildMessage::EmptyTemplate)));
+        return;
+    }
+    const ScriptRanges scripts(kind == okHTML ? text : QString());
+    Check check(names, findings);
+    for (const TextTemplateLine &line : TextTemplateLines(text)) {
+        check.paragraph(line.text, QString(), line.number, nullptr, kind,
+                        [&](qsizetype position) { return !scripts.contains(line.offset + position); });
+    }
+}
+
+void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
+                         QList<TemplateFinding> &findings)
+{
+    std::optional<OfficeTemplateParts> package;
+    try {
+        package.emplace(templatePath, kind);
+    } catch (const PelkoError &error) {
+        findings.append(
+            Unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
+        return;
+    }
+    Check check(names, findings);
+    const auto always = [](qsizetype) { return true; };
+    for (const QString &part : package->filledParts()) {
+        pugi::xml_document document;
+        QByteArray bytes;
+        try {
+            bytes = package->read(part);
+        } catch (const PelkoError &error) {
+            findings.append(Unreadable(part, error.message()));
+            continue;
+        }
+        if (DecodeText(bytes, TextEncoding::Utf8).isEmpty()) {
+            findings.append(Unreadable(part, QStringLiteral("The part is empty: a build stops with \"%1\".")
+                                                 .arg(BuildMessage::TemplateProcessing)));
+            continue;
+        }
+        if (!LoadOfficePart(document, bytes)) {
+            findings.append(
+                Unreadable(part, QStringLiteral("The part is not well-formed XML, so it cannot be "
+                                                "checked; a build fills it as text.")));
+            continue;
+        }
+        for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document))
+            check.paragraph(paragraph.text, part, paragraph.number, &paragraph, kind, always);
+    }
+    for (const QString &part : package->otherXmlParts()) {
+        pugi::xml_document document;
+        // A part that cannot be read is no business of builds, which copy it as it is.
+        try {
+            if (!LoadOfficePart(document, package->read(part)))
+                continue;
+        } catch (const PelkoError &) {
+            continue;
+        }
+        for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document))
+            check.notFilled(paragraph.text, part, paragraph.number, kind);
+    }
+}
+
+} // namespace
+
+KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems)
+{
+    KnownNames names;
+    const QString varsPath = appDocDir + QStringLiteral("vars.txt");
+    if (QFileInfo::exists(varsPath)) {
+        const QuestionModel model = ReadQuestionModel(varsPath);
+        for (const QStringList &section : model.Questions) {
+            for (const QString &line : section) {
+                const QString name = QuestionVariableName(line);
+                if (!name.isEmpty() && !names.variables.contains(name, Qt::CaseInsensitive))
+                    names.variables.append(name);
+            }
+        }
+    }
+    const QString listsFolder = appDocDir + QStringLiteral("Lists");
+    AnswerListTable lists;
+    try {
+        LoadAnswerLists(listsFolder, lists);
+    } catch (const PelkoError &error) {
+        if (problems) {
+            TemplateFinding finding;
+            finding.kind = FindingKind::UnusableLists;
+            finding.reference = QDir::toNativeSeparators(listsFolder);
+            finding.message =
+                QStringLiteral("The answer lists cannot be read (\"%1\"), so every build stops "
+                               "with this error. Two list files whose names differ only in letter "
+                               "case give one list name.")
+                    .arg(error.message());
+            problems->append(finding);
+        }
+    }
+    // The names of every list file, also those after a file the loading stopped at.
+    for (const QString &file :
+         QDir(listsFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const QString name = AnswerListName(file);
+        if (!names.answerLists.contains(name))
+            names.answerLists.append(name);
+    }
+    return names;
+}
+
+TemplateChecker::TemplateChecker(const QString &appDocDir)
+    : m_names(ReadKnownNames(appDocDir, &m_editionFindings))
+{
+}
+
+TemplateChecker::TemplateChecker(const KnownNames &names)
+    : m_names(names)
+{
+}
+
+QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
+{
+    const std::optional<TOutputKind> kind = TemplateKindOf(templatePath);
+    if (!kind)
+        throw PelkoError(
+            QStringLiteral("\"%1\" is not a .txt, .htm, .html, .docx or .pptx template.").arg(templatePath));
+    QList<TemplateFinding> findings;
+    if (*kind == okDOCX || *kind == okPPTX)
+        CheckOfficeTemplate(templatePath, *kind, m_names, findings);
+    else
+        CheckTextTemplate(templatePath, *kind, m_names, findings);
+    return findings;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/checker/TemplateFinding.h"
+#include "core/checker/TemplateReferences.h"
+
+#include <QList>
+#include <QString>
+
+// Reads templates against an edition's questions and answer lists without building them, and
+// reports every finding at once: names nobody defines, references split over several runs,
+// modifiers that do nothing, lists the renderer cannot make, references that never close, and
+// references in parts that builds copy as they are.
+//
+// For the window, per template in the build panel:
+//
+//   TemplateChecker checker(appDocDir);               // once per panel: reads vars.txt and Lists
+//   const QList<TemplateFinding> findings = checker.check(templatePath);
+//   // a mark when findings is not empty; the tooltip joins DescribeFinding(f) of each
+class TemplateChecker
+{
+public:
+    // Reads the edition's questions (appDocDir + "vars.txt", none without the file) and the
+    // names of its answer lists (appDocDir + "Lists"). Throws PelkoError when vars.txt exists
+    // but cannot be read.
+    explicit TemplateChecker(const QString &appDocDir);
+    // A checker for the given names, for templates that belong to no edition.
+    explicit TemplateChecker(const KnownNames &names);
+
+    // What stops every build of the edition, whichever template: answer lists that cannot be
+    // read (two files with one list name, an unreadable file).
+    const QList<TemplateFinding> &editionFindings() const { return m_editionFindings; }
+
+    // Every finding in one template (.txt, .htm, .html, .docx or .pptx), in document order. A
+    // template that cannot be read gives one UnreadableTemplate finding. Throws PelkoError for
+    // a file of no template kind.
+    QList<TemplateFinding> check(const QString &templatePath) const;
+
+    const ReferenceNames &names() const { return m_names; }
+
+private:
+    QList<TemplateFinding> m_editionFindings; // before m_names, which fills it
+    ReferenceNames m_names;
+};
+
+// The names an edition defines; problems with its answer lists go to `problems`.
+KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems = nullptr);

@@ -1,0 +1,95 @@
+#include "core/checker/TemplateFinding.h"
+
+namespace {
+
+constexpr qsizetype ExcerptContext = 30;
+// How far beyond the context a cut may move to fall on a blank.
+constexpr qsizetype ExcerptSlack = 12;
+
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+} // namespace
+
+QString FindingKindName(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::UnknownName:
+        return QStringLiteral("unknown-name");
+    case FindingKind::SplitReference:
+        return QStringLiteral("split-reference");
+    case FindingKind::UnknownModifier:
+        return QStringLiteral("unknown-modifier");
+    case FindingKind::ListNotRendered:
+        return QStringLiteral("list-not-rendered");
+    case FindingKind::UnclosedReference:
+        return QStringLiteral("unclosed-reference");
+    case FindingKind::NotFilled:
+        return QStringLiteral("not-filled");
+    case FindingKind::UnreadableTemplate:
+        return QStringLiteral("unreadable-template");
+    case FindingKind::UnusableLists:
+        return QStringLiteral("unusable-lists");
+    case FindingKind::UnreadableDate:
+        return QStringLiteral("unreadable-date");
+    case FindingKind::UnreadableNumber:
+        return QStringLiteral("unreadable-number");
+    case FindingKind::LeftInDocument:
+        return QStringLiteral("left-in-document");
+    }
+    return QString();
+}
+
+QString FindingPlace(const TemplateFinding &finding)
+{
+    if (finding.part.isEmpty())
+        return finding.line > 0 ? QStringLiteral("line %1").arg(finding.line) : QString();
+    if (finding.line > 0)
+        return QStringLiteral("%1, paragraph %2").arg(finding.part).arg(finding.line);
+    return finding.part;
+}
+
+QString DescribeFinding(const TemplateFinding &finding)
+{
+    const QString place = FindingPlace(finding);
+    QString text = place.isEmpty() ? finding.message : place + QStringLiteral(": ") + finding.message;
+    if (!finding.excerpt.isEmpty())
+        text += QStringLiteral("\n    ") + finding.excerpt;
+    return text;
+}
+
+QString ExcerptAround(QStringView paragraph, qsizetype start, qsizetype stop)
+{
+    qsizetype from = std::max<qsizetype>(0, start - ExcerptContext);
+    qsizetype to = std::min(paragraph.size(), stop + ExcerptContext);
+    // A word cut in half reads badly: move the cut out to a blank if one is close.
+    if (from > 0) {
+        for (qsizetype i = from; i > std::max<qsizetype>(0, from - ExcerptSlack); --i) {
+            if (IsBlank(paragraph.at(i - 1))) {
+                from = i;
+                break;
+            }
+        }
+    }
+    if (to < paragraph.size()) {
+        for (qsizetype i = to; i < std::min(paragraph.size(), to + ExcerptSlack); ++i) {
+            if (IsBlank(paragraph.at(i))) {
+                to = i;
+                break;
+            }
+        }
+    }
+    QString excerpt = paragraph.mid(from, to - from).toString();
+    for (QChar &c : excerpt) {
+        if (IsBlank(c))
+            c = u' ';
+    }
+    excerpt = excerpt.trimmed();
+    if (from > 0)
+        excerpt.prepend(u'…');
+    if (to < paragraph.size())
+        excerpt.append(u'…');
+    return excerpt;
+}

@@ -1,0 +1,83 @@
+#include "gui/window/BackgroundBuild.h"
+
+#include <QApplication>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+BackgroundBuild::BackgroundBuild(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BackgroundBuild::~BackgroundBuild()
+{
+    if (!m_stepRunning)
+        return;
+    // The step uses the document, and the filler what its owner lent it: both must outlive it.
+    m_step.waitForFinished();
+    QApplication::restoreOverrideCursor();
+}
+
+void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler,
+                              Continuation then)
+{
+    start(
+        [this, templatePath, kind, filler = std::move(filler)] {
+            Outcome outcome;
+            try {
+                m_document = PrepareDocument(templatePath, kind, filler);
+            } catch (const BuildError &failure) {
+                outcome.failure = failure;
+            }
+            return outcome;
+        },
+        std::move(then));
+}
+
+void BackgroundBuild::saveTo(const QString &path, Continuation then)
+{
+    start(
+        [this, path] {
+            Outcome outcome;
+            try {
+                m_document->saveTo(path);
+            } catch (const BuildError &failure) {
+                outcome.failure = failure;
+            }
+            return finishDocument(std::move(outcome));
+        },
+        std::move(then));
+}
+
+void BackgroundBuild::discard(Continuation then)
+{
+    start([this] { return finishDocument(Outcome()); }, std::move(then));
+}
+
+BackgroundBuild::Outcome BackgroundBuild::finishDocument(Outcome outcome)
+{
+    try {
+        if (m_document)
+            m_document->finish();
+    } catch (const BuildError &failure) {
+        outcome.cleanUpFailure = failure;
+    }
+    return outcome;
+}
+
+void BackgroundBuild::start(std::function<Outcome()> step, Continuation then)
+{
+    m_stepRunning = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_step = QtConcurrent::run(std::move(step));
+    // A watcher of its own for each step: the continuation may start the next step from inside
+    // this one's notification.
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        m_stepRunning = false;
+        QApplication::restoreOverrideCursor();
+        then(watcher->result());
+    });
+    watcher->setFuture(m_step);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/builders/BuildError.h"
+#include "core/builders/PreparedDocument.h"
+
+#include <QFuture>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What a step of a build met: its own failure, and a failure to clean up after the build.
+struct BuildStepOutcome {
+    std::optional<BuildError> failure;
+    std::optional<BuildError> cleanUpFailure;
+};
+
+// One document build whose slow steps run on a worker thread, so that the window stays
+// responsive while a large template is filled or a large document is written. The window
+// starts the steps one at a time on the user-interface thread: prepare, then saveTo or
+// discard. Each step's outcome reaches its continuation back on the user-interface thread;
+// a continuation that ends the build uses deleteLater(), never delete. While a step runs the
+// application shows the busy cursor.
+//
+// Destroying the build waits for a step still running (its continuation is dropped); whatever
+// the build made for itself goes with it.
+class BackgroundBuild : public QObject
+{
+public:
+    using Outcome = BuildStepOutcome;
+    using Continuation = std::function<void(const Outcome &)>;
+
+    explicit BackgroundBuild(QObject *parent = nullptr);
+    ~BackgroundBuild() override;
+
+    bool isStepRunning() const { return m_stepRunning; }
+
+    // Reads and fills the template (PrepareDocument). `filler` runs on the worker thread.
+    void prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler, Continuation then);
+    // Writes the prepared document to `path`, then cleans up.
+    void saveTo(const QString &path, Continuation then);
+    // Cleans up without writing anything.
+    void discard(Continuation then);
+
+private:
+    void start(std::function<Outcome()> step, Continuation then);
+    Outcome finishDocument(Outcome outcome);
+
+    std::unique_ptr<PreparedDocument> m_document; // used by one step at a time
+    QFuture<Outcome> m_step;
+    bool m_stepRunning = false;
+};

@@ -1,0 +1,35 @@
+#include "gui/window/WindowShortcuts.h"
+
+#include "gui/controls/AniCallout.h"
+
+#include <QAbstractButton>
+#include <QShortcut>
+#include <QStringList>
+
+QString TooltipWithKeys(const QString &action, const QList<QKeySequence> &keys)
+{
+    QStringList names;
+    for (const QKeySequence &key : keys)
+        names.append(key.toString(QKeySequence::NativeText));
+    return QStringLiteral("%1 (%2)").arg(action, names.join(QStringLiteral(" or ")));
+}
+
+bool AnyCalloutOpen(const QWidget *window)
+{
+    for (const TAniCallout *callout : window->findChildren<TAniCallout *>())
+        if (callout->isVisible())
+            return true;
+    return false;
+}
+
+void ConnectButtonShortcut(QWidget *window, QAbstractButton *button, const QList<QKeySequence> &keys,
+                           const QString &action)
+{
+    auto *shortcut = new QShortcut(window);
+    shortcut->setKeys(keys);
+    QObject::connect(shortcut, &QShortcut::activated, button, [window, button] {
+        if (!AnyCalloutOpen(window))
+            button->click();
+    });
+    button->setToolTip(TooltipWithKeys(action, keys.mid(0, 1)));
+}

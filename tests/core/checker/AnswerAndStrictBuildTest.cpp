@@ -1,0 +1,176 @@
+#include "OfficeFixture.h"
+#include "common/TestRegistry.h"
+#include "core/base/PelkoError.h"
+#include "core/builders/PreparedDocument.h"
+#include "core/checker/AnswerCheck.h"
+#include "core/checker/StrictBuild.h"
+#include "core/engine/EngineFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Answers the date and number stages cannot read, and what a strict build finds in a filled
+// document before anything is written.
+class AnswerAndStrictBuildTest : public QObject
+{
+    Q_OBJECT
+
+    OwnTemporaryFolders m_temporary;
+    QTemporaryDir m_dir;
+
+    static KnownNames Names() { return {{"clientname", "clientcity", "datestart", "numberofguests"}, {}}; }
+
+    static QStringList Summaries(const QList<TemplateFinding> &findings)
+    {
+        QStringList summaries;
+        for (const TemplateFinding &finding : findings)
+            summaries.append(QStringLiteral("%1 %2 %3")
+                                 .arg(FindingKindName(finding.kind), finding.part, finding.reference)
+                                 .simplified());
+        return summaries;
+    }
+
+    // Fills the template as a strict build does and returns what it finds.
+    QList<TemplateFinding> strictFindings(const QString &templatePath, const QStringList &answers)
+    {
+        EngineFixture engine;
+        StrictBuild strict(Names(), NameValueList(answers));
+        const TemplateFiller filler = [&](QString &text, TOutputKind kind) {
+            text = engine.fill(answers, text, kind);
+        };
+        const std::unique_ptr<PreparedDocument> document =
+            PrepareDocument(templatePath, *TemplateKindOf(templatePath), strict.watching(filler));
+        const QList<TemplateFinding> findings = strict.findings(*document);
+        document->finish();
+        return findings;
+    }
+
+private slots:
+    void cleanup() { QCOMPARE(m_temporary.leftInWorkFolder(), QStringList()); }
+
+    void unreadableAnswers_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("withEmpty");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("readable") << QStringList{"datestart=1/2/20", "numberofguests= -3.5 ", "numberofx=1e3"}
+                                  << true << QStringList();
+        QTest::newRow("no real day") << QStringList{"datestart=2/30/2024", "date_end=31/12/2024",
+                                                    "dateline=March 5"}
+                                     << false
+                                     << QStringList{"unreadable-date datestart", "unreadable-date date_end",
+                                                    "unreadable-date dateline"};
+        QTest::newRow("no number") << QStringList{"numberofguests=1,000", "numberofdays=three"} << false
+                                   << QStringList{"unreadable-number numberofguests",
+                                                  "unreadable-number numberofdays"};
+        QTest::newRow("names as written, first line only")
+            << QStringList{"Datestart=x", "NumberOfGuests=x", "datestart=1/2/2024", "DATESTART=x"} << false
+            << QStringList();
+        QTest::newRow("empty answers left to completeness")
+            << QStringList{"datestart=", "numberofguests=  "} << false << QStringList();
+        QTest::newRow("empty answers for a strict build")
+            << QStringList{"datestart=", "numberofguests=  "} << true
+            << QStringList{"unreadable-date datestart", "unreadable-number numberofguests"};
+    }
+
+    void unreadableAnswers()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, withEmpty);
+        QFETCH(QStringList, expected);
+        QCOMPARE(Summaries(CheckAnswers(NameValueList(answers), withEmpty)), expected);
+    }
+
+    void unreadableAnswerSaysWhatBuildsDo()
+    {
+        const QList<TemplateFinding> findings = CheckAnswers(NameValueList({"datestart=31/12/2024"}));
+        QCOMPARE(findings.size(), 1);
+        QCOMPARE(findings.first().excerpt, QStringLiteral("datestart=31/12/2024"));
+        QCOMPARE(findings.first().message,
+                 QStringLiteral(
+                     "The answer \"31/12/2024\" to datestart names no real day (month/day/year, such as "
+                     "12/31/2024), so builds write today's date instead."));
+    }
+
+    void strictTextBuilds_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList full{"clientname=Ann", "clientcity=Porto", "datestart=4/1/2024",
+                               "numberofguests=3"};
+        QTest::newRow("everything filled")
+            << "A.txt"
+            << "[clientname caps] in [clientcity], [datestart long]" << full << QStringList();
+        QTest::newRow("a name nobody defines")
+            << "A.txt"
+            << "Dear [clientnam]" << full << QStringList{"left-in-document [clientnam]"};
+        QTest::newRow("an unanswered question")
+            << "A.txt"
+            << "[clientname] in [clientcity]" << QStringList{"clientname=Ann"}
+            << QStringList{"left-in-document [clientcity]"};
+        QTest::newRow("an unclosed reference")
+            << "A.txt"
+            << "[clientname caps\nand" << full << QStringList{"left-in-document [clientname caps"};
+        QTest::newRow("an unreadable date used")
+            << "A.txt"
+            << "From [DateStart long]" << QStringList{"datestart=31/12/2024"}
+            << QStringList{"unreadable-date datestart"};
+        QTest::newRow("an unreadable date not used")
+            << "A.txt"
+            << "Hello" << QStringList{"datestart=31/12/2024"} << QStringList();
+        QTest::newRow("an empty number used")
+            << "A.txt"
+            << "[numberofguests x2] guests" << QStringList{"numberofguests="}
+            << QStringList{"unreadable-number numberofguests"};
+        QTest::newRow("a script's brackets in HTML")
+            << "A.html"
+            << "<p>[clientname]</p><script>a[i] = 1;</script>" << full << QStringList();
+    }
+
+    void strictTextBuilds()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, expected);
+        QFile file(m_dir.filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        QCOMPARE(Summaries(strictFindings(file.fileName(), answers)), expected);
+    }
+
+    // Every part of the package counts, not only those the build fills.
+    void strictOfficeBuildLooksAtEveryPart()
+    {
+        const QString path = m_dir.filePath("Letter.docx");
+        QVERIFY(WriteDocx(path,
+                          WordParagraph("Dear [clientname]") + WordParagraph("[clientcity bullet-list]"),
+                          {{"word/footer1.xml", WordHeaderXml(WordParagraph("Page for [clientname]"))}}));
+        const QList<TemplateFinding> findings = strictFindings(path, {"clientname=Ann", "clientcity=Porto"});
+        QCOMPARE(Summaries(findings),
+                 (QStringList{"left-in-document word/document.xml [clientcity bullet-list]",
+                              "left-in-document word/footer1.xml [clientname]"}));
+        QCOMPARE(findings.first().line, 2);
+        QCOMPARE(findings.first().excerpt, QStringLiteral("[clientcity bullet-list]"));
+    }
+
+    // A document it cannot look into never passes as clean.
+    void unknownDocumentsAreRefused()
+    {
+        struct Elsewhere : PreparedDocument {
+            Elsewhere()
+                : PreparedDocument(QString())
+            {
+            }
+            QByteArray documentBytes() const override { return {}; }
+        };
+        const StrictBuild strict(Names(), NameValueList());
+        QVERIFY_THROWS_EXCEPTION(PelkoError, strict.findings(Elsewhere()));
+    }
+};
+
+PELKO_TEST(AnswerAndStrictBuildTest)
+#include "AnswerAndStrictBuildTest.moc"

@@ -1,0 +1,385 @@
+#include "BuildWindow.h"
+#include "common/TestRegistry.h"
+#include "common/UnwritableFolder.h"
+#include "gui/controls/ControlHelper.h"
+#include "gui/controls/Image.h"
+#include "gui/window/EventHook.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+const QString CannotSave = QStringLiteral("Cannot save to the specified file. Please choose another file.");
+const QString CannotUse =
+    QStringLiteral("Cannot use the specified template file. Please choose another file.");
+const QString ErrorProcessing = QStringLiteral("Error processing template file.");
+
+// A text and an office template of one line each: "Letter" under TXT and "Letter" under DOCX.
+void LetterTemplates(const TestEdition &edition)
+{
+    edition.write(QStringLiteral("Templates/Letter.txt"), "Dear [name capwords]\n");
+    WriteDocxTemplate(edition, QStringLiteral("Templates/Letter.docx"), "Dear [name capwords]");
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+// The panel's Build: from the chosen template through the save panel to the saved document,
+// with every failure's box, and the window responsive and intact meanwhile.
+class BuildCommandTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savedDocumentEnablesViewAndOnlyItsPanelKeepsItEnabled()
+    {
+        QTemporaryDir out;
+        BuildWindow w([](const TestEdition &edition) {
+            // The extension in capitals: on this file system it names another file than ".docx".
+            WriteDocxTemplate(edition, QStringLiteral("Templates/Offer.DOCX"), "Dear [name capwords]");
+            edition.write(QStringLiteral("Templates/Note.txt"), "[name caps]");
+            edition.write(QStringLiteral("Templates/Memo.txt"), "memo");
+        });
+        OwnTemporaryFolder temp;
+        QVERIFY(!QFileInfo::exists(w.edition.dataDir() + QStringLiteral("Templates/Offer.docx")));
+        QVERIFY(w.form->session().hasUnsavedChanges());
+
+        QAbstractButton *view = w.ui().bbViewPresentation();
+        TUXAni *viewShake = UXAni(w.ui().imgViewSavedPresentation());
+        QElapsedTimer sinceEnabled;
+        bool shakingWhenEnabled = true;
+        OnEvent(view, QEvent::EnabledChange, [&](QEvent *) {
+            if (view->isEnabled()) {
+                sinceEnabled.start();
+                shakingWhenEnabled = viewShake->ShakeRestartTimer()->isActive();
+            }
+            return false;
+        });
+
+        w.openPanel();
+        w.choose(QStringLiteral("DOCX"));
+        QCOMPARE(w.selectedTemplate(), QStringLiteral("Offer"));
+        const QString offer = out.filePath(QStringLiteral("offer.docx"));
+        w.build(offer);
+
+        QCOMPARE(w.dialogs->shown.size(), 1);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
+                 QStringList{QStringLiteral("Presentation Files (*.docx)")});
+        QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("docx"));
+        const TFileDialog &panel = w.ui().presentationSaveDialog();
+        QCOMPARE(panel.Filter, QStringLiteral("Presentation Files (*.docx)|*.docx"));
+        QCOMPARE(panel.DefaultExt, QStringLiteral("docx"));
+        QCOMPARE(panel.FileName, offer);
+        QVERIFY2(DocxText(offer).contains("<w:t>Dear Ann Lee</w:t>"), DocxText(offer).constData());
+        QCOMPARE(temp.entries(), QStringList());
+
+        // Saved: the answers count as saved, View is on at once and shakes half a second later.
+        QCOMPARE(w.form->session().lastSavedDocument(), offer);
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+        QVERIFY(view->isEnabled());
+        QVERIFY(sinceEnabled.isValid());
+        QVERIFY(!shakingWhenEnabled);
+        QTRY_VERIFY_WITH_TIMEOUT(viewShake->ShakeRestartTimer()->isActive(), 10000);
+        QVERIFY(sinceEnabled.elapsed() >= 500);
+        QTest::mouseClick(view, Qt::LeftButton);
+        QCOMPARE(w.dialogs->opened, QStringList{offer});
+
+        // Another kind, another template, or the panel opened anew: View is off again, while
+        // the saved document's path stays.
+        w.ui().lbFileTypes()->setCurrentItem(w.kind(QStringLiteral("TXT")));
+        QVERIFY(!view->isEnabled());
+        const QString note = out.filePath(QStringLiteral("note.txt"));
+        w.build(note);
+        QVERIFY(view->isEnabled());
+        w.ui().lbTemplateFiles()->setCurrentRow(1);
+        QVERIFY(!view->isEnabled());
+        w.ui().lbTemplateFiles()->setCurrentRow(0);
+        w.build(note);
+        QVERIFY(view->isEnabled());
+        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
+        w.openPanel();
+        QVERIFY(!view->isEnabled());
+        QCOMPARE(w.form->session().lastSavedDocument(), note);
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
+    }
+
+    void cancelledSavePanelShowsNothingAndLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << QStringLiteral("TXT");
+        QTest::newRow("office") << QStringLiteral("DOCX");
+    }
+
+    void cancelledSavePanelShowsNothingAndLeavesNothing()
+    {
+        QFETCH(QString, kind);
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        w.openPanel();
+        w.choose(kind);
+        w.build(QString());
+
+        QCOMPARE(w.dialogs->shown.size(), 1);
+        QCOMPARE(w.dialogs->shown.constFirst().kind, ScriptedDialogs::Kind::SavePanel);
+        QCOMPARE(temp.entries(), QStringList());
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        QCOMPARE(w.form->session().lastSavedDocument(), QString());
+        QVERIFY(!w.ui().bbViewPresentation()->isEnabled());
+        QVERIFY(w.ui().crBuild()->isVisible());
+    }
+
+    void unwritableFolderShowsTheSaveErrorAndKeepsTheFileThere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << QStringLiteral("TXT");
+        QTest::newRow("office") << QStringLiteral("DOCX");
+    }
+
+    void unwritableFolderShowsTheSaveErrorAndKeepsTheFileThere()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir out;
+        const QString folder = out.filePath(QStringLiteral("locked"));
+        const QString document = folder + QStringLiteral("/letter");
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile old(document);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old document");
+        }
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        w.openPanel();
+        w.choose(kind);
+        {
+            UnwritableFolder locked(folder);
+            if (!locked.holds())
+                QSKIP("no way to make a folder unwritable here");
+            w.build(document);
+        }
+
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList{CannotSave});
+        QCOMPARE(ReadAll(document), QByteArray("old document"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("letter")});
+        QCOMPARE(temp.entries(), QStringList());
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        QCOMPARE(w.form->session().lastSavedDocument(), QString());
+        QVERIFY(!w.ui().bbViewPresentation()->isEnabled());
+    }
+
+    void unusableTemplateShowsItsBoxAndNoSavePanel_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("replacement"); // null: the file is gone
+        QTest::addColumn<QString>("shown");          // the box's text, or its start before the reason
+
+        QTest::newRow("text template gone") << "TXT"
+                                            << "Letter.txt" << QByteArray() << CannotUse + "\r\n\r\n";
+        QTest::newRow("empty text template")
+            << "TXT"
+            << "Letter.txt" << QByteArray("\xEF\xBB\xBF") << CannotUse + "\r\n\r\nOperation aborted";
+        QTest::newRow("office template gone") << "DOCX"
+                                              << "Letter.docx" << QByteArray() << ErrorProcessing;
+        QTest::newRow("office template not a package")
+            << "DOCX"
+            << "Letter.docx" << QByteArray("plain text") << ErrorProcessing;
+    }
+
+    void unusableTemplateShowsItsBoxAndNoSavePanel()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, replacement);
+        QFETCH(QString, shown);
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        // The catalogue was read at start-up; the file changes after.
+        const QString path = w.edition.dataDir() + QStringLiteral("Templates/") + file;
+        QVERIFY(QFile::remove(path));
+        if (!replacement.isNull())
+            w.edition.write(QStringLiteral("Templates/") + file, replacement);
+
+        w.openPanel();
+        w.choose(kind);
+        w.build(QStringLiteral("/nowhere/letter"));
+        const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        if (shown.endsWith(u'\n')) {
+            // The reason follows the headline.
+            QVERIFY2(errors.constFirst().startsWith(shown) && errors.constFirst().size() > shown.size(),
+                     qPrintable(errors.constFirst()));
+        } else {
+            QCOMPARE(errors.constFirst(), shown);
+        }
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).isEmpty());
+        QCOMPARE(temp.entries(), QStringList());
+        QVERIFY(w.form->session().hasUnsavedChanges());
+    }
+
+    void aBuildUnderWayShowsTheBusyCursorAndKeepsItsPanel()
+    {
+        QTemporaryDir out;
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        w.openPanel();
+        w.choose(QStringLiteral("DOCX"));
+        w.dialogs->savePaths.enqueue(out.filePath(QStringLiteral("first.docx")));
+        w.dialogs->savePaths.enqueue(out.filePath(QStringLiteral("second.docx")));
+
+        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+        QVERIFY(w.ui().isBuilding());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        // A second Build starts nothing; Finish, Escape and the dimmed background do not close.
+        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
+        QTest::keyClick(w.ui().lbTemplateFiles(), Qt::Key_Escape);
+        QTest::mouseClick(w.ui().crBuild()->LockLayer(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().bbBuild(), Qt::LeftButton);
+        QVERIFY(w.ui().crBuild()->isVisible());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 1);
+        QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("first.docx"))));
+        QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("second.docx"))));
+        QTest::mouseClick(w.ui().crBuild()->LockLayer(), Qt::LeftButton);
+        QVERIFY(!w.ui().crBuild()->isVisible());
+    }
+
+    void closingDuringABuildEndsItFirst_data()
+    {
+        QTest::addColumn<bool>("closeAnyway");
+        QTest::newRow("the user closes") << true;
+        QTest::newRow("the user stays") << false;
+    }
+
+    void closingDuringABuildEndsItFirst()
+    {
+        QFETCH(bool, closeAnyway);
+        QTemporaryDir out;
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        w.openPanel();
+        w.choose(QStringLiteral("DOCX"));
+        const QString document = out.filePath(QStringLiteral("letter.docx"));
+        w.dialogs->savePaths.enqueue(document);
+        w.dialogs->confirmAnswers.enqueue(closeAnyway);
+
+        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+        QVERIFY(!w.form->close());
+        QVERIFY(w.form->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
+        // The unsaved answers are asked about as at any close; nowhere to save was asked for.
+        QTRY_COMPARE_WITH_TIMEOUT(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 1, 10000);
+        QCOMPARE(w.form->isVisible(), !closeAnyway);
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).isEmpty());
+        QVERIFY(!QFileInfo::exists(document));
+        QCOMPARE(temp.entries(), QStringList());
+        QCOMPARE(w.recorded(QStringLiteral("name")), QStringLiteral("ann lee"));
+        QVERIFY(w.form->session().hasUnsavedChanges());
+
+        if (!closeAnyway) {
+            // The window works on as before.
+            w.build(document);
+            QVERIFY(DocxText(document).contains("Dear Ann Lee"));
+        }
+    }
+
+    void destroyingTheWindowDuringABuildWaitsForIt()
+    {
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        w.openPanel();
+        w.choose(QStringLiteral("DOCX"));
+        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+        QVERIFY(w.ui().isBuilding());
+        w.form.reset();
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(temp.entries(), QStringList());
+    }
+
+    void sampleTemplatesBuildAsPelkoBuildBuildsThem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("txt") << "TXT"
+                             << "Offer letter.txt";
+        QTest::newRow("html") << "HTML"
+                              << "Offer letter.html";
+        QTest::newRow("docx") << "DOCX"
+                              << "Offer letter.docx";
+        QTest::newRow("pptx") << "PPTX"
+                              << "Project kick-off.pptx";
+    }
+
+    void sampleTemplatesBuildAsPelkoBuildBuildsThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QTemporaryDir out;
+        const QString project = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq");
+        const quint32 seed = 20240415;
+
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *dialogs = scripted.get();
+        TPelkoMainForm form(QStringLiteral(PELKO_SAMPLE_BASE_DIR), std::move(scripted));
+        OwnTemporaryFolder temp;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        MainFormProbe ui(form);
+        // As opening the project does: its answers exactly as the file holds them.
+        form.session().loadProject(project);
+        ui.loadCurrentQuestion();
+        QVERIFY(ui.checkAnswersComplete());
+        QTest::mouseClick(ui.bbBuild(), Qt::LeftButton);
+        QVERIFY(ui.crBuild()->isVisible());
+
+        const QList<QListWidgetItem *> kinds = ui.lbFileTypes()->findItems(kind, Qt::MatchExactly);
+        QCOMPARE(kinds.size(), 1);
+        ui.lbFileTypes()->setCurrentItem(kinds.constFirst());
+        const QString name = file.left(file.indexOf(u'.'));
+        const QList<QListWidgetItem *> lines = ui.lbTemplateFiles()->findItems(name, Qt::MatchExactly);
+        QCOMPARE(lines.size(), 1);
+        ui.lbTemplateFiles()->setCurrentItem(lines.constFirst());
+
+        const QString fromWindow = out.filePath(QStringLiteral("window-") + file);
+        dialogs->savePaths.enqueue(fromWindow);
+        ui.seedTemplateEngine(seed);
+        QTest::mouseClick(ui.bbSave(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.isBuilding(), 30000);
+        QCOMPARE(dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
+
+        const QString fromCommandLine = out.filePath(QStringLiteral("cli-") + file);
+        QProcess pelkoBuild;
+        pelkoBuild.start(QStringLiteral(PELKO_BUILD_PROGRAM),
+                         {QStringLiteral("--project"), project, QStringLiteral("--template"), file,
+                          QStringLiteral("--output"), fromCommandLine, QStringLiteral("--seed"),
+                          QString::number(seed)});
+        QVERIFY(pelkoBuild.waitForFinished(60000));
+        QCOMPARE(pelkoBuild.exitCode(), 0);
+
+        if (file.endsWith(u'x')) {
+            const PackageEntries built = ReadPackage(fromWindow);
+            QVERIFY(!built.isEmpty());
+            QCOMPARE(built, ReadPackage(fromCommandLine));
+        } else {
+            const QByteArray built = ReadAll(fromWindow);
+            QVERIFY(built.contains("Northwind Glassworks"));
+            QCOMPARE(built, ReadAll(fromCommandLine));
+        }
+        QCOMPARE(temp.entries(), QStringList());
+    }
+};
+
+PELKO_TEST(BuildCommandTest)
+#include "BuildCommandTest.moc"

@@ -1,0 +1,205 @@
+#include "BuildWindow.h"
+#include "common/TestRegistry.h"
+#include "gui/controls/ControlHelper.h"
+#include "gui/controls/FloatAnimation.h"
+#include "gui/controls/Image.h"
+
+#include <QEnterEvent>
+#include <QTimer>
+
+namespace {
+
+// Writes each named template, or makes a folder for a name ending in "/"; the content does not
+// matter to the catalogue.
+std::function<void(const TestEdition &)> Templates(const QStringList &names)
+{
+    return [names](const TestEdition &edition) {
+        for (const QString &name : names) {
+            if (name.endsWith(u'/'))
+                QVERIFY(QDir().mkpath(edition.dataDir() + QStringLiteral("Templates/") + name));
+            else
+                edition.write(QStringLiteral("Templates/") + name, "[name]\n");
+        }
+    };
+}
+
+} // namespace
+
+// The build panel: the catalogue in the kind list, the template list, and opening and closing.
+class BuildPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kindsWithoutTemplatesAreHiddenAndTheFirstShownIsChosen_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("no HTML") << QStringList{"A.txt", "B.docx", "C.pptx"}
+                                 << QStringList{"TXT", "DOCX", "PPTX"} << "TXT" << QStringList{"A"};
+        QTest::newRow("only HTML") << QStringList{"Letter.html"} << QStringList{"HTML"} << "HTML"
+                                   << QStringList{"Letter"};
+        QTest::newRow("only PPTX") << QStringList{"Deck.pptx", "README"} << QStringList{"PPTX"} << "PPTX"
+                                   << QStringList{"Deck"};
+        QTest::newRow("extension in capitals")
+            << QStringList{"Offer.DOCX"} << QStringList{"DOCX"} << "DOCX" << QStringList{"Offer"};
+        QTest::newRow("no usable template")
+            << QStringList{"Offer.final.docx", "README"} << QStringList() << "" << QStringList();
+        QTest::newRow("no Templates folder") << QStringList() << QStringList() << "" << QStringList();
+    }
+
+    void kindsWithoutTemplatesAreHiddenAndTheFirstShownIsChosen()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, kinds);
+        BuildWindow w(Templates(files));
+        w.openPanel();
+        QCOMPARE(w.shownKinds(), kinds);
+        QTEST(w.selectedKind(), "chosen");
+        QTEST(w.templateLines(), "lines");
+        QCOMPARE(w.selectedTemplate(), w.templateLines().value(0));
+
+        // The kinds shown stand side by side from the left edge.
+        int left = 0;
+        for (const QString &caption : kinds) {
+            const QRect place = w.ui().lbFileTypes()->visualItemRect(w.kind(caption));
+            QCOMPARE(place.left(), left);
+            QCOMPARE(place.width(), 55);
+            left = place.right() + 1;
+        }
+        // Hidden kinds cannot be chosen.
+        for (int row = 0; row < w.ui().lbFileTypes()->count(); ++row) {
+            const QListWidgetItem *item = w.ui().lbFileTypes()->item(row);
+            QCOMPARE(item->flags().testFlag(Qt::ItemIsSelectable), !item->isHidden());
+        }
+    }
+
+    void choosingAKindListsItsTemplates()
+    {
+        BuildWindow w(Templates({"A.txt", "A.TXT", ".txt", "Letter.html", "Letters.docx/"}));
+        w.openPanel();
+        QCOMPARE(w.shownKinds(), (QStringList{"TXT", "HTML", "DOCX"}));
+        QStringList txt = w.templateLines();
+        txt.sort();
+        QCOMPARE(txt, (QStringList{"", "A", "A"}));
+
+        w.ui().lbFileTypes()->setCurrentItem(w.kind(QStringLiteral("HTML")));
+        QCOMPARE(w.templateLines(), QStringList{QStringLiteral("Letter")});
+        QCOMPARE(w.selectedTemplate(), QStringLiteral("Letter"));
+        w.ui().lbFileTypes()->setCurrentItem(w.kind(QStringLiteral("DOCX")));
+        QCOMPARE(w.templateLines(), QStringList{QStringLiteral("Letters")});
+    }
+
+    void toolBarBuildOpensAndClosesThePanel()
+    {
+        BuildWindow w(Templates({"A.txt"}));
+        QVERIFY(!w.ui().crBuild()->isVisible());
+        w.openPanel();
+        QVERIFY(w.ui().crBuild()->LockLayer()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().lbTemplateFiles());
+
+        QTest::mouseClick(w.ui().bbBuild(), Qt::LeftButton);
+        QVERIFY(!w.ui().crBuild()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+
+        // Finish and Escape close it the same way.
+        w.openPanel();
+        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
+        QVERIFY(!w.ui().crBuild()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        w.openPanel();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w.ui().crBuild()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
+    void refusedAnswerKeepsThePanelClosed()
+    {
+        WizardWindow w("(Letter)\nname=Your name?\ndateofletter=Date?|||Type the date like 12/31/2026.\n");
+        w.answerAndNext(QStringLiteral("ann"));
+        w.answerAndNext(QStringLiteral("1/2/2026"));
+        QVERIFY(w.ui().bbBuild()->isEnabled());
+        w.clearAnswer();
+        w.type(QStringLiteral("soon"));
+
+        QTest::mouseClick(w.ui().bbBuild(), Qt::LeftButton);
+        QVERIFY(!w.ui().crBuild()->isVisible());
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
+                 QStringList{QStringLiteral("Type the date like 12/31/2026.")});
+        QVERIFY(w.ui().rectMissingAnswer()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(UXAni(w.ui().rectMissingAnswer())->IsEasedIn(), 5000);
+        QCOMPARE(w.recorded(QStringLiteral("dateofletter")), QStringLiteral("1/2/2026"));
+    }
+
+    void pointingAtBuildStopsItsShake()
+    {
+        BuildWindow w(Templates({"A.txt"}));
+        TUXAni *shake = UXAni(w.ui().imgBuildButton());
+        shake->ShakeBriefly(0);
+        QVERIFY(shake->ShakeRestartTimer()->isActive());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(w.ui().bbBuild(), &enter);
+        QVERIFY(!shake->ShakeRestartTimer()->isActive());
+        QVERIFY(!shake->PosAnimation()->Running());
+    }
+
+    void withoutTemplatesBuildDoesNothing()
+    {
+        BuildWindow w(Templates({}));
+        w.openPanel();
+        w.build(QString());
+        QVERIFY(w.dialogs->shown.isEmpty());
+        QVERIFY(w.ui().crBuild()->isVisible());
+        QVERIFY(!w.ui().bbViewPresentation()->isEnabled());
+    }
+
+    void theKeyboardGoesRoundThePanelAndReturnBuilds()
+    {
+        OwnTemporaryFolder temp;
+        BuildWindow w([](const TestEdition &edition) {
+            Templates({"A.txt"})(edition);
+            WriteDocxTemplate(edition, QStringLiteral("Templates/B.docx"), "[name]");
+        });
+        w.openPanel();
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            order.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // View is off until a document is saved.
+        QCOMPARE(order, (QStringList{"lbTemplateFiles", "bbSave", "bbCancelBuild", "lbFileTypes",
+                                     "lbTemplateFiles"}));
+
+        // The arrows pass over the hidden HTML.
+        w.ui().lbFileTypes()->setFocus();
+        QTest::keyClick(w.ui().lbFileTypes(), Qt::Key_Right);
+        QCOMPARE(w.selectedKind(), QStringLiteral("DOCX"));
+        QCOMPARE(w.templateLines(), QStringList{QStringLiteral("B")});
+        w.ui().lbTemplateFiles()->setFocus();
+        QTest::keyClick(w.ui().lbTemplateFiles(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
+        QCOMPARE(w.dialogs->shown.size(), 1);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
+                 QStringList{QStringLiteral("Presentation Files (*.docx)")});
+    }
+
+    void anExtensionNoBuilderTakesIsRefused()
+    {
+        BuildWindow w(Templates({"A.txt"}));
+        // Only a kind list whose captions were changed can name such an extension.
+        w.kind(QStringLiteral("TXT"))->setText(QStringLiteral("RTF"));
+        w.openPanel();
+        w.build(QStringLiteral("/nowhere/A.rtf"));
+        QCOMPARE(
+            w.dialogs->texts(ScriptedDialogs::Kind::Information),
+            QStringList{QStringLiteral("This file cannot be processed (.rtf). Please choose another file.")});
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).isEmpty());
+    }
+};
+
+PELKO_TEST(BuildPanelTest)
+#include "BuildPanelTest.moc"

@@ -1,0 +1,252 @@
+#include "WizardWindow.h"
+#include "common/TestRegistry.h"
+#include "gui/window/CommandLine.h"
+
+#include <QDialog>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+const QString kLoadQuestion =
+    QStringLiteral("You have unsaved changes. Are you sure you want to load a new project?");
+
+// Writes a project beside the edition and returns its path.
+QString WriteProject(const WizardWindow &w, const QString &name, const QByteArray &bytes)
+{
+    const QString path = w.edition.baseDir() + QStringLiteral("/projects/") + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a project");
+    return path;
+}
+
+// A drag over `target` with `data`, entered, moved and dropped as the system delivers it.
+// Returns whether the drop was taken as a copy.
+bool DragAndDrop(QWidget *target, const QMimeData &data)
+{
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted() || move.dropAction() != Qt::CopyAction)
+        return false;
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+QMimeData *FilesData(const QStringList &paths)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace
+
+class OutsideWorldTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void systemFileOpenRequestAsksOverUnsavedChanges()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        const QString path = WriteProject(w, QStringLiteral("from finder.abc"), "q1=From outside\n");
+        w.type(QStringLiteral("unsaved"));
+
+        QFileOpenEvent declined(path);
+        QApplication::sendEvent(qApp, &declined);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
+        QCOMPARE(w.shownAnswer(), QStringLiteral("unsaved"));
+        QVERIFY(w.form->session().hasUnsavedChanges());
+
+        w.dialogs->confirmAnswers.enqueue(true);
+        QFileOpenEvent accepted(path);
+        QApplication::sendEvent(qApp, &accepted);
+        QCOMPARE(w.shownAnswer(), QStringLiteral("From outside"));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - from finder.abc"));
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+
+        // Nothing unsaved: no question.
+        QFileOpenEvent again(path);
+        QApplication::sendEvent(qApp, &again);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 2);
+    }
+
+    void twoDroppedFilesLoadInTurn_data()
+    {
+        QTest::addColumn<bool>("ontoAnswerBox");
+        QTest::newRow("onto the window") << false;
+        QTest::newRow("onto the answer box") << true;
+    }
+
+    void twoDroppedFilesLoadInTurn()
+    {
+        QFETCH(bool, ontoAnswerBox);
+        WizardWindow w(ThreeTwoFourVars());
+        const QString first =
+            WriteProject(w, QStringLiteral("first.abc"), "q1=First\nq2=Only in the first\n");
+        const QString second = WriteProject(w, QStringLiteral("second.txt"), "q1=Second\n");
+        w.type(QStringLiteral("unsaved"));
+        w.dialogs->confirmAnswers.enqueue(true);
+
+        std::unique_ptr<QMimeData> data(FilesData({first, second}));
+        QWidget *target = ontoAnswerBox ? w.ui().moAnswer()->viewport() : w.form.get();
+        QVERIFY(DragAndDrop(target, *data));
+        // The drop returns at once; the files load after it.
+        QTRY_COMPARE_WITH_TIMEOUT(w.form->windowTitle(), QStringLiteral("Letters - second.txt"), 5000);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
+        QCOMPARE(w.form->session().answers().lines(), QStringList{"q1=Second"});
+        QCOMPARE(w.shownAnswer(), QStringLiteral("Second"));
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
+    }
+
+    void textDragIsLeftAlone()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        QMimeData text;
+        text.setText(QStringLiteral("dragged words"));
+        QVERIFY(!DragAndDrop(w.form.get(), text));
+
+        // The answer box still takes dropped text as its own, and no project is loaded.
+        QVERIFY(DragAndDrop(w.ui().moAnswer()->viewport(), text));
+        QCOMPARE(w.shownAnswer(), QStringLiteral("dragged words"));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - New Project"));
+        QVERIFY(w.dialogs->shown.isEmpty());
+
+        // Links to pages on the web are no files either.
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.org/plan.abc"))});
+        QVERIFY(!DragAndDrop(w.form.get(), web));
+    }
+
+    void fileFromOutsideWaitsForAnOpenDialog()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        const QString path = WriteProject(w, QStringLiteral("later.abc"), "q1=Later\n");
+        QDialog busy(w.form.get());
+        busy.setModal(true);
+        busy.show();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), &busy, 5000);
+
+        w.form->OpenFileFromOutside(path);
+        QTest::qWait(300);
+        QCOMPARE(w.shownAnswer(), QString());
+        busy.close();
+        QTRY_COMPARE_WITH_TIMEOUT(w.shownAnswer(), QStringLiteral("Later"), 5000);
+    }
+
+    void unreadableFileFromOutsideKeepsTheWork()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.type(QStringLiteral("unsaved"));
+        w.dialogs->confirmAnswers.enqueue(true);
+        const QString missing = w.edition.baseDir() + QStringLiteral("/gone.abc");
+        w.form->OpenFileFromOutside(missing);
+        const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(missing), qPrintable(errors.first()));
+        QCOMPARE(w.shownAnswer(), QStringLiteral("unsaved"));
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - New Project"));
+    }
+
+    void commandLineProjectOpensAtStartUp()
+    {
+        // Over the default project, named relative to the folder the program was started in.
+        WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n",
+                       {{QStringLiteral("default.abc"), "q1=Default\n"}});
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - default.abc"));
+        const QString path = WriteProject(w, QStringLiteral("client one.abc"), "q1=Client one\n");
+        const QStringList paths =
+            ProjectPathsOfArguments({QStringLiteral("projects/client one.abc")}, w.edition.baseDir());
+        QCOMPARE(paths, QStringList{path});
+        for (const QString &argument : paths)
+            w.form->OpenFileFromOutside(argument);
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - client one.abc"));
+        QCOMPARE(w.shownAnswer(), QStringLiteral("Client one"));
+        QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
+    void commandLinePathsBecomeAbsolute_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("relative") << "a b/plan.abc"
+                                  << "/start/a b/plan.abc";
+        QTest::newRow("dot dot") << "../plan.abc"
+                                 << "/plan.abc";
+        QTest::newRow("absolute") << "/x/plan.abc"
+                                  << "/x/plan.abc";
+        QTest::newRow("file address") << "file:///x/my%20plan.abc"
+                                      << "/x/my plan.abc";
+        QTest::newRow("colon in a relative name") << "v1:draft.abc"
+                                                  << "/start/v1:draft.abc";
+    }
+
+    void commandLinePathsBecomeAbsolute()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, path);
+        QCOMPARE(ProjectPathsOfArguments({argument}, QStringLiteral("/start")), QStringList{path});
+    }
+
+    void linkButtonsOpenTheirAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("each button its key")
+            << QByteArray("image1_url=https://t.example/\nimage2_url=https://f.example/\n"
+                          "image3_url=https://s.example/\n")
+            << QStringList{"https://s.example/", "https://f.example/", "https://t.example/"};
+        QTest::newRow("blank keys do nothing")
+            << QByteArray("image1_url=\nimage2_url= \t \nimage3_url=   \n") << QStringList{};
+        QTest::newRow("address passed as read, blanks, quotes and semicolons included")
+            << QByteArray("image3_url= https://s.example/a b?q=\"x\";rm -rf ~;'y'\n")
+            << QStringList{" https://s.example/a b?q=\"x\";rm -rf ~;'y'"};
+    }
+
+    void linkButtonsOpenTheirAddresses()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QStringList, opened);
+        WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n" + config);
+        for (QAbstractButton *button : {w.ui().bbSupport(), w.ui().bbFAQ(), w.ui().bbTutorials()})
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(w.dialogs->opened, opened);
+    }
+
+    void questionLinkOpensAndLeavesTheFocusInTheAnswerBox()
+    {
+        const QByteArray address = "https://example.org/a b;c?q=\"quoted\"&x='y'";
+        WizardWindow w("(<a href='https://example.org/section'>Section</a>)\n"
+                       "q1=<a href=\"" +
+                       QByteArray(address).replace("&", "&amp;").replace("\"", "&quot;") +
+                       "\">Tips</a> on this question\n");
+        QLabel *question = w.ui().lbQuestion();
+        QTest::mouseClick(question, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QCOMPARE(w.dialogs->opened, QStringList{QString::fromUtf8(address)});
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        QCOMPARE(w.shownAnswer(), QStringLiteral("typed"));
+
+        QTest::mouseClick(w.ui().lbCaption(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+        QCOMPARE(w.dialogs->opened.last(), QStringLiteral("https://example.org/section"));
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+    }
+};
+
+PELKO_TEST(OutsideWorldTest)
+#include "OutsideWorldTest.moc"
