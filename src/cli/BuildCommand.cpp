@@ -4,6 +4,7 @@
 #include "cli/StrictBuildReport.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/EngineFiller.h"
+#include "core/builders/PdfConversion.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
@@ -22,11 +23,15 @@ namespace {
 const char *const kHelp = R"(Usage:
   pelko-build [--data-dir DIR] [--project FILE] --template TEMPLATE --output FILE
               [--seed N] [--allow-incomplete] [--strict]
+  pelko-build --batch TABLE.csv --template TEMPLATE --output-pattern PATTERN [--jobs N]
+              [--rows FROM-TO] [--data-dir DIR] [--project BASE] [--seed N]
+              [--allow-incomplete] [--strict]
   pelko-build --check [--data-dir DIR] [--project FILE] [--format text|json] [TEMPLATE...]
   pelko-build --repair-template IN OUT [--data-dir DIR]
   pelko-build --help | --version
 
 Builds one document from a template and a project's answers, as the wizard's Build does.
+--batch builds one document per row of a CSV table whose first row names the variables.
 --check reads templates (all of DIR/Templates by default) against the edition's questions and
 answer lists and reports every finding without building; with --project it also reports answers
 that would build wrongly. --repair-template writes a copy of a .docx or .pptx template in which
@@ -43,9 +48,20 @@ Options:
   --output FILE       Where the document goes: "-" for standard output. An existing file is
                       replaced only once the new document is complete (a symbolic link's
                       target is replaced; a folder, device or FIFO, or the template itself,
-                      is refused).
+                      is refused). A name ending in .pdf builds the .docx or .pptx and converts
+                      it to PDF with LibreOffice (soffice, or the program PELKO_SOFFICE names).
   --seed N            Seeds the random picks from answer lists (0 to 4294967295), so that a
-                      build repeats exactly. Without it they are seeded from the clock.
+                      build repeats exactly. Without it they are seeded from the clock. In a
+                      batch, row R is built with the seed N + R.
+  --batch TABLE.csv   One document per data row of the table (RFC 4180 CSV, UTF-8); each
+                      row's fields are laid over the answers of --project.
+  --output-pattern PATTERN
+                      Where each row's document goes: {row} is the row's number (1 for the
+                      first row after the header), {name} the row's field of that column,
+                      for example "letters/{row}-{clientname}.docx"; folders are made.
+  --jobs N            Rows built at once (default: the number of processors).
+  --rows FROM-TO      Builds only these data rows (or one row, N), named and seeded as in the
+                      whole batch: parts of a table can be built on several machines.
   --allow-incomplete  Builds even when a question of DIR/vars.txt has no answer.
   --strict            Fails, writing nothing, when a reference is left in the document or a
                       date or number answer the template uses cannot be read.
@@ -61,6 +77,8 @@ Exit codes:
   4  the document cannot be written to FILE
   5  --check reported findings, --strict refused the build, or --repair-template left a split
      reference as it was
+  6  --batch: at least one row was not built (each is named on stderr with its reason)
+  7  the output kind cannot be made: a PDF without LibreOffice, or from a text template
   128 + N  ended by signal N (SIGINT, SIGTERM, SIGHUP): nothing is left behind
 )";
 
@@ -89,30 +107,14 @@ BuildRequest readRequest(const QCommandLineParser &parser, const QCommandLineOpt
     BuildRequest request;
     request.dataDir = chosenDataDir(parser, dataDir, programDir);
 
-    if (!parser.isSet(templateFile) || parser.value(templateFile).isEmpty())
-        throw UsageError(QStringLiteral("--template is required."));
-    request.templatePath = resolveTemplate(parser.value(templateFile), request.dataDir);
-    const std::optional<TOutputKind> kind = TemplateKindOf(request.templatePath);
-    if (!kind) {
-        throw UsageError(
-            QStringLiteral("The template \"%1\" is not a .txt, .htm, .html, .docx or .pptx file.")
-                .arg(parser.value(templateFile)));
-    }
-    request.kind = *kind;
+    const ChosenTemplate chosen = chosenTemplate(parser, templateFile, request.dataDir);
+    request.templatePath = chosen.path;
+    request.kind = chosen.kind;
 
     if (!parser.isSet(output) || parser.value(output).isEmpty())
         throw UsageError(QStringLiteral("--output is required."));
     request.outputPath = parser.value(output);
-
-    if (parser.isSet(seed)) {
-        bool ok = false;
-        request.seed = parser.value(seed).toUInt(&ok);
-        if (!ok)
-            throw UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295, not \"%1\".")
-                                 .arg(parser.value(seed)));
-    } else {
-        request.seed = quint32(QDateTime::currentMSecsSinceEpoch());
-    }
+    request.seed = chosenSeed(parser, seed);
 
     request.projectPath = parser.value(project);
     request.allowIncomplete = parser.isSet(allowIncomplete);
@@ -176,6 +178,16 @@ int build(const BuildRequest &request, QTextStream &err)
         }
     }
 
+    const bool pdf = PdfConversion::IsPdfPath(request.outputPath);
+    if (pdf) {
+        try {
+            PdfConversion::RequirePdfFor(request.kind);
+        } catch (const PdfUnavailable &error) {
+            err << error.message() << '\n';
+            return ExitOutputKind;
+        }
+    }
+
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
     const TemplateFiller filler = EngineFiller(engine, answers);
     std::optional<StrictBuild> strict;
@@ -196,6 +208,8 @@ int build(const BuildRequest &request, QTextStream &err)
         // A strict build that found leftovers writes nothing.
         if (result == ExitBuilt && request.outputPath == u"-")
             writeToStandardOutput(*document);
+        else if (result == ExitBuilt && pdf)
+            PdfConversion::SaveAsPdf(*document, request.kind, request.outputPath);
         else if (result == ExitBuilt)
             document->saveTo(request.outputPath);
     } catch (const BuildError &error) {

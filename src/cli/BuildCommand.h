@@ -10,7 +10,9 @@ enum BuildExitCode {
     ExitUsage = 2,
     ExitIncomplete = 3, // a question has no answer
     ExitCannotWrite = 4,
-    ExitFindings = 5, // --check found something, --strict refused, a split reference stayed split
+    ExitFindings = 5,   // --check found something, --strict refused, a split reference stayed split
+    ExitRowsFailed = 6, // --batch: at least one row was not built
+    ExitOutputKind = 7, // the output kind cannot be made here (PDF without LibreOffice, or from text)
 };
 
 // The usage text every mode of pelko-build shows for --help.

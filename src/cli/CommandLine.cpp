@@ -1,6 +1,9 @@
 #include "cli/CommandLine.h"
 
+#include "core/builders/PreparedDocument.h"
 #include "core/edition/Configuration.h"
+
+#include <QDateTime>
 
 #include <QFileInfo>
 
@@ -28,6 +31,35 @@ QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption
     if (!QFileInfo(dataDir).isDir())
         throw UsageError(QStringLiteral("The data folder \"%1\" does not exist.").arg(parser.value(option)));
     return dataDir;
+}
+
+ChosenTemplate chosenTemplate(const QCommandLineParser &parser, const QCommandLineOption &option,
+                              const QString &dataDir)
+{
+    if (!parser.isSet(option) || parser.value(option).isEmpty())
+        throw UsageError(QStringLiteral("--template is required."));
+    ChosenTemplate chosen;
+    chosen.path = resolveTemplate(parser.value(option), dataDir);
+    const std::optional<TOutputKind> kind = TemplateKindOf(chosen.path);
+    if (!kind) {
+        throw UsageError(
+            QStringLiteral("The template \"%1\" is not a .txt, .htm, .html, .docx or .pptx file.")
+                .arg(parser.value(option)));
+    }
+    chosen.kind = *kind;
+    return chosen;
+}
+
+quint32 chosenSeed(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    if (!parser.isSet(option))
+        return quint32(QDateTime::currentMSecsSinceEpoch());
+    bool ok = false;
+    const quint32 seed = parser.value(option).toUInt(&ok);
+    if (!ok)
+        throw UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295, not \"%1\".")
+                             .arg(parser.value(option)));
+    return seed;
 }
 
 void refuseRepeated(const QCommandLineParser &parser,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engine/OutputKind.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -31,6 +33,18 @@ QString resolveTemplate(const QString &given, const QString &dataDir);
 // Throws UsageError when a given folder does not exist.
 QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption &option,
                       const QString &programDir);
+
+// The template named by --template (a path, or a file of DIR/Templates) and the kind its
+// extension calls for. Throws UsageError when it is missing or of no kind.
+struct ChosenTemplate {
+    QString path;
+    TOutputKind kind = okTXT;
+};
+ChosenTemplate chosenTemplate(const QCommandLineParser &parser, const QCommandLineOption &option,
+                              const QString &dataDir);
+
+// The seed given with `option`, or one from the clock. Throws UsageError for a bad number.
+quint32 chosenSeed(const QCommandLineParser &parser, const QCommandLineOption &option);
 
 // Throws UsageError when one of the options is given more than once.
 void refuseRepeated(const QCommandLineParser &parser,

@@ -1,5 +1,6 @@
 #include "cli/PelkoBuild.h"
 
+#include "cli/BatchCommand.h"
 #include "cli/BuildCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
@@ -30,6 +31,14 @@ int RunMode(const QStringList &arguments, const QString &programDir, QTextStream
         printUsageError(UsageError(QStringLiteral("--check and --repair-template cannot be combined.")), err);
         return ExitUsage;
     }
+    const bool batch = Given(arguments, QStringLiteral("--batch"));
+    if (batch && (check || repair)) {
+        printUsageError(
+            UsageError(QStringLiteral("--batch cannot be combined with --check or --repair-template.")), err);
+        return ExitUsage;
+    }
+    if (batch)
+        return RunBatchCommand(arguments, programDir, out, err);
     if (check)
         return RunCheckCommand(arguments, programDir, out, err);
     if (repair)

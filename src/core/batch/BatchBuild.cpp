@@ -73,6 +73,13 @@ BatchBuild::BatchBuild(BatchRequest request)
     : m_request(std::move(request))
     , m_columns(CheckedColumns(m_request.table.header))
 {
+    if (m_request.lastRow == 0)
+        m_request.lastRow = rowCount();
+    if (m_request.firstRow < 1 || m_request.firstRow > m_request.lastRow || m_request.lastRow > rowCount())
+        throw PelkoError(QStringLiteral("The table has %1 rows: rows %2 to %3 cannot be built.")
+                             .arg(rowCount())
+                             .arg(m_request.firstRow)
+                             .arg(m_request.lastRow));
     m_pdf = PdfConversion::IsPdfPath(m_request.outputPattern);
     if (m_pdf)
         PdfConversion::RequirePdfFor(m_request.kind);
@@ -104,19 +111,21 @@ NameValueList BatchBuild::answersOfRow(int row) const
 QList<BatchRowResult> BatchBuild::run(const std::function<void(const BatchRowResult &)> &finished)
 {
     const std::shared_ptr<const AnswerListTable> lists = ReadAnswerLists(m_request.listsFolder);
-    QList<BatchRowResult> results(rowCount());
-    std::atomic<int> next{1};
+    const int first = m_request.firstRow;
+    const int last = m_request.lastRow;
+    QList<BatchRowResult> results(last - first + 1);
+    std::atomic<int> next{first};
     std::mutex reporting;
     auto work = [&] {
-        for (int row = next++; row <= rowCount(); row = next++) {
+        for (int row = next++; row <= last; row = next++) {
             BatchRowResult result = buildRow(row, lists);
             const std::lock_guard lock(reporting);
             if (finished)
                 finished(result);
-            results[row - 1] = std::move(result);
+            results[row - first] = std::move(result);
         }
     };
-    const int threads = std::clamp(m_request.jobs, 1, std::max(1, rowCount()));
+    const int threads = std::clamp(m_request.jobs, 1, int(results.size()));
     std::vector<std::thread> workers;
     for (int index = 1; index < threads; ++index)
         workers.emplace_back(work);

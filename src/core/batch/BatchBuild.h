@@ -26,6 +26,11 @@ struct BatchRequest {
     QString outputPattern; // see OutputPattern; a ".pdf" pattern converts every document
     quint32 seed = 0;      // row n is built with seed + n
     int jobs = 1;
+    // The data rows to build, counted from 1, both included; 0 as the last means to the end. The
+    // other rows still count for the output names, so parts of one table built apart (on other
+    // machines) give what one batch gives.
+    int firstRow = 1;
+    int lastRow = 0;
     QList<QStringList> questions; // checked unless allowIncomplete
     bool allowIncomplete = false;
     std::chrono::milliseconds pdfTimeLimit{120000};
@@ -51,18 +56,23 @@ class BatchBuild
 {
 public:
     // Checks the table and names every output. Throws PelkoError, before anything is built, when
-    // a header name is blank, holds "=" or is given twice, when the pattern names no column, or
-    // when two rows would write the same file; PdfUnavailable when PDF cannot be made here.
+    // a header name is blank, holds "=" or is given twice, when the pattern names no column, when
+    // the rows chosen are not in the table, or when two rows would write the same file;
+    // PdfUnavailable when PDF cannot be made here.
     explicit BatchBuild(BatchRequest request);
 
     int rowCount() const { return int(m_request.table.rows.size()); }
+    // The rows that run() builds, counted from 1.
+    int firstRow() const { return m_request.firstRow; }
+    int lastRow() const { return m_request.lastRow; }
     const QStringList &outputPaths() const { return m_outputPaths; }
 
     // The answers of data row `row` (1-based): the base answers with the row's fields in place.
     NameValueList answersOfRow(int row) const;
 
-    // Builds every row on up to `jobs` threads. `finished` is called, one call at a time, as each
-    // row ends. Throws PelkoError only when the answer lists cannot be read (nothing is built then).
+    // Builds the chosen rows on up to `jobs` threads, in the order of their numbers. `finished` is called,
+    // one call at a time, as each row ends. Throws PelkoError only when the answer lists cannot be read
+    // (nothing is built then).
     QList<BatchRowResult> run(const std::function<void(const BatchRowResult &)> &finished = {});
 
 private:

@@ -1,0 +1,213 @@
+#include "cli/BatchCommand.h"
+
+#include "cli/BuildCommand.h"
+#include "cli/CommandLine.h"
+#include "core/base/PelkoError.h"
+#include "core/batch/BatchBuild.h"
+#include "core/builders/BuildError.h"
+#include "core/builders/PdfConversion.h"
+#include "core/checker/TemplateChecker.h"
+#include "core/session/ProjectSession.h"
+#include "core/wizard/VariableFile.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QThread>
+
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const QCommandLineOption &batch,
+                              const QCommandLineOption &dataDir, const QCommandLineOption &project,
+                              const QCommandLineOption &templateFile, const QCommandLineOption &pattern,
+                              const QCommandLineOption &jobs, const QCommandLineOption &rows,
+                              const QCommandLineOption &seed, const QCommandLineOption &allowIncomplete,
+                              const QCommandLineOption &strict, const QString &programDir)
+{
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError(
+            QStringLiteral("Unexpected argument \"%1\".").arg(parser.positionalArguments().first()));
+    refuseRepeated(parser, {&batch, &dataDir, &project, &templateFile, &pattern, &jobs, &rows, &seed});
+    if (parser.isSet(QStringLiteral("output")))
+        throw UsageError(QStringLiteral("--batch names its documents with --output-pattern, not --output."));
+
+    BatchRequest request;
+    const QString folder = chosenDataDir(parser, dataDir, programDir);
+    request.listsFolder = folder + QStringLiteral("Lists");
+    const ChosenTemplate chosen = chosenTemplate(parser, templateFile, folder);
+    request.templatePath = chosen.path;
+    request.kind = chosen.kind;
+    if (!parser.isSet(pattern) || parser.value(pattern).isEmpty())
+        throw UsageError(QStringLiteral("--output-pattern is required with --batch."));
+    request.outputPattern = parser.value(pattern);
+    request.seed = chosenSeed(parser, seed);
+    request.jobs = QThread::idealThreadCount();
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        request.jobs = parser.value(jobs).toInt(&ok);
+        if (!ok || request.jobs < 1 || request.jobs > 1024)
+            throw UsageError(QStringLiteral("--jobs takes a whole number from 1 to 1024, not \"%1\".")
+                                 .arg(parser.value(jobs)));
+    }
+    request.allowIncomplete = parser.isSet(allowIncomplete);
+    if (parser.isSet(rows)) {
+        // "N" or "FROM-TO"
+        const QStringList bounds = parser.value(rows).split(u'-');
+        bool firstOk = false;
+        bool lastOk = bounds.size() == 1;
+        request.firstRow = bounds.first().toInt(&firstOk);
+        request.lastRow = bounds.size() == 2 ? bounds.last().toInt(&lastOk) : request.firstRow;
+        if (!firstOk || !lastOk || bounds.size() > 2 || request.firstRow < 1 ||
+            request.lastRow < request.firstRow)
+            throw UsageError(
+                QStringLiteral("--rows takes a row number or a range such as 101-200, not \"%1\".")
+                    .arg(parser.value(rows)));
+    }
+
+    try {
+        request.table = ReadCsvFile(parser.value(batch));
+    } catch (const PelkoError &error) {
+        throw UsageError(error.message());
+    }
+    ProjectSession session;
+    const QString varsPath = folder + QStringLiteral("vars.txt");
+    try {
+        if (!request.allowIncomplete && QFileInfo::exists(varsPath))
+            request.questions = ReadQuestionModel(varsPath).Questions;
+        if (parser.isSet(strict))
+            request.strictNames = ReadKnownNames(folder);
+    } catch (const PelkoError &error) {
+        throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
+    }
+    try {
+        session.loadProject(parser.value(project));
+    } catch (const PelkoError &error) {
+        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
+    }
+    request.baseAnswers = session.answers();
+    return request;
+}
+
+// Where the rows stand: a bar redrawn in place on a terminal; nothing but failures otherwise.
+class BatchProgress
+{
+public:
+    BatchProgress(int total, QTextStream &err)
+        : m_total(total)
+        , m_err(err)
+        , m_bar(::isatty(STDERR_FILENO) == 1)
+    {
+        draw();
+    }
+
+    void rowFinished(const BatchRowResult &result)
+    {
+        ++m_done;
+        if (result.outcome != BatchRowResult::Outcome::Built) {
+            ++m_failed;
+            clear();
+            m_err << "Row " << result.row << " (" << result.outputPath << "): " << result.reason << '\n';
+        }
+        draw();
+    }
+
+    void end()
+    {
+        clear();
+        m_err << "Built " << (m_done - m_failed) << " of " << m_total
+              << (m_total == 1 ? " document" : " documents");
+        if (m_failed > 0)
+            m_err << "; " << m_failed << (m_failed == 1 ? " row" : " rows") << " failed";
+        m_err << ".\n";
+        m_err.flush();
+    }
+
+private:
+    void draw()
+    {
+        if (!m_bar)
+            return;
+        constexpr int Width = 30;
+        const int filled = m_total == 0 ? Width : Width * m_done / m_total;
+        m_err << "\r[" << QString(filled, u'#') << QString(Width - filled, u'-') << "] " << m_done << '/'
+              << m_total;
+        if (m_failed > 0)
+            m_err << " (" << m_failed << " failed)";
+        m_err.flush();
+    }
+
+    void clear()
+    {
+        if (m_bar)
+            m_err << "\r\x1b[K";
+    }
+
+    int m_total;
+    QTextStream &m_err;
+    bool m_bar;
+    int m_done = 0;
+    int m_failed = 0;
+};
+
+int Build(BatchRequest request, QTextStream &err)
+{
+    std::optional<BatchBuild> batch;
+    try {
+        batch.emplace(std::move(request));
+    } catch (const PdfUnavailable &error) {
+        err << error.message() << '\n';
+        return ExitOutputKind;
+    } catch (const PelkoError &error) {
+        throw UsageError(error.message());
+    }
+    BatchProgress progress(batch->lastRow() - batch->firstRow() + 1, err);
+    QList<BatchRowResult> results;
+    try {
+        results = batch->run([&](const BatchRowResult &result) { progress.rowFinished(result); });
+    } catch (const PelkoError &error) {
+        // The answer lists cannot be read: no row could be built.
+        progress.end();
+        err << BuildMessage::TemplateProcessing << '\n' << error.message() << '\n';
+        return ExitTemplateFailed;
+    }
+    progress.end();
+    const bool allBuilt = std::all_of(results.cbegin(), results.cend(), [](const BatchRowResult &result) {
+        return result.outcome == BatchRowResult::Outcome::Built;
+    });
+    return allBuilt ? ExitBuilt : ExitRowsFailed;
+}
+
+} // namespace
+
+int RunBatchCommand(const QStringList &arguments, const QString &programDir, QTextStream &, QTextStream &err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("TABLE"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption templateFile(QStringLiteral("template"), QString(), QStringLiteral("TEMPLATE"));
+    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption pattern(QStringLiteral("output-pattern"), QString(), QStringLiteral("PATTERN"));
+    const QCommandLineOption jobs(QStringLiteral("jobs"), QString(), QStringLiteral("N"));
+    const QCommandLineOption rows(QStringLiteral("rows"), QString(), QStringLiteral("FROM-TO"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N"));
+    const QCommandLineOption allowIncomplete(QStringLiteral("allow-incomplete"));
+    const QCommandLineOption strict(QStringLiteral("strict"));
+    parser.addOptions(
+        {batch, dataDir, project, templateFile, output, pattern, jobs, rows, seed, allowIncomplete, strict});
+    try {
+        if (!parser.parse(arguments))
+            throw UsageError(parser.errorText());
+        return Build(ReadBatchRequest(parser, batch, dataDir, project, templateFile, pattern, jobs, rows,
+                                      seed, allowIncomplete, strict, programDir),
+                     err);
+    } catch (const UsageError &error) {
+        printUsageError(error, err);
+        return ExitUsage;
+    } catch (const std::bad_alloc &) {
+        err << BuildMessage::NotEnoughMemory << '\n';
+        return ExitTemplateFailed;
+    }
+}
