@@ -19,7 +19,7 @@ class SubstitutionBudget
 public:
     static constexpr qsizetype TemplateFactor = 16;
     static constexpr qsizetype Allowance = qsizetype(16) * 1024 * 1024;
-    static constexpr qsizetype FilledEntryCost = 4096;
+    static constexpr qsizetype FilledEntryCost = 64;
     static constexpr qsizetype PerLineCost = 16;
 
     explicit SubstitutionBudget(qsizetype allowance = Allowance)
