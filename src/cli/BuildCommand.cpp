@@ -208,10 +208,8 @@ int build(const BuildRequest &request, QTextStream &err)
         // A strict build that found leftovers writes nothing.
         if (result == ExitBuilt && request.outputPath == u"-")
             writeToStandardOutput(*document);
-        else if (result == ExitBuilt && pdf)
-            PdfConversion::SaveAsPdf(*document, request.kind, request.outputPath);
         else if (result == ExitBuilt)
-            document->saveTo(request.outputPath);
+            PdfConversion::SaveDocument(*document, request.kind, request.outputPath);
     } catch (const BuildError &error) {
         printBuildError(error, err);
         result = error.notEnoughMemory() ? ExitTemplateFailed : ExitCannotWrite;

@@ -18,6 +18,11 @@ std::vector<TestRegistry::Factory> &TestRegistry::factories()
 
 int main(int argc, char *argv[])
 {
+#ifdef PELKO_GUI_TESTS
+    // The save panel offers PDF only where LibreOffice is found: window tests see none unless a
+    // test names one, so that what they see does not depend on the machine.
+    qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
+#endif
     TestApplication app(argc, argv);
     int failures = 0;
     for (const auto &factory : TestRegistry::factories()) {

@@ -80,8 +80,7 @@ BatchBuild::BatchBuild(BatchRequest request)
                              .arg(rowCount())
                              .arg(m_request.firstRow)
                              .arg(m_request.lastRow));
-    m_pdf = PdfConversion::IsPdfPath(m_request.outputPattern);
-    if (m_pdf)
+    if (PdfConversion::IsPdfPath(m_request.outputPattern))
         PdfConversion::RequirePdfFor(m_request.kind);
     const OutputPattern pattern(m_request.outputPattern, m_columns);
     QHash<QString, int> rowOfPath;
@@ -192,11 +191,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
             if (!QDir().mkpath(folder))
                 throw BuildError::cannotSave(
                     PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder)));
-            if (m_pdf)
-                PdfConversion::SaveAsPdf(*document, m_request.kind, result.outputPath,
-                                         m_request.pdfTimeLimit);
-            else
-                document->saveTo(result.outputPath);
+            PdfConversion::SaveDocument(*document, m_request.kind, result.outputPath, m_request.pdfTimeLimit);
             document->finish();
         } catch (const BuildError &error) {
             result.outcome = error.notEnoughMemory() ? Outcome::TemplateFailed : Outcome::CannotWrite;

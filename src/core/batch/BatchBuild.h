@@ -81,5 +81,4 @@ private:
     BatchRequest m_request;
     QStringList m_columns; // trimmed header names
     QStringList m_outputPaths;
-    bool m_pdf = false;
 };

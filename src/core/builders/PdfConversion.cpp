@@ -120,4 +120,13 @@ void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString
     }
 }
 
+void SaveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
+                  std::chrono::milliseconds timeLimit)
+{
+    if (IsPdfPath(path))
+        SaveAsPdf(document, kind, path, timeLimit);
+    else
+        document.saveTo(path);
+}
+
 } // namespace PdfConversion

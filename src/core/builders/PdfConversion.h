@@ -47,4 +47,9 @@ QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind,
 void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString &pdfPath,
                std::chrono::milliseconds timeLimit = DefaultTimeLimit);
 
+// Saves the document at `path`: as a PDF when the path ends in ".pdf", as it was built otherwise.
+// Throws PdfUnavailable, or BuildError (Stage::Save).
+void SaveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
+                  std::chrono::milliseconds timeLimit = DefaultTimeLimit);
+
 } // namespace PdfConversion

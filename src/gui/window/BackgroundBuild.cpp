@@ -1,5 +1,7 @@
 #include "gui/window/BackgroundBuild.h"
 
+#include "core/builders/PdfConversion.h"
+
 #include <QApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -25,6 +27,7 @@ void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, Tem
         [this, templatePath, kind, filler = std::move(filler)] {
             Outcome outcome;
             try {
+                m_kind = kind;
                 m_document = PrepareDocument(templatePath, kind, filler);
             } catch (const BuildError &failure) {
                 outcome.failure = failure;
@@ -40,9 +43,12 @@ void BackgroundBuild::saveTo(const QString &path, Continuation then)
         [this, path] {
             Outcome outcome;
             try {
-                m_document->saveTo(path);
+                PdfConversion::SaveDocument(*m_document, m_kind, path);
             } catch (const BuildError &failure) {
                 outcome.failure = failure;
+            } catch (const PdfUnavailable &failure) {
+                // LibreOffice went away since the save panel offered PDF.
+                outcome.failure = BuildError::cannotSave(failure);
             }
             return finishDocument(std::move(outcome));
         },

@@ -38,7 +38,8 @@ public:
 
     // Reads and fills the template (PrepareDocument). `filler` runs on the worker thread.
     void prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler, Continuation then);
-    // Writes the prepared document to `path`, then cleans up.
+    // Writes the prepared document to `path` (converted to PDF when it ends in ".pdf"), then
+    // cleans up.
     void saveTo(const QString &path, Continuation then);
     // Cleans up without writing anything.
     void discard(Continuation then);
@@ -48,6 +49,7 @@ private:
     Outcome finishDocument(Outcome outcome);
 
     std::unique_ptr<PreparedDocument> m_document; // used by one step at a time
+    TOutputKind m_kind = okTXT;
     QFuture<Outcome> m_step;
     bool m_stepRunning = false;
 };

@@ -1,6 +1,8 @@
 // The build command: the tool bar's Build, the panel's Build, View and Finish, and a build from
 // the chosen template to the saved document, whose slow steps run off the user-interface thread.
 #include "core/builders/EngineFiller.h"
+#include "core/builders/PdfConversion.h"
+#include "core/builders/PreparedDocument.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
 #include "gui/controls/AniCallout.h"
@@ -78,6 +80,10 @@ void TPelkoMainForm::PresentationPrepared(const BuildStepOutcome &prepared, cons
     if (!m_closeAfterBuild) {
         PresentationSaveDialog.FileName.clear();
         PresentationSaveDialog.Filter = QStringLiteral("Presentation Files (*%1)|*%1").arg(extension);
+        // A Word or PowerPoint document can be saved as PDF too, where LibreOffice can make it.
+        const std::optional<TOutputKind> kind = TemplateKindOf(extension);
+        if ((kind == okDOCX || kind == okPPTX) && !PdfConversion::LibreOfficeProgram().isEmpty())
+            PresentationSaveDialog.Filter += QStringLiteral("|PDF Files (*.pdf)|*.pdf");
         PresentationSaveDialog.DefaultExt = extension.mid(1);
         pathChosen = SaveProjectByDialog(PresentationSaveDialog);
     }

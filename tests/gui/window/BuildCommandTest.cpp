@@ -308,6 +308,42 @@ private slots:
         QCOMPARE(temp.entries(), QStringList());
     }
 
+    // Where LibreOffice is found, the save panel offers PDF beside a Word or PowerPoint document,
+    // never beside text; a PDF chosen there is converted, and View opens it.
+    void pdfIsOfferedWhereLibreOfficeIs()
+    {
+        QTemporaryDir out;
+        // Stands in for LibreOffice: "converts" the document it is given into a PDF beside it.
+        const QString program = out.filePath(QStringLiteral("soffice"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor last; do :; done\nprintf '%%PDF-from %s' \"$(basename \"$last\")\" > "
+                     "\"${last%.*}.pdf\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PELKO_SOFFICE", QFile::encodeName(program));
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        w.openPanel();
+        w.choose(QStringLiteral("DOCX"));
+        const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
+        w.build(pdf);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
+                 QStringList{QStringLiteral("Presentation Files (*.docx);;PDF Files (*.pdf)")});
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
+        QCOMPARE(ReadAll(pdf), QByteArray("%PDF-from document.docx"));
+        QCOMPARE(w.form->session().lastSavedDocument(), pdf);
+        QTest::mouseClick(w.ui().bbViewPresentation(), Qt::LeftButton);
+        QCOMPARE(w.dialogs->opened, QStringList{pdf});
+        QCOMPARE(temp.entries(), QStringList());
+
+        w.choose(QStringLiteral("TXT"));
+        w.build(out.filePath(QStringLiteral("letter.txt")));
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).last(),
+                 QStringLiteral("Presentation Files (*.txt)"));
+        qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
+    }
+
     void sampleTemplatesBuildAsPelkoBuildBuildsThem_data()
     {
         QTest::addColumn<QString>("kind");
