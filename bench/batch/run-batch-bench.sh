@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Times one pelko-build --batch of the sample offer letter for ROWS clients against ROWS separate
+# pelko-build runs of the same answers and seeds, and the batch at several --jobs. Prints a
+# Markdown table.
+#
+#   bench/batch/run-batch-bench.sh [ROWS] [RUNS]     (default: 1000 rows, 3 timed runs)
+#
+# Builds in Release into $PELKO_BENCH_BUILD_DIR (default: build-release beside the sources).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${PELKO_BENCH_BUILD_DIR:-$root/build-release}"
+rows="${1:-1000}"
+runs="${2:-3}"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target pelko-build >/dev/null
+program="$build/pelko-build"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Every question answered by the table; row R's project holds the same answers.
+columns=(clientname clientcompany clientcity dateofmeeting projecttitle numberofweeks numberofhours
+  numberofrate datestart deliverables milestones signature sendername)
+(IFS=,; echo "${columns[*]}") >"$work/clients.csv"
+mkdir -p "$work/projects"
+for ((row = 1; row <= rows; row++)); do
+  values=("Client $row" "Company $((row % 97))" "City $((row % 13))" "3/$((row % 28 + 1))/2026"
+    "Project $row" "$((row % 9 + 1))" "20" "$((80 + row % 40))" "4/1/2026"
+    "Shop pages\\r\\nOrder tracking" "Design approved\\r\\nShop live" "kind regards" "Jonas Berg")
+  line=""
+  project=""
+  for ((i = 0; i < ${#columns[@]}; i++)); do
+    value="${values[$i]}"
+    # A line break in a table field is a real one; in a project it is written as \r\n.
+    field="${value//\\r\\n/$'\r\n'}"
+    line+="${line:+,}\"$field\""
+    project+="${columns[$i]}=$value"$'\n'
+  done
+  printf '%s\n' "$line" >>"$work/clients.csv"
+  printf '%s' "$project" >"$work/projects/$row.pelq"
+done
+
+template="Offer letter.docx"
+ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+
+batch() {
+  rm -rf "$work/batch"
+  "$program" --batch "$work/clients.csv" --template "$template" --jobs "$1" --seed 100 \
+    --output-pattern "$work/batch/{row}.docx"
+}
+singles() {
+  rm -rf "$work/single" && mkdir -p "$work/single"
+  for ((row = 1; row <= rows; row++)); do
+    "$program" --project "$work/projects/$row.pelq" --template "$template" --seed $((100 + row)) \
+      --output "$work/single/$row.docx"
+  done
+}
+
+# The same documents either way.
+batch 2 2>/dev/null
+singles
+for ((row = 1; row <= rows; row += rows / 10 + 1)); do
+  cmp -s <(unzip -p "$work/batch/$row.docx" word/document.xml) <(unzip -p "$work/single/$row.docx" word/document.xml) ||
+    { echo "row $row differs between the batch and a single run" >&2; exit 1; }
+done
+
+cores=$(nproc)
+declare -A times
+for ((run = 1; run <= runs; run++)); do
+  times[single]+="$(ms singles) "
+  for jobs in $(printf "%s\n" 1 2 "$cores" | sort -un); do
+    times[jobs$jobs]+="$(ms batch "$jobs") "
+  done
+done
+
+single=$(tr ' ' '\n' <<<"${times[single]}" | grep . | median)
+echo "| $rows documents | median ms | all runs, ms | documents per second | faster than separate runs |"
+echo "|---|---:|---|---:|---:|"
+echo "| $rows separate pelko-build runs | $single | ${times[single]} | $((rows * 1000 / single)) | 1.0x |"
+for jobs in $(printf "%s\n" 1 2 "$cores" | sort -un); do
+  t=$(tr ' ' '\n' <<<"${times[jobs$jobs]}" | grep . | median)
+  echo "| one --batch run, --jobs $jobs | $t | ${times[jobs$jobs]} | $((rows * 1000 / t)) | $(awk -v a="$single" -v b="$t" 'BEGIN { printf "%.1fx", a / b }') |"
+done
