@@ -10,9 +10,10 @@
 namespace {
 
 // A signal handler may only read memory that is ready when it looks: fixed slots, each path
-// written before the handler's flag for it is raised. A few slots are plenty: one build or save
-// at a time writes one file.
-constexpr int SlotCount = 8;
+// written before the handler's flag for it is raised. A build or save writes one file at a time,
+// and a batch runs at most 1024 builds at once (pelko-build --jobs); pages of slots never used are
+// never touched.
+constexpr int SlotCount = 1024;
 char registeredPaths[SlotCount][PATH_MAX];
 std::atomic<bool> slotClaimed[SlotCount]; // by a RemovedOnInterrupt
 std::atomic<bool> slotReady[SlotCount];   // for the handler
