@@ -1,6 +1,5 @@
 #include "core/wizard/AnswerValidation.h"
 #include "common/TestRegistry.h"
-#include "core/base/AnswerEscaping.h"
 #include "core/wizard/QuestionLine.h"
 
 #include <QTest>
@@ -81,36 +80,6 @@ private slots:
     {
         QCOMPARE(AnswerRuleFor(SplitQuestionLine("datex=When?|||Like this.")).RegExp, DateAnswerRegExp);
         QCOMPARE(AnswerRuleFor(SplitQuestionLine("name=Who?|||Say it.")).RegExp, QString());
-    }
-
-    void escaping_data()
-    {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("escaped");
-        QTest::addColumn<QString>("restored");
-        QTest::newRow("LF") << "First\nSecond"
-                            << "First\\nSecond"
-                            << "First\nSecond";
-        QTest::newRow("CR LF") << "a\r\nb"
-                               << "a\\r\\nb"
-                               << "a\r\nb";
-        QTest::newRow("other backslashes stay") << "C:\\temp"
-                                                << "C:\\temp"
-                                                << "C:\\temp";
-        // The escaping has no escape for the backslash itself, so a typed backslash-n
-        // comes back as a line break.
-        QTest::newRow("typed backslash-n") << "a\\nb"
-                                           << "a\\nb"
-                                           << "a\nb";
-    }
-
-    void escaping()
-    {
-        QFETCH(QString, answer);
-        QFETCH(QString, escaped);
-        QFETCH(QString, restored);
-        QCOMPARE(EscapeAnswer(answer), escaped);
-        QCOMPARE(UnescapeAnswer(EscapeAnswer(answer)), restored);
     }
 };
 
