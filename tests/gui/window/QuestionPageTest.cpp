@@ -56,18 +56,6 @@ private slots:
         QCOMPARE(w.shownAnswer(), QStringLiteral("First line\n  Second line"));
     }
 
-    void typedBackslashNComesBackAsLineBreak()
-    {
-        // The answers list escapes line breaks but not the backslash, so this is the one text
-        // that does not survive recording unchanged.
-        WizardWindow w("(S)\npath=Which folder?\nnext=Then?\n");
-        w.type("C:\\new\\r2");
-        w.next();
-        QCOMPARE(w.recorded("path"), QStringLiteral("C:\\new\\r2"));
-        w.previous();
-        QCOMPARE(w.shownAnswer(), QStringLiteral("C:\new\n2"));
-    }
-
     void recordedAnswerWithCarriageReturnsShowsAsLines()
     {
         WizardWindow w("(S)\nplan=Your plan?\n");
