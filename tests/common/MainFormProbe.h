@@ -93,6 +93,11 @@ public:
     {
         return m_form.IsBuilding();
     }
+    // The build panel's template check is under way; its marks follow when it ends.
+    bool isCheckingTemplates() const
+    {
+        return m_form.IsCheckingTemplates();
+    }
     // Makes the window's following builds draw the answer-list picks pelko-build --seed draws.
     void seedTemplateEngine(quint32 seed) const
     {

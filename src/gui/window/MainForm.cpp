@@ -2,6 +2,7 @@
 
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
+#include "gui/window/BackgroundTemplateCheck.h"
 #include "gui/window/Dialogs.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@ TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> 
     , m_baseDir(baseDir)
     , m_session(std::make_unique<ProjectSession>())
 {
+    m_templateFindings = std::make_unique<TemplateCheckResults>();
     CreateControls();
     ConnectProjectCommands();
     ConnectOutsideWorld();

@@ -12,7 +12,9 @@
 #include <optional>
 
 class BackgroundBuild;
+class BackgroundTemplateCheck;
 struct BuildStepOutcome;
+struct TemplateCheckResults;
 class Dialogs;
 class QAbstractButton;
 class QFrame;
@@ -213,6 +215,10 @@ private:
     // The kind's extension as its caption gives it, in lower case ("txt"); empty without a kind.
     static QString GetFileTypeExtension(const QListWidgetItem *item);
     QListWidgetItem *SelectedFileType() const;
+    // The file names of a kind's templates in the Templates folder, and of a line's template.
+    static QStringList TemplateFilesOfKind(const QListWidgetItem *kind);
+    static QString TemplateFileOfLine(const QListWidgetItem *line);
+    QString TemplatePath(const QString &fileName) const;
     void lbFileTypesChange();
     void lbTemplateFilesChange();
     void crBuildCalloutShow();
@@ -242,6 +248,19 @@ private:
     TemplateEngine &TemplateEngineForBuilds();
     void SeedTemplateEngine(quint32 seed);
     // ---- end of build panel and build command ----
+
+    // ---- The template check in the build panel: MainFormTemplateCheck.cpp ----
+    BackgroundTemplateCheck *m_templateCheck = nullptr;
+    // What the last check found; empty before the first.
+    std::unique_ptr<TemplateCheckResults> m_templateFindings;
+    // Checks every template of the catalogue off the user-interface thread; the marks follow.
+    void CheckTemplatesInBackground();
+    void TemplatesChecked(const TemplateCheckResults &results);
+    // Marks the lines of the template list whose template has findings, with the findings in
+    // the line's tooltip.
+    void MarkTemplateFindings();
+    bool IsCheckingTemplates() const;
+    // ---- end of the template check ----
 
     std::unique_ptr<Dialogs> m_dialogs;
     QString m_baseDir;
