@@ -33,6 +33,8 @@ public:
     PELKO_CONTROL(QAbstractButton, bbTutorials)
     PELKO_CONTROL(TImage, imgSaveButton)
     PELKO_CONTROL(TImage, imgBuildButton)
+    PELKO_CONTROL(QScrollArea, QuestionScrollArea)
+    PELKO_CONTROL(QWidget, QuestionPage)
     PELKO_CONTROL(QLabel, lbCaption)
     PELKO_CONTROL(QLabel, lbQuestion)
     PELKO_CONTROL(QPlainTextEdit, moAnswer)

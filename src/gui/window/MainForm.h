@@ -4,6 +4,7 @@
 #include "core/engine/OutputKind.h"
 #include "gui/window/FileDialog.h"
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -23,6 +24,7 @@ class QListWidget;
 class QListWidgetItem;
 class TAniCallout;
 class QPlainTextEdit;
+class QScrollArea;
 class QTimer;
 class TAniRectangle;
 class TImage;
@@ -98,6 +100,9 @@ private:
     // The pictures of Save and Build, shaken to draw the eye to those buttons.
     TImage *imgSaveButton = nullptr;
     TImage *imgBuildButton = nullptr;
+    // The section name and the question text, on a page that scrolls when they are too long.
+    QScrollArea *QuestionScrollArea = nullptr;
+    QWidget *QuestionPage = nullptr;
     QLabel *lbCaption = nullptr;
     QLabel *lbQuestion = nullptr;
     QPlainTextEdit *moAnswer = nullptr;
@@ -125,9 +130,16 @@ private:
     TAniRectangle *AniRectangle = nullptr;
 
     void CreateControls();
+    // Accessible names and the tooltips of buttons without keys (MainFormAccessibility.cpp).
+    void NameControls();
+    // The place of the shown question in words ("Question 5 of 13"), on the progress bar and
+    // for the answer box's screen reader, with the question it answers.
+    void DescribePlace();
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
     void FormDestroy();
+
+    static const QColor LinkColour;
 
     // Start-up steps, in the order FormCreate runs them.
     void InstallApplicationDelegate();
@@ -138,7 +150,17 @@ private:
     void CleanupContext();
     void LoadTemplateFiles();
     bool ParseVariableFile(const QString &path);
+    // Shows on the question page why the variables file gives no questions, and where the
+    // edition's data folder is.
+    void ShowVariableFileProblem(const QString &path, const QString &problem);
     void LoadCurrentQuestion();
+    // Places section name, question text and answer box for the texts shown: the places of
+    // the fixed layout while the texts fit them; otherwise the texts wrap into more room, taken
+    // from the answer box down to a smallest size, and scroll beyond that. Nothing is clipped.
+    void LayOutQuestionPage();
+    // Shows `html` in a label of the question page; Tab reaches the label only when it has a
+    // link to offer, so that it never stops where nothing shows the focus.
+    static void ShowPageText(QLabel *label, const QString &html);
     void LoadDefaultProject();
 
     QString ConfigValue(const QString &key) const;

@@ -8,6 +8,7 @@
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
 #include "gui/window/MainForm.h"
+#include "gui/window/WindowShortcuts.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -64,6 +65,12 @@ void TPelkoMainForm::CreateBuildPanelControls()
     crBuild->OnCalloutHide = [this](QObject *) { crBuildCalloutHide(); };
 
     connect(bbBuild, &QAbstractButton::clicked, this, &TPelkoMainForm::bbBuildClick);
+    ConnectButtonShortcut(this, bbBuild, {QKeySequence(Qt::CTRL | Qt::Key_B)},
+                          QStringLiteral("Build a document"));
+    bbSave->setToolTip(
+        TooltipWithKeys(QStringLiteral("Build the chosen template"), {QKeySequence(Qt::Key_Return)}));
+    bbCancelBuild->setToolTip(
+        TooltipWithKeys(QStringLiteral("Close the panel"), {QKeySequence(Qt::Key_Escape)}));
     OnEvent(bbBuild, QEvent::Enter, [this](QEvent *) {
         bbBuildMouseEnter();
         return false;

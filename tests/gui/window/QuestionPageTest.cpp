@@ -39,7 +39,8 @@ private slots:
         WizardWindow w(vars);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
                  QStringList{"Could not open this presentation file. Please choose another file."});
-        QCOMPARE(w.shownQuestion(), QString());
+        // No question: the page says what is wrong instead (QuestionPageLayoutTest).
+        QCOMPARE(w.shownCaption(), QStringLiteral("No questions to show"));
         for (QWidget *control : QList<QWidget *>{
                  w.ui().bbNext(), w.ui().bbPrevious(), w.ui().bbBuild(), w.ui().QuestionJumpLayout(),
                  w.ui().moAnswer(), w.ui().bbNewProject(), w.ui().bbLoadProject(), w.ui().bbSaveProject()})
