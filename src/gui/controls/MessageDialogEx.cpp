@@ -136,8 +136,10 @@ std::unique_ptr<QMessageBox> TMessageDialogEx::CreateAlert(const QString &AMessa
     box->setTextFormat(Qt::PlainText);
     box->setText(look.title);
     box->setInformativeText(look.message);
-    // The title line stands out above the message, as a system alert draws it.
-    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"));
+    // The title line stands out above the message, as a system alert draws it. The message keeps
+    // a reading width: left to itself, it would wrap to the width of a short title.
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"
+                                      "QLabel#qt_msgbox_informativelabel { min-width: 300px; }"));
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const QString caption = i < AButtonCaptions.size() ? AButtonCaptions[i] : kinds[i].caption;
         // One role for all keeps the buttons in the caller's order; buttons made from a caption

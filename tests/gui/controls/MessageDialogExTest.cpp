@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +181,24 @@ private slots:
         // Buttons are their captions alone.
         for (const QAbstractButton *button : box->buttons())
             QVERIFY2(button->icon().isNull(), qPrintable(button->text()));
+    }
+
+    void aSentenceKeepsAReadingWidthUnderAShortTitle()
+    {
+        const QString sentence = QStringLiteral("Type the date of the meeting like 12/31/2026.");
+        const auto box = TMessageDialogEx::CreateAlert(sentence, TMsgDlgType::mtInformation,
+                                                       {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose, false);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), sentence);
+        // Two lines at most, not a narrow column under the title.
+        QVERIFY2(message->height() <= 2 * message->fontMetrics().lineSpacing(),
+                 qPrintable(QStringLiteral("%1 x %2, lines of %3")
+                                .arg(message->width())
+                                .arg(message->height())
+                                .arg(message->fontMetrics().lineSpacing())));
     }
 
     void escapeAnswersAsTheDecliningButton_data()
