@@ -207,6 +207,11 @@ bool TJumpTrackBox::eventFilter(QObject *watched, QEvent *event)
     // The frame shows where the focus is.
     if (watched == m_numberBox && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
+    // Escape in the number field drops a number typed but not yet entered, so that leaving the
+    // field on the way out (a panel closing) does not enter it. The key goes on to the panel.
+    if (event->type() == QEvent::ShortcutOverride && watched == m_numberBox &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        m_numberBox->setValue(m_numberBox->value()); // shows the value again, emitting nothing
     // The slider's own keys win over shortcuts of the window around it (Escape closing a
     // panel, for one): claim them before the shortcut system sees them.
     if (event->type() == QEvent::ShortcutOverride && watched == m_slider) {

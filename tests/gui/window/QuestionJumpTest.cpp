@@ -176,6 +176,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
     }
 
+    void escapeDropsANumberNotYetEntered()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        answerAll(w, 8);
+        w.type("answer 9");
+        openJumpCallout(w);
+        QVERIFY(w.ui().cbJumpToQuestion()->isEnabled());
+        const int shown = w.shownNumber();
+        QDoubleSpinBox *number = w.ui().cbJumpToQuestion()->numberBox();
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("7"));
+        QTest::keyClick(number, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+        QCOMPARE(w.shownNumber(), shown);
+        QCOMPARE(w.ui().cbJumpToQuestion()->value(), double(shown));
+    }
+
     void jumpLineSwellsOnHover()
     {
         WizardWindow w(ThreeTwoFourVars());
