@@ -11,7 +11,10 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <new>
 
 namespace {
 
@@ -36,8 +39,10 @@ Options:
   --template TEMPLATE The template: a path to a template file, or the file name of one in
                       DIR/Templates (for example "Offer letter.docx"). Its extension decides
                       the kind of document: .txt, .htm, .html, .docx or .pptx.
-  --output FILE       Where the document goes. An existing file is replaced only once the
-                      new document is complete.
+  --output FILE       Where the document goes: "-" for standard output. An existing file is
+                      replaced only once the new document is complete (a symbolic link's
+                      target is replaced; a folder, device or FIFO, or the template itself,
+                      is refused).
   --seed N            Seeds the random picks from answer lists (0 to 4294967295), so that a
                       build repeats exactly. Without it they are seeded from the clock.
   --allow-incomplete  Builds even when a question of DIR/vars.txt has no answer.
@@ -49,12 +54,13 @@ Options:
 
 Exit codes:
   0  the document was built
-  1  the template cannot be used or processed
+  1  the template cannot be used or processed, or there is not enough memory
   2  usage error (unknown option, missing or bad value, unreadable project file)
   3  a question has no answer (each such variable is named on stderr)
   4  the document cannot be written to FILE
   5  --check reported findings, --strict refused the build, or --repair-template left a split
      reference as it was
+  128 + N  ended by signal N (SIGINT, SIGTERM, SIGHUP): nothing is left behind
 )";
 
 struct BuildRequest {
@@ -132,6 +138,20 @@ void loadSession(const BuildRequest &request, ProjectSession &session)
     }
 }
 
+// For pipelines: the document's bytes, as they would be saved.
+void writeToStandardOutput(const PreparedDocument &document)
+{
+    try {
+        const QByteArray bytes = document.documentBytes();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            out.write(bytes) != bytes.size())
+            throw PelkoError(QStringLiteral("Cannot write to standard output. ") + out.errorString());
+    } catch (const std::exception &failure) {
+        throw BuildError::cannotSave(failure);
+    }
+}
+
 void printBuildError(const BuildError &error, QTextStream &err)
 {
     err << error.headline() << '\n';
@@ -174,11 +194,14 @@ int build(const BuildRequest &request, QTextStream &err)
     if (strict)
         result = strictVerdict(*strict, *document, QFileInfo(request.templatePath).fileName(), err);
     try {
-        if (result == ExitBuilt)
+        // A strict build that found leftovers writes nothing.
+        if (result == ExitBuilt && request.outputPath == u"-")
+            writeToStandardOutput(*document);
+        else if (result == ExitBuilt)
             document->saveTo(request.outputPath);
     } catch (const BuildError &error) {
         printBuildError(error, err);
-        result = ExitCannotWrite;
+        result = error.notEnoughMemory() ? ExitTemplateFailed : ExitCannotWrite;
     }
     try {
         document->finish();
@@ -229,5 +252,9 @@ int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTe
     } catch (const UsageError &error) {
         printUsageError(error, err);
         return ExitUsage;
+    } catch (const std::bad_alloc &) {
+        // Reading a huge project, or whatever else outside the build itself ran out.
+        err << BuildMessage::NotEnoughMemory << '\n';
+        return ExitTemplateFailed;
     }
 }

@@ -4,6 +4,9 @@
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/RepairCommand.h"
+#include "core/builders/BuildError.h"
+
+#include <new>
 
 namespace {
 
@@ -14,9 +17,7 @@ bool Given(const QStringList &arguments, const QString &option)
         [&](const QString &argument) { return argument == option || argument.startsWith(option + u'='); });
 }
 
-} // namespace
-
-int RunPelkoBuild(const QStringList &arguments, const QString &programDir, QTextStream &out, QTextStream &err)
+int RunMode(const QStringList &arguments, const QString &programDir, QTextStream &out, QTextStream &err)
 {
     // Whatever else is given, and before an option could take "--help" for its value.
     if (Given(arguments, QStringLiteral("--help"))) {
@@ -34,4 +35,18 @@ int RunPelkoBuild(const QStringList &arguments, const QString &programDir, QText
     if (repair)
         return RunRepairCommand(arguments, programDir, out, err);
     return RunBuildCommand(arguments, programDir, out, err);
+}
+
+} // namespace
+
+int RunPelkoBuild(const QStringList &arguments, const QString &programDir, QTextStream &out, QTextStream &err)
+{
+    try {
+        return RunMode(arguments, programDir, out, err);
+    } catch (const std::bad_alloc &) {
+        // What ran out outside a build, which reports its own: a check of a huge template, a
+        // huge project.
+        err << BuildMessage::NotEnoughMemory << '\n';
+        return ExitTemplateFailed;
+    }
 }

@@ -1,10 +1,12 @@
 #include "cli/PelkoBuild.h"
+#include "core/base/InterruptCleanup.h"
 #include "core/edition/BaseFolder.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
+    InstallInterruptCleanup();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

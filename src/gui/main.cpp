@@ -1,3 +1,4 @@
+#include "core/base/InterruptCleanup.h"
 #include "core/edition/BaseFolder.h"
 #include "core/edition/Configuration.h"
 #include "gui/window/CommandLine.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    InstallInterruptCleanup();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelko"));
     QApplication::setApplicationVersion(QStringLiteral(PELKO_VERSION));

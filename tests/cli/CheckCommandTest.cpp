@@ -213,7 +213,7 @@ private slots:
                                        << "Only .docx and .pptx templates can be repaired";
         QTest::newRow("repair a missing template")
             << QStringList{"--repair-template", "None.docx", "x.docx"} << 1
-            << "Error processing template file.\nCannot open the package";
+            << "Error processing template file.\nCannot open file \"None.docx\". No such file or directory";
     }
 
     void failuresGiveTheirExitCode()

@@ -9,18 +9,32 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 // pelko-build run as a script would run it.
 class PelkoBuildTest : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    int m_temps = 0;
 
     using Run = PelkoBuildRun;
 
     static Run run(const QStringList &arguments) { return RunPelkoBuild(arguments); }
     static void writeFile(const QString &path, const QByteArray &bytes) { WriteTestFile(path, bytes); }
     static QByteArray readFile(const QString &path) { return ReadTestFile(path); }
+
+    QString writeTemp(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("temp-%1").arg(++m_temps));
+        writeFile(path, bytes);
+        return path;
+    }
 
     QString sampleProject() const { return QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"); }
     QString edition() const { return m_dir.filePath(QStringLiteral("edition")); }
@@ -172,7 +186,7 @@ private slots:
         QTest::newRow("office template not a zip")
             << base + QStringList{QStringLiteral("--template"), m_dir.filePath(QStringLiteral("vars.docx")),
                                   QStringLiteral("--output"), out(QStringLiteral("failed.docx"))}
-            << 1 << QStringLiteral("Error processing template file.\nCannot open the package");
+            << 1 << QStringLiteral("Error processing template file.\nThe package cannot be read");
         QTest::newRow("output folder missing")
             << base + QStringList{QStringLiteral("--template"), QStringLiteral("Note.txt"),
                                   QStringLiteral("--output"), m_dir.filePath(QStringLiteral("none/out.txt"))}
@@ -219,6 +233,138 @@ private slots:
         // Once the folder can be written, the same build replaces the old document.
         QCOMPARE(run(arguments).exitCode, 0);
         QVERIFY(!ReadPackage(output).isEmpty());
+    }
+
+    // For pipelines: the document goes to standard output, byte for byte what a file would hold.
+    void dashWritesTheDocumentToStandardOutput_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::newRow("txt") << QStringLiteral("Offer letter.txt");
+        QTest::newRow("docx") << QStringLiteral("Offer letter.docx");
+    }
+
+    void dashWritesTheDocumentToStandardOutput()
+    {
+        QFETCH(QString, templateName);
+        const QStringList arguments = {
+            QStringLiteral("--project"), sampleProject(),     QStringLiteral("--template"), templateName,
+            QStringLiteral("--seed"),    QStringLiteral("1"), QStringLiteral("--output")};
+        const QString file = out(QStringLiteral("piped-") + templateName);
+        QCOMPARE(run(arguments + QStringList{file}).exitCode, 0);
+        QProcess process;
+        process.setWorkingDirectory(m_dir.filePath(QStringLiteral("out")));
+        process.start(QStringLiteral(PELKO_BUILD_PROGRAM), arguments + QStringList{QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray piped = process.readAllStandardOutput();
+        QByteArray saved = readFile(file);
+        if (templateName.endsWith(u"x")) {
+            // Time stamps of the filled parts may differ by a second; the content may not.
+            QCOMPARE(ReadPackage(file), ReadPackage(writeTemp(piped)));
+        } else {
+            QCOMPARE(piped, saved);
+        }
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("out/-"))));
+    }
+
+    // Reading a project that never ends (or one of 300 MB on a small machine) runs out of memory:
+    // a message and exit code 1, not a crash.
+    void runningOutOfMemoryIsReported()
+    {
+#ifdef PELKO_SANITIZED
+        QSKIP("the sanitizers' allocator reports an exhausted memory limit itself");
+#endif
+        QProcess process;
+        process.start(QStringLiteral("sh"),
+                      {QStringLiteral("-c"), QStringLiteral("ulimit -v 500000 && exec \"$0\" \"$@\""),
+                       QStringLiteral(PELKO_BUILD_PROGRAM), QStringLiteral("--data-dir"), edition(),
+                       QStringLiteral("--project"), QStringLiteral("/dev/zero"), QStringLiteral("--template"),
+                       QStringLiteral("Note.txt"), QStringLiteral("--output"),
+                       out(QStringLiteral("oom.txt"))});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("not enough memory")), qPrintable(err));
+        QVERIFY(!QFileInfo::exists(out(QStringLiteral("oom.txt"))));
+    }
+
+    // SIGINT, SIGTERM or SIGHUP while the document is being written: the file written beside the
+    // output (the user's answers) goes, and the program ends as the signal ends it, so that a
+    // shell sees 128 + the signal and a batch loop stops.
+    void interruptedSaveLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void interruptedSaveLeavesNothingBehind()
+    {
+        QFETCH(int, signal);
+        // Long enough to write that the signal reliably arrives while it is written.
+        const QString templatePath = m_dir.filePath(QStringLiteral("long.txt"));
+        if (!QFileInfo::exists(templatePath))
+            writeFile(templatePath,
+                      QByteArray("A line of a long letter, and many more like it.\n").repeated(400000));
+        const QString folder = m_dir.filePath(QStringLiteral("interrupted"));
+        QVERIFY(QDir().mkpath(folder));
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE) >= 0);
+        bool interrupted = false;
+        for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+            QProcess process;
+            process.start(QStringLiteral(PELKO_BUILD_PROGRAM),
+                          {QStringLiteral("--data-dir"), edition(), QStringLiteral("--project"),
+                           m_dir.filePath(QStringLiteral("full.pelq")), QStringLiteral("--template"),
+                           templatePath, QStringLiteral("--output"), folder + QStringLiteral("/letter.txt")});
+            QVERIFY(process.waitForStarted());
+            // The moment the file beside the output appears, the document is being written.
+            pollfd ready{watch, POLLIN, 0};
+            QCOMPARE(::poll(&ready, 1, 60000), 1);
+            char events[4096];
+            QVERIFY(::read(watch, events, sizeof events) > 0);
+            ::kill(pid_t(process.processId()), signal);
+            QVERIFY(process.waitForFinished(60000));
+            if (process.exitStatus() == QProcess::NormalExit) {
+                // Written and renamed before the signal came: try again.
+                QCOMPARE(process.exitCode(), 0);
+                QVERIFY(QFile::remove(folder + QStringLiteral("/letter.txt")));
+                continue;
+            }
+            interrupted = true;
+            QCOMPARE(process.exitCode(), signal); // a shell shows 128 + this
+        }
+        ::close(watch);
+        QVERIFY2(interrupted, "the signal never came while the document was written");
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A full disk is named as such. Needs a small file system of its own: a tmpfs mounted in a
+    // mount namespace of the build's own (root, or a system that allows it).
+    void fullDiskSaysSo()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess process;
+        process.start(
+            QStringLiteral("unshare"),
+            {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$1\" || exit 99; shift; exec \"$@\""),
+             QStringLiteral("sh"), folder, QStringLiteral(PELKO_BUILD_PROGRAM), QStringLiteral("--project"),
+             sampleProject(), QStringLiteral("--template"), QStringLiteral("Project kick-off.pptx"),
+             QStringLiteral("--output"), folder + QStringLiteral("/deck.pptx")});
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            QFAIL("unshare did not finish");
+        if (process.exitCode() == 99 || process.error() == QProcess::FailedToStart ||
+            (process.exitCode() == 1 && process.readAllStandardError().contains("unshare")))
+            QSKIP("no way to mount a small file system here");
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 4);
+        QVERIFY2(err.contains(QStringLiteral("No space left on device")), qPrintable(err));
     }
 
     void helpDocumentsEveryOption()

@@ -1,12 +1,21 @@
 #include "core/base/StringFns.h"
 
+#include "core/base/InterruptCleanup.h"
 #include "core/base/PelkoError.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +49,17 @@ QStringConverter::Encoding converterOf(TextEncoding encoding)
         break;
     }
     return QStringConverter::Utf8;
+}
+
+bool HasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -82,7 +102,8 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
     }
     QStringDecoder decoder(converterOf(encoding), QStringConverter::Flag::Stateless);
     QString text = decoder.decode(body);
-    if (decoder.hasError())
+    // The decoder lets half a surrogate pair through; it is no valid UTF-16 all the same.
+    if (decoder.hasError() || HasLoneSurrogate(text))
         return DecodeWindows1252(body);
     return text;
 }
@@ -163,23 +184,146 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding)
     return bytes;
 }
 
+namespace {
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void CannotWrite(const QString &path, int error)
+{
+    throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, SystemError(error)));
+}
+
+QByteArray FolderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// Where writing `path` lands: symbolic links are followed to the file they name, which need not
+// exist yet.
+QByteArray LandingPath(const QString &shownPath, QByteArray path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        if (length < 0 || length == ssize_t(sizeof target))
+            CannotWrite(shownPath, length < 0 ? errno : ENAMETOOLONG);
+        const QByteArray named(target, qsizetype(length));
+        path = named.startsWith('/') ? named : FolderOf(path) + '/' + named;
+    }
+    CannotWrite(shownPath, ELOOP);
+}
+
+// A fresh file beside the target, named so that it cannot be taken for a document.
+int CreateTemporaryBeside(const QString &shownPath, const QByteArray &target, mode_t mode,
+                          std::optional<RemovedOnInterrupt> &registration, QByteArray &name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = FolderOf(target) + "/.pelko-";
+        for (int i = 0; i < 10; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        registration.emplace(name);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        registration.reset();
+        if (errno != EEXIST)
+            CannotWrite(shownPath, errno);
+    }
+    CannotWrite(shownPath, EEXIST);
+}
+
+} // namespace
+
 void WriteFileReplacing(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
+    const QByteArray target = LandingPath(path, QFile::encodeName(path));
+    struct stat existing;
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        CannotWrite(path, errno);
+    if (exists && S_ISDIR(existing.st_mode))
         throw PelkoError(QStringLiteral("Cannot write \"%1\": it is a folder.").arg(path));
-    // QSaveFile writes a file beside the target and renames it over the target only once every
-    // byte is on disk; an existing file keeps its permissions, and a link is followed, not
-    // replaced. Without that rename (no room, no permission, folder gone) nothing changes.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, reason));
+    if (exists && !S_ISREG(existing.st_mode))
+        throw PelkoError(QStringLiteral("Cannot write \"%1\": it is not a regular file.").arg(path));
+
+    std::optional<RemovedOnInterrupt> registration;
+    QByteArray temporary;
+    // The umask applies to a new file; a replaced one keeps its own permissions.
+    const int fd =
+        CreateTemporaryBeside(path, target, exists ? existing.st_mode & 0777 : 0666, registration, temporary);
+    const auto failWith = [&](int error) {
+        ::unlink(temporary.constData());
+        CannotWrite(path, error);
+    };
+    if (exists) {
+        ::fchmod(fd, existing.st_mode & 0777);
+        // Only root may give a file to someone else; for anyone else this is a no-op at best.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            ::fchown(fd, uid_t(-1), existing.st_gid);
     }
-    if (!file.commit())
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0) {
+            const int error = errno;
+            ::close(fd);
+            failWith(error);
+        }
+        data += written;
+        left -= written;
+    }
+    if (::close(fd) != 0)
+        failWith(errno);
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        failWith(errno);
+}
+
+QByteArray ReadRegularFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw PelkoError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, SystemError(errno)));
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, SystemError(errno)));
+    if (S_ISDIR(info.st_mode))
+        throw PelkoError(QStringLiteral("Cannot read \"%1\": it is a folder.").arg(path));
+    if (!S_ISREG(info.st_mode))
+        throw PelkoError(QStringLiteral("Cannot read \"%1\": it is not a regular file.").arg(path));
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        // The file may have grown since it was measured.
+        if (done == bytes.size())
+            bytes.resize(std::max<qsizetype>(4096, bytes.size() + bytes.size() / 2));
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, SystemError(errno)));
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
 }
 
 void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding)

@@ -36,8 +36,17 @@ void EncodeTextInPieces(const QString &text, TextEncoding encoding,
                         const std::function<void(QByteArrayView)> &write);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
-// failure never leaves a half-written file where a complete one was. Throws PelkoError.
+// failure never leaves a half-written file where a complete one was; an interrupt (see
+// InterruptCleanup) removes the temporary file. A symbolic link is followed: the file it names
+// is replaced. A file replaced keeps its permissions (and its owner, where the system allows); a
+// new one gets what the umask leaves of rw-rw-rw-. A folder, device, FIFO or socket at `path` is
+// refused, never replaced. Throws PelkoError with the system's reason ("No space left on
+// device").
 void WriteFileReplacing(const QString &path, const QByteArray &bytes);
+
+// The whole content of a regular file. Anything else (a folder, a FIFO that would wait for a
+// writer, a device that never ends) is refused without waiting. Throws PelkoError.
+QByteArray ReadRegularFile(const QString &path);
 
 // Decodes Windows-1252; the five bytes the code page leaves undefined map to U+0081 and so on.
 QString DecodeWindows1252(QByteArrayView bytes);

@@ -1,5 +1,21 @@
 #include "core/builders/BuildError.h"
 
+#include <new>
+
+namespace {
+
+bool IsOutOfMemory(const std::exception &failure)
+{
+    return dynamic_cast<const std::bad_alloc *>(&failure) != nullptr;
+}
+
+BuildError OutOfMemory(BuildError::Stage stage)
+{
+    return BuildError(stage, BuildMessage::NotEnoughMemory, BuildMessage::NotEnoughMemory, QString());
+}
+
+} // namespace
+
 BuildError::BuildError(Stage stage, const QString &shownText, const QString &headline, const QString &reason)
     : PelkoError(shownText)
     , m_stage(stage)
@@ -8,32 +24,44 @@ BuildError::BuildError(Stage stage, const QString &shownText, const QString &hea
 {
 }
 
-BuildError BuildError::templateUnusable(const QString &reason)
+BuildError BuildError::templateUnusable(const std::exception &failure)
 {
+    if (IsOutOfMemory(failure))
+        return OutOfMemory(Stage::Template);
+    const QString reason = DescribeFailure(failure);
     return BuildError(Stage::Template, BuildMessage::TemplateUnusable + QStringLiteral("\r\n\r\n") + reason,
                       BuildMessage::TemplateUnusable, reason);
 }
 
-BuildError BuildError::templateProcessing(const QString &reason)
+BuildError BuildError::templateProcessing(const std::exception &failure)
 {
+    if (IsOutOfMemory(failure))
+        return OutOfMemory(Stage::Template);
     return BuildError(Stage::Template, BuildMessage::TemplateProcessing, BuildMessage::TemplateProcessing,
-                      reason);
+                      DescribeFailure(failure));
 }
 
-BuildError BuildError::cleanUp(const QString &reason)
+BuildError BuildError::cleanUp(const std::exception &failure)
 {
+    if (IsOutOfMemory(failure))
+        return OutOfMemory(Stage::CleanUp);
     return BuildError(Stage::CleanUp, BuildMessage::TemplateProcessing, BuildMessage::TemplateProcessing,
-                      reason);
+                      DescribeFailure(failure));
 }
 
-BuildError BuildError::cannotSave(const QString &reason)
+BuildError BuildError::cannotSave(const std::exception &failure)
 {
-    return BuildError(Stage::Save, BuildMessage::CannotSave, BuildMessage::CannotSave, reason);
+    if (IsOutOfMemory(failure))
+        return OutOfMemory(Stage::Save);
+    return BuildError(Stage::Save, BuildMessage::CannotSave, BuildMessage::CannotSave,
+                      DescribeFailure(failure));
 }
 
 QString DescribeFailure(const std::exception &failure)
 {
     if (const auto *error = dynamic_cast<const PelkoError *>(&failure))
         return error->message();
+    if (IsOutOfMemory(failure))
+        return QStringLiteral("Not enough memory.");
     return QString::fromLocal8Bit(failure.what());
 }

@@ -12,6 +12,7 @@ inline const QString TemplateProcessing = QStringLiteral("Error processing templ
 inline const QString CannotSave =
     QStringLiteral("Cannot save to the specified file. Please choose another file.");
 inline const QString EmptyTemplate = QStringLiteral("Operation aborted");
+inline const QString NotEnoughMemory = QStringLiteral("There is not enough memory to build this document.");
 } // namespace BuildMessage
 
 // A failed build. message() is exactly what the window shows; the command line prints
@@ -22,20 +23,24 @@ public:
     enum class Stage {
         Template, // reading, filling or unpacking the template: nothing was saved
         Save,     // writing the document at the chosen path
-        CleanUp,  // removing the working folder; a document may have been saved before
+        CleanUp,  // releasing what the build made for itself; a document may have been saved before
     };
 
     BuildError(Stage stage, const QString &shownText, const QString &headline, const QString &reason);
 
+    // The failure at each stage. Running out of memory, at any stage, is told as such
+    // (BuildMessage::NotEnoughMemory, without a reason): the program goes on, with the memory
+    // the build took freed again.
     // "Cannot use the specified template file..." followed by a blank line and the reason.
-    static BuildError templateUnusable(const QString &reason);
-    static BuildError templateProcessing(const QString &reason);
-    static BuildError cleanUp(const QString &reason);
-    static BuildError cannotSave(const QString &reason);
+    static BuildError templateUnusable(const std::exception &failure);
+    static BuildError templateProcessing(const std::exception &failure);
+    static BuildError cleanUp(const std::exception &failure);
+    static BuildError cannotSave(const std::exception &failure);
 
     Stage stage() const { return m_stage; }
     QString headline() const { return m_headline; }
     QString reason() const { return m_reason; }
+    bool notEnoughMemory() const { return m_headline == BuildMessage::NotEnoughMemory; }
 
 private:
     Stage m_stage;

@@ -2,46 +2,24 @@
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
-#include "core/builders/ZipPackage.h"
+#include "core/builders/PackageCopy.h"
+#include "core/engine/SubstitutionBudget.h"
 
-#include <QDir>
-#include <QFile>
+#include <QDateTime>
 
-namespace {
-
-// Writes a part back as SetFileFromString would, but over the unpacked file and without a
-// temporary file beside it: the file system flushes a file to disk at once when it is replaced
-// or cut to nothing, costing milliseconds per part, and the private working folder needs no
-// protection against half written parts (a failed build throws it away). Encoded piece by
-// piece: a whole encoded copy of a long part would cost fresh memory.
-void overwriteFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    bool written = file.open(QIODevice::ReadWrite);
-    if (written) {
-        EncodeTextInPieces(text, TextEncoding::Utf8, [&](QByteArrayView piece) {
-            written = written && file.write(piece.data(), piece.size()) == piece.size();
-        });
-        written = written && file.flush() && file.resize(file.pos());
-    }
-    if (!written)
-        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, file.errorString()));
-}
-
-} // namespace
-
-QStringList OfficePartsToFill(const QString &packageFolder, const QString &partPattern)
+bool IsOfficePartToFill(const QString &entryName, const QString &partPattern)
 {
     const qsizetype slash = partPattern.lastIndexOf(u'/');
-    const QString partFolder = partPattern.left(slash);
-    const QStringList names =
-        QDir(packageFolder + u'/' + partFolder)
-            .entryList({partPattern.mid(slash + 1)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
-                       QDir::Unsorted);
-    QStringList parts;
-    for (const QString &name : names)
-        parts.append(partFolder + u'/' + name);
-    return parts;
+    const QStringView folder = QStringView(partPattern).left(slash + 1);
+    const QStringView namePattern = QStringView(partPattern).mid(slash + 1);
+    if (!entryName.startsWith(folder))
+        return false;
+    const QStringView name = QStringView(entryName).mid(folder.size());
+    if (name.isEmpty() || name.contains(u'/'))
+        return false;
+    if (namePattern.startsWith(u'*'))
+        return name.endsWith(namePattern.mid(1));
+    return name == namePattern;
 }
 
 const QString OfficeBuild::DocxParts = QStringLiteral("word/document.xml");
@@ -49,45 +27,58 @@ const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
 
 OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern, TOutputKind kind,
                          const TemplateFiller &filler)
+    : PreparedDocument(templatePath)
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(templatePath);
+    } catch (const std::exception &failure) {
+        throw BuildError::templateProcessing(failure);
+    }
+    build(std::move(bytes), partPattern, kind, filler);
+}
+
+OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+                         const TemplateFiller &filler)
+    : PreparedDocument(QString())
+{
+    build(std::move(templateBytes), partPattern, kind, filler);
+}
+
+void OfficeBuild::build(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+                        const TemplateFiller &filler)
 {
     try {
-        m_folder.emplace();
-        m_package.emplace(templatePath);
-        m_package->extractTo(m_folder->path());
-        fillParts(partPattern, kind, filler);
+        m_template.emplace(std::move(templateBytes));
+        const QList<PackageEntry> &entries = m_template->entries();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        // All the parts of the document draw on one budget.
+        const SubstitutionBudget::Scope budget;
+        for (const qsizetype index : EntriesToWriteAgain(*m_template)) {
+            const PackageEntry &entry = entries.at(index);
+            if (!IsOfficePartToFill(entry.name, partPattern)) {
+                m_entries.append({entry.name, UnchangedEntry(*m_template, entry), ModifiedSecondsOf(entry)});
+                continue;
+            }
+            QString text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
+            if (text.isEmpty())
+                throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(entry.name));
+            filler(text, kind);
+            m_entries.append({entry.name, Deflate([&text](const auto &write) {
+                                  EncodeTextInPieces(text, TextEncoding::Utf8, write);
+                              }),
+                              now});
+            m_filledParts.append(entry.name);
+        }
     } catch (const std::exception &failure) {
-        // The working folder goes with m_folder as the exception leaves.
-        throw BuildError::templateProcessing(DescribeFailure(failure));
+        throw BuildError::templateProcessing(failure);
     }
 }
 
-void OfficeBuild::fillParts(const QString &partPattern, TOutputKind kind, const TemplateFiller &filler)
+QByteArray OfficeBuild::documentBytes() const
 {
-    for (const QString &relative : OfficePartsToFill(m_folder->path(), partPattern)) {
-        const QString path = m_folder->path() + u'/' + relative;
-        QString text = GetFileToString(path, TextEncoding::Utf8);
-        if (text.isEmpty())
-            throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(relative));
-        filler(text, kind);
-        overwriteFile(path, text);
-        m_filledParts.append(relative);
-    }
-}
-
-void OfficeBuild::saveTo(const QString &path)
-{
-    try {
-        m_package->packFolderInto(m_folder->path(), m_filledParts, path);
-    } catch (const std::exception &failure) {
-        throw BuildError::cannotSave(DescribeFailure(failure));
-    }
-}
-
-void OfficeBuild::finish()
-{
-    try {
-        m_folder->remove();
-    } catch (const std::exception &failure) {
-        throw BuildError::cleanUp(DescribeFailure(failure));
-    }
+    PackageWriter writer;
+    for (const OutputEntry &entry : m_entries)
+        writer.add(entry.name, entry.data, entry.modified);
+    return writer.finish();
 }

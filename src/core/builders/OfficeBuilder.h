@@ -1,21 +1,22 @@
 #pragma once
 
+#include "core/builders/PackageReader.h"
+#include "core/builders/PackageWriter.h"
 #include "core/builders/PreparedDocument.h"
-#include "core/builders/WorkingFolder.h"
-#include "core/builders/ZipPackage.h"
 
 #include <QStringList>
 
 #include <optional>
 
-// The parts an office build fills in a package unpacked into `packageFolder`, relative to it, in
-// the order they are filled: the entries of the pattern's folder whose names match its last
-// component (case-sensitively), sub-folders not searched.
-QStringList OfficePartsToFill(const QString &packageFolder, const QString &partPattern);
+// Whether a package entry is one of the parts an office build fills: it stands in the folder of
+// `partPattern` (sub-folders not searched) and its name is the pattern's last component or, for
+// "*.xml", any name ending so, letter case significant.
+bool IsOfficePartToFill(const QString &entryName, const QString &partPattern);
 
-// A DOCX or PPTX document: the package unpacked into a working folder, the parts that carry
-// the text filled one by one as UTF-8 text (markup included), packed again on saving. Every
-// other part comes out byte for byte. The working folder goes with the object.
+// A DOCX or PPTX document, made in memory: the parts that carry the text are read from the
+// template package, filled one by one as UTF-8 text (markup included) and compressed again; every
+// other entry is copied compressed as it stands in the template, never unpacked. Nothing is
+// written to disk before saveTo.
 class OfficeBuild : public PreparedDocument
 {
 public:
@@ -24,23 +25,36 @@ public:
     static const QString DocxParts; // word/document.xml
     static const QString PptxParts; // ppt/slides/*.xml
 
-    // Throws BuildError (Stage::Template, "Error processing template file.") when the working
-    // folder cannot be made, the package cannot be unpacked, or a part cannot be read, is
-    // empty or cannot be filled.
+    // The most a part to fill may declare (512 MiB): its text is held in memory several times
+    // over while it is filled.
+    static constexpr qint64 MostPartBytes = qint64(512) * 1024 * 1024;
+
+    // Throws BuildError (Stage::Template, "Error processing template file.") when the template
+    // is not a regular file or not a package that can be read safely, when a part to fill
+    // declares more than MostPartBytes or does not inflate to what it declares, is empty or
+    // cannot be filled.
     OfficeBuild(const QString &templatePath, const QString &partPattern, TOutputKind kind,
                 const TemplateFiller &filler);
+    // The same from the template's bytes.
+    OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+                const TemplateFiller &filler);
 
-    void saveTo(const QString &path) override;
-    void finish() override;
+    QByteArray documentBytes() const override;
 
-    const QString &workingFolder() const { return m_folder->path(); }
     // The parts filled, relative to the package root, in the order they were filled.
     const QStringList &filledParts() const { return m_filledParts; }
 
 private:
-    void fillParts(const QString &partPattern, TOutputKind kind, const TemplateFiller &filler);
+    void build(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+               const TemplateFiller &filler);
 
-    std::optional<WorkingFolder> m_folder;
-    std::optional<TemplatePackage> m_package; // open until the build ends: unchanged parts are copied from it
+    struct OutputEntry {
+        QString name;
+        DeflatedEntry data;
+        qint64 modified; // seconds since the epoch
+    };
+
+    std::optional<PackageReader> m_template; // unchanged entries are copied from its bytes
+    QList<OutputEntry> m_entries;
     QStringList m_filledParts;
 };

@@ -1,9 +1,44 @@
 #include "core/builders/PreparedDocument.h"
 
+#include "core/base/StringFns.h"
+#include "core/builders/BuildError.h"
 #include "core/builders/OfficeBuilder.h"
 #include "core/builders/TextBuilder.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Whether both paths name one file, through links or not.
+bool IsSameFile(const QString &path, const QString &other)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(QFile::encodeName(path).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(other).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+} // namespace
+
+PreparedDocument::PreparedDocument(const QString &templatePath)
+    : m_templatePath(templatePath)
+{
+}
+
+void PreparedDocument::saveTo(const QString &path)
+{
+    try {
+        if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
+            throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
+        WriteFileReplacing(path, documentBytes());
+    } catch (const std::exception &failure) {
+        throw BuildError::cannotSave(failure);
+    }
+}
 
 QString TemplateExtensionOf(const QString &templatePath)
 {

@@ -3,6 +3,7 @@
 #include "core/builders/TemplateFiller.h"
 #include "core/engine/OutputKind.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -20,13 +21,22 @@
 class PreparedDocument
 {
 public:
+    explicit PreparedDocument(const QString &templatePath);
     virtual ~PreparedDocument() = default;
 
-    // Writes the document, replacing a file at `path` only once the new one is complete.
-    virtual void saveTo(const QString &path) = 0;
+    // The document as it is saved.
+    virtual QByteArray documentBytes() const = 0;
+
+    // Writes the document beside `path` and renames it over `path` once it is complete (see
+    // WriteFileReplacing: a link's target is replaced, a folder or device refused). Refuses to
+    // replace the template itself. Throws BuildError (Stage::Save).
+    void saveTo(const QString &path);
 
     // Releases what the build made for itself, reporting what could not be removed.
     virtual void finish() {}
+
+private:
+    QString m_templatePath;
 };
 
 // The kind a template's extension (".txt", ".htm", ".html", ".docx", ".pptx", any letter case)

@@ -2,24 +2,23 @@
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
+#include "core/engine/SubstitutionBudget.h"
 
 TextBuild::TextBuild(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler)
+    : PreparedDocument(templatePath)
 {
     try {
-        m_text = GetFileToString(templatePath);
+        m_text = DecodeText(ReadRegularFile(templatePath));
         if (m_text.isEmpty())
             throw PelkoError(BuildMessage::EmptyTemplate);
+        const SubstitutionBudget::Scope budget;
         filler(m_text, kind);
     } catch (const std::exception &failure) {
-        throw BuildError::templateUnusable(DescribeFailure(failure));
+        throw BuildError::templateUnusable(failure);
     }
 }
 
-void TextBuild::saveTo(const QString &path)
+QByteArray TextBuild::documentBytes() const
 {
-    try {
-        SetFileFromString(path, m_text, TextEncoding::Utf8);
-    } catch (const std::exception &failure) {
-        throw BuildError::cannotSave(DescribeFailure(failure));
-    }
+    return EncodeText(m_text, TextEncoding::Utf8);
 }

@@ -8,10 +8,11 @@ class TextBuild : public PreparedDocument
 {
 public:
     // Throws BuildError (Stage::Template, "Cannot use the specified template file...") when
-    // the template cannot be read, is empty ("Operation aborted") or cannot be filled.
+    // the template cannot be read or is not a regular file, is empty ("Operation aborted") or
+    // cannot be filled.
     TextBuild(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler);
 
-    void saveTo(const QString &path) override;
+    QByteArray documentBytes() const override;
 
     const QString &text() const { return m_text; }
 

@@ -4,7 +4,7 @@
 #include "core/builders/BuildError.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/checker/OfficeParagraphs.h"
-#include "core/checker/UnpackedTemplate.h"
+#include "core/checker/OfficeTemplateParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -189,10 +189,10 @@ TemplateRepair RepairSplitReferences(const QString &templatePath, const QString 
 {
     const std::optional<TOutputKind> kind = TemplateKindOf(templatePath);
     if (kind != okDOCX && kind != okPPTX)
-        throw BuildError::templateProcessing(
-            QStringLiteral("Only .docx and .pptx templates have runs to join: \"%1\".").arg(templatePath));
+        throw BuildError::templateProcessing(PelkoError(
+            QStringLiteral("Only .docx and .pptx templates have runs to join: \"%1\".").arg(templatePath)));
     TemplateRepair repair;
-    std::optional<UnpackedTemplate> package;
+    std::optional<OfficeTemplateParts> package;
     try {
         package.emplace(templatePath, *kind);
         for (const QString &part : package->filledParts()) {
@@ -201,12 +201,12 @@ TemplateRepair RepairSplitReferences(const QString &templatePath, const QString 
                 package->write(part, *repaired);
         }
     } catch (const PelkoError &error) {
-        throw BuildError::templateProcessing(error.message());
+        throw BuildError::templateProcessing(error);
     }
     try {
         package->packInto(outputPath);
     } catch (const PelkoError &error) {
-        throw BuildError::cannotSave(error.message());
+        throw BuildError::cannotSave(error);
     }
     return repair;
 }

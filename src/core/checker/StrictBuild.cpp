@@ -3,15 +3,14 @@
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
 #include "core/builders/OfficeBuilder.h"
+#include "core/builders/PackageCopy.h"
 #include "core/builders/TextBuilder.h"
 #include "core/checker/AnswerCheck.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/TextTemplateLines.h"
 #include "core/engine/ReferenceScanner.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -51,22 +50,29 @@ void AddLeftovers(QStringView paragraph, const QString &part, int line, const Re
     }
 }
 
-void AddOfficeLeftovers(const QString &folder, const ReferenceNames &names, QList<TemplateFinding> &findings)
+// Every XML part of the filled package, in the order of their names: body, headers, footers,
+// notes and the rest. A part that cannot be read or parsed holds nothing to show.
+void AddOfficeLeftovers(const QByteArray &package, const ReferenceNames &names,
+                        QList<TemplateFinding> &findings)
 {
-    const QDir root(folder);
-    QStringList parts;
-    QDirIterator files(folder, {QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext())
-        parts.append(root.relativeFilePath(files.next()));
-    parts.sort();
-    for (const QString &part : parts) {
-        QFile file(root.filePath(part));
+    const PackageReader reader(package);
+    QList<const PackageEntry *> parts;
+    for (const qsizetype index : EntriesToWriteAgain(reader)) {
+        if (reader.entries().at(index).name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+            parts.append(&reader.entries().at(index));
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const PackageEntry *a, const PackageEntry *b) { return a->name < b->name; });
+    for (const PackageEntry *part : parts) {
         pugi::xml_document document;
-        if (!file.open(QIODevice::ReadOnly) || !LoadOfficePart(document, file.readAll()))
+        try {
+            if (!LoadOfficePart(document, reader.read(*part, OfficeBuild::MostPartBytes)))
+                continue;
+        } catch (const PelkoError &) {
             continue;
+        }
         for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document))
-            AddLeftovers(paragraph.text, part, paragraph.number, names, findings);
+            AddLeftovers(paragraph.text, part->name, paragraph.number, names, findings);
     }
 }
 
@@ -98,7 +104,7 @@ QList<TemplateFinding> StrictBuild::findings(const PreparedDocument &document) c
 {
     QList<TemplateFinding> findings = m_usedUnreadable;
     if (const auto *office = dynamic_cast<const OfficeBuild *>(&document)) {
-        AddOfficeLeftovers(office->workingFolder(), m_names, findings);
+        AddOfficeLeftovers(office->documentBytes(), m_names, findings);
     } else if (const auto *text = dynamic_cast<const TextBuild *>(&document)) {
         const ScriptRanges scripts(m_kind == okHTML ? text->text() : QString());
         for (const TextTemplateLine &line : TextTemplateLines(text->text()))

@@ -9,7 +9,7 @@
 #include "core/checker/ModifierCheck.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/TextTemplateLines.h"
-#include "core/checker/UnpackedTemplate.h"
+#include "core/checker/OfficeTemplateParts.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/ListRendering.h"
 #include "core/engine/OfficeListRendering.h"
@@ -216,7 +216,7 @@ void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
 void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
                          QList<TemplateFinding> &findings)
 {
-    std::optional<UnpackedTemplate> package;
+    std::optional<OfficeTemplateParts> package;
     try {
         package.emplace(templatePath, kind);
     } catch (const PelkoError &error) {

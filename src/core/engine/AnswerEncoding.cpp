@@ -14,11 +14,36 @@ QString ApplySteps(QString value, ReplacementSteps steps)
     return value;
 }
 
+// What XML 1.0 allows in a document: TAB, LF, CR, U+0020 to U+D7FF, U+E000 to U+FFFD and whole
+// surrogate pairs. Office programs refuse a part with anything else, even written as a character
+// reference. A vertical tab, which word processors use for a manual line break, becomes a line
+// break; the rest is dropped.
+QString WithXmlCharactersOnly(const QString &value)
+{
+    QString result;
+    result.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+                result += value.at(i);
+                result += value.at(++i);
+            }
+        } else if (c == u'\v') {
+            result += u"\r\n";
+        } else if ((c >= 0x20 && !QChar::isLowSurrogate(c) && c != 0xFFFE && c != 0xFFFF) || c == u'\t' ||
+                   c == u'\n' || c == u'\r') {
+            result += QChar(c);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 QString PrepareAnswerForOfficeX(const QString &value, TOutputKind, bool forList)
 {
-    QString result = value;
+    QString result = WithXmlCharactersOnly(value);
     if (!forList)
         result = ApplySteps(result, {{u"&", u"&amp;"}, {u"\"", u"&quot;"}, {u"<", u"&lt;"}, {u">", u"&gt;"}});
     // The left single quotation mark stays: it is as often an opening quote as an apostrophe.
@@ -70,6 +95,8 @@ QString ApplyLineBreaks(TOutputKind kind, const QString &encoded)
             result += lineBreak;
             if (c == u'\r' && i + 1 < encoded.size() && encoded.at(i + 1) == u'\n')
                 ++i;
+        } else if (c == u'\t' && kind == okDOCX) {
+            result += u"</w:t><w:tab/><w:t xml:space=\"preserve\">";
         } else {
             result += c;
         }

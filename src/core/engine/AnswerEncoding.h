@@ -7,7 +7,8 @@
 // How a value is adapted to the kind of document before it replaces a reference.
 
 // XML escaping (skipped for list use, where the document tree escapes the text itself) and
-// plain forms of typographic quotes, dashes and the ellipsis.
+// plain forms of typographic quotes, dashes and the ellipsis. Characters XML 1.0 forbids are
+// dropped, a vertical tab (a manual line break) becomes CR LF.
 QString PrepareAnswerForOfficeX(const QString &value, TOutputKind kind, bool forList);
 // Named references for the copyright, registered and trade mark signs; nothing else is
 // escaped, so an answer can carry markup into an HTML template.
@@ -24,5 +25,6 @@ EncodedAnswer EncodeAnswer(TOutputKind kind, const QString &value);
 
 // Line breaks of an office value: a CR LF pair, a lone LF and a lone CR each count as one
 // break. Word gets a break element between two text elements (a break inside a text element is
-// not shown); a slide gets one space. Text and HTML values keep their line breaks.
+// not shown), and a tab element for a tab; a slide gets one space, and keeps its tabs. Text and
+// HTML values keep their line breaks.
 QString ApplyLineBreaks(TOutputKind kind, const QString &encoded);

@@ -3,6 +3,7 @@
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -130,7 +131,13 @@ QString WriteNumber(const NumberState &state)
     char buffer[400];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, state.number, std::chars_format::fixed, state.decimals);
-    return QString::fromLatin1(buffer, written.ptr - buffer);
+    const char *begin = buffer;
+    // Zero has no sign: minus zero (0 x-1, a typed "-0") and negatives that round to nothing
+    // are written as 0.
+    if (*begin == '-' &&
+        std::all_of<const char *>(begin + 1, written.ptr, [](char c) { return c == '0' || c == '.'; }))
+        ++begin;
+    return QString::fromLatin1(begin, written.ptr - begin);
 }
 
 } // namespace

@@ -67,7 +67,19 @@ void AppendWordListParagraph(pugi::xml_node paragraph, const char *level, const 
     pugi::xml_node numbering = properties.append_child("w:numPr");
     numbering.append_child("w:ilvl").append_attribute("w:val") = level;
     numbering.append_child("w:numId").append_attribute("w:val") = numberingId;
-    SetText(paragraph.append_child("w:r").append_child("w:t"), item);
+    // Word shows a tab only as its own element between text elements.
+    pugi::xml_node run = paragraph.append_child("w:r");
+    const QStringList pieces = item.split(u'\t');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            run.append_child("w:tab");
+        if (pieces.at(i).isEmpty())
+            continue;
+        pugi::xml_node text = run.append_child("w:t");
+        if (pieces.at(i).front().isSpace() || pieces.at(i).back().isSpace())
+            text.append_attribute("xml:space") = "preserve";
+        SetText(text, pieces.at(i));
+    }
 }
 
 void SetEnglishRunAttributes(pugi::xml_node properties)

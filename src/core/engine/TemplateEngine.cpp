@@ -11,6 +11,7 @@
 #include "core/engine/NumberModifiers.h"
 #include "core/engine/OfficeListRendering.h"
 #include "core/engine/ReferenceScanner.h"
+#include "core/engine/SubstitutionBudget.h"
 #include "core/engine/VariableKinds.h"
 
 #include <QHash>
@@ -45,6 +46,37 @@ public:
 
 private:
     int &m_depth;
+};
+
+// The budget a top-level call and the calls nested in it draw on: the open scope's, or one of
+// its own.
+class BudgetInUse
+{
+public:
+    BudgetInUse(SubstitutionBudget *&inUse, bool topLevel)
+        : m_inUse(inUse)
+        , m_topLevel(topLevel)
+    {
+        if (!m_topLevel)
+            return;
+        m_inUse = SubstitutionBudget::current();
+        if (!m_inUse) {
+            m_own.emplace();
+            m_inUse = &*m_own;
+        }
+    }
+    ~BudgetInUse()
+    {
+        if (m_topLevel)
+            m_inUse = nullptr;
+    }
+    BudgetInUse(const BudgetInUse &) = delete;
+    BudgetInUse &operator=(const BudgetInUse &) = delete;
+
+private:
+    SubstitutionBudget *&m_inUse;
+    bool m_topLevel;
+    std::optional<SubstitutionBudget> m_own;
 };
 
 // Each UTF-16 code unit lowered on its own, so that lengths and positions stay the same.
@@ -119,6 +151,12 @@ TemplateEngine::~TemplateEngine() = default;
 void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text)
 {
     const DepthGuard depth(VarReplacementRecursionDepth);
+    const BudgetInUse budget(m_budget, VarReplacementRecursionDepth == 1);
+    // Only the template counts: a nested call's text (a list entry) is what the call above
+    // produced.
+    if (VarReplacementRecursionDepth == 1)
+        m_budget->grantTemplate(text.size());
+    const qsizetype sizeBefore = text.size();
     const QDate today = m_today();
     AnswerListTable lists;
     LoadAnswerLists(m_listsFolder, lists);
@@ -133,8 +171,13 @@ void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind,
     }
     SubstitutionCall call{answers, kind, lists, AnswerListPicks(m_random), today};
     QString buffer;
-    for (const QString &line : working.lines())
+    for (const QString &line : working.lines()) {
+        // Each pass walks what the ones before added: text grown without end would be walked
+        // again for every variable that follows.
+        m_budget->spend(std::max<qsizetype>(0, text.size() - sizeBefore),
+                        u'[' + TrimControl(NameValueList::nameOf(line)) + u']');
         ReplaceVariable(line, call, text, buffer);
+    }
 }
 
 bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall &call, QString &text)
@@ -174,14 +217,18 @@ bool TemplateEngine::ReplaceAllAtOnce(const QStringList &lines, SubstitutionCall
             std::optional<QString> inserted;
             if (const auto made = madeBefore.constFind(request); repeatable && made != madeBefore.cend())
                 inserted = *made;
+            const QStringView referenceText =
+                QStringView(text).mid(reference.start, reference.end - reference.start + 1);
             if (!inserted) {
                 const std::optional<QString> value =
-                    ValueFor(lines.at(reference.variable), reference.modifiers, call);
+                    ValueFor(lines.at(reference.variable), reference.modifiers, referenceText, call);
                 if (value)
                     inserted = ApplyLineBreaks(call.kind, EncodeAnswer(call.kind, *value).encoded);
                 if (inserted && repeatable)
                     madeBefore.insert(request, *inserted);
             }
+            if (inserted)
+                m_budget->spend(inserted->size(), referenceText);
             // A bracket in a value could make or complete a reference, and a pass goes on one
             // character after the start of what it inserted: past an empty value, that skips
             // the first character of what follows. Only the passes know what comes of that.
@@ -226,7 +273,7 @@ void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &ca
     // call for the same reference could only find its own output again.
     QSet<QString> renderedInOffice;
     while (const std::optional<ReferenceScanner::Reference> reference = scanner.next()) {
-        const std::optional<QString> value = ValueFor(line, reference->modifiers, call);
+        const std::optional<QString> value = ValueFor(line, reference->modifiers, reference->text, call);
         if (!value) {
             scanner.skip(*reference);
             continue;
@@ -234,7 +281,9 @@ void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &ca
         const EncodedAnswer encoded = EncodeAnswer(call.kind, *value);
         const ListKind listKind = ListKindOf(reference->modifiers);
         if (listKind == ListKind::None) {
-            scanner.replace(*reference, ApplyLineBreaks(call.kind, encoded.encoded));
+            const QString inserted = ApplyLineBreaks(call.kind, encoded.encoded);
+            m_budget->spend(inserted.size(), reference->text);
+            scanner.replace(*reference, inserted);
             continue;
         }
         if (IsOfficeKind(call.kind)) {
@@ -247,18 +296,21 @@ void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &ca
         }
         QString text = scanner.currentText();
         const qsizetype position = scanner.positionInText(*reference);
+        const qsizetype sizeBefore = text.size();
         const ListRendering rendering =
             AddAnswerAsList(*m_officeLists, call.kind, reference->text, encoded.listText,
                             listKind == ListKind::Numbered, text);
-        if (rendering.changed)
+        if (rendering.changed) {
+            m_budget->spend(std::max<qsizetype>(0, text.size() - sizeBefore), reference->text);
             scanner.continueAfterRendering(text, position, rendering);
-        else
+        } else {
             scanner.skip(*reference);
+        }
     }
 }
 
 std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStringList &modifiers,
-                                                SubstitutionCall &call)
+                                                QStringView reference, SubstitutionCall &call)
 {
     // The kind tests look at the name as written, letter case significant.
     const QString name = NameValueList::nameOf(line);
@@ -268,7 +320,7 @@ std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStri
     if (IsDateVariable(name))
         value = ApplyDateModifiers(value, modifiers, call.today);
     if (value == AnswerListMarker) {
-        const std::optional<QString> entry = PickListEntry(name, modifiers, call);
+        const std::optional<QString> entry = PickListEntry(name, modifiers, reference, call);
         if (!entry)
             return std::nullopt;
         value = *entry;
@@ -277,14 +329,20 @@ std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStri
 }
 
 std::optional<QString> TemplateEngine::PickListEntry(const QString &name, const QStringList &modifiers,
-                                                     SubstitutionCall &call)
+                                                     QStringView reference, SubstitutionCall &call)
 {
     // A recorded answer may itself be the marker text without a list of its name.
     const auto list = call.lists.constFind(name);
     if (list == call.lists.cend())
         return std::nullopt;
     QString entry = call.picks.pick(name, *list, AnswerListGroupKey(modifiers));
-    if (VarReplacementRecursionDepth < EntrySubstitutionDepthLimit)
+    if (VarReplacementRecursionDepth < EntrySubstitutionDepthLimit) {
+        // A nested call costs far more than the characters it inserts: it reads the lists again
+        // and goes through every answer.
+        m_budget->spend(SubstitutionBudget::FilledEntryCost +
+                            SubstitutionBudget::PerLineCost * (call.answers.count() + call.lists.size()),
+                        reference);
         ReplaceVars(call.answers, okTXT, entry);
+    }
     return entry;
 }

@@ -14,6 +14,7 @@
 
 class OfficeListRenderer;
 class ReferenceScanner;
+class SubstitutionBudget;
 struct SubstitutionCall;
 
 // Fills templates: every reference "[name modifiers]" to an answer or an answer list is
@@ -36,7 +37,9 @@ public:
 
     // Fills `text` in place from `answers` (lines name=escaped value; never changed). Throws
     // PelkoError (a date out of range, a number too large to write, two list files with one
-    // name, an unreadable list file); the text then keeps the replacements made before.
+    // name, an unreadable list file, a fill beyond the SubstitutionBudget); the text then keeps
+    // the replacements made before. A call draws on the budget of the open
+    // SubstitutionBudget::Scope, or else on a budget of its own.
     void ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text);
 
     // How many ReplaceVars calls are running: 0 between builds, 1 in a top-level call.
@@ -52,14 +55,15 @@ private:
     void ReplaceVariable(const QString &line, SubstitutionCall &call, QString &text, QString &buffer);
     void ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner);
     // The value for one reference, or nothing when the reference is to be left alone.
-    std::optional<QString> ValueFor(const QString &line, const QStringList &modifiers,
+    std::optional<QString> ValueFor(const QString &line, const QStringList &modifiers, QStringView reference,
                                     SubstitutionCall &call);
     std::optional<QString> PickListEntry(const QString &name, const QStringList &modifiers,
-                                         SubstitutionCall &call);
+                                         QStringView reference, SubstitutionCall &call);
 
     QString m_listsFolder;
     QRandomGenerator m_random;
     std::function<QDate()> m_today;
     std::unique_ptr<OfficeListRenderer> m_officeLists;
     int VarReplacementRecursionDepth = 0;
+    SubstitutionBudget *m_budget = nullptr; // while a top-level call runs
 };

@@ -23,6 +23,9 @@ TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> 
 TPelkoMainForm::~TPelkoMainForm()
 {
     FormDestroy();
+    // Hidden while it is still whole: hiding moves the focus, and the focus events reach the
+    // window's handlers, which must not run once only the QWidget part of it is left.
+    hide();
 }
 
 void TPelkoMainForm::closeEvent(QCloseEvent *event)

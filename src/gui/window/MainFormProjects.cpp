@@ -15,6 +15,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <new>
+
 void TPelkoMainForm::ConnectProjectCommands()
 {
     connect(bbNewProject, &QAbstractButton::clicked, this, &TPelkoMainForm::bbNewProjectClick);
@@ -45,6 +47,10 @@ bool TPelkoMainForm::LoadProjectOrReport(const QString &FileName)
         return true;
     } catch (const PelkoError &error) {
         dialogs().showError(this, error.message());
+        return false;
+    } catch (const std::bad_alloc &) {
+        // A file of hundreds of megabytes on a small machine: the session goes on as it was.
+        dialogs().showError(this, QStringLiteral("There is not enough memory to open \"%1\".").arg(FileName));
         return false;
     }
 }
@@ -112,7 +118,7 @@ void TPelkoMainForm::LoadDefaultProject()
         return;
     try {
         LoadProject(path);
-    } catch (const PelkoError &) {
-        // A default project that cannot be read is as if there were none.
+    } catch (const std::exception &) {
+        // A default project that cannot be read (or is too large to read) is as if there were none.
     }
 }

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 class StringFnsTest : public QObject
 {
     Q_OBJECT
@@ -22,6 +26,12 @@ class StringFnsTest : public QObject
             qFatal("cannot write fixture");
         file.write(bytes);
         return path;
+    }
+
+    // A character device like /dev/null at `path`; false where the test may not make one.
+    static bool MakeNullDevice(const QString &path)
+    {
+        return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     }
 
     static QByteArray readBytes(const QString &path)
@@ -56,6 +66,11 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
         QTest::newRow("utf-16 mark only") << QByteArray("\xFF\xFE") << QString();
+        // Half a surrogate pair is no UTF-16 text, and would not survive being written again.
+        QTest::newRow("utf-16 with a lone surrogate falls back to 1252") << QByteArray("\xFF\xFE"
+                                                                                       "a\0\x61\xDD",
+                                                                                       6)
+                                                                         << QStringLiteral("a\0a\u00DD");
     }
 
     void readsWithMarkDetection()
@@ -156,6 +171,120 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             PelkoError,
             SetFileFromString(m_dir.filePath(QStringLiteral("no/such/dir/x.txt")), QStringLiteral("x")));
+    }
+
+    // Documents hold answers: a new one is as private as the user's umask says, and one that
+    // is replaced keeps the permissions its owner gave it.
+    void newFilesHonourTheUmaskReplacedOnesKeepTheirMode_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("existingMode"); // -1: no file there yet
+        QTest::addColumn<int>("expectedMode");
+        QTest::newRow("new, umask 077") << 077 << -1 << 0600;
+        QTest::newRow("new, umask 022") << 022 << -1 << 0644;
+        QTest::newRow("new, umask 002") << 002 << -1 << 0664;
+        QTest::newRow("replaced 0640, umask 022") << 022 << 0640 << 0640;
+        QTest::newRow("replaced 0666, umask 077") << 077 << 0666 << 0666;
+    }
+
+    void newFilesHonourTheUmaskReplacedOnesKeepTheirMode()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, existingMode);
+        QFETCH(int, expectedMode);
+        const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("mode.txt")));
+        ::unlink(path.constData());
+        if (existingMode >= 0) {
+            WriteFileReplacing(QFile::decodeName(path), "old");
+            QCOMPARE(::chmod(path.constData(), mode_t(existingMode)), 0);
+        }
+        const mode_t before = ::umask(mode_t(umask));
+        WriteFileReplacing(QFile::decodeName(path), "new");
+        ::umask(before);
+        struct stat info;
+        QCOMPARE(::stat(path.constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), expectedMode);
+        QCOMPARE(readBytes(QFile::decodeName(path)), QByteArray("new"));
+    }
+
+    void symbolicLinkHasItsTargetReplaced()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("real.txt"));
+        const QString link = m_dir.filePath(QStringLiteral("link.txt"));
+        WriteFileReplacing(target, "old");
+        QVERIFY(QFile::link(QStringLiteral("real.txt"), link)); // relative to the link's folder
+        WriteFileReplacing(link, "new");
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(target), QByteArray("new"));
+
+        // A link to a file not made yet makes it.
+        const QString dangling = m_dir.filePath(QStringLiteral("dangling.txt"));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("later.txt")), dangling));
+        WriteFileReplacing(dangling, "made");
+        QCOMPARE(readBytes(m_dir.filePath(QStringLiteral("later.txt"))), QByteArray("made"));
+    }
+
+    void whatIsNoRegularFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder";
+        QTest::newRow("FIFO") << "fifo"
+                              << "it is not a regular file";
+        QTest::newRow("device") << "device"
+                                << "it is not a regular file";
+        QTest::newRow("link to a FIFO") << "link"
+                                        << "it is not a regular file";
+    }
+
+    void whatIsNoRegularFileIsNeverReplaced()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        QString path = folder.filePath(kind);
+        const QByteArray fifo = QFile::encodeName(folder.filePath(QStringLiteral("fifo")));
+        if (kind == u"folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == u"device") {
+            // A device of the test's own, never the system's: a writer that got this wrong would
+            // replace it.
+            if (!MakeNullDevice(path))
+                QSKIP("no permission to make a device node here");
+        } else
+            QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        if (kind == u"link")
+            QVERIFY(QFile::link(QFile::decodeName(fifo), path));
+        try {
+            WriteFileReplacing(path, "document");
+            QFAIL("it was written");
+        } catch (const PelkoError &error) {
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(!S_ISREG(info.st_mode));
+        QCOMPARE(QDir(folder.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .filter(QStringLiteral(".pelko-")),
+                 QStringList());
+    }
+
+    // A FIFO would wait for a writer for ever, a device might never end.
+    void readRegularFileRefusesEverythingElseAtOnce()
+    {
+        const QByteArray fifo = QFile::encodeName(m_dir.filePath(QStringLiteral("wait")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        QStringList refused{QFile::decodeName(fifo), m_dir.path()};
+        const QString device = m_dir.filePath(QStringLiteral("null"));
+        if (MakeNullDevice(device))
+            refused.append(device);
+        for (const QString &path : refused)
+            QVERIFY_THROWS_EXCEPTION(PelkoError, ReadRegularFile(path));
+        QCOMPARE(ReadRegularFile(writeBytes("plain")), QByteArray("plain"));
+        ::unlink(fifo.constData());
+        QFile::remove(device);
     }
 };
 

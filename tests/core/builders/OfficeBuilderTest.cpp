@@ -3,7 +3,7 @@
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PackageFixture.h"
-#include "core/builders/WorkingFolder.h"
+#include "core/engine/SubstitutionBudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <new>
 
 class OfficeBuilderTest : public QObject
 {
@@ -32,10 +34,20 @@ class OfficeBuilderTest : public QObject
         };
     }
 
+    // Builds keep everything in memory until they save: nothing may appear here.
     QString tempRoot() const { return m_dir.filePath(QStringLiteral("tmp")); }
     QStringList leftInTemp() const
     {
         return QDir(tempRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture");
+        return path;
     }
 
     QString package(const PackageEntries &entries, const QString &name = QStringLiteral("in.docx"))
@@ -68,26 +80,33 @@ class OfficeBuilderTest : public QObject
         return ReadPackage(outputPath());
     }
 
-    static void expectTemplateFailure(const std::function<void()> &build)
+    // The reason a build of the template is refused for; empty when it is not refused.
+    QString refusal(const QString &templatePath, const QString &parts = OfficeBuild::DocxParts)
     {
         try {
-            build();
-            QFAIL("the template was accepted");
+            OfficeBuild(templatePath, parts, parts == OfficeBuild::DocxParts ? okDOCX : okPPTX, fakeEngine());
         } catch (const BuildError &error) {
-            QCOMPARE(error.stage(), BuildError::Stage::Template);
-            QCOMPARE(error.message(), QStringLiteral("Error processing template file."));
-            QVERIFY(!error.reason().isEmpty());
+            if (error.stage() != BuildError::Stage::Template ||
+                error.message() != QStringLiteral("Error processing template file."))
+                return QStringLiteral("wrong error: ") + error.message();
+            return error.reason().isEmpty() ? QStringLiteral("no reason") : error.reason();
         }
+        return {};
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("tmp")));
-        qputenv("TMP", tempRoot().toLocal8Bit());
+        for (const char *name : {"TMP", "TMPDIR", "TEMP"})
+            qputenv(name, tempRoot().toLocal8Bit());
     }
 
-    void cleanupTestCase() { qunsetenv("TMP"); }
+    void cleanupTestCase()
+    {
+        for (const char *name : {"TMP", "TMPDIR", "TEMP"})
+            qunsetenv(name);
+    }
 
     void init()
     {
@@ -116,19 +135,19 @@ private slots:
         QCOMPARE(PackageMethods(outputPath()), QList<int>(in.size(), ZIP_CM_DEFLATE));
     }
 
-    void packingWalksDepthFirst()
+    // Office programs look for [Content_Types].xml first; whatever the order, it is the template's.
+    void entriesKeepTheTemplateOrder()
     {
-        const PackageEntries out = buildDocx(package(docxEntries("<w:document/>")));
-        // Each folder's files stand together: the walk finishes a folder before leaving it.
-        QStringList folders;
-        for (const auto &[name, bytes] : out) {
-            const QString folder = name.section(u'/', 0, -2);
-            if (folders.isEmpty() || folders.last() != folder) {
-                QVERIFY2(!folders.contains(folder), qPrintable(name));
-                folders.append(folder);
-            }
-        }
-        QVERIFY(folders.contains(QStringLiteral("word/media")));
+        PackageEntries in = docxEntries("<w:document/>");
+        std::reverse(in.begin(), in.end());
+        const PackageEntries out = buildDocx(package(in));
+        QStringList inNames;
+        QStringList outNames;
+        for (const auto &[name, bytes] : in)
+            inNames.append(name);
+        for (const auto &[name, bytes] : out)
+            outNames.append(name);
+        QCOMPARE(outNames, inNames);
     }
 
     void splitRunsReachTheEngineUnjoined()
@@ -183,62 +202,108 @@ private slots:
         }
     }
 
+    // Each slide is filled on its own, but what the slides add together is limited as one.
+    void slidesDrawOnOneSubstitutionBudget()
+    {
+        const PackageEntries in = {
+            {QStringLiteral("ppt/slides/slide1.xml"), QByteArray("<p:sld/>")},
+            {QStringLiteral("ppt/slides/slide2.xml"), QByteArray("<p:sld/>")},
+        };
+        QList<SubstitutionBudget *> budgets;
+        OfficeBuild(package(in, QStringLiteral("in.pptx")), OfficeBuild::PptxParts, okPPTX,
+                    [&](QString &, TOutputKind) { budgets.append(SubstitutionBudget::current()); });
+        QCOMPARE(budgets.size(), 2);
+        QVERIFY(budgets.first() != nullptr);
+        QCOMPARE(budgets.last(), budgets.first());
+        QCOMPARE(SubstitutionBudget::current(), nullptr);
+    }
+
     void packageWithoutTheMainPartIsSavedAsARepackedCopy()
     {
         PackageEntries in = docxEntries(QByteArray());
         in.removeIf([](const auto &entry) { return entry.first == u"word/document.xml"; });
-        PackageEntries out = buildDocx(package(in));
+        QCOMPARE(buildDocx(package(in)), in);
         QCOMPARE(m_received, QStringList());
-        // The same entries, in the order of the walk through the working folder.
-        std::sort(out.begin(), out.end());
-        std::sort(in.begin(), in.end());
-        QCOMPARE(out, in);
     }
 
     void unusablePackagesAreRefused_data()
     {
-        QTest::addColumn<QByteArray>("document");
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("not a zip") << QByteArray("PK but not really a package") << false;
-        QTest::newRow("empty main part") << QByteArray() << true;
-        QTest::newRow("main part only a mark") << QByteArray("\xEF\xBB\xBF") << true;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a zip") << QByteArray("PK but not really a package") << "not a zip package";
+        QTest::newRow("empty main part")
+            << RawPackage({RawEntry::deflated("word/document.xml", "")}) << "is empty";
+        QTest::newRow("main part only a mark")
+            << RawPackage({RawEntry::deflated("word/document.xml", "\xEF\xBB\xBF")}) << "is empty";
+        const QByteArray good = RawPackage({RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>")});
+        QTest::newRow("cut short") << good.left(good.size() - 30) << "not a zip package";
+        RawEntry damaged = RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>");
+        damaged.crc ^= 1;
+        QTest::newRow("wrong checksum") << RawPackage({damaged}) << "does not match its checksum";
+        RawEntry squeezed = RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>");
+        squeezed.method = 12;
+        QTest::newRow("other compression") << RawPackage({squeezed}) << "is compressed with method 12";
+        QTest::newRow("NUL in a name") << RawPackage({RawEntry::deflated(QByteArray("word/a\0b", 8), "x")})
+                                       << "has a control character in its name";
+        // The zip writer cannot write such a name again.
+        QTest::newRow("control character in a name")
+            << RawPackage({RawEntry::deflated("ppt/sli\x06\x06slide2.xml", "x")})
+            << "has a control character in its name";
     }
 
     void unusablePackagesAreRefused()
     {
-        QFETCH(QByteArray, document);
-        QFETCH(bool, zip);
-        QString path = m_dir.filePath(QStringLiteral("bad.docx"));
-        if (zip) {
-            path = package(docxEntries(document), QStringLiteral("bad.docx"));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(document);
-        }
-        expectTemplateFailure([&] { OfficeBuild(path, OfficeBuild::DocxParts, okDOCX, fakeEngine()); });
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString refused = refusal(writeFile(QStringLiteral("bad.docx"), bytes));
+        QVERIFY2(refused.contains(reason), qPrintable(refused));
         QCOMPARE(m_received, QStringList());
     }
 
     void missingTemplateIsRefused()
     {
-        expectTemplateFailure([&] {
-            OfficeBuild(m_dir.filePath(QStringLiteral("none.docx")), OfficeBuild::DocxParts, okDOCX,
-                        fakeEngine());
-        });
+        QVERIFY(refusal(m_dir.filePath(QStringLiteral("none.docx"))).contains(QStringLiteral("Cannot open")));
+    }
+
+    // A FIFO would keep the build waiting for a writer forever.
+    void templateThatIsNoRegularFileIsRefused()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo.docx"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(refusal(fifo).contains(QStringLiteral("not a regular file")));
+        QVERIFY(refusal(m_dir.path() + QStringLiteral("/tmp")).contains(QStringLiteral("is a folder")));
+        QFile::remove(fifo);
     }
 
     void engineFailureIsRefused()
     {
         const QString path = package(docxEntries("<w:t>[name]</w:t>"));
-        expectTemplateFailure([&] {
+        try {
             OfficeBuild(path, OfficeBuild::DocxParts, okDOCX, [](QString &, TOutputKind) {
                 throw PelkoError(QStringLiteral("Duplicates not allowed"));
             });
-        });
+            QFAIL("the build went through");
+        } catch (const BuildError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Error processing template file."));
+            QCOMPARE(error.reason(), QStringLiteral("Duplicates not allowed"));
+        }
     }
 
-    void entriesLeadingOutOfTheWorkingFolderAreRefused_data()
+    void runningOutOfMemoryIsToldAsSuch()
+    {
+        const QString path = package(docxEntries("<w:t>[name]</w:t>"));
+        try {
+            OfficeBuild(path, OfficeBuild::DocxParts, okDOCX,
+                        [](QString &, TOutputKind) { throw std::bad_alloc(); });
+            QFAIL("the build went through");
+        } catch (const BuildError &error) {
+            QVERIFY(error.notEnoughMemory());
+            QCOMPARE(error.stage(), BuildError::Stage::Template);
+            QCOMPARE(error.message(), QStringLiteral("There is not enough memory to build this document."));
+        }
+    }
+
+    void entriesLeadingOutOfTheirFolderAreRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("parent") << QStringLiteral("../escaped.txt");
@@ -246,15 +311,98 @@ private slots:
         QTest::newRow("absolute") << m_dir.filePath(QStringLiteral("escaped.txt"));
     }
 
-    void entriesLeadingOutOfTheWorkingFolderAreRefused()
+    void entriesLeadingOutOfTheirFolderAreRefused()
     {
         QFETCH(QString, name);
         PackageEntries entries = docxEntries("<w:t>[name]</w:t>");
         entries.append({name, QByteArray("outside")});
-        const QString path = package(entries);
-        expectTemplateFailure([&] { OfficeBuild(path, OfficeBuild::DocxParts, okDOCX, fakeEngine()); });
-        QVERIFY(!QFileInfo::exists(tempRoot() + QStringLiteral("/escaped.txt")));
+        QVERIFY(!refusal(package(entries)).isEmpty());
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("escaped.txt"))));
+        QCOMPARE(m_received, QStringList());
+    }
+
+    // Parts that are not filled are copied compressed, never unpacked: an entry that claims to
+    // unpack to 3 GiB (and might, filling the disk) costs no more than its compressed bytes. This
+    // one would not even unpack: its data is damaged.
+    void unfilledEntriesAreCopiedWithoutUnpacking()
+    {
+        RawEntry media{"word/media/huge.bin",
+                       QByteArray("\xFF not Deflate data at all"),
+                       8,
+                       0x12345678,
+                       0xC0000000u,
+                       -1};
+        const QString path =
+            writeFile(QStringLiteral("bomb.docx"),
+                      RawPackage({RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>"), media}));
+        OfficeBuild document(path, OfficeBuild::DocxParts, okDOCX, fakeEngine());
+        document.saveTo(outputPath());
+        int code = 0;
+        zip_t *output = zip_open(QFile::encodeName(outputPath()).constData(), ZIP_RDONLY, &code);
+        QVERIFY(output);
+        zip_stat_t stat;
+        const bool found = zip_stat(output, "word/media/huge.bin", 0, &stat) == 0;
+        zip_discard(output);
+        QVERIFY(found);
+        QCOMPARE(stat.size, zip_uint64_t(0xC0000000u));
+        QCOMPARE(stat.crc, zip_uint32_t(0x12345678));
+        QCOMPARE(stat.comp_size, zip_uint64_t(media.stored.size()));
+        QVERIFY(QFileInfo(outputPath()).size() < 2000);
+    }
+
+    // The ways a small package is made to unpack to far more than it holds.
+    void packagesThatUnpackBeyondWhatTheyHoldAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("parts");
+        QTest::addColumn<QString>("reason");
+
+        // Twenty slides, one compressed block of 64 KiB that inflates to 16 MiB.
+        QList<RawEntry> slides{RawEntry::deflated("ppt/slides/slide0.xml", QByteArray(16 << 20, '<'))};
+        for (int i = 1; i < 20; ++i) {
+            RawEntry again = slides.first();
+            again.name = "ppt/slides/slide" + QByteArray::number(i) + ".xml";
+            again.sharesDataOf = 0;
+            slides.append(again);
+        }
+        QTest::newRow("directory records sharing one block")
+            << RawPackage(slides) << OfficeBuild::PptxParts << "entries overlap";
+
+        RawEntry lying = RawEntry::deflated("word/document.xml", QByteArray(1 << 20, '<'));
+        lying.size = 1000;
+        QTest::newRow("part inflating past what it declares")
+            << RawPackage({lying}) << OfficeBuild::DocxParts << "inflates past the size it declares";
+
+        // Declared honestly, but beyond what a part to fill may hold.
+        QByteArray zeros(1 << 20, '\0');
+        z_stream stream{};
+        deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        QByteArray deflated(4 << 20, Qt::Uninitialized);
+        stream.next_out = reinterpret_cast<Bytef *>(deflated.data());
+        stream.avail_out = uInt(deflated.size());
+        uLong crc = crc32_z(0, nullptr, 0);
+        const int megabytes = 513;
+        for (int i = 0; i < megabytes; ++i) {
+            stream.next_in = reinterpret_cast<Bytef *>(zeros.data());
+            stream.avail_in = uInt(zeros.size());
+            deflate(&stream, i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH);
+            crc = crc32_z(crc, reinterpret_cast<const Bytef *>(zeros.constData()), size_t(zeros.size()));
+        }
+        deflated.truncate(qsizetype(stream.total_out));
+        deflateEnd(&stream);
+        const RawEntry huge{"word/document.xml", deflated, 8, quint32(crc), quint32(megabytes) << 20, -1};
+        QTest::newRow("part declaring more than 512 MiB")
+            << RawPackage({huge}) << OfficeBuild::DocxParts
+            << "declares 537,919,488 bytes, more than the 536,870,912";
+    }
+
+    void packagesThatUnpackBeyondWhatTheyHoldAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, parts);
+        QFETCH(QString, reason);
+        const QString refused = refusal(writeFile(QStringLiteral("bomb.zip"), bytes), parts);
+        QVERIFY2(refused.contains(reason), qPrintable(refused));
         QCOMPARE(m_received, QStringList());
     }
 
@@ -274,17 +422,8 @@ private slots:
                 0);
             QCOMPARE(zip_close(archive), 0);
         }
-        OfficeBuild document(path, OfficeBuild::DocxParts, okDOCX, fakeEngine());
-        const QFileInfo link(document.workingFolder() + QStringLiteral("/word/link"));
-        QVERIFY(link.exists());
-        QVERIFY(!link.isSymLink());
-        QVERIFY(link.isFile());
-
         // The unchanged entry is copied from the template, but not as a link.
-        document.saveTo(outputPath());
-        document.finish();
-        QCOMPARE(EntryBytes(ReadPackage(outputPath()), QStringLiteral("word/link")),
-                 QByteArray("../../../etc"));
+        QCOMPARE(EntryBytes(buildDocx(path), QStringLiteral("word/link")), QByteArray("../../../etc"));
         int code = 0;
         zip_t *output = zip_open(QFile::encodeName(outputPath()).constData(), ZIP_RDONLY, &code);
         QVERIFY(output);
@@ -319,16 +458,21 @@ private slots:
         QCOMPARE(PackageMethods(outputPath()), QList<int>(out.size(), ZIP_CM_DEFLATE));
     }
 
-    void cancellingLeavesNoWorkingFolder()
+    // The window keeps the filled document while its save panel is open: still nothing on disk,
+    // and nothing when the user cancels.
+    void nothingIsWrittenBeforeSaving()
     {
         const QString path = package(docxEntries("<w:t>[name]</w:t>"));
+        const QStringList before =
+            QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         {
             OfficeBuild document(path, OfficeBuild::DocxParts, okDOCX, fakeEngine());
-            QVERIFY(QFileInfo(document.workingFolder()).isDir());
-            QCOMPARE(leftInTemp().size(), 1);
+            QCOMPARE(document.filledParts(), QStringList{QStringLiteral("word/document.xml")});
+            QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     before);
         } // the user cancelled the save panel
-        QCOMPARE(leftInTemp(), QStringList());
-        QVERIFY(!QFileInfo::exists(outputPath()));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 before);
     }
 
     void savingReplacesAnExistingFileCompletely()

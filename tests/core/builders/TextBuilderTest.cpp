@@ -2,12 +2,15 @@
 #include "common/TestRegistry.h"
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
+#include "core/builders/PackageFixture.h"
 #include "core/builders/PreparedDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TextBuilderTest : public QObject
 {
@@ -134,6 +137,71 @@ private slots:
                      BuildMessage::TemplateUnusable + QStringLiteral("\r\n\r\n") + error.reason());
         }
         QCOMPARE(m_fills, 0);
+    }
+
+    // Reading a FIFO would wait for a writer for ever.
+    void templateThatIsNoRegularFileIsRefused()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {fifo, m_dir.path()}) {
+            try {
+                TextBuild document(path, okTXT, fakeEngine());
+                QFAIL("the template was accepted");
+            } catch (const BuildError &error) {
+                QCOMPARE(error.stage(), BuildError::Stage::Template);
+                QVERIFY2(error.reason().contains(QStringLiteral("it is not a regular file")) ||
+                             error.reason().contains(QStringLiteral("it is a folder")),
+                         qPrintable(error.reason()));
+            }
+        }
+        QFile::remove(fifo);
+        QCOMPARE(m_fills, 0);
+    }
+
+    // Saving a document over its own template would lose the template.
+    void savingOverTheTemplateIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("throughALink");
+        const QByteArray text("Dear [name]");
+        QByteArray package;
+        {
+            const QString path = m_dir.filePath(QStringLiteral("fixture.docx"));
+            if (!WritePackage(path, {{QStringLiteral("word/document.xml"), text}}))
+                qFatal("cannot write the package fixture");
+            package = readBytes(path);
+        }
+        QTest::newRow("text") << "self.txt" << text << false;
+        QTest::newRow("text, through a link") << "self.txt" << text << true;
+        QTest::newRow("docx") << "self.docx" << package << false;
+        QTest::newRow("docx, through a link") << "self.docx" << package << true;
+    }
+
+    void savingOverTheTemplateIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, throughALink);
+        const QString templatePath = writeTemplate(bytes, name);
+        QString output = templatePath;
+        if (throughALink) {
+            output = m_dir.filePath(QStringLiteral("link-") + name);
+            QFile::remove(output);
+            QVERIFY(QFile::link(templatePath, output));
+        }
+        std::unique_ptr<PreparedDocument> document =
+            PrepareDocument(templatePath, *TemplateKindOf(templatePath), fakeEngine());
+        try {
+            document->saveTo(output);
+            QFAIL("the template was replaced");
+        } catch (const BuildError &error) {
+            QCOMPARE(error.stage(), BuildError::Stage::Save);
+            QVERIFY2(error.reason().contains(QStringLiteral("is the template itself")),
+                     qPrintable(error.reason()));
+        }
+        QCOMPARE(readBytes(templatePath), bytes);
     }
 
     void engineFailureIsATemplateFailure()

@@ -161,7 +161,11 @@ private slots:
     void unknownDocumentsAreRefused()
     {
         struct Elsewhere : PreparedDocument {
-            void saveTo(const QString &) override {}
+            Elsewhere()
+                : PreparedDocument(QString())
+            {
+            }
+            QByteArray documentBytes() const override { return {}; }
         };
         const StrictBuild strict(Names(), NameValueList());
         QVERIFY_THROWS_EXCEPTION(PelkoError, strict.findings(Elsewhere()));

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Office templates are unpacked into working folders below TMP: this points TMP at a folder of
+// Nothing a check does may land below TMP: this points TMP at a folder of
 // the test's own (and TMPDIR and TEMP beside it, for the test's other temporary folders), so
 // that a test can see that nothing is left behind.
 class OwnTemporaryFolders

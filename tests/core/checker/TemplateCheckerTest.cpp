@@ -12,7 +12,7 @@ class TemplateCheckerTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestEdition> m_edition;
-    std::unique_ptr<OwnTemporaryFolders> m_temporary; // where office templates are unpacked
+    std::unique_ptr<OwnTemporaryFolders> m_temporary; // where nothing may be left
 
     QString templatePath(const QString &name) const { return m_edition->dataDir() + "Templates/" + name; }
 
@@ -39,7 +39,7 @@ class TemplateCheckerTest : public QObject
 private slots:
     void initTestCase() { m_temporary = std::make_unique<OwnTemporaryFolders>(); }
 
-    // Whatever a check unpacked is gone when it returns, also after a failure.
+    // A check leaves nothing in the temporary folder, also after a failure.
     void cleanup() { QCOMPARE(m_temporary->leftInWorkFolder(), QStringList()); }
 
     void init()
@@ -260,8 +260,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("saying");
-        QTest::newRow("no package") << "A.docx" << QByteArray("not a zip") << QString()
-                                    << "The template cannot be read. Cannot open the package";
+        QTest::newRow("no package")
+            << "A.docx" << QByteArray("not a zip") << QString()
+            << "The template cannot be read. The package cannot be read: it is not a zip package.";
         QTest::newRow("empty text") << "A.txt" << QByteArray("\xEF\xBB\xBF") << QString()
                                     << "The template is empty: a build stops with \"Operation aborted\".";
         QTest::newRow("empty part") << "A.pptx" << QByteArray() << "ppt/slides/slide1.xml"

@@ -40,6 +40,23 @@ private slots:
                                                 << "&amp;"
                                                 << "&amp;"
                                                 << "&amp;";
+        // XML 1.0 has no place for these, not even as character references: office parts drop
+        // them; text and HTML documents keep what was typed.
+        const QString forbidden = QStringLiteral("a\u0001b\u001Fc\u0000d\uFFFEe\uFFFFf") + QChar(0xD800) +
+                                  u'g' + QChar(0xDC00) + u'h';
+        QTest::newRow("characters XML forbids") << forbidden << "abcdefgh"
+                                                << "abcdefgh" << forbidden << forbidden;
+        QTest::newRow("surrogate pairs and allowed controls stay") << "\U0001F600\t\r\n\uFFFD"
+                                                                   << "\U0001F600\t\r\n\uFFFD"
+                                                                   << "\U0001F600\t\r\n\uFFFD"
+                                                                   << "\U0001F600\t\r\n\uFFFD"
+                                                                   << "\U0001F600\t\r\n\uFFFD";
+        // A manual line break pasted from a word processor.
+        QTest::newRow("vertical tab is a line break") << "a\u000Bb"
+                                                      << "a\r\nb"
+                                                      << "a\r\nb"
+                                                      << "a\u000Bb"
+                                                      << "a\u000Bb";
     }
 
     void encoders()

@@ -126,6 +126,22 @@ private slots:
         QTest::newRow("largest 64-bit whole number") << "-9223372036854775808"
                                                      << "integer"
                                                      << "-9223372036854775808";
+        // Zero has no sign, however it came about.
+        QTest::newRow("zero times minus one") << "0"
+                                              << "x-1"
+                                              << "0.00";
+        QTest::newRow("typed minus zero") << "-0"
+                                          << ""
+                                          << "0.00";
+        QTest::newRow("minus zero, integer") << "-0"
+                                             << "integer"
+                                             << "0";
+        QTest::newRow("small negative written as zero") << "-0.001"
+                                                        << "decimal2"
+                                                        << "0.00";
+        QTest::newRow("small negative is still negative") << "-0.001"
+                                                          << "decimal3"
+                                                          << "-0.001";
     }
 
     void numbers()

@@ -1,5 +1,6 @@
 #include "core/engine/OfficeListRendering.h"
 #include "common/TestRegistry.h"
+#include "common/WellFormedXml.h"
 #include "core/engine/EngineFixture.h"
 
 #include <QTest>
@@ -161,6 +162,44 @@ private slots:
             fixture.fill({"benefits=one\\n[benefits list]"},
                          WordPart.arg(NumberedWordParagraph.arg("[benefits list]")), okDOCX);
         QCOMPARE(filled, WordPart.arg(WordListParagraphs({"one", "[benefits list]"})));
+    }
+
+    // Control characters pasted into answers (a manual line break, stray C0 codes, U+FFFE, half
+    // a surrogate pair) must never make a part that office programs refuse to open.
+    void hostileAnswersLeavePartsWellFormed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("docx text") << int(okDOCX)
+                                   << WordPart.arg(NumberedWordParagraph.arg("[benefits caps]"));
+        QTest::newRow("docx list") << int(okDOCX)
+                                   << WordPart.arg(NumberedWordParagraph.arg("[benefits list]"));
+        QTest::newRow("pptx text") << int(okPPTX) << SlidePart.arg(SlideTitleAndReference.arg("[benefits]"));
+        QTest::newRow("pptx list") << int(okPPTX)
+                                   << SlidePart.arg(SlideTitleAndReference.arg("[benefits number-list]"));
+    }
+
+    void hostileAnswersLeavePartsWellFormed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, part);
+        EngineFixture fixture;
+        const QString answer = QStringLiteral("benefits=a\u0001b\u000Bc\td\u001F\uFFFE\uFFFFe") +
+                               QChar(0xDC00) + QStringLiteral("\\nf\u0000g");
+        const QString filled = fixture.fill({answer}, part, TOutputKind(kind));
+        QVERIFY(filled != part);
+        QCOMPARE(Xml10Problem(filled), QString());
+    }
+
+    void wordListItemsBreakAtVerticalTabsAndKeepTabs()
+    {
+        EngineFixture fixture;
+        const QString filled =
+            fixture.fill({"benefits=one\u000Btwo\tthree"},
+                         WordPart.arg(NumberedWordParagraph.arg("[benefits list]")), okDOCX);
+        QString second = WordListParagraphs({"two"});
+        second.replace("<w:t>two</w:t>", "<w:t>two</w:t><w:tab/><w:t>three</w:t>");
+        QCOMPARE(filled, WordPart.arg(WordListParagraphs({"one"}) + second));
     }
 
     void brokenPartsAreLeftAlone_data()

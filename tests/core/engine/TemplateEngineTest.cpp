@@ -241,11 +241,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
         const QString wordBreak = QStringLiteral("</w:t><w:br/><w:t xml:space=\"preserve\">");
-        QTest::newRow("docx: CR LF, LF, CR each one break")
-            << int(okDOCX) << "a" + wordBreak + "b" + wordBreak + "c" + wordBreak + "d";
-        QTest::newRow("pptx: one space each") << int(okPPTX) << "a b c d";
-        QTest::newRow("txt keeps them") << int(okTXT) << "a\r\nb\nc\rd";
-        QTest::newRow("html keeps them") << int(okHTML) << "a\r\nb\nc\rd";
+        const QString wordTab = QStringLiteral("</w:t><w:tab/><w:t xml:space=\"preserve\">");
+        QTest::newRow("docx: CR LF, LF, CR, vertical tab each one break; a tab element")
+            << int(okDOCX)
+            << "a" + wordBreak + "b" + wordBreak + "c" + wordBreak + "d" + wordBreak + "e" + wordTab + "f";
+        QTest::newRow("pptx: one space each, tab kept") << int(okPPTX) << "a b c d e\tf";
+        QTest::newRow("txt keeps them") << int(okTXT) << "a\r\nb\nc\rd\u000Be\tf";
+        QTest::newRow("html keeps them") << int(okHTML) << "a\r\nb\nc\rd\u000Be\tf";
     }
 
     void lineBreaksPerKind()
@@ -253,7 +255,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, expected);
         EngineFixture fixture;
-        QCOMPARE(fixture.fill({"v=a\\r\\nb\\nc\\rd"}, "[v]", TOutputKind(kind)), expected);
+        QCOMPARE(fixture.fill({"v=a\\r\\nb\\nc\\rd\u000Be\tf"}, "[v]", TOutputKind(kind)), expected);
     }
 
     void encodesPerKind()

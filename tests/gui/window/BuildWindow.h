@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-// Office builds unpack into the temporary folder: a test that looks at it points TMP, TMPDIR
+// A build must leave nothing in the temporary folder: a test that looks at it points TMP, TMPDIR
 // and TEMP at a folder of its own for as long as this object lives. Make it after the test's
 // own temporary folders (edition, output), which follow TMPDIR too.
 class OwnTemporaryFolder

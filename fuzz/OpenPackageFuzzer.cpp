@@ -1,0 +1,60 @@
+// Opening a package from any bytes, as a Word or a PowerPoint template: refused cleanly or
+// built, and what is built is a package that reads back with the same entries, the filled parts
+// holding what the filling made of them.
+//
+// Input: choice (bit 0: PowerPoint), then the package's bytes.
+
+#include "FuzzInput.h"
+#include "core/base/StringFns.h"
+#include "core/builders/BuildError.h"
+#include "core/builders/OfficeBuilder.h"
+#include "core/builders/PackageReader.h"
+
+#include <QHash>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool slides = data[0] & 1;
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QHash<QString, QString> filled;
+    std::optional<OfficeBuild> document;
+    try {
+        document.emplace(bytes, slides ? OfficeBuild::PptxParts : OfficeBuild::DocxParts,
+                         slides ? okPPTX : okDOCX, [&](QString &text, TOutputKind) {
+                             text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
+                             filled.insert(QString::number(filled.size()), text);
+                         });
+    } catch (const BuildError &) {
+        return 0;
+    }
+    // The entries as a build writes them: folders dropped, a name given twice written once.
+    const PackageReader in(bytes);
+    QStringList expected;
+    for (const PackageEntry &entry : in.entries()) {
+        if (!entry.isFolder()) {
+            expected.removeAll(entry.name);
+            expected.append(entry.name);
+        }
+    }
+    QStringList names;
+    try {
+        const PackageReader out(document->documentBytes());
+        int part = 0;
+        for (const PackageEntry &entry : out.entries()) {
+            names.append(entry.name);
+            if (!document->filledParts().contains(entry.name))
+                continue;
+            const QByteArray content = out.read(entry, OfficeBuild::MostPartBytes);
+            if (content != EncodeText(filled.value(QString::number(part++)), TextEncoding::Utf8))
+                FuzzFailure("a filled part did not come out as filled:", entry.name);
+        }
+    } catch (const std::exception &failure) {
+        FuzzFailure("the built package cannot be read back:", QString::fromLocal8Bit(failure.what()));
+    }
+    // In the template's order, each name where it last stands.
+    if (names != expected)
+        FuzzFailure("the built package does not hold the template's entries");
+    return 0;
+}

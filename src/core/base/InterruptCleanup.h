@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+// Files a program must not leave behind when SIGINT, SIGTERM or SIGHUP ends it: the temporary
+// files written beside a document or a project before they are renamed over it, which hold the
+// user's answers.
+
+// Installs handlers for the three signals that remove every file registered at that moment and
+// then end the program as the signal would have (a shell sees the exit status 128 + the signal).
+// For the programs' main(); without it, registering does nothing.
+void InstallInterruptCleanup();
+
+// Registers a path for removal on interrupt while the object lives. Register before the file is
+// made, so that no moment is left uncovered; a path that does not exist (yet, or any more) is no
+// harm to the handler.
+class RemovedOnInterrupt
+{
+public:
+    explicit RemovedOnInterrupt(const QByteArray &path);
+    ~RemovedOnInterrupt();
+    RemovedOnInterrupt(const RemovedOnInterrupt &) = delete;
+    RemovedOnInterrupt &operator=(const RemovedOnInterrupt &) = delete;
+
+private:
+    int m_slot = -1;
+};

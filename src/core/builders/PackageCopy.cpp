@@ -1,0 +1,37 @@
+#include "core/builders/PackageCopy.h"
+
+#include <QDateTime>
+#include <QHash>
+
+QList<qsizetype> EntriesToWriteAgain(const PackageReader &package)
+{
+    const QList<PackageEntry> &entries = package.entries();
+    QHash<QString, qsizetype> lastOfName;
+    for (qsizetype index = 0; index < entries.size(); ++index)
+        lastOfName.insert(entries.at(index).name, index);
+    QList<qsizetype> written;
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        if (!entries.at(index).isFolder() && lastOfName.value(entries.at(index).name) == index)
+            written.append(index);
+    }
+    return written;
+}
+
+DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &entry)
+{
+    if (entry.method != PackageReader::DeflatedMethod)
+        return Deflate(package.storedBytes(entry));
+    DeflatedEntry copy;
+    copy.borrowed = package.storedBytes(entry);
+    copy.crc = entry.crc;
+    copy.size = entry.size;
+    return copy;
+}
+
+qint64 ModifiedSecondsOf(const PackageEntry &entry)
+{
+    const QDateTime time(QDate(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 0xF, entry.dosDate & 0x1F),
+                         QTime(entry.dosTime >> 11, (entry.dosTime >> 5) & 0x3F, (entry.dosTime & 0x1F) * 2),
+                         Qt::LocalTime);
+    return time.isValid() ? time.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
+}
