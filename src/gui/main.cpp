@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -19,7 +18,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PELKO_VERSION));
     // Ties the window to the installed desktop entry, whose icon the desktop then shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("pelko"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/pelko.svg")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A question wizard that writes documents."));
@@ -41,6 +39,8 @@ int main(int argc, char *argv[])
     TPelkoMainForm window(baseDir, std::make_unique<QtDialogs>());
     if (window.terminationRequested())
         return 1;
+    // The program's icon, which the window carries, for its every window and dialog.
+    QApplication::setWindowIcon(window.windowIcon());
     QObject::connect(&channel, &InstanceChannel::PathsReceived, &window, [&window](const QStringList &paths) {
         if (window.isMinimized())
             window.showNormal();

@@ -33,6 +33,8 @@ public:
     PELKO_CONTROL(QAbstractButton, bbTutorials)
     PELKO_CONTROL(TImage, imgSaveButton)
     PELKO_CONTROL(TImage, imgBuildButton)
+    PELKO_CONTROL(QScrollArea, QuestionScrollArea)
+    PELKO_CONTROL(QWidget, QuestionPage)
     PELKO_CONTROL(QLabel, lbCaption)
     PELKO_CONTROL(QLabel, lbQuestion)
     PELKO_CONTROL(QPlainTextEdit, moAnswer)
@@ -92,6 +94,11 @@ public:
     bool isBuilding() const
     {
         return m_form.IsBuilding();
+    }
+    // The build panel's template check is under way; its marks follow when it ends.
+    bool isCheckingTemplates() const
+    {
+        return m_form.IsCheckingTemplates();
     }
     // Makes the window's following builds draw the answer-list picks pelko-build --seed draws.
     void seedTemplateEngine(quint32 seed) const

@@ -24,10 +24,22 @@ int main(int argc, char *argv[])
     qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
 #endif
     TestApplication app(argc, argv);
-    int failures = 0;
-    for (const auto &factory : TestRegistry::factories()) {
-        std::unique_ptr<QObject> test = factory();
-        failures += QTest::qExec(test.get(), argc, argv);
+    // "tests SomeTestClass [functions and options]" runs that class alone; otherwise every class
+    // runs with the arguments given.
+    std::vector<std::unique_ptr<QObject>> tests;
+    for (const auto &factory : TestRegistry::factories())
+        tests.push_back(factory());
+    QObject *chosen = nullptr;
+    if (argc > 1)
+        for (const auto &test : tests)
+            if (qstrcmp(test->metaObject()->className(), argv[1]) == 0)
+                chosen = test.get();
+    if (chosen) {
+        argv[1] = argv[0];
+        return QTest::qExec(chosen, argc - 1, argv + 1) == 0 ? 0 : 1;
     }
+    int failures = 0;
+    for (const auto &test : tests)
+        failures += QTest::qExec(test.get(), argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 #include "core/checker/AnswerCheck.h"
 
 #include "core/base/AnswerEscaping.h"
+#include "core/base/MonthDayYear.h"
 #include "core/base/TextUtil.h"
-#include "core/engine/DateModifiers.h"
 #include "core/engine/NumberModifiers.h"
 #include "core/engine/VariableKinds.h"
 

@@ -1,7 +1,6 @@
 #include "core/engine/DateModifiers.h"
 
 #include "core/base/PelkoError.h"
-#include "core/base/TextUtil.h"
 
 #include <QRegularExpression>
 
@@ -9,34 +8,21 @@
 
 namespace {
 
-constexpr int FirstYear = 1;
-constexpr int LastYear = 9999;
-
 const char16_t *const EnglishWeekdays[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
                                            u"Friday", u"Saturday", u"Sunday"};
 
 enum class DateFormat { Short, Long, DayOfWeek };
 
-std::optional<int> ReadWholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    // toInt would also take blanks around the digits; a date part is digits with a sign at most.
-    if (!ok || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    return number;
-}
-
 [[noreturn]] void ThrowOutOfRange()
 {
     throw PelkoError(
-        QStringLiteral("The date lies outside the years %1 to %2.").arg(FirstYear).arg(LastYear));
+        QStringLiteral("The date lies outside the years %1 to %2.").arg(FirstDateYear).arg(LastDateYear));
 }
 
 QDate AddDays(QDate date, qint64 days)
 {
     const QDate result = date.addDays(days);
-    if (!result.isValid() || result.year() < FirstYear || result.year() > LastYear)
+    if (!result.isValid() || result.year() < FirstDateYear || result.year() > LastDateYear)
         ThrowOutOfRange();
     return result;
 }
@@ -46,7 +32,7 @@ QDate AddMonths(QDate date, qint64 months)
 {
     const qint64 monthIndex = qint64(date.year()) * 12 + (date.month() - 1) + months;
     const qint64 year = monthIndex >= 0 ? monthIndex / 12 : -1;
-    if (year < FirstYear || year > LastYear)
+    if (year < FirstDateYear || year > LastDateYear)
         ThrowOutOfRange();
     const int month = int(monthIndex % 12) + 1;
     const int day = std::min(date.day(), QDate(int(year), month, 1).daysInMonth());
@@ -91,24 +77,6 @@ QString WriteDate(QDate date, DateFormat format)
 }
 
 } // namespace
-
-std::optional<QDate> ReadMonthDayYear(const QString &text)
-{
-    const QStringList parts = TrimControl(text).split(u'/');
-    if (parts.size() != 3)
-        return std::nullopt;
-    const std::optional<int> month = ReadWholeNumber(parts.at(0));
-    const std::optional<int> day = ReadWholeNumber(parts.at(1));
-    std::optional<int> year = ReadWholeNumber(parts.at(2));
-    if (!month || !day || !year)
-        return std::nullopt;
-    if (*year < 100)
-        *year += 2000;
-    // The written form has four year digits; QDate would also take years beyond them.
-    if (*year < FirstYear || *year > LastYear || !QDate::isValid(*year, *month, *day))
-        return std::nullopt;
-    return QDate(*year, *month, *day);
-}
 
 QDate MDYStringToDate(const QString &text, QDate today)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/MonthDayYear.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -9,10 +11,7 @@
 // The date stage: a month/day/year answer, moved by offsets and written as mm/dd/yyyy, with the
 // English weekday in front ("long") or alone ("dayofweek").
 
-// Reads month/day/year with a one- or two-digit month and day; a year below 100 means 20xx.
-// Nothing for anything else or an impossible date.
-std::optional<QDate> ReadMonthDayYear(const QString &text);
-// The same, giving `today` for a text that names no day. Never fails.
+// ReadMonthDayYear (core/base/MonthDayYear.h), giving `today` for a text that names no day. Never fails.
 QDate MDYStringToDate(const QString &text, QDate today);
 
 // What the date stage makes of one modifier item. "long" and "dayofweek" count only when the

@@ -113,7 +113,7 @@ QString ProjectSession::answerText(const QString &variable) const
 bool ProjectSession::recordAnswer(const QString &text)
 {
     const QString answer = TrimControl(text);
-    if (!IsAcceptableAnswer(answer, m_rule.RegExp))
+    if (!IsAcceptableAnswer(answer, m_rule))
         return false;
     const QString escaped = EscapeAnswer(answer);
     const int index = m_answers.indexOfName(m_currentVar);

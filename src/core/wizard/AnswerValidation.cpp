@@ -1,5 +1,6 @@
 #include "core/wizard/AnswerValidation.h"
 
+#include "core/base/MonthDayYear.h"
 #include "core/wizard/QuestionLine.h"
 
 #include <QRegularExpression>
@@ -13,18 +14,20 @@ AnswerRule AnswerRuleFor(const QuestionLine &line)
 {
     AnswerRule rule;
     if (line.VariableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive))
-        rule = {DateAnswerRegExp, DateAnswerMessage};
+        rule = {AnswerKind::Date, DateAnswerRegExp, DateAnswerMessage};
     else if (line.VariableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive))
-        rule = {NumberAnswerRegExp, NumberAnswerMessage};
+        rule = {AnswerKind::Number, NumberAnswerRegExp, NumberAnswerMessage};
     if (line.ErrorMessage)
         rule.ErrorMessage = *line.ErrorMessage;
     return rule;
 }
 
-bool IsAcceptableAnswer(const QString &answer, const QString &regExp)
+bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule)
 {
-    if (regExp.isEmpty())
+    if (rule.RegExp.isEmpty())
         return !answer.isEmpty();
     // \d stays ASCII-only: Unicode properties are not switched on.
-    return QRegularExpression(regExp).match(answer).hasMatch();
+    if (!QRegularExpression(rule.RegExp).match(answer).hasMatch())
+        return false;
+    return rule.Kind != AnswerKind::Date || ReadMonthDayYear(answer).has_value();
 }

@@ -13,9 +13,12 @@ extern const QString NumberAnswerRegExp;
 extern const QString DateAnswerMessage;
 extern const QString NumberAnswerMessage;
 
+enum class AnswerKind { Plain, Date, Number };
+
 // What the shown question demands of its answer: an empty RegExp accepts any non-empty answer,
-// an empty ErrorMessage shows no message box.
+// an empty ErrorMessage shows no message box. A date must also name a real day.
 struct AnswerRule {
+    AnswerKind Kind = AnswerKind::Plain;
     QString RegExp;
     QString ErrorMessage;
 };
@@ -26,5 +29,7 @@ struct AnswerRule {
 // never changes the expression.
 AnswerRule AnswerRuleFor(const QuestionLine &line);
 
-// `answer` is already trimmed. Matching is case-sensitive.
-bool IsAcceptableAnswer(const QString &answer, const QString &regExp);
+// `answer` is already trimmed. Matching is case-sensitive. A date answer that matches the
+// pattern but names no real day ("13/45/2026", "2/30/2024") is refused too: builds could not
+// read it and would write another date in its place.
+bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule);

@@ -117,7 +117,10 @@ bool TAniCallout::focusNextPrevChild(bool next)
     do {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         const bool takesTab = (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-        if (isAncestorOf(candidate) && takesTab && candidate->isVisibleTo(this) && candidate->isEnabled()) {
+        // A control that hands its focus on (a spin box's line edit) is no stop of its own: the
+        // focus would land where it already is.
+        if (isAncestorOf(candidate) && takesTab && !candidate->focusProxy() && candidate->isVisibleTo(this) &&
+            candidate->isEnabled()) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

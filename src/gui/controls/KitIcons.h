@@ -4,6 +4,7 @@
 #include <QString>
 
 // The program's own icons, by name ("new", "open", "save", "build", "support", "faq",
-// "tutorials", "previous", "next", "view", "finish", and the document kinds "txt", "html",
-// "docx", "pptx"): 32 x 32 SVG drawings, sharp at any pixel density.
+// "tutorials", "previous", "next", "view", "finish"; the document kinds "txt", "html", "docx",
+// "pptx"; the message kinds "information", "warning", "question", "error"; and the small
+// controls' "close" and "dropdown"): 32 x 32 SVG drawings, sharp at any pixel density.
 QIcon KitIcon(const QString &name);

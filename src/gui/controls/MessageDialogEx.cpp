@@ -1,11 +1,14 @@
 #include "gui/controls/MessageDialogEx.h"
 
 #include "core/base/PelkoError.h"
+#include "gui/controls/KitIcons.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -48,7 +51,7 @@ ButtonKind KindOf(TMsgDlgBtn button)
 }
 
 struct AlertLook {
-    QMessageBox::Icon icon;
+    QString iconName; // of KitIcon
     QString title;
     QString message;
 };
@@ -57,18 +60,18 @@ AlertLook LookOf(TMsgDlgType type, const QString &message)
 {
     switch (type) {
     case TMsgDlgType::mtWarning:
-        return {QMessageBox::Warning, QStringLiteral("Warning"), message};
+        return {QStringLiteral("warning"), QStringLiteral("Warning"), message};
     case TMsgDlgType::mtError:
-        return {QMessageBox::Critical, QStringLiteral("Error"), message};
+        return {QStringLiteral("error"), QStringLiteral("Error"), message};
     case TMsgDlgType::mtInformation:
-        return {QMessageBox::Information, QStringLiteral("Information"), message};
+        return {QStringLiteral("information"), QStringLiteral("Information"), message};
     case TMsgDlgType::mtConfirmation:
-        return {QMessageBox::Information, QStringLiteral("Confirmation"), message};
+        return {QStringLiteral("question"), QStringLiteral("Confirmation"), message};
     case TMsgDlgType::mtCustom: {
         const qsizetype bar = message.indexOf(u'|');
         if (bar < 0)
-            return {QMessageBox::Information, QStringLiteral("Confirmation"), message};
-        return {QMessageBox::Information, message.left(bar), message.mid(bar + 1)};
+            return {QStringLiteral("information"), QStringLiteral("Confirmation"), message};
+        return {QStringLiteral("information"), message.left(bar), message.mid(bar + 1)};
     }
     }
     throw PelkoError(QStringLiteral("Unsupported dalog type"));
@@ -86,6 +89,19 @@ void PutDefaultFirst(QList<TMsgDlgBtn> &buttons, QStringList &captions, TMsgDlgB
             captions.swapItemsAt(0, i);
         return;
     }
+}
+
+// Escape answers as the button that declines: Cancel, else No, else Close; a box with one
+// button closes with it.
+QAbstractButton *EscapeButtonOf(const QMessageBox &box, const QList<TMsgDlgBtn> &buttons)
+{
+    const QList<QAbstractButton *> shown = box.buttons();
+    for (TMsgDlgBtn declining : {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbClose}) {
+        const qsizetype index = buttons.indexOf(declining);
+        if (index >= 0)
+            return shown.at(index);
+    }
+    return shown.size() == 1 ? shown.constFirst() : nullptr;
 }
 
 TMessageDialogEx::TModalRunner &modalRunner()
@@ -114,30 +130,45 @@ std::unique_ptr<QMessageBox> TMessageDialogEx::CreateAlert(const QString &AMessa
         kinds << KindOf(button);
 
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setIcon(look.icon);
+    box->setWindowTitle(QApplication::applicationDisplayName());
+    // The kit's own drawing, not the style's: the same on a bare system as on a themed desktop.
+    box->setIconPixmap(MessageIconPixmap(look.iconName, *box));
     box->setTextFormat(Qt::PlainText);
     box->setText(look.title);
     box->setInformativeText(look.message);
-    // The title line stands out above the message, as a system alert draws it.
-    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"));
+    // The title line stands out above the message, as a system alert draws it. The message keeps
+    // a reading width: left to itself, it would wrap to the width of a short title.
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"
+                                      "QLabel#qt_msgbox_informativelabel { min-width: 300px; }"));
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const QString caption = i < AButtonCaptions.size() ? AButtonCaptions[i] : kinds[i].caption;
-        // One role for all keeps the buttons in the caller's order.
+        // One role for all keeps the buttons in the caller's order; buttons made from a caption
+        // carry no picture, whatever the style gives its standard buttons.
         QPushButton *added = box->addButton(caption, QMessageBox::ActionRole);
         added->setProperty(ResultCodeProperty, kinds[i].resultCode);
         if (i == 0)
             box->setDefaultButton(added);
-        if (AButtons[i] == TMsgDlgBtn::mbCancel)
-            box->setEscapeButton(added);
     }
+    box->setEscapeButton(EscapeButtonOf(*box, AButtons));
     if (withDoNotShowCheckBox)
         box->setCheckBox(new QCheckBox(QStringLiteral("Do not show again"), box.get()));
     return box;
 }
 
+QPixmap TMessageDialogEx::MessageIconPixmap(const QString &iconName, const QWidget &box)
+{
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    return KitIcon(iconName).pixmap(QSize(size, size), box.devicePixelRatioF());
+}
+
 int TMessageDialogEx::ResultCodeOf(const QObject *button)
 {
     return button ? button->property(ResultCodeProperty).toInt() : 0;
+}
+
+int TMessageDialogEx::ResultCodeOf(TMsgDlgBtn button)
+{
+    return KindOf(button).resultCode;
 }
 
 void TMessageDialogEx::SetModalRunner(TModalRunner runner)

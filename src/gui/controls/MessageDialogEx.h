@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QStringList>
 
 #include <functional>
@@ -28,7 +29,10 @@ enum class TMsgDlgBtn {
 };
 
 // A modal message box whose buttons carry the caller's own captions, with a chosen default
-// button (shown first, answering Return) and an optional "Do not show again" check box.
+// button (shown first, answering Return) and an optional "Do not show again" check box. It
+// draws the kit's own icon for its kind (information for information and custom boxes, question
+// for confirmations, warning, error) and plain caption buttons, so it looks the same with or
+// without a desktop theme. Escape answers Cancel, No or Close, whichever the box has.
 class TMessageDialogEx
 {
 public:
@@ -50,8 +54,14 @@ public:
                                                     TMsgDlgBtn ADefaultButton, bool withDoNotShowCheckBox,
                                                     QWidget *parent = nullptr);
 
+    // The picture a box shows for a kind of message: the kit's icon ("information", "warning",
+    // "question", "error") at the box's size for message icons.
+    static QPixmap MessageIconPixmap(const QString &iconName, const QWidget &box);
+
     // The result code a button of a box made by CreateAlert stands for; 0 for anything else.
     static int ResultCodeOf(const QObject *button);
+    // The result code of a kind of button (mbYes 6, ...). Throws PelkoError for an unknown kind.
+    static int ResultCodeOf(TMsgDlgBtn button);
 
     // How Show runs its box: QMessageBox::exec unless replaced. Tests install one that presses
     // a button, so that nothing blocks; an empty runner restores exec.

@@ -2,6 +2,7 @@
 
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
+#include "gui/window/BackgroundTemplateCheck.h"
 #include "gui/window/Dialogs.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@ TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> 
     , m_baseDir(baseDir)
     , m_session(std::make_unique<ProjectSession>())
 {
+    m_templateFindings = std::make_unique<TemplateCheckResults>();
     CreateControls();
     ConnectProjectCommands();
     ConnectOutsideWorld();
@@ -21,6 +23,9 @@ TPelkoMainForm::TPelkoMainForm(const QString &baseDir, std::unique_ptr<Dialogs> 
 TPelkoMainForm::~TPelkoMainForm()
 {
     FormDestroy();
+    // Hidden while it is still whole: hiding moves the focus, and the focus events reach the
+    // window's handlers, which must not run once only the QWidget part of it is left.
+    hide();
 }
 
 void TPelkoMainForm::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 #include "core/engine/OutputKind.h"
 #include "gui/window/FileDialog.h"
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -12,7 +13,9 @@
 #include <optional>
 
 class BackgroundBuild;
+class BackgroundTemplateCheck;
 struct BuildStepOutcome;
+struct TemplateCheckResults;
 class Dialogs;
 class QAbstractButton;
 class QFrame;
@@ -21,6 +24,7 @@ class QListWidget;
 class QListWidgetItem;
 class TAniCallout;
 class QPlainTextEdit;
+class QScrollArea;
 class QTimer;
 class TAniRectangle;
 class TImage;
@@ -96,6 +100,9 @@ private:
     // The pictures of Save and Build, shaken to draw the eye to those buttons.
     TImage *imgSaveButton = nullptr;
     TImage *imgBuildButton = nullptr;
+    // The section name and the question text, on a page that scrolls when they are too long.
+    QScrollArea *QuestionScrollArea = nullptr;
+    QWidget *QuestionPage = nullptr;
     QLabel *lbCaption = nullptr;
     QLabel *lbQuestion = nullptr;
     QPlainTextEdit *moAnswer = nullptr;
@@ -123,9 +130,16 @@ private:
     TAniRectangle *AniRectangle = nullptr;
 
     void CreateControls();
+    // Accessible names and the tooltips of buttons without keys (MainFormAccessibility.cpp).
+    void NameControls();
+    // The place of the shown question in words ("Question 5 of 13"), on the progress bar and
+    // for the answer box's screen reader, with the question it answers.
+    void DescribePlace();
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
     void FormDestroy();
+
+    static const QColor LinkColour;
 
     // Start-up steps, in the order FormCreate runs them.
     void InstallApplicationDelegate();
@@ -136,7 +150,17 @@ private:
     void CleanupContext();
     void LoadTemplateFiles();
     bool ParseVariableFile(const QString &path);
+    // Shows on the question page why the variables file gives no questions, and where the
+    // edition's data folder is.
+    void ShowVariableFileProblem(const QString &path, const QString &problem);
     void LoadCurrentQuestion();
+    // Places section name, question text and answer box for the texts shown: the places of
+    // the fixed layout while the texts fit them; otherwise the texts wrap into more room, taken
+    // from the answer box down to a smallest size, and scroll beyond that. Nothing is clipped.
+    void LayOutQuestionPage();
+    // Shows `html` in a label of the question page; Tab reaches the label only when it has a
+    // link to offer, so that it never stops where nothing shows the focus.
+    static void ShowPageText(QLabel *label, const QString &html);
     void LoadDefaultProject();
 
     QString ConfigValue(const QString &key) const;
@@ -213,6 +237,10 @@ private:
     // The kind's extension as its caption gives it, in lower case ("txt"); empty without a kind.
     static QString GetFileTypeExtension(const QListWidgetItem *item);
     QListWidgetItem *SelectedFileType() const;
+    // The file names of a kind's templates in the Templates folder, and of a line's template.
+    static QStringList TemplateFilesOfKind(const QListWidgetItem *kind);
+    static QString TemplateFileOfLine(const QListWidgetItem *line);
+    QString TemplatePath(const QString &fileName) const;
     void lbFileTypesChange();
     void lbTemplateFilesChange();
     void crBuildCalloutShow();
@@ -242,6 +270,19 @@ private:
     TemplateEngine &TemplateEngineForBuilds();
     void SeedTemplateEngine(quint32 seed);
     // ---- end of build panel and build command ----
+
+    // ---- The template check in the build panel: MainFormTemplateCheck.cpp ----
+    BackgroundTemplateCheck *m_templateCheck = nullptr;
+    // What the last check found; empty before the first.
+    std::unique_ptr<TemplateCheckResults> m_templateFindings;
+    // Checks every template of the catalogue off the user-interface thread; the marks follow.
+    void CheckTemplatesInBackground();
+    void TemplatesChecked(const TemplateCheckResults &results);
+    // Marks the lines of the template list whose template has findings, with the findings in
+    // the line's tooltip.
+    void MarkTemplateFindings();
+    bool IsCheckingTemplates() const;
+    // ---- end of the template check ----
 
     std::unique_ptr<Dialogs> m_dialogs;
     QString m_baseDir;

@@ -4,9 +4,11 @@
 #include "core/builders/TemplateCatalogue.h"
 #include "gui/controls/AniCallout.h"
 #include "gui/controls/KitIcons.h"
+#include "gui/window/BackgroundTemplateCheck.h"
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
 #include "gui/window/MainForm.h"
+#include "gui/window/WindowShortcuts.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -57,10 +59,18 @@ void TPelkoMainForm::CreateBuildPanelControls()
             &TPelkoMainForm::lbTemplateFilesChange);
     // Return or a double click on a template builds it, as the panel's Build does.
     connect(lbTemplateFiles, &QListWidget::itemActivated, this, &TPelkoMainForm::bbSaveClick);
+    m_templateCheck = new BackgroundTemplateCheck(this);
+    connect(m_templateCheck, &BackgroundTemplateCheck::finished, this, &TPelkoMainForm::TemplatesChecked);
     crBuild->OnCalloutShow = [this](QObject *) { crBuildCalloutShow(); };
     crBuild->OnCalloutHide = [this](QObject *) { crBuildCalloutHide(); };
 
     connect(bbBuild, &QAbstractButton::clicked, this, &TPelkoMainForm::bbBuildClick);
+    ConnectButtonShortcut(this, bbBuild, {QKeySequence(Qt::CTRL | Qt::Key_B)},
+                          QStringLiteral("Build a document"));
+    bbSave->setToolTip(
+        TooltipWithKeys(QStringLiteral("Build the chosen template"), {QKeySequence(Qt::Key_Return)}));
+    bbCancelBuild->setToolTip(
+        TooltipWithKeys(QStringLiteral("Close the panel"), {QKeySequence(Qt::Key_Escape)}));
     OnEvent(bbBuild, QEvent::Enter, [this](QEvent *) {
         bbBuildMouseEnter();
         return false;
@@ -126,6 +136,24 @@ QListWidgetItem *TPelkoMainForm::SelectedFileType() const
     return selected.isEmpty() ? nullptr : selected.constFirst();
 }
 
+QStringList TPelkoMainForm::TemplateFilesOfKind(const QListWidgetItem *kind)
+{
+    QStringList files;
+    for (const CatalogueTemplate &entry : TemplatesOf(kind))
+        files.append(entry.FileName);
+    return files;
+}
+
+QString TPelkoMainForm::TemplateFileOfLine(const QListWidgetItem *line)
+{
+    return line->data(TemplateFileRole).toString();
+}
+
+QString TPelkoMainForm::TemplatePath(const QString &fileName) const
+{
+    return AppDocDir + QStringLiteral("Templates/") + fileName;
+}
+
 void TPelkoMainForm::lbFileTypesChange()
 {
     if (const QListWidgetItem *kind = SelectedFileType()) {
@@ -134,6 +162,7 @@ void TPelkoMainForm::lbFileTypesChange()
             auto *line = new QListWidgetItem(entry.BaseName, lbTemplateFiles);
             line->setData(TemplateFileRole, entry.FileName);
         }
+        MarkTemplateFindings();
     }
     if (lbTemplateFiles->count() > 0)
         lbTemplateFiles->setCurrentRow(0);
@@ -147,6 +176,8 @@ void TPelkoMainForm::lbTemplateFilesChange()
 
 void TPelkoMainForm::crBuildCalloutShow()
 {
+    // Templates may have changed since the panel was last open: their findings are read anew.
+    CheckTemplatesInBackground();
     // View offers only a document built while the panel is open.
     bbViewPresentation->setEnabled(false);
     // The keyboard goes on in the panel: arrows choose a template, Return builds it.
@@ -171,8 +202,7 @@ void TPelkoMainForm::GeneratePresentation()
 
     // The template as listed, with its kind's extension, decides the builder and the type the
     // save panel offers.
-    const QString templates = AppDocDir + QStringLiteral("Templates/");
-    const QString listedPath = templates + line->text() + u'.' + GetFileTypeExtension(kind);
+    const QString listedPath = TemplatePath(line->text() + u'.' + GetFileTypeExtension(kind));
     const QString extension = TemplateExtensionOf(listedPath);
     const std::optional<TOutputKind> outputKind = TemplateKindOf(listedPath);
     if (!outputKind) {
@@ -183,5 +213,5 @@ void TPelkoMainForm::GeneratePresentation()
     }
     // The file is opened by its own name: where letter case counts, "Offer.DOCX" is not
     // "Offer.docx".
-    ProcessTemplate(templates + line->data(TemplateFileRole).toString(), *outputKind, extension);
+    ProcessTemplate(TemplatePath(TemplateFileOfLine(line)), *outputKind, extension);
 }

@@ -3,17 +3,20 @@
 
 #include "gui/controls/AniCallout.h"
 #include "gui/controls/AniRectangle.h"
+#include "gui/controls/CloseButton.h"
 #include "gui/controls/FloatProgressBar.h"
+#include "gui/controls/HtmlLabel.h"
 #include "gui/controls/Image.h"
 #include "gui/controls/ImageButton.h"
 #include "gui/controls/KitIcons.h"
+#include "gui/window/WindowShortcuts.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QToolButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -61,15 +64,11 @@ TAniCallout *makeCallout(QWidget *parent, const QString &objectName, const QRect
     return callout;
 }
 
-QLabel *makeHtmlLabel(QWidget *parent, const QString &objectName, const QRect &geometry)
+THtmlLabel *makeHtmlLabel(QWidget *parent, const QString &objectName, const QRect &geometry)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new THtmlLabel(parent);
     label->setObjectName(objectName);
     label->setGeometry(geometry);
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    label->setOpenExternalLinks(false);
     QFont font = label->font();
     font.setPixelSize(14);
     label->setFont(font);
@@ -127,10 +126,24 @@ void TPelkoMainForm::CreateControls()
     bbTutorials =
         nextButton(QStringLiteral("bbTutorials"), QStringLiteral("Tutorials"), QStringLiteral("tutorials"));
 
-    // Question page.
-    lbCaption = makeHtmlLabel(rectFormBackground, QStringLiteral("lbCaption"), QRect(15, 96, 578, 25));
+    // Question page. Section name and question text wrap; the area they share grows into the
+    // answer box's room for a long text, and scrolls beyond that (LayOutQuestionPage).
+    QuestionScrollArea = new QScrollArea(rectFormBackground);
+    QuestionScrollArea->setObjectName(QStringLiteral("QuestionScrollArea"));
+    QuestionScrollArea->setGeometry(14, 95, 580, 124);
+    QuestionScrollArea->setFrameShape(QFrame::NoFrame);
+    QuestionScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuestionScrollArea->setWidgetResizable(false);
+    QuestionScrollArea->setFocusPolicy(Qt::NoFocus);
+    QuestionPage = new QWidget;
+    QuestionPage->setObjectName(QStringLiteral("QuestionPage"));
+    QuestionPage->resize(578, 122);
+    QuestionScrollArea->setWidget(QuestionPage);
+    QuestionScrollArea->viewport()->setAutoFillBackground(false);
+    QuestionPage->setAutoFillBackground(false);
+    lbCaption = makeHtmlLabel(QuestionPage, QStringLiteral("lbCaption"), QRect(0, 0, 578, 25));
     lbCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lbQuestion = makeHtmlLabel(rectFormBackground, QStringLiteral("lbQuestion"), QRect(15, 128, 578, 90));
+    lbQuestion = makeHtmlLabel(QuestionPage, QStringLiteral("lbQuestion"), QRect(0, 32, 578, 90));
     lbQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     moAnswer = new QPlainTextEdit(rectFormBackground);
@@ -198,12 +211,11 @@ void TPelkoMainForm::CreateControls()
     lbQuestionJumpNumber = new QLabel(QStringLiteral("Question #:"), QuestionJumpControlsLayout);
     lbQuestionJumpNumber->setObjectName(QStringLiteral("lbQuestionJumpNumber"));
     jumpRow->addWidget(lbQuestionJumpNumber);
-    auto *closeJump = new QToolButton(QuestionJumpCallout);
+    auto *closeJump = new TCloseButton(QuestionJumpCallout);
     closeJump->setObjectName(QStringLiteral("bbCloseQuestionJumpPopup"));
     closeJump->setText(QStringLiteral("X"));
-    closeJump->setToolTip(QStringLiteral("Close"));
+    closeJump->setToolTip(TooltipWithKeys(QStringLiteral("Close"), {QKeySequence(Qt::Key_Escape)}));
     closeJump->setGeometry(197, 6, 22, 22);
-    closeJump->setCursor(Qt::PointingHandCursor);
     bbCloseQuestionJumpPopup = closeJump;
 
     crBuild = makeCallout(this, QStringLiteral("crBuild"), QRect(77, 83, 504, 374), rectFormBackground);
@@ -245,4 +257,5 @@ void TPelkoMainForm::CreateControls()
 
     CreateWizardControls();
     CreateBuildPanelControls();
+    NameControls();
 }

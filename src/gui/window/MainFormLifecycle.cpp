@@ -9,9 +9,15 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPixmap>
+
+// The accent of the window's style book: its selections, focus marks and links.
+const QColor TPelkoMainForm::LinkColour(0x2F, 0x80, 0xED);
 
 void TPelkoMainForm::FormCreate()
 {
@@ -67,6 +73,14 @@ void TPelkoMainForm::ApplyStyleBook()
     QFile styleBook(QStringLiteral(":/window/StyleBook_OSX.qss"));
     if (styleBook.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(styleBook.readAll()));
+    // Links in the section name and the question take the window's accent, not the style's
+    // blue. A label's HTML takes its link colour from the application's palette when its text is
+    // set, whatever the label's own palette says.
+    QPalette linkColours = QGuiApplication::palette();
+    linkColours.setColor(QPalette::Link, LinkColour);
+    linkColours.setColor(QPalette::LinkVisited, LinkColour);
+    QGuiApplication::setPalette(linkColours);
+    setWindowIcon(QIcon(QStringLiteral(":/window/pelko.svg")));
 }
 
 void TPelkoMainForm::LoadConfig()

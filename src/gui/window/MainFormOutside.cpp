@@ -5,6 +5,7 @@
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
 #include "gui/window/MainForm.h"
+#include "gui/window/WindowShortcuts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,12 +79,12 @@ void TPelkoMainForm::ConnectOutsideWorld()
     connect(bbSupport, &QAbstractButton::clicked, this, &TPelkoMainForm::bbSupportClick);
     connect(bbFAQ, &QAbstractButton::clicked, this, &TPelkoMainForm::bbFAQClick);
     connect(bbTutorials, &QAbstractButton::clicked, this, &TPelkoMainForm::bbTutorialsClick);
+    ConnectButtonShortcut(this, bbTutorials, QKeySequence::keyBindings(QKeySequence::HelpContents),
+                          QStringLiteral("Open the tutorials in your browser"));
     connect(lbCaption, &QLabel::linkActivated, this, &TPelkoMainForm::lbCaptionAnchorClick);
     connect(lbQuestion, &QLabel::linkActivated, this, &TPelkoMainForm::lbQuestionAnchorClick);
     // A click on a link leaves the focus in the answer box, where the user types; Tab still
-    // reaches the links.
-    lbCaption->setFocusPolicy(Qt::TabFocus);
-    lbQuestion->setFocusPolicy(Qt::TabFocus);
+    // reaches the links (ShowPageText).
 }
 
 void TPelkoMainForm::InstallApplicationDelegate()

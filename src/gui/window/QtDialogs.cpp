@@ -1,37 +1,33 @@
 #include "gui/window/QtDialogs.h"
 
-#include <QApplication>
+#include "gui/controls/MessageDialogEx.h"
+
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 
-namespace {
-
-void showWithClose(QWidget *parent, QMessageBox::Icon icon, const QString &text)
-{
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Close, parent);
-    box.exec();
-}
-
-} // namespace
+// The kit's message box draws its own icons and plain caption buttons, so the boxes look alike
+// with or without a desktop theme.
 
 void QtDialogs::showError(QWidget *parent, const QString &text)
 {
-    showWithClose(parent, QMessageBox::Critical, text);
+    TMessageDialogEx::Show(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose,
+                           nullptr, parent);
 }
 
 void QtDialogs::showInformation(QWidget *parent, const QString &text)
 {
-    showWithClose(parent, QMessageBox::Information, text);
+    TMessageDialogEx::Show(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose,
+                           nullptr, parent);
 }
 
 bool QtDialogs::confirm(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    // No answers Return and Escape: a slip of the key never discards answers.
+    const int result =
+        TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, {},
+                               TMsgDlgBtn::mbNo, nullptr, parent);
+    return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
 }
 
 QString QtDialogs::chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter)

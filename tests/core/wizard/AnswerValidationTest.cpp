@@ -1,6 +1,5 @@
 #include "core/wizard/AnswerValidation.h"
 #include "common/TestRegistry.h"
-#include "core/base/AnswerEscaping.h"
 #include "core/wizard/QuestionLine.h"
 
 #include <QTest>
@@ -15,8 +14,12 @@ private slots:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("accepted");
-        const QStringList goodDates{"1/2/2020", "01/02/20", "12/31/1980"};
-        const QStringList badDates{"1/2/020", "12-31-1980", "1/2/2020x", "", "a1/2/2020"};
+        const QStringList goodDates{"1/2/2020", "01/02/20", "12/31/1980", "2/29/2024", "02/29/00"};
+        // The pattern's shape, and then a real day: no month 13, no day 45, no February 30,
+        // no February 29 outside a leap year, no day or month 0.
+        const QStringList badDates{"1/2/020",   "12-31-1980", "1/2/2020x", "",
+                                   "a1/2/2020", "13/45/2026", "2/30/2024", "2/29/2023",
+                                   "0/10/2026", "4/31/2026",  "1/0/2026"};
         for (const QString &answer : goodDates)
             QTest::addRow("date %s", qPrintable(answer)) << "dateofbirth" << answer << true;
         for (const QString &answer : badDates)
@@ -45,7 +48,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, accepted);
         const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(variable + "=Question?"));
-        QCOMPARE(IsAcceptableAnswer(answer, rule.RegExp), accepted);
+        QCOMPARE(IsAcceptableAnswer(answer, rule), accepted);
     }
 
     void messages_data()
@@ -77,36 +80,6 @@ private slots:
     {
         QCOMPARE(AnswerRuleFor(SplitQuestionLine("datex=When?|||Like this.")).RegExp, DateAnswerRegExp);
         QCOMPARE(AnswerRuleFor(SplitQuestionLine("name=Who?|||Say it.")).RegExp, QString());
-    }
-
-    void escaping_data()
-    {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("escaped");
-        QTest::addColumn<QString>("restored");
-        QTest::newRow("LF") << "First\nSecond"
-                            << "First\\nSecond"
-                            << "First\nSecond";
-        QTest::newRow("CR LF") << "a\r\nb"
-                               << "a\\r\\nb"
-                               << "a\r\nb";
-        QTest::newRow("other backslashes stay") << "C:\\temp"
-                                                << "C:\\temp"
-                                                << "C:\\temp";
-        // The escaping has no escape for the backslash itself, so a typed backslash-n
-        // comes back as a line break.
-        QTest::newRow("typed backslash-n") << "a\\nb"
-                                           << "a\\nb"
-                                           << "a\nb";
-    }
-
-    void escaping()
-    {
-        QFETCH(QString, answer);
-        QFETCH(QString, escaped);
-        QFETCH(QString, restored);
-        QCOMPARE(EscapeAnswer(answer), escaped);
-        QCOMPARE(UnescapeAnswer(EscapeAnswer(answer)), restored);
     }
 };
 

@@ -1,9 +1,11 @@
 #include "gui/controls/MessageDialogEx.h"
 #include "common/TestRegistry.h"
 #include "core/base/PelkoError.h"
+#include "gui/controls/KitIcons.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -124,45 +126,99 @@ private slots:
         QCOMPARE(result, 7);
     }
 
-    void titleAndMessageFollowTheDialogType_data()
+    void titleMessageAndIconFollowTheDialogType_data()
     {
         QTest::addColumn<TMsgDlgType>("type");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shownMessage");
-        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("icon");
         QTest::newRow("warning") << TMsgDlgType::mtWarning << "Body"
                                  << "Warning"
-                                 << "Body" << int(QMessageBox::Warning);
+                                 << "Body"
+                                 << "warning";
         QTest::newRow("error") << TMsgDlgType::mtError << "Body"
                                << "Error"
-                               << "Body" << int(QMessageBox::Critical);
+                               << "Body"
+                               << "error";
         QTest::newRow("information") << TMsgDlgType::mtInformation << "Body"
                                      << "Information"
-                                     << "Body" << int(QMessageBox::Information);
+                                     << "Body"
+                                     << "information";
         QTest::newRow("confirmation") << TMsgDlgType::mtConfirmation << "Body"
                                       << "Confirmation"
-                                      << "Body" << int(QMessageBox::Information);
+                                      << "Body"
+                                      << "question";
         QTest::newRow("custom with title") << TMsgDlgType::mtCustom << "Title|Body text|more"
                                            << "Title"
-                                           << "Body text|more" << int(QMessageBox::Information);
+                                           << "Body text|more"
+                                           << "information";
         QTest::newRow("custom without title") << TMsgDlgType::mtCustom << "Body text"
                                               << "Confirmation"
-                                              << "Body text" << int(QMessageBox::Information);
+                                              << "Body text"
+                                              << "information";
     }
 
-    void titleAndMessageFollowTheDialogType()
+    void titleMessageAndIconFollowTheDialogType()
     {
         QFETCH(TMsgDlgType, type);
         QFETCH(QString, message);
         QFETCH(QString, title);
         QFETCH(QString, shownMessage);
-        QFETCH(int, icon);
-        const auto box =
-            TMessageDialogEx::CreateAlert(message, type, {TMsgDlgBtn::mbOK}, {}, TMsgDlgBtn::mbOK, false);
+        QFETCH(QString, icon);
+        const auto box = TMessageDialogEx::CreateAlert(message, type, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbHelp},
+                                                       {}, TMsgDlgBtn::mbOK, false);
         QCOMPARE(box->text(), title);
         QCOMPARE(box->informativeText(), shownMessage);
-        QCOMPARE(int(box->icon()), icon);
+        // The kit's drawing, never one of the style's stock icons.
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QVERIFY(!box->iconPixmap().isNull());
+        QCOMPARE(box->iconPixmap().toImage(), TMessageDialogEx::MessageIconPixmap(icon, *box).toImage());
+        QCOMPARE(box->iconPixmap().toImage(), KitIcon(icon)
+                                                  .pixmap(box->iconPixmap().deviceIndependentSize().toSize(),
+                                                          box->iconPixmap().devicePixelRatio())
+                                                  .toImage());
+        // Buttons are their captions alone.
+        for (const QAbstractButton *button : box->buttons())
+            QVERIFY2(button->icon().isNull(), qPrintable(button->text()));
+    }
+
+    void aSentenceKeepsAReadingWidthUnderAShortTitle()
+    {
+        const QString sentence = QStringLiteral("Type the date of the meeting like 12/31/2026.");
+        const auto box = TMessageDialogEx::CreateAlert(sentence, TMsgDlgType::mtInformation,
+                                                       {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose, false);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), sentence);
+        // Two lines at most, not a narrow column under the title.
+        QVERIFY2(message->height() <= 2 * message->fontMetrics().lineSpacing(),
+                 qPrintable(QStringLiteral("%1 x %2, lines of %3")
+                                .arg(message->width())
+                                .arg(message->height())
+                                .arg(message->fontMetrics().lineSpacing())));
+    }
+
+    void escapeAnswersAsTheDecliningButton_data()
+    {
+        QTest::addColumn<QList<TMsgDlgBtn>>("buttons");
+        QTest::addColumn<QString>("escape");
+        QTest::newRow("yes and no") << QList<TMsgDlgBtn>{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo} << "No";
+        QTest::newRow("close alone") << QList<TMsgDlgBtn>{TMsgDlgBtn::mbClose} << "Close";
+        QTest::newRow("OK alone") << QList<TMsgDlgBtn>{TMsgDlgBtn::mbOK} << "OK";
+        QTest::newRow("retry and abort: none")
+            << QList<TMsgDlgBtn>{TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbAbort} << "";
+    }
+
+    void escapeAnswersAsTheDecliningButton()
+    {
+        QFETCH(QList<TMsgDlgBtn>, buttons);
+        QFETCH(QString, escape);
+        const auto box = TMessageDialogEx::CreateAlert(QStringLiteral("Go on?"), TMsgDlgType::mtConfirmation,
+                                                       buttons, {}, buttons.constFirst(), false);
+        QCOMPARE(box->escapeButton() ? box->escapeButton()->text() : QString(), escape);
     }
 
     void checkBoxStateIsHandedBack_data()

@@ -379,6 +379,10 @@ private slots:
         QVERIFY(ui.checkAnswersComplete());
         QTest::mouseClick(ui.bbBuild(), Qt::LeftButton);
         QVERIFY(ui.crBuild()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.isCheckingTemplates(), 30000);
+        // The sample templates are sound.
+        for (int row = 0; row < ui.lbTemplateFiles()->count(); ++row)
+            QCOMPARE(ui.lbTemplateFiles()->item(row)->toolTip(), QString());
 
         const QList<QListWidgetItem *> kinds = ui.lbFileTypes()->findItems(kind, Qt::MatchExactly);
         QCOMPARE(kinds.size(), 1);

@@ -1,8 +1,10 @@
 #include "BuildWindow.h"
 #include "common/TestRegistry.h"
+#include "core/checker/TemplateChecker.h"
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/FloatAnimation.h"
 #include "gui/controls/Image.h"
+#include "gui/controls/KitIcons.h"
 
 #include <QEnterEvent>
 #include <QTimer>
@@ -185,6 +187,57 @@ private slots:
         QCOMPARE(w.dialogs->shown.size(), 1);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
                  QStringList{QStringLiteral("Presentation Files (*.docx)")});
+    }
+
+    // Each template is checked while the panel is open: one with findings is marked and lists
+    // them in its tooltip; a sound one shows nothing.
+    void templatesWithFindingsAreMarked()
+    {
+        BuildWindow w([](const TestEdition &edition) {
+            edition.write(QStringLiteral("Templates/Sound.txt"), "Dear [name capwords]\n");
+            edition.write(QStringLiteral("Templates/Faulty.txt"), "Dear [nobody]\nYours, [name capwrods]\n");
+            WriteDocxTemplate(edition, QStringLiteral("Templates/Offer.docx"), "Dear [name");
+        });
+        w.openPanel();
+        const QImage mark = KitIcon(QStringLiteral("warning")).pixmap(16, 16).toImage();
+        const auto findingsOf = [&w](const QString &fileName) {
+            return TemplateChecker(w.ui().appDocDir()).check(w.ui().appDocDir() + "Templates/" + fileName);
+        };
+        const auto expectShown = [&](const QList<TemplateFinding> &findings, const QString &line) {
+            const QList<QListWidgetItem *> found =
+                w.ui().lbTemplateFiles()->findItems(line, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            const QListWidgetItem *item = found.constFirst();
+            QCOMPARE(item->icon().pixmap(16, 16).toImage() == mark, !findings.isEmpty());
+            QCOMPARE(item->toolTip().isEmpty(), findings.isEmpty());
+            const QString described = item->data(Qt::AccessibleDescriptionRole).toString();
+            for (const TemplateFinding &finding : findings)
+                QVERIFY2(described.contains(DescribeFinding(finding)), qPrintable(described));
+        };
+
+        w.choose(QStringLiteral("TXT"));
+        const QList<TemplateFinding> faulty = findingsOf(QStringLiteral("Faulty.txt"));
+        QCOMPARE(faulty.size(), 2);
+        expectShown(faulty, QStringLiteral("Faulty"));
+        expectShown({}, QStringLiteral("Sound"));
+        // Markup in a finding shows as written, not as formatting.
+        QVERIFY(w.ui()
+                    .lbTemplateFiles()
+                    ->findItems("Faulty", Qt::MatchExactly)
+                    .constFirst()
+                    ->toolTip()
+                    .contains(QStringLiteral("[nobody]")));
+        w.choose(QStringLiteral("DOCX"));
+        const QList<TemplateFinding> offer = findingsOf(QStringLiteral("Offer.docx"));
+        QCOMPARE(offer.size(), 1);
+        expectShown(offer, QStringLiteral("Offer"));
+
+        // Mended while the panel was closed, the template is checked again when it reopens.
+        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
+        w.edition.write(QStringLiteral("Templates/Faulty.txt"), "Dear [name]\n");
+        w.openPanel();
+        w.choose(QStringLiteral("TXT"));
+        expectShown({}, QStringLiteral("Faulty"));
     }
 
     void anExtensionNoBuilderTakesIsRefused()

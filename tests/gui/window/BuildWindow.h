@@ -106,10 +106,13 @@ struct BuildWindow : WizardWindow {
         return selected.isEmpty() ? QString() : selected.constFirst()->text();
     }
 
+    // Opens the build panel and waits for its template check, which unpacks office templates
+    // into the temporary folder some tests look at.
     void openPanel() const
     {
         QTest::mouseClick(ui().bbBuild(), Qt::LeftButton);
         QVERIFY(ui().crBuild()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!ui().isCheckingTemplates(), 30000);
     }
 
     // Chooses the kind by its caption and the template in its row, as a click would.

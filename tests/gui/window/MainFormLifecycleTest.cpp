@@ -148,15 +148,25 @@ private slots:
     {
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
+        edition.write(QStringLiteral("vars.txt"), "(About you)\nname=What is your name?\n");
         Window w = openWindow(edition);
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         QCOMPARE(w.form->size(), QSize(615, 545));
         QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
-        QCOMPARE(w.ui().lbCaption()->geometry(), QRect(15, 96, 578, 25));
-        QCOMPARE(w.ui().lbQuestion()->geometry(), QRect(15, 128, 578, 90));
+        const auto onWindow = [&w](const QWidget *control) {
+            return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
+        };
+        // Texts that fit their places keep them.
+        QCOMPARE(onWindow(w.ui().lbCaption()), QRect(15, 96, 578, 25));
+        QCOMPARE(onWindow(w.ui().lbQuestion()), QRect(15, 128, 578, 90));
         QCOMPARE(w.ui().moAnswer()->geometry(), QRect(15, 221, 578, 204));
         QCOMPARE(w.ui().rectBanner()->geometry(), QRect(16, 440, 385, 89));
         QCOMPARE(w.ui().Layout_Navi()->geometry(), QRect(416, 440, 177, 89));
         QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // The program's icon.
+        QVERIFY(!w.form->windowIcon().isNull());
+        QVERIFY(!w.form->windowIcon().pixmap(32, 32).isNull());
     }
 };
 

@@ -94,6 +94,41 @@ private slots:
         QVERIFY(w.ui().QuestionJumpCallout()->isVisible()); // the callout stays for another jump
     }
 
+    // The box takes every number typed; the jump decides, and one beyond the series changes
+    // nothing.
+    void typedNumbersOutsideTheSeries_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("0 changes nothing") << "0" << 13;
+        QTest::newRow("14 changes nothing") << "14" << 13;
+        QTest::newRow("20 is not 2") << "20" << 13;
+        QTest::newRow("a negative number changes nothing") << "-3" << 13;
+        QTest::newRow("4.6 shows 5") << "4.6" << 5;
+        QTest::newRow("12.5 shows 12") << "12.5" << 12;
+    }
+
+    void typedNumbersOutsideTheSeries()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, shown);
+        QByteArray vars = "(S)\n";
+        for (int i = 1; i <= 13; ++i)
+            vars += "q" + QByteArray::number(i) + "=Question " + QByteArray::number(i) + "\n";
+        WizardWindow w(vars);
+        answerAll(w, 12);
+        w.type("answer 13");
+        openJumpCallout(w);
+        QCOMPARE(w.ui().cbJumpToQuestion()->numberBox()->text(), QStringLiteral("13"));
+        typeJumpNumber(w, typed);
+        QString shownText = typed;
+        shownText.replace(u'.', w.ui().cbJumpToQuestion()->numberBox()->locale().decimalPoint());
+        QCOMPARE(w.ui().cbJumpToQuestion()->numberBox()->text(), shownText);
+        QCOMPARE(w.shownNumber(), shown);
+        QCOMPARE(w.shownAnswer(), QStringLiteral("answer %1").arg(shown));
+        QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
     void jumpRecordsTheShownAnswerWithoutChecking()
     {
         WizardWindow w("(A)\na=1\nnumberofb=2\nc=3\n");
@@ -139,6 +174,24 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+    }
+
+    void escapeDropsANumberNotYetEntered()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        answerAll(w, 8);
+        w.type("answer 9");
+        openJumpCallout(w);
+        QVERIFY(w.ui().cbJumpToQuestion()->isEnabled());
+        const int shown = w.shownNumber();
+        QDoubleSpinBox *number = w.ui().cbJumpToQuestion()->numberBox();
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("7"));
+        QTest::keyClick(number, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+        QCOMPARE(w.shownNumber(), shown);
+        QCOMPARE(w.ui().cbJumpToQuestion()->value(), double(shown));
     }
 
     void jumpLineSwellsOnHover()

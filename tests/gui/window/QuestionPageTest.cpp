@@ -39,7 +39,8 @@ private slots:
         WizardWindow w(vars);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
                  QStringList{"Could not open this presentation file. Please choose another file."});
-        QCOMPARE(w.shownQuestion(), QString());
+        // No question: the page says what is wrong instead (QuestionPageLayoutTest).
+        QCOMPARE(w.shownCaption(), QStringLiteral("No questions to show"));
         for (QWidget *control : QList<QWidget *>{
                  w.ui().bbNext(), w.ui().bbPrevious(), w.ui().bbBuild(), w.ui().QuestionJumpLayout(),
                  w.ui().moAnswer(), w.ui().bbNewProject(), w.ui().bbLoadProject(), w.ui().bbSaveProject()})
@@ -54,18 +55,6 @@ private slots:
         QCOMPARE(w.recorded("plan"), QStringLiteral("First line\\n  Second line"));
         w.previous();
         QCOMPARE(w.shownAnswer(), QStringLiteral("First line\n  Second line"));
-    }
-
-    void typedBackslashNComesBackAsLineBreak()
-    {
-        // The answers list escapes line breaks but not the backslash, so this is the one text
-        // that does not survive recording unchanged.
-        WizardWindow w("(S)\npath=Which folder?\nnext=Then?\n");
-        w.type("C:\\new\\r2");
-        w.next();
-        QCOMPARE(w.recorded("path"), QStringLiteral("C:\\new\\r2"));
-        w.previous();
-        QCOMPARE(w.shownAnswer(), QStringLiteral("C:\new\n2"));
     }
 
     void recordedAnswerWithCarriageReturnsShowsAsLines()

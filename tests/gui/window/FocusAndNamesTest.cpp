@@ -1,0 +1,202 @@
+#include "WizardWindow.h"
+#include "common/TestRegistry.h"
+#include "gui/controls/FloatProgressBar.h"
+#include "gui/controls/JumpTrackBox.h"
+
+#include <QAbstractAnimation>
+#include <QAccessible>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+
+namespace {
+
+QString AccessibleName(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// Asks anew each time: an animation may delete itself when it stops.
+void WaitForAnimations(const WizardWindow &w)
+{
+    const auto anyRunning = [&w] {
+        for (const QAbstractAnimation *animation : w.form->findChildren<QAbstractAnimation *>())
+            if (animation->state() == QAbstractAnimation::Running)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!anyRunning(), 5000);
+}
+
+// What shows the control: a control that stands in for its parent's focus (the jump box's
+// number field) shows it through the parent's frame.
+QImage LookOf(QWidget *control)
+{
+    QWidget *parent = control->parentWidget();
+    return (parent && parent->focusProxy() == control ? parent : control)->grab().toImage();
+}
+
+// Tabs from the focused control round to it again. Every stop must have a name a screen reader
+// can read and must look different while it has the focus. Returns the stops in order.
+QList<QWidget *> WalkTabStops(const WizardWindow &w)
+{
+    QList<QWidget *> stops;
+    QWidget *start = QApplication::focusWidget();
+    QWidget *current = start;
+    do {
+        // A label stops once per link, so a control may come more than once.
+        if (!current || stops.size() > 40) {
+            qWarning("Tab did not come round: %s", current ? qPrintable(current->objectName()) : "nothing");
+            return {};
+        }
+        stops.append(current);
+        const QString name =
+            current->objectName().isEmpty() ? current->metaObject()->className() : current->objectName();
+        if (AccessibleName(current).trimmed().isEmpty())
+            qWarning("no accessible name: %s", qPrintable(name));
+        WaitForAnimations(w);
+        const QImage focused = LookOf(current);
+        QTest::keyClick(current, Qt::Key_Tab);
+        WaitForAnimations(w);
+        if (LookOf(current) == focused)
+            qWarning("no visible focus mark: %s", qPrintable(name));
+        current = QApplication::focusWidget();
+    } while (current != start);
+    return stops;
+}
+
+QStringList NamesOf(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (const QWidget *widget : widgets)
+        names.append(widget->objectName());
+    return names;
+}
+
+// Every warning of the walk counts as a failure.
+struct FailOnWarnings {
+    FailOnWarnings() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+};
+
+} // namespace
+
+// Whatever Tab reaches shows that it has the focus and has a name a screen reader can read.
+class FocusAndNamesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyStopOfTheWindowShowsItsFocus()
+    {
+        WizardWindow w("(About <a href='https://example.org/s'>you</a>)\nname=Your name?\n"
+                       "sign=See <a href='https://example.org/tips'>tips</a> and <a "
+                       "href='https://example.org/more'>more</a>.\n");
+        w.answerAndNext(QStringLiteral("Ada"));
+        w.type(QStringLiteral("Yours"));
+        w.next(); // every question answered: Build is on
+        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        FailOnWarnings strict;
+        const QList<QWidget *> stops = WalkTabStops(w);
+        // The links of the section name and the question (each link a stop of its own), the tool
+        // bar, the answer box and the navigation.
+        QCOMPARE(NamesOf(stops),
+                 QStringList({"moAnswer", "bbPrevious", "QuestionJumpLayout", "bbNext", "bbNewProject",
+                              "bbLoadProject", "bbSaveProject", "bbBuild", "bbSupport", "bbFAQ",
+                              "bbTutorials", "lbCaption", "lbQuestion", "lbQuestion"}));
+    }
+
+    void everyStopOfTheJumpCalloutShowsItsFocus()
+    {
+        WizardWindow w("(S)\na=First?\nb=Second?\n");
+        w.answerAndNext(QStringLiteral("1"));
+        w.type(QStringLiteral("2"));
+        QTest::keyClick(w.ui().moAnswer(), Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
+        QCOMPARE(QApplication::focusWidget(), w.ui().cbJumpToQuestion()->numberBox());
+        FailOnWarnings strict;
+        QCOMPARE(NamesOf(WalkTabStops(w)), QStringList({"numberBox", "bbCloseQuestionJumpPopup"}));
+        QCOMPARE(AccessibleName(w.ui().bbCloseQuestionJumpPopup()), QStringLiteral("Close"));
+    }
+
+    void everyStopOfTheBuildPanelShowsItsFocus()
+    {
+        WizardWindow w("(S)\nname=Your name?\n", [](const TestEdition &edition) {
+            edition.write(QStringLiteral("Templates/Letter.txt"), "[name]");
+            edition.write(QStringLiteral("Templates/Letter.html"), "[name]");
+        });
+        w.type(QStringLiteral("Ada"));
+        w.next();
+        QTest::keyClick(w.ui().moAnswer(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(w.ui().crBuild()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().lbTemplateFiles());
+        FailOnWarnings strict;
+        QCOMPARE(NamesOf(WalkTabStops(w)),
+                 QStringList({"lbTemplateFiles", "bbSave", "bbCancelBuild", "lbFileTypes"}));
+    }
+
+    void tooltipsNameTheKeys()
+    {
+        WizardWindow w("(S)\na=First?\nb=Second?\n");
+        const auto keys = [](QKeySequence::StandardKey key) {
+            return QKeySequence(key).toString(QKeySequence::NativeText);
+        };
+        const QList<std::pair<QWidget *, QString>> expected{
+            {w.ui().bbNewProject(), keys(QKeySequence::New)},
+            {w.ui().bbLoadProject(), keys(QKeySequence::Open)},
+            {w.ui().bbSaveProject(), keys(QKeySequence::Save)},
+            {w.ui().bbBuild(), QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)},
+            {w.ui().bbTutorials(), keys(QKeySequence::HelpContents)},
+            {w.ui().bbNext(), QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)},
+            {w.ui().bbPrevious(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText)},
+            {w.ui().QuestionJumpLayout(),
+             QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)},
+            {w.ui().bbSave(), QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText)},
+            {w.ui().bbCancelBuild(), QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)},
+            {w.ui().bbCloseQuestionJumpPopup(),
+             QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)},
+        };
+        for (const auto &[control, key] : expected)
+            QVERIFY2(control->toolTip().contains(key),
+                     qPrintable(control->objectName() + ": " + control->toolTip()));
+        for (QWidget *control : {w.ui().bbSupport(), w.ui().bbFAQ(), w.ui().bbViewPresentation()})
+            QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+
+        // Ctrl+B opens the build panel once the answers are complete.
+        w.answerAndNext(QStringLiteral("1"));
+        w.type(QStringLiteral("2"));
+        w.next();
+        QTest::keyClick(w.ui().moAnswer(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(w.ui().crBuild()->isVisible());
+    }
+
+    void progressSaysWhereTheUserIs()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        QCOMPARE(w.ui().ProgressBar()->toolTip(), QStringLiteral("Question 1 of 9"));
+        w.answerAndNext(QStringLiteral("1"));
+        w.answerAndNext(QStringLiteral("2"));
+        w.answerAndNext(QStringLiteral("3"));
+        QCOMPARE(w.ui().ProgressBar()->toolTip(), QStringLiteral("Question 4 of 9"));
+        QCOMPARE(w.ui().ProgressBar()->accessibleDescription(), QStringLiteral("Question 4 of 9"));
+        // The answer box tells a screen reader which question it answers.
+        QCOMPARE(AccessibleName(w.ui().moAnswer()), QStringLiteral("Answer"));
+        QCOMPARE(w.ui().moAnswer()->accessibleDescription(), QStringLiteral("Question 4"));
+    }
+
+    void linksTakeTheWindowsAccent()
+    {
+        WizardWindow w("(S)\nq=<a href='https://example.org'>LINKLINKLINK</a>\n");
+        const QImage shown = w.ui().lbQuestion()->grab().toImage();
+        const QColor accent(0x2F, 0x80, 0xED);
+        bool found = false;
+        for (int y = 0; y < shown.height() && !found; ++y)
+            for (int x = 0; x < shown.width() && !found; ++x)
+                found = shown.pixelColor(x, y) == accent;
+        QVERIFY(found);
+    }
+};
+
+PELKO_TEST(FocusAndNamesTest)
+#include "FocusAndNamesTest.moc"

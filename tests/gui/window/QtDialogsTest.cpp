@@ -1,0 +1,111 @@
+#include "gui/window/QtDialogs.h"
+#include "common/TestRegistry.h"
+#include "gui/controls/MessageDialogEx.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// What a box of QtDialogs showed; the runner presses the button captioned `press`.
+struct ShownBox {
+    QString title;
+    QString message;
+    QImage icon;
+    QImage expectedIcon;
+    QStringList buttons;
+    QString defaultButton;
+    QString escapeButton;
+};
+
+class BoxRecorder
+{
+public:
+    BoxRecorder(const QString &iconName, const QString &press)
+    {
+        TMessageDialogEx::SetModalRunner([this, iconName, press](QMessageBox &box) {
+            shown.title = box.text();
+            shown.message = box.informativeText();
+            shown.icon = box.iconPixmap().toImage();
+            shown.expectedIcon = TMessageDialogEx::MessageIconPixmap(iconName, box).toImage();
+            for (QAbstractButton *button : box.buttons()) {
+                shown.buttons.append(button->text());
+                QVERIFY(button->icon().isNull());
+            }
+            shown.defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+            shown.escapeButton = box.escapeButton() ? box.escapeButton()->text() : QString();
+            for (QAbstractButton *button : box.buttons())
+                if (button->text() == press)
+                    button->click();
+        });
+    }
+    ~BoxRecorder() { TMessageDialogEx::SetModalRunner(nullptr); }
+
+    ShownBox shown;
+};
+
+} // namespace
+
+// The window's real message boxes: the kit's, with its own icons and plain caption buttons.
+class QtDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorAndInformationBoxesCloseWithOneButton_data()
+    {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("error") << true << "error"
+                               << "Error";
+        QTest::newRow("information") << false << "information"
+                                     << "Information";
+    }
+
+    void errorAndInformationBoxesCloseWithOneButton()
+    {
+        QFETCH(bool, error);
+        QFETCH(QString, icon);
+        BoxRecorder recorder(icon, QStringLiteral("Close"));
+        QtDialogs dialogs;
+        if (error)
+            dialogs.showError(nullptr, QStringLiteral("It went wrong."));
+        else
+            dialogs.showInformation(nullptr, QStringLiteral("Please enter a valid number."));
+        QTEST(recorder.shown.title, "title");
+        QCOMPARE(recorder.shown.message,
+                 error ? QStringLiteral("It went wrong.") : QStringLiteral("Please enter a valid number."));
+        QVERIFY(!recorder.shown.icon.isNull());
+        QCOMPARE(recorder.shown.icon, recorder.shown.expectedIcon);
+        QCOMPARE(recorder.shown.buttons, QStringList{QStringLiteral("Close")});
+        QCOMPARE(recorder.shown.escapeButton, QStringLiteral("Close"));
+    }
+
+    void confirmationAsksWithTheQuestionIconAndNoAnswersReturn_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Yes") << "Yes" << true;
+        QTest::newRow("No") << "No" << false;
+    }
+
+    void confirmationAsksWithTheQuestionIconAndNoAnswersReturn()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, confirmed);
+        BoxRecorder recorder(QStringLiteral("question"), press);
+        QtDialogs dialogs;
+        QCOMPARE(dialogs.confirm(nullptr, QStringLiteral("You have unsaved changes. Do you want to close?")),
+                 confirmed);
+        QCOMPARE(recorder.shown.icon, recorder.shown.expectedIcon);
+        QCOMPARE(recorder.shown.buttons, QStringList({QStringLiteral("No"), QStringLiteral("Yes")}));
+        QCOMPARE(recorder.shown.defaultButton, QStringLiteral("No"));
+        QCOMPARE(recorder.shown.escapeButton, QStringLiteral("No"));
+    }
+};
+
+PELKO_TEST(QtDialogsTest)
+#include "QtDialogsTest.moc"
