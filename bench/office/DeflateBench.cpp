@@ -62,6 +62,7 @@ int main(int argc, char *argv[])
     const Method methods[] = {
         {"zlib level 6", [](const Bytes &in, Bytes &out) { return ZlibDeflate(in, out, 6); }},
         {"libdeflate level 6", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 6); }},
+        {"libdeflate level 5", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 5); }},
         {"libdeflate level 4", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 4); }},
         {"libdeflate level 1", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 1); }},
     };

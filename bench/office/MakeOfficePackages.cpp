@@ -193,6 +193,8 @@ int main(int argc, char *argv[])
         answers.append(variableName(index) + QStringLiteral("=Answer number %1 & more").arg(index));
     WriteProjectFile(out.filePath(QStringLiteral("bench.pelq")), answers);
 
+    // What every build takes whatever its document: an empty one.
+    writeDocx(out.filePath(QStringLiteral("docx-empty.docx")), 0);
     writeDocx(out.filePath(QStringLiteral("docx-1MB.docx")), 1 << 20);
     writeDocx(out.filePath(QStringLiteral("docx-10MB.docx")), 10 << 20);
     writePptx(out.filePath(QStringLiteral("pptx-100-slides.pptx")), 100);

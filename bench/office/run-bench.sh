@@ -55,9 +55,19 @@ filled_xml_bytes() {
 # Without answers the engine finds nothing to replace: what is left is unpacking, reading and
 # writing the parts, and packing.
 : >"$work/empty.pelq"
-startup_kb=$(/usr/bin/time -f %M "$build/pelko-build" --version 2>&1 >/dev/null | tail -1)
+# Two readings of the fixed start-up: the program alone (`--version`), and a build of an empty
+# document (the program and whatever every build loads and sets up, whatever its document).
+peak_kb() {
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+}
+startup_kb=$(peak_kb "$build/pelko-build" --version)
+rm -f "$work/out"
+empty_build_kb=$(peak_kb "$build/pelko-build" --data-dir "$work/data" --project "$work/bench.pelq" \
+  --template "$work/docx-empty.docx" --output "$work/out" --seed 1)
+echo "Start-up: ${startup_kb} KB (--version), ${empty_build_kb} KB (a build of an empty document)"
+echo
 
-echo "| Package | Filled XML | Bare unzip + zip | pelko-build | Ratio | pelko-build, no answers | Ratio | Peak memory | Above start-up | Above start-up / filled XML |"
+echo "| Package | Filled XML | Bare unzip + zip | pelko-build | Ratio | pelko-build, no answers | Ratio | Peak memory | Above --version / filled XML | Above an empty build / filled XML |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for package in docx-1MB.docx docx-10MB.docx pptx-100-slides.pptx pptx-1000-slides.pptx; do
   path="$work/$package"
@@ -69,10 +79,11 @@ for package in docx-1MB.docx docx-10MB.docx pptx-100-slides.pptx pptx-1000-slide
   pelko_build "$path" "$work/bench.pelq" >/dev/null
   xml=$(filled_xml_bytes "$work/out")
   rm -f "$work/out"
-  peak_kb=$(/usr/bin/time -f %M "$build/pelko-build" --data-dir "$work/data" --project "$work/bench.pelq" \
-    --template "$path" --output "$work/out" --seed 1 2>&1 >/dev/null | tail -1)
-  awk -v p="$package" -v x="$xml" -v b="$bare" -v t="$pelko" -v u="$unfilled" -v m="$peak_kb" \
-    -v s="$startup_kb" 'BEGIN {
-    printf "| %s | %.1f MB | %d ms | %d ms | %.2fx | %d ms | %.2fx | %.0f MB | %.0f MB | %.1fx |\n",
-      p, x / 1048576, b, t, t / b, u, u / b, m / 1024, (m - s) / 1024, (m - s) * 1024 / x }'
+  rm -f "$work/out"
+  peak=$(peak_kb "$build/pelko-build" --data-dir "$work/data" --project "$work/bench.pelq" \
+    --template "$path" --output "$work/out" --seed 1)
+  awk -v p="$package" -v x="$xml" -v b="$bare" -v t="$pelko" -v u="$unfilled" -v m="$peak" \
+    -v s="$startup_kb" -v e="$empty_build_kb" 'BEGIN {
+    printf "| %s | %.1f MB | %d ms | %d ms | %.2fx | %d ms | %.2fx | %.1f MB | %.1fx | %.1fx |\n",
+      p, x / 1048576, b, t, t / b, u, u / b, m / 1024, (m - s) * 1024 / x, (m - e) * 1024 / x }'
 done

@@ -1,4 +1,5 @@
 #include "cli/PelkoBuild.h"
+#include "core/base/FreshMemory.h"
 #include "core/base/InterruptCleanup.h"
 #include "core/edition/BaseFolder.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    KeepFreedMemoryForReuse();
     InstallInterruptCleanup();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);

@@ -1,5 +1,6 @@
 #include "core/base/StringFns.h"
 
+#include "core/base/FreshMemory.h"
 #include "core/base/InterruptCleanup.h"
 #include "core/base/PelkoError.h"
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -81,6 +83,20 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+namespace {
+
+// What QStringDecoder::decode does, in a block made ready for writing (see FreshMemory.h).
+QString decodeWhole(QStringDecoder &decoder, QByteArrayView body)
+{
+    QString text(qsizetype(decoder.requiredSpace(body.size())), Qt::Uninitialized);
+    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar *end = decoder.appendToBuffer(text.data(), body);
+    text.truncate(end - text.constData());
+    return text;
+}
+
+} // namespace
+
 QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
 {
     QByteArrayView body(bytes);
@@ -93,7 +109,7 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
             encoding = TextEncoding::Utf16BE;
         } else {
             QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            QString text = decoder.decode(body);
+            QString text = decodeWhole(decoder, body);
             return decoder.hasError() ? DecodeWindows1252(body) : text;
         }
         body = body.sliced(bomOf(encoding).size());
@@ -101,7 +117,7 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
         body = body.sliced(bomOf(encoding).size());
     }
     QStringDecoder decoder(converterOf(encoding), QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(body);
+    QString text = decodeWhole(decoder, body);
     // The decoder lets half a surrogate pair through; it is no valid UTF-16 all the same.
     if (decoder.hasError() || HasLoneSurrogate(text))
         return DecodeWindows1252(body);
@@ -148,6 +164,9 @@ QString withLfLineEnds(QStringView content)
 
 } // namespace
 
+namespace {
+
+// The text encoded piece by piece (a piece at a time is converted, its line ends mended).
 void EncodeTextInPieces(const QString &text, TextEncoding encoding,
                         const std::function<void(QByteArrayView)> &write)
 {
@@ -176,10 +195,13 @@ void EncodeTextInPieces(const QString &text, TextEncoding encoding,
         encodePiece(u"\n");
 }
 
+} // namespace
+
 QByteArray EncodeText(const QString &text, TextEncoding encoding)
 {
     QByteArray bytes;
     bytes.reserve(text.size() + 4);
+    PrepareBlockForWriting(bytes.data(), bytes.capacity());
     EncodeTextInPieces(text, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
 }

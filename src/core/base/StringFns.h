@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 
 // Text files: read with byte-order-mark detection, written as LF-ended lines after a mark.
 enum class TextEncoding {
@@ -29,11 +28,6 @@ void SetFileFromString(const QString &path, const QString &text, TextEncoding en
 
 // The bytes SetFileFromString writes.
 QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding::Utf8);
-
-// The same bytes handed to `write` in pieces of some kilobytes, for long texts that need not be
-// held encoded as a whole.
-void EncodeTextInPieces(const QString &text, TextEncoding encoding,
-                        const std::function<void(QByteArrayView)> &write);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
 // failure never leaves a half-written file where a complete one was; an interrupt (see

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 bool IsOfficePartToFill(const QString &entryName, const QString &partPattern)
 {
     const qsizetype slash = partPattern.lastIndexOf(u'/');
@@ -64,10 +66,10 @@ void OfficeBuild::build(QByteArray templateBytes, const QString &partPattern, TO
             if (text.isEmpty())
                 throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(entry.name));
             filler(text, kind);
-            m_entries.append({entry.name, Deflate([&text](const auto &write) {
-                                  EncodeTextInPieces(text, TextEncoding::Utf8, write);
-                              }),
-                              now});
+            // The filled text is let go before compressing: the encoded bytes are half its size,
+            // and the build's peak memory stays the filling's.
+            const QByteArray encoded = EncodeText(std::exchange(text, QString()), TextEncoding::Utf8);
+            m_entries.append({entry.name, Deflate(encoded), now});
             m_filledParts.append(entry.name);
         }
     } catch (const std::exception &failure) {

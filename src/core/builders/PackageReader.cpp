@@ -1,11 +1,14 @@
 #include "core/builders/PackageReader.h"
 
+#include "core/base/FreshMemory.h"
 #include "core/base/PelkoError.h"
+#include "core/builders/PackageWriter.h"
+#include "core/builders/ZipFormat.h"
 
 #include <QLocale>
 #include <QStringDecoder>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <limits>
@@ -13,19 +16,9 @@
 
 namespace {
 
-constexpr quint32 LocalHeaderSignature = 0x04034b50;
-constexpr quint32 DirectoryHeaderSignature = 0x02014b50;
-constexpr quint32 EndSignature = 0x06054b50;
-constexpr quint32 Zip64EndSignature = 0x06064b50;
-constexpr quint32 Zip64LocatorSignature = 0x07064b50;
-constexpr quint64 LocalHeaderSize = 30;
-constexpr quint64 DirectoryHeaderSize = 46;
-constexpr quint64 EndSize = 22;
-constexpr quint64 Zip64EndSize = 56;
-constexpr quint64 Zip64LocatorSize = 20;
-constexpr quint16 Zip64ExtraId = 0x0001;
+using namespace ZipFormat;
+
 constexpr quint16 EncryptedFlags = 0x0001 | 0x0040;
-constexpr quint16 Utf8NameFlag = 0x0800;
 
 [[noreturn]] void refuse(const QString &why)
 {
@@ -35,6 +28,19 @@ constexpr quint16 Utf8NameFlag = 0x0800;
 [[noreturn]] void refuseEntry(const QString &name, const QString &why)
 {
     throw PelkoError(QStringLiteral("The package entry \"%1\" %2.").arg(name, why));
+}
+
+// One decompressor per thread, made at its first use and kept for every part after.
+libdeflate_decompressor *ThreadDecompressor()
+{
+    struct Owner {
+        libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
+        ~Owner() { libdeflate_free_decompressor(decompressor); }
+    };
+    thread_local Owner owner;
+    if (!owner.decompressor)
+        throw std::bad_alloc();
+    return owner.decompressor;
 }
 
 // Whether `size` bytes from `offset` lie within `total`, without overflowing.
@@ -293,47 +299,23 @@ QByteArray PackageReader::read(const PackageEntry &entry, qint64 mostBytes) cons
         content = stored.toByteArray();
     } else {
         content = QByteArray(qsizetype(entry.size), Qt::Uninitialized);
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-            throw std::bad_alloc();
-        struct Ender {
-            z_stream &stream;
-            ~Ender() { inflateEnd(&stream); }
-        } ender{stream};
-        constexpr quint64 Chunk = quint64(1) << 30; // zlib counts in 32 bits
-        const auto *input = reinterpret_cast<const Bytef *>(stored.data());
-        quint64 inputLeft = quint64(stored.size());
-        quint64 made = 0;
-        Bytef beyond = 0;
-        for (;;) {
-            if (stream.avail_in == 0 && inputLeft > 0) {
-                stream.next_in = const_cast<Bytef *>(input);
-                stream.avail_in = uInt(std::min(inputLeft, Chunk));
-                input += stream.avail_in;
-                inputLeft -= stream.avail_in;
-            }
-            // Once the declared size is reached, one byte more is asked for: any at all is too many.
-            const bool full = made == entry.size;
-            stream.next_out = full ? &beyond : reinterpret_cast<Bytef *>(content.data()) + made;
-            stream.avail_out = full ? 1 : uInt(std::min(entry.size - made, Chunk));
-            const uInt room = stream.avail_out;
-            const int result = inflate(&stream, Z_NO_FLUSH);
-            if (full && stream.avail_out != room)
-                refuseEntry(entry.name, QStringLiteral("inflates past the size it declares"));
-            made += room - stream.avail_out;
-            if (result == Z_STREAM_END)
-                break;
-            if (result == Z_MEM_ERROR)
-                throw std::bad_alloc();
-            if (result == Z_BUF_ERROR && stream.avail_in == 0 && inputLeft == 0)
-                refuseEntry(entry.name, QStringLiteral("is cut short"));
-            if (result != Z_OK && result != Z_BUF_ERROR)
-                refuseEntry(entry.name, QStringLiteral("is damaged"));
+        PrepareBlockForWriting(content.data(), content.size());
+        // The output has room for the declared size and no more: a stream that would inflate
+        // further stops there.
+        size_t made = 0;
+        switch (libdeflate_deflate_decompress(ThreadDecompressor(), stored.data(), size_t(stored.size()),
+                                              content.data(), size_t(content.size()), &made)) {
+        case LIBDEFLATE_SUCCESS:
+            if (made != entry.size)
+                refuseEntry(entry.name, QStringLiteral("is shorter than it declares"));
+            break;
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            refuseEntry(entry.name, QStringLiteral("inflates past the size it declares"));
+        default:
+            refuseEntry(entry.name, QStringLiteral("is damaged"));
         }
-        if (made != entry.size)
-            refuseEntry(entry.name, QStringLiteral("is shorter than it declares"));
     }
-    if (crc32_z(0, reinterpret_cast<const Bytef *>(content.constData()), size_t(content.size())) != entry.crc)
+    if (Crc32Of(content) != entry.crc)
         refuseEntry(entry.name, QStringLiteral("does not match its checksum"));
     return content;
 }

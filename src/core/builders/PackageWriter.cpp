@@ -1,246 +1,228 @@
 #include "core/builders/PackageWriter.h"
 
+#include "core/base/FreshMemory.h"
 #include "core/base/PelkoError.h"
+#include "core/builders/PackageReader.h"
+#include "core/builders/ZipFormat.h"
 
-#include <zip.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
-#include <cstring>
+#include <QDateTime>
+
+#include <algorithm>
+#include <limits>
 #include <new>
 
 namespace {
 
-// The usual zip level; libzip's own default is the slowest, 9, which saves about 1% on
-// office XML for a third more time.
+// The usual zip level, that of `zip`: 9 saves about 1% on office XML for a third more time.
 constexpr int DeflateLevel = 6;
 
-// A plain file, rw-r--r--: whatever the template said of its entries (a symbolic link, say).
-constexpr zip_uint32_t RegularFileAttributes = (0100000u | 0644u) << 16;
-
-[[noreturn]] void fail(const QString &what, zip_error_t *error)
+// One compressor per thread, made at its first use and kept: a compressor's tables take a few
+// hundred kilobytes, and a presentation compresses a thousand slides one after the other.
+libdeflate_compressor *ThreadCompressor()
 {
-    throw PelkoError(what + u' ' + QString::fromLocal8Bit(zip_error_strerror(error)));
+    struct Owner {
+        libdeflate_compressor *compressor = libdeflate_alloc_compressor(DeflateLevel);
+        ~Owner() { libdeflate_free_compressor(compressor); }
+    };
+    thread_local Owner owner;
+    if (!owner.compressor)
+        throw std::bad_alloc();
+    return owner.compressor;
 }
-
-// Hands libzip data that is compressed already, with its checksum and size, so that it is
-// written as it stands.
-struct CompressedSource {
-    QByteArrayView data;
-    quint32 crc;
-    quint64 size;
-    time_t modified;
-    quint64 position = 0;
-    zip_error_t error;
-};
-
-zip_int64_t compressedSourceCallback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
-{
-    auto *source = static_cast<CompressedSource *>(state);
-    switch (command) {
-    case ZIP_SOURCE_OPEN:
-        source->position = 0;
-        return 0;
-    case ZIP_SOURCE_READ: {
-        const zip_uint64_t left = zip_uint64_t(source->data.size()) - source->position;
-        const zip_uint64_t count = std::min(length, left);
-        std::memcpy(data, source->data.data() + source->position, count);
-        source->position += count;
-        return zip_int64_t(count);
-    }
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_STAT: {
-        auto *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
-        if (!stat)
-            return -1;
-        zip_stat_init(stat);
-        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
-                      ZIP_STAT_MTIME | ZIP_STAT_ENCRYPTION_METHOD;
-        stat->size = source->size;
-        stat->comp_size = zip_uint64_t(source->data.size());
-        stat->comp_method = ZIP_CM_DEFLATE;
-        stat->encryption_method = ZIP_EM_NONE;
-        stat->crc = source->crc;
-        stat->mtime = source->modified;
-        return sizeof(zip_stat_t);
-    }
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&source->error, data, length);
-    case ZIP_SOURCE_FREE:
-        zip_error_fini(&source->error);
-        delete source;
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return ZIP_SOURCE_SUPPORTS_READABLE;
-    default:
-        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
-    }
-}
-
-struct ArchiveCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-
-struct SourceFreer {
-    void operator()(zip_source_t *source) const { zip_source_free(source); }
-};
-
-// An archive without entries is only its end record; libzip would write nothing at all.
-QByteArray emptyArchive()
-{
-    QByteArray bytes(22, '\0');
-    bytes[0] = 'P';
-    bytes[1] = 'K';
-    bytes[2] = 5;
-    bytes[3] = 6;
-    return bytes;
-}
-
-class Deflater
-{
-public:
-    Deflater()
-    {
-        if (deflateInit2(&m_stream, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw std::bad_alloc();
-        m_entry.crc = quint32(crc32_z(0, nullptr, 0));
-    }
-    ~Deflater() { deflateEnd(&m_stream); }
-    Deflater(const Deflater &) = delete;
-    Deflater &operator=(const Deflater &) = delete;
-
-    void write(QByteArrayView piece)
-    {
-        m_entry.crc = quint32(
-            crc32_z(m_entry.crc, reinterpret_cast<const Bytef *>(piece.data()), size_t(piece.size())));
-        m_entry.size += quint64(piece.size());
-        pump(piece, Z_NO_FLUSH);
-    }
-
-    DeflatedEntry finish()
-    {
-        pump({}, Z_FINISH);
-        m_entry.compressed.truncate(qsizetype(m_stream.total_out));
-        return std::move(m_entry);
-    }
-
-private:
-    void pump(QByteArrayView input, int flush)
-    {
-        constexpr qsizetype Chunk = qsizetype(1) << 30; // zlib counts in 32 bits
-        qsizetype done = 0;
-        for (;;) {
-            const qsizetype take = std::min(Chunk, input.size() - done);
-            m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.data() + done));
-            m_stream.avail_in = uInt(take);
-            done += take;
-            const int mode = done < input.size() ? Z_NO_FLUSH : flush;
-            int result = Z_OK;
-            do {
-                QByteArray &out = m_entry.compressed;
-                const qsizetype used = qsizetype(m_stream.total_out);
-                if (out.size() - used < 16 * 1024)
-                    out.resize(std::max<qsizetype>(64 * 1024, out.size() * 2));
-                const qsizetype room = std::min(Chunk, out.size() - used);
-                m_stream.next_out = reinterpret_cast<Bytef *>(out.data() + used);
-                m_stream.avail_out = uInt(room);
-                result = deflate(&m_stream, mode);
-                if (result == Z_STREAM_ERROR)
-                    throw PelkoError(QStringLiteral("Cannot compress a part of the package."));
-            } while (m_stream.avail_out == 0 || (mode == Z_FINISH && result != Z_STREAM_END));
-            if (done == input.size())
-                return;
-        }
-    }
-
-    z_stream m_stream{};
-    DeflatedEntry m_entry;
-};
 
 } // namespace
 
-DeflatedEntry Deflate(const std::function<void(const std::function<void(QByteArrayView)> &write)> &produce)
+quint32 Crc32Of(QByteArrayView bytes)
 {
-    Deflater deflater;
-    produce([&deflater](QByteArrayView piece) { deflater.write(piece); });
-    return deflater.finish();
+    return quint32(libdeflate_crc32(0, bytes.data(), size_t(bytes.size())));
 }
 
 DeflatedEntry Deflate(QByteArrayView bytes)
 {
-    Deflater deflater;
-    deflater.write(bytes);
-    return deflater.finish();
+    libdeflate_compressor *compressor = ThreadCompressor();
+    DeflatedEntry entry;
+    entry.crc = Crc32Of(bytes);
+    entry.size = quint64(bytes.size());
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(bytes.size()));
+    entry.compressed = QByteArray(qsizetype(bound), Qt::Uninitialized);
+    const size_t written = libdeflate_deflate_compress(compressor, bytes.data(), size_t(bytes.size()),
+                                                       entry.compressed.data(), bound);
+    if (written == 0)
+        throw PelkoError(QStringLiteral("Cannot compress a part of the package."));
+    entry.compressed.truncate(qsizetype(written));
+    // Kept until the package is written: only what the data takes, not the bound.
+    entry.compressed.squeeze();
+    return entry;
 }
 
-struct PackageWriter::Archive {
-    std::unique_ptr<zip_source_t, SourceFreer> buffer;
-    std::unique_ptr<zip_t, ArchiveCloser> archive;
-    bool empty = true;
+namespace {
+
+using namespace ZipFormat;
+
+constexpr quint16 DeflatedMethod = PackageReader::DeflatedMethod;
+constexpr quint16 ClassicVersion = 20;  // 2.0: Deflate
+constexpr quint16 Zip64Version = 45;    // 4.5: the 64-bit form
+constexpr quint16 MadeOnUnix = 3 << 8;  // the host that gives external attributes their meaning
+// A plain file, rw-r--r--: whatever the template said of its entries (a symbolic link, say).
+constexpr quint32 RegularFileAttributes = (0100000u | 0644u) << 16;
+constexpr quint64 Most32 = std::numeric_limits<quint32>::max();
+constexpr quint64 Most16 = std::numeric_limits<quint16>::max();
+
+// Little-endian fields appended to a package under construction.
+class Fields
+{
+public:
+    explicit Fields(QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+    Fields &u16(quint64 value) { return put(value, 2); }
+    Fields &u32(quint64 value) { return put(value, 4); }
+    Fields &u64(quint64 value) { return put(value, 8); }
+    Fields &bytes(QByteArrayView value)
+    {
+        m_bytes.append(value);
+        return *this;
+    }
+
+private:
+    Fields &put(quint64 value, int width)
+    {
+        for (int byte = 0; byte < width; ++byte)
+            m_bytes.append(char((value >> (8 * byte)) & 0xFF));
+        return *this;
+    }
+    QByteArray &m_bytes;
 };
 
-PackageWriter::PackageWriter()
-    : m_archive(std::make_unique<Archive>())
+// The zip format's local time, in its range 1980 to 2107.
+void ToDosTime(qint64 secondsSinceEpoch, quint16 &dosTime, quint16 &dosDate)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    m_archive->buffer.reset(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!m_archive->buffer)
-        fail(QStringLiteral("Cannot make the package."), &error);
-    m_archive->archive.reset(zip_open_from_source(m_archive->buffer.get(), ZIP_TRUNCATE, &error));
-    if (!m_archive->archive)
-        fail(QStringLiteral("Cannot make the package."), &error);
-    // The buffer must outlive the archive: its bytes are what we are after.
-    zip_source_keep(m_archive->buffer.get());
+    QDateTime time = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toLocalTime();
+    const QDateTime earliest(QDate(1980, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const QDateTime latest(QDate(2107, 12, 31), QTime(23, 59, 58), Qt::LocalTime);
+    time = std::clamp(time, earliest, latest);
+    dosTime = quint16((time.time().hour() << 11) | (time.time().minute() << 5) | (time.time().second() / 2));
+    dosDate = quint16(((time.date().year() - 1980) << 9) | (time.date().month() << 5) | time.date().day());
 }
 
-PackageWriter::~PackageWriter() = default;
+} // namespace
 
 void PackageWriter::add(const QString &name, const DeflatedEntry &entry, qint64 modified)
 {
-    zip_t *archive = m_archive->archive.get();
-    auto *state = new CompressedSource{entry.data(), entry.crc, entry.size, time_t(modified), 0, {}};
-    zip_error_init(&state->error);
-    zip_error_t error;
-    zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceFreer> source(
-        zip_source_function_create(compressedSourceCallback, state, &error));
-    if (!source) {
-        zip_error_fini(&state->error);
-        delete state;
-        fail(QStringLiteral("Cannot pack \"%1\".").arg(name), &error);
-    }
-    const zip_int64_t index =
-        zip_file_add(archive, name.toUtf8().constData(), source.get(), ZIP_FL_ENC_UTF_8);
-    if (index < 0)
-        fail(QStringLiteral("Cannot pack \"%1\".").arg(name), zip_get_error(archive));
-    source.release(); // the archive owns it now
-    if (zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                         RegularFileAttributes) != 0)
-        fail(QStringLiteral("Cannot pack \"%1\".").arg(name), zip_get_error(archive));
-    m_archive->empty = false;
+    Added added{name.toUtf8(), &entry, 0, 0, 0};
+    // Names in plain ASCII read the same in every encoding; the others are marked as UTF-8.
+    if (std::any_of(added.name.cbegin(), added.name.cend(), [](char c) { return uchar(c) >= 0x80; }))
+        added.flags = Utf8NameFlag;
+    if (added.name.size() > qsizetype(Most16))
+        throw PelkoError(QStringLiteral("Cannot pack \"%1\": its name is too long.").arg(name));
+    ToDosTime(modified, added.dosTime, added.dosDate);
+    m_added.append(std::move(added));
 }
 
-QByteArray PackageWriter::finish()
+QByteArray PackageWriter::finish() const
 {
-    if (m_archive->empty)
-        return emptyArchive();
-    if (zip_close(m_archive->archive.get()) != 0)
-        fail(QStringLiteral("Cannot make the package."), zip_get_error(m_archive->archive.get()));
-    m_archive->archive.release(); // closed
+    QByteArray package;
+    // At most: each entry's two headers with their 64-bit extra fields, its data, the end records.
+    qsizetype room = qsizetype(EndSize + Zip64EndSize + Zip64LocatorSize);
+    for (const Added &added : m_added)
+        room += qsizetype(LocalHeaderSize + DirectoryHeaderSize + 20 + 28) + 2 * added.name.size() +
+                added.entry->data().size();
+    package.reserve(room);
+    PrepareBlockForWriting(package.data(), package.capacity());
 
-    zip_source_t *buffer = m_archive->buffer.get();
-    if (zip_source_open(buffer) != 0)
-        fail(QStringLiteral("Cannot make the package."), zip_source_error(buffer));
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        fail(QStringLiteral("Cannot make the package."), zip_source_error(buffer));
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_source_read(buffer, bytes.data(), stat.size);
-    zip_source_close(buffer);
-    if (got < 0 || zip_uint64_t(got) != stat.size)
-        fail(QStringLiteral("Cannot make the package."), zip_source_error(buffer));
-    return bytes;
+    QList<quint64> localOffsets;
+    for (const Added &added : m_added) {
+        const DeflatedEntry &entry = *added.entry;
+        const quint64 compressedSize = quint64(entry.data().size());
+        const bool large = entry.size >= Most32 || compressedSize >= Most32;
+        localOffsets.append(quint64(package.size()));
+        Fields(package)
+            .u32(LocalHeaderSignature)
+            .u16(large ? Zip64Version : ClassicVersion)
+            .u16(added.flags)
+            .u16(DeflatedMethod)
+            .u16(added.dosTime)
+            .u16(added.dosDate)
+            .u32(entry.crc)
+            .u32(large ? Most32 : compressedSize)
+            .u32(large ? Most32 : entry.size)
+            .u16(quint64(added.name.size()))
+            .u16(large ? 20 : 0)
+            .bytes(added.name);
+        if (large)
+            Fields(package).u16(Zip64ExtraId).u16(16).u64(entry.size).u64(compressedSize);
+        package.append(entry.data());
+    }
+
+    const quint64 directoryOffset = quint64(package.size());
+    for (qsizetype index = 0; index < m_added.size(); ++index) {
+        const Added &added = m_added.at(index);
+        const DeflatedEntry &entry = *added.entry;
+        const quint64 compressedSize = quint64(entry.data().size());
+        const quint64 offset = localOffsets.at(index);
+        // Only the fields that do not fit go into the 64-bit extra field, in this order.
+        QByteArray extra;
+        if (entry.size >= Most32)
+            Fields(extra).u64(entry.size);
+        if (compressedSize >= Most32)
+            Fields(extra).u64(compressedSize);
+        if (offset >= Most32)
+            Fields(extra).u64(offset);
+        QByteArray extraField;
+        if (!extra.isEmpty())
+            Fields(extraField).u16(Zip64ExtraId).u16(quint64(extra.size())).bytes(extra);
+        const bool large = entry.size >= Most32 || compressedSize >= Most32;
+        const quint16 version = large || offset >= Most32 ? Zip64Version : ClassicVersion;
+        Fields(package)
+            .u32(DirectoryHeaderSignature)
+            .u16(MadeOnUnix | Zip64Version)
+            .u16(version)
+            .u16(added.flags)
+            .u16(DeflatedMethod)
+            .u16(added.dosTime)
+            .u16(added.dosDate)
+            .u32(entry.crc)
+            .u32(std::min(compressedSize, Most32))
+            .u32(std::min(entry.size, Most32))
+            .u16(quint64(added.name.size()))
+            .u16(quint64(extraField.size()))
+            .u16(0)  // comment
+            .u16(0)  // disk
+            .u16(0)  // internal attributes
+            .u32(RegularFileAttributes)
+            .u32(std::min(offset, Most32))
+            .bytes(added.name)
+            .bytes(extraField);
+    }
+    const quint64 directorySize = quint64(package.size()) - directoryOffset;
+    const quint64 count = quint64(m_added.size());
+
+    if (count >= Most16 || directorySize >= Most32 || directoryOffset >= Most32) {
+        const quint64 zip64EndOffset = quint64(package.size());
+        Fields(package)
+            .u32(Zip64EndSignature)
+            .u64(44) // the size of the rest of this record
+            .u16(MadeOnUnix | Zip64Version)
+            .u16(Zip64Version)
+            .u32(0)  // this disk
+            .u32(0)  // the disk the directory starts on
+            .u64(count)
+            .u64(count)
+            .u64(directorySize)
+            .u64(directoryOffset);
+        Fields(package).u32(Zip64LocatorSignature).u32(0).u64(zip64EndOffset).u32(1);
+    }
+    Fields(package)
+        .u32(EndSignature)
+        .u16(0)
+        .u16(0)
+        .u16(std::min(count, Most16))
+        .u16(std::min(count, Most16))
+        .u32(std::min(directorySize, Most32))
+        .u32(std::min(directoryOffset, Most32))
+        .u16(0); // comment
+    return package;
 }

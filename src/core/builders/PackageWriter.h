@@ -5,9 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-#include <memory>
-
 // One entry of a package being written, already compressed with Deflate.
 struct DeflatedEntry {
     QByteArray compressed;   // raw Deflate data
@@ -18,28 +15,31 @@ struct DeflatedEntry {
     QByteArrayView data() const { return compressed.isEmpty() ? borrowed : QByteArrayView(compressed); }
 };
 
-// Compresses what `produce` hands to its writer, piece by piece, at the usual zip level: the
-// whole uncompressed text is never needed at once.
-DeflatedEntry Deflate(const std::function<void(const std::function<void(QByteArrayView)> &write)> &produce);
+// Compresses the bytes with Deflate at the usual zip level.
 DeflatedEntry Deflate(QByteArrayView bytes);
 
+// The zip format's checksum (CRC-32) of the bytes.
+quint32 Crc32Of(QByteArrayView bytes);
+
 // Writes a zip package in memory: every entry a plain file (rw-r--r--) under its name, compressed
-// with Deflate, in the order added; no entries for folders. Throws PelkoError.
+// with Deflate, in the order added; no entries for folders. Entries, offsets and counts past
+// what the classic format holds are written in its 64-bit form.
 class PackageWriter
 {
 public:
-    PackageWriter();
-    ~PackageWriter();
-    PackageWriter(const PackageWriter &) = delete;
-    PackageWriter &operator=(const PackageWriter &) = delete;
-
     // `entry` must stay alive until finish(). `modified`: seconds since the epoch.
     void add(const QString &name, const DeflatedEntry &entry, qint64 modified);
 
-    // The package's bytes; the writer is done with.
-    QByteArray finish();
+    // The package's bytes.
+    QByteArray finish() const;
 
 private:
-    struct Archive;
-    std::unique_ptr<Archive> m_archive;
+    struct Added {
+        QByteArray name; // UTF-8
+        const DeflatedEntry *entry;
+        quint16 dosTime;
+        quint16 dosDate;
+        quint16 flags;
+    };
+    QList<Added> m_added;
 };

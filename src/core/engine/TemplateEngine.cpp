@@ -1,6 +1,7 @@
 #include "core/engine/TemplateEngine.h"
 
 #include "core/base/AnswerEscaping.h"
+#include "core/base/FreshMemory.h"
 #include "core/base/TextUtil.h"
 #include "core/engine/AnswerEncoding.h"
 #include "core/engine/AnswerLists.h"
@@ -92,6 +93,7 @@ QString WithValues(const QString &text, const QList<FoundReference> &references,
     }
     QString result;
     result.reserve(size);
+    PrepareBlockForWriting(result.data(), result.capacity() * qsizetype(sizeof(QChar)));
     qsizetype copiedUpTo = 0;
     for (qsizetype index = 0; index < references.size(); ++index) {
         if (!values.at(index))

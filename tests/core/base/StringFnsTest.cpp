@@ -80,6 +80,16 @@ private slots:
         QCOMPARE(GetFileToString(writeBytes(bytes)), text);
     }
 
+    // Megabytes of text go through the paths that make large blocks ready before writing them.
+    void largeTextsSurviveWritingAndReading()
+    {
+        QString text;
+        while (text.size() < 5 * 1024 * 1024)
+            text += QStringLiteral("Zeile mit Umlauten: äöü, und ein Euro: €\n");
+        SetFileFromString(m_dir.filePath(QStringLiteral("large.txt")), text);
+        QCOMPARE(GetFileToString(m_dir.filePath(QStringLiteral("large.txt"))), text);
+    }
+
     void givenEncodingDropsOnlyItsOwnMark()
     {
         QCOMPARE(GetFileToString(writeBytes("\xEF\xBB\xBFx"), TextEncoding::Utf8), QStringLiteral("x"));

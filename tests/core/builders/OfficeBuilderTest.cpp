@@ -150,6 +150,18 @@ private slots:
         QCOMPARE(outNames, inNames);
     }
 
+    // A part of megabytes goes through the paths that make large blocks ready before writing.
+    void largePartsComeBackWhole()
+    {
+        QByteArray document = "<w:document>";
+        while (document.size() < 6 * 1024 * 1024)
+            document += "<w:p><w:t>Dear [name], grüße aus Köln.</w:t></w:p>";
+        document += "</w:document>";
+        const PackageEntries out = buildDocx(package(docxEntries(document)));
+        QCOMPARE(EntryBytes(out, QStringLiteral("word/document.xml")),
+                 "\xEF\xBB\xBF" + QByteArray(document).replace("[name]", "Ann") + '\n');
+    }
+
     void splitRunsReachTheEngineUnjoined()
     {
         const QByteArray document =

@@ -210,6 +210,19 @@ private slots:
         }
     }
 
+    // Megabytes of text go through the paths that make large blocks ready before writing them.
+    void largeTextsAreFilledWhole()
+    {
+        const QString paragraph = QStringLiteral("<w:p>Für [name] und [city], ein Absatz.</w:p>");
+        QString text;
+        while (text.size() < 3 * 1024 * 1024) // 6 MB as UTF-16
+            text += paragraph;
+        EngineFixture fixture;
+        const QString filled = fixture.fill({"name=Ann", "city=Zürich"}, text);
+        QCOMPARE(filled, QString(text).replace(QStringLiteral("[name]"), QStringLiteral("Ann"))
+                             .replace(QStringLiteral("[city]"), QStringLiteral("Zürich")));
+    }
+
     void answersListIsNotChanged()
     {
         EngineFixture fixture;
