@@ -19,18 +19,24 @@
 
 namespace {
 
-BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const QCommandLineOption &batch,
-                              const QCommandLineOption &dataDir, const QCommandLineOption &project,
-                              const QCommandLineOption &templateFile, const QCommandLineOption &pattern,
-                              const QCommandLineOption &jobs, const QCommandLineOption &rows,
-                              const QCommandLineOption &seed, const QCommandLineOption &allowIncomplete,
-                              const QCommandLineOption &strict, const QString &programDir)
+// The options only a batch has.
+struct BatchOptions {
+    QCommandLineOption batch{QStringLiteral("batch"), QString(), QStringLiteral("TABLE")};
+    QCommandLineOption pattern{QStringLiteral("output-pattern"), QString(), QStringLiteral("PATTERN")};
+    QCommandLineOption jobs{QStringLiteral("jobs"), QString(), QStringLiteral("N")};
+    QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("FROM-TO")};
+};
+
+BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptions &batchOptions,
+                              const SharedBuildOptions &shared, const QString &programDir)
 {
+    const auto &[batch, pattern, jobs, rows] = batchOptions;
+    const auto &[dataDir, project, templateFile, output, seed, allowIncomplete, strict] = shared;
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(
             QStringLiteral("Unexpected argument \"%1\".").arg(parser.positionalArguments().first()));
     refuseRepeated(parser, {&batch, &dataDir, &project, &templateFile, &pattern, &jobs, &rows, &seed});
-    if (parser.isSet(QStringLiteral("output")))
+    if (parser.isSet(output))
         throw UsageError(QStringLiteral("--batch names its documents with --output-pattern, not --output."));
 
     BatchRequest request;
@@ -184,25 +190,15 @@ int Build(BatchRequest request, QTextStream &err)
 int RunBatchCommand(const QStringList &arguments, const QString &programDir, QTextStream &, QTextStream &err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("TABLE"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption templateFile(QStringLiteral("template"), QString(), QStringLiteral("TEMPLATE"));
-    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption pattern(QStringLiteral("output-pattern"), QString(), QStringLiteral("PATTERN"));
-    const QCommandLineOption jobs(QStringLiteral("jobs"), QString(), QStringLiteral("N"));
-    const QCommandLineOption rows(QStringLiteral("rows"), QString(), QStringLiteral("FROM-TO"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N"));
-    const QCommandLineOption allowIncomplete(QStringLiteral("allow-incomplete"));
-    const QCommandLineOption strict(QStringLiteral("strict"));
-    parser.addOptions(
-        {batch, dataDir, project, templateFile, output, pattern, jobs, rows, seed, allowIncomplete, strict});
+    const BatchOptions batchOptions;
+    const SharedBuildOptions shared;
+    parser.addOptions(QList<QCommandLineOption>{batchOptions.batch, batchOptions.pattern, batchOptions.jobs,
+                                                batchOptions.rows} +
+                      shared.all());
     try {
         if (!parser.parse(arguments))
             throw UsageError(parser.errorText());
-        return Build(ReadBatchRequest(parser, batch, dataDir, project, templateFile, pattern, jobs, rows,
-                                      seed, allowIncomplete, strict, programDir),
-                     err);
+        return Build(ReadBatchRequest(parser, batchOptions, shared, programDir), err);
     } catch (const UsageError &error) {
         printUsageError(error, err);
         return ExitUsage;

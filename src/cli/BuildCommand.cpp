@@ -93,12 +93,10 @@ struct BuildRequest {
     bool strict = false;
 };
 
-BuildRequest readRequest(const QCommandLineParser &parser, const QCommandLineOption &dataDir,
-                         const QCommandLineOption &project, const QCommandLineOption &templateFile,
-                         const QCommandLineOption &output, const QCommandLineOption &seed,
-                         const QCommandLineOption &allowIncomplete, const QCommandLineOption &strict,
+BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOptions &options,
                          const QString &programDir)
 {
+    const auto &[dataDir, project, templateFile, output, seed, allowIncomplete, strict] = options;
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(
             QStringLiteral("Unexpected argument \"%1\".").arg(parser.positionalArguments().first()));
@@ -237,14 +235,8 @@ int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTe
     QCommandLineParser parser;
     const QCommandLineOption help(QStringLiteral("help"));
     const QCommandLineOption version(QStringLiteral("version"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption templateFile(QStringLiteral("template"), QString(), QStringLiteral("TEMPLATE"));
-    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N"));
-    const QCommandLineOption allowIncomplete(QStringLiteral("allow-incomplete"));
-    const QCommandLineOption strict(QStringLiteral("strict"));
-    parser.addOptions({help, version, dataDir, project, templateFile, output, seed, allowIncomplete, strict});
+    const SharedBuildOptions shared;
+    parser.addOptions(QList<QCommandLineOption>{help, version} + shared.all());
 
     try {
         if (!parser.parse(arguments))
@@ -257,9 +249,7 @@ int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTe
             out << "pelko-build " << PELKO_VERSION << '\n';
             return ExitBuilt;
         }
-        return build(readRequest(parser, dataDir, project, templateFile, output, seed, allowIncomplete,
-                                 strict, programDir),
-                     err);
+        return build(readRequest(parser, shared, programDir), err);
     } catch (const UsageError &error) {
         printUsageError(error, err);
         return ExitUsage;

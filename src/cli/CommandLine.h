@@ -23,6 +23,22 @@ private:
     QString m_message;
 };
 
+// The options a single build and a batch of builds share.
+struct SharedBuildOptions {
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), QString(), QStringLiteral("DIR")};
+    QCommandLineOption project{QStringLiteral("project"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption templateFile{QStringLiteral("template"), QString(), QStringLiteral("TEMPLATE")};
+    QCommandLineOption output{QStringLiteral("output"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("N")};
+    QCommandLineOption allowIncomplete{QStringLiteral("allow-incomplete")};
+    QCommandLineOption strict{QStringLiteral("strict")};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {dataDir, project, templateFile, output, seed, allowIncomplete, strict};
+    }
+};
+
 QString withFinalSeparator(QString folder);
 
 // An existing file at the given path wins; otherwise a bare file name is looked up in the
