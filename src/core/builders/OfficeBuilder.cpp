@@ -53,13 +53,13 @@ void OfficeBuild::build(QByteArray templateBytes, const QString &partPattern, TO
     try {
         m_template.emplace(std::move(templateBytes));
         const QList<PackageEntry> &entries = m_template->entries();
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const ZipTime now = ZipTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         // All the parts of the document draw on one budget.
         const SubstitutionBudget::Scope budget;
         for (const qsizetype index : EntriesToWriteAgain(*m_template)) {
             const PackageEntry &entry = entries.at(index);
             if (!IsOfficePartToFill(entry.name, partPattern)) {
-                m_entries.append({entry.name, UnchangedEntry(*m_template, entry), ModifiedSecondsOf(entry)});
+                m_entries.append({entry.name, UnchangedEntry(*m_template, entry), ModifiedTimeOf(entry, now)});
                 continue;
             }
             QString text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);

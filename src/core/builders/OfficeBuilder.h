@@ -51,7 +51,7 @@ private:
     struct OutputEntry {
         QString name;
         DeflatedEntry data;
-        qint64 modified; // seconds since the epoch
+        ZipTime modified;
     };
 
     std::optional<PackageReader> m_template; // unchanged entries are copied from its bytes

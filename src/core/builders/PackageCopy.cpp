@@ -1,6 +1,7 @@
 #include "core/builders/PackageCopy.h"
 
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QHash>
 
 QList<qsizetype> EntriesToWriteAgain(const PackageReader &package)
@@ -28,10 +29,9 @@ DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &e
     return copy;
 }
 
-qint64 ModifiedSecondsOf(const PackageEntry &entry)
+ZipTime ModifiedTimeOf(const PackageEntry &entry, ZipTime otherwise)
 {
-    const QDateTime time(QDate(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 0xF, entry.dosDate & 0x1F),
-                         QTime(entry.dosTime >> 11, (entry.dosTime >> 5) & 0x3F, (entry.dosTime & 0x1F) * 2),
-                         Qt::LocalTime);
-    return time.isValid() ? time.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
+    const bool valid = QDate::isValid(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 0xF, entry.dosDate & 0x1F) &&
+                       QTime::isValid(entry.dosTime >> 11, (entry.dosTime >> 5) & 0x3F, (entry.dosTime & 0x1F) * 2);
+    return valid ? ZipTime{entry.dosTime, entry.dosDate} : otherwise;
 }

@@ -15,6 +15,5 @@ QList<qsizetype> EntriesToWriteAgain(const PackageReader &package);
 // Deflated data is borrowed from the package, which must outlive the result.
 DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &entry);
 
-// The entry's last modification in seconds since the epoch (the zip format keeps local time to
-// two seconds); now when the entry's date is no date.
-qint64 ModifiedSecondsOf(const PackageEntry &entry);
+// The entry's last modification, as it stands in the package; `otherwise` when it is no date.
+ZipTime ModifiedTimeOf(const PackageEntry &entry, ZipTime otherwise);

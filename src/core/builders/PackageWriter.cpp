@@ -97,28 +97,28 @@ private:
     QByteArray &m_bytes;
 };
 
-// The zip format's local time, in its range 1980 to 2107.
-void ToDosTime(qint64 secondsSinceEpoch, quint16 &dosTime, quint16 &dosDate)
-{
-    QDateTime time = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toLocalTime();
-    const QDateTime earliest(QDate(1980, 1, 1), QTime(0, 0), Qt::LocalTime);
-    const QDateTime latest(QDate(2107, 12, 31), QTime(23, 59, 58), Qt::LocalTime);
-    time = std::clamp(time, earliest, latest);
-    dosTime = quint16((time.time().hour() << 11) | (time.time().minute() << 5) | (time.time().second() / 2));
-    dosDate = quint16(((time.date().year() - 1980) << 9) | (time.date().month() << 5) | time.date().day());
-}
-
 } // namespace
 
-void PackageWriter::add(const QString &name, const DeflatedEntry &entry, qint64 modified)
+ZipTime ZipTime::fromSecsSinceEpoch(qint64 seconds)
 {
-    Added added{name.toUtf8(), &entry, 0, 0, 0};
+    QDateTime moment = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
+    const QDateTime earliest(QDate(1980, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const QDateTime latest(QDate(2107, 12, 31), QTime(23, 59, 58), Qt::LocalTime);
+    moment = std::clamp(moment, earliest, latest);
+    const QTime time = moment.time();
+    const QDate date = moment.date();
+    return {quint16((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2)),
+            quint16(((date.year() - 1980) << 9) | (date.month() << 5) | date.day())};
+}
+
+void PackageWriter::add(const QString &name, const DeflatedEntry &entry, ZipTime modified)
+{
+    Added added{name.toUtf8(), &entry, modified, 0};
     // Names in plain ASCII read the same in every encoding; the others are marked as UTF-8.
     if (std::any_of(added.name.cbegin(), added.name.cend(), [](char c) { return uchar(c) >= 0x80; }))
         added.flags = Utf8NameFlag;
     if (added.name.size() > qsizetype(Most16))
         throw PelkoError(QStringLiteral("Cannot pack \"%1\": its name is too long.").arg(name));
-    ToDosTime(modified, added.dosTime, added.dosDate);
     m_added.append(std::move(added));
 }
 
@@ -144,8 +144,8 @@ QByteArray PackageWriter::finish() const
             .u16(large ? Zip64Version : ClassicVersion)
             .u16(added.flags)
             .u16(DeflatedMethod)
-            .u16(added.dosTime)
-            .u16(added.dosDate)
+            .u16(added.modified.time)
+            .u16(added.modified.date)
             .u32(entry.crc)
             .u32(large ? Most32 : compressedSize)
             .u32(large ? Most32 : entry.size)
@@ -182,8 +182,8 @@ QByteArray PackageWriter::finish() const
             .u16(version)
             .u16(added.flags)
             .u16(DeflatedMethod)
-            .u16(added.dosTime)
-            .u16(added.dosDate)
+            .u16(added.modified.time)
+            .u16(added.modified.date)
             .u32(entry.crc)
             .u32(std::min(compressedSize, Most32))
             .u32(std::min(entry.size, Most32))

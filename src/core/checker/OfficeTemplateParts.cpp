@@ -53,7 +53,7 @@ void OfficeTemplateParts::write(const QString &part, const QByteArray &bytes)
 void OfficeTemplateParts::packInto(const QString &archivePath) const
 {
     const QList<PackageEntry> &entries = m_package->entries();
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const ZipTime now = ZipTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     QList<DeflatedEntry> data; // alive until the writer is done
     QList<const PackageEntry *> written;
     for (const qsizetype index : EntriesToWriteAgain(*m_package)) {
@@ -65,7 +65,7 @@ void OfficeTemplateParts::packInto(const QString &archivePath) const
     PackageWriter writer;
     for (qsizetype i = 0; i < written.size(); ++i) {
         const PackageEntry &entry = *written.at(i);
-        writer.add(entry.name, data.at(i), m_written.contains(entry.name) ? now : ModifiedSecondsOf(entry));
+        writer.add(entry.name, data.at(i), m_written.contains(entry.name) ? now : ModifiedTimeOf(entry, now));
     }
     WriteFileReplacing(archivePath, writer.finish());
 }

@@ -5,7 +5,9 @@
 #include "core/builders/PackageFixture.h"
 #include "core/engine/SubstitutionBudget.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -236,6 +238,40 @@ private slots:
         in.removeIf([](const auto &entry) { return entry.first == u"word/document.xml"; });
         QCOMPARE(buildDocx(package(in)), in);
         QCOMPARE(m_received, QStringList());
+    }
+
+    // The filled part is new; every other entry keeps the time it has in the template, unless
+    // that is no date at all.
+    void entriesKeepTheirTimesTheFilledPartIsNew()
+    {
+        const QDateTime kept(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::LocalTime);
+        const quint32 keptTime = (4u << 11) | (5u << 5) | (6u / 2) | ((21u << 9 | 2u << 5 | 3u) << 16);
+        RawEntry types = RawEntry::deflated("[Content_Types].xml", "<Types/>");
+        types.dosTimeAndDate = keptTime;
+        RawEntry document = RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>");
+        document.dosTimeAndDate = keptTime;
+        RawEntry undated = RawEntry::deflated("word/styles.xml", "<w:styles/>");
+        undated.dosTimeAndDate = 0; // month and day 0
+        const QString path = m_dir.filePath(QStringLiteral("dated.docx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(RawPackage({types, document, undated}));
+        file.close();
+        buildDocx(path);
+
+        QHash<QString, QDateTime> modified;
+        int code = 0;
+        zip_t *archive = zip_open(QFile::encodeName(outputPath()).constData(), ZIP_RDONLY, &code);
+        QVERIFY(archive);
+        for (zip_int64_t index = 0; index < zip_get_num_entries(archive, 0); ++index) {
+            zip_stat_t stat;
+            zip_stat_index(archive, zip_uint64_t(index), 0, &stat);
+            modified.insert(QString::fromUtf8(stat.name), QDateTime::fromSecsSinceEpoch(stat.mtime));
+        }
+        zip_discard(archive);
+        QCOMPARE(modified.value(QStringLiteral("[Content_Types].xml")), kept);
+        for (const QString &name : {QStringLiteral("word/document.xml"), QStringLiteral("word/styles.xml")})
+            QVERIFY2(qAbs(modified.value(name).secsTo(QDateTime::currentDateTime())) < 120, qPrintable(name));
     }
 
     void unusablePackagesAreRefused_data()

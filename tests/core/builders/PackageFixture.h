@@ -114,11 +114,12 @@ struct RawEntry {
     quint32 crc = 0;
     quint32 size = 0;      // declared uncompressed size
     int sharesDataOf = -1; // this entry's directory record points at that entry's header instead
+    quint32 dosTimeAndDate = 0; // last modification: the zip format's local time, then its date
 
     // An honest deflated entry.
     static RawEntry deflated(const QByteArray &name, const QByteArray &content)
     {
-        return {name, RawDeflate(content), 8, Crc32(content), quint32(content.size()), -1};
+        return {name, RawDeflate(content), 8, Crc32(content), quint32(content.size()), -1, 0};
     }
 };
 
@@ -146,7 +147,7 @@ inline QByteArray RawPackage(const QList<RawEntry> &entries)
         u16(package, 20);
         u16(package, 0);
         u16(package, entry.method);
-        u32(package, 0);
+        u32(package, entry.dosTimeAndDate);
         u32(package, entry.crc);
         u32(package, quint32(entry.stored.size()));
         u32(package, entry.size);
@@ -163,7 +164,7 @@ inline QByteArray RawPackage(const QList<RawEntry> &entries)
         u16(package, 20);
         u16(package, 0);
         u16(package, data.method);
-        u32(package, 0);
+        u32(package, entry.dosTimeAndDate);
         u32(package, entry.crc);
         u32(package, quint32(data.stored.size()));
         u32(package, entry.size);

@@ -25,7 +25,8 @@ QByteArray Write(const QList<Entry> &entries)
         deflated.append(Deflate(entry.bytes));
     PackageWriter writer;
     for (qsizetype index = 0; index < entries.size(); ++index)
-        writer.add(entries.at(index).name, deflated.at(index), entries.at(index).modified);
+        writer.add(entries.at(index).name, deflated.at(index),
+                   ZipTime::fromSecsSinceEpoch(entries.at(index).modified));
     return writer.finish();
 }
 
