@@ -116,9 +116,15 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
     } else if (body.startsWith(bomOf(encoding))) {
         body = body.sliced(bomOf(encoding).size());
     }
-    QStringDecoder decoder(converterOf(encoding), QStringConverter::Flag::Stateless);
+    // The mark is gone: a U+FEFF after it is the text's own first character, not a second mark.
+    QStringDecoder decoder(converterOf(encoding),
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    // UTF-16 of an odd number of bytes, or with half a surrogate pair, is no valid UTF-16, though
+    // the decoder lets both through.
+    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    if (utf16 && body.size() % 2 != 0)
+        return DecodeWindows1252(body);
     QString text = decodeWhole(decoder, body);
-    // The decoder lets half a surrogate pair through; it is no valid UTF-16 all the same.
     if (decoder.hasError() || HasLoneSurrogate(text))
         return DecodeWindows1252(body);
     return text;

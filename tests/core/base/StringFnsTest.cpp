@@ -66,6 +66,12 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
         QTest::newRow("utf-16 mark only") << QByteArray("\xFF\xFE") << QString();
+        QTest::newRow("no-break space after the mark is text")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << QStringLiteral("\uFEFFa");
+        QTest::newRow("utf-16 no-break space after the mark is text")
+            << QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6) << QStringLiteral("\uFEFFa");
+        QTest::newRow("utf-16 of an odd length falls back to 1252")
+            << QByteArray("\xFF\xFE" "A\0B", 5) << QStringLiteral("A") + QChar(0) + QStringLiteral("B");
         // Half a surrogate pair is no UTF-16 text, and would not survive being written again.
         QTest::newRow("utf-16 with a lone surrogate falls back to 1252") << QByteArray("\xFF\xFE"
                                                                                        "a\0\x61\xDD",
