@@ -2,6 +2,7 @@
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
+#include "core/builders/Deflate.h"
 #include "core/builders/PackageCopy.h"
 #include "core/engine/SubstitutionBudget.h"
 

@@ -1,5 +1,7 @@
 #include "core/builders/PackageCopy.h"
 
+#include "core/builders/Deflate.h"
+
 #include <QDate>
 #include <QTime>
 #include <QHash>

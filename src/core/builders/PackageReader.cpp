@@ -2,13 +2,12 @@
 
 #include "core/base/FreshMemory.h"
 #include "core/base/PelkoError.h"
-#include "core/builders/PackageWriter.h"
+#include "core/builders/Deflate.h"
 #include "core/builders/ZipFormat.h"
 
 #include <QLocale>
 #include <QStringDecoder>
 
-#include <libdeflate.h>
 
 #include <algorithm>
 #include <limits>
@@ -28,19 +27,6 @@ constexpr quint16 EncryptedFlags = 0x0001 | 0x0040;
 [[noreturn]] void refuseEntry(const QString &name, const QString &why)
 {
     throw PelkoError(QStringLiteral("The package entry \"%1\" %2.").arg(name, why));
-}
-
-// One decompressor per thread, made at its first use and kept for every part after.
-libdeflate_decompressor *ThreadDecompressor()
-{
-    struct Owner {
-        libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
-        ~Owner() { libdeflate_free_decompressor(decompressor); }
-    };
-    thread_local Owner owner;
-    if (!owner.decompressor)
-        throw std::bad_alloc();
-    return owner.decompressor;
 }
 
 // Whether `size` bytes from `offset` lie within `total`, without overflowing.
@@ -300,18 +286,14 @@ QByteArray PackageReader::read(const PackageEntry &entry, qint64 mostBytes) cons
     } else {
         content = QByteArray(qsizetype(entry.size), Qt::Uninitialized);
         PrepareBlockForWriting(content.data(), content.size());
-        // The output has room for the declared size and no more: a stream that would inflate
-        // further stops there.
-        size_t made = 0;
-        switch (libdeflate_deflate_decompress(ThreadDecompressor(), stored.data(), size_t(stored.size()),
-                                              content.data(), size_t(content.size()), &made)) {
-        case LIBDEFLATE_SUCCESS:
-            if (made != entry.size)
-                refuseEntry(entry.name, QStringLiteral("is shorter than it declares"));
+        switch (InflateInto(stored, content)) {
+        case InflateOutcome::Complete:
             break;
-        case LIBDEFLATE_INSUFFICIENT_SPACE:
+        case InflateOutcome::Short:
+            refuseEntry(entry.name, QStringLiteral("is shorter than it declares"));
+        case InflateOutcome::TooLong:
             refuseEntry(entry.name, QStringLiteral("inflates past the size it declares"));
-        default:
+        case InflateOutcome::Damaged:
             refuseEntry(entry.name, QStringLiteral("is damaged"));
         }
     }

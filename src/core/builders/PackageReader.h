@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/builders/ZipFormat.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -25,8 +27,8 @@ struct PackageEntry {
 class PackageReader
 {
 public:
-    static constexpr quint16 StoredMethod = 0;
-    static constexpr quint16 DeflatedMethod = 8;
+    static constexpr quint16 StoredMethod = ZipFormat::StoredMethod;
+    static constexpr quint16 DeflatedMethod = ZipFormat::DeflatedMethod;
 
     // Refuses what is not a zip package, and every package with an entry that is encrypted or
     // compressed in another way than Deflate, that lies outside the package or overlaps another

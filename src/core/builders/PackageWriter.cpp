@@ -2,66 +2,17 @@
 
 #include "core/base/FreshMemory.h"
 #include "core/base/PelkoError.h"
-#include "core/builders/PackageReader.h"
 #include "core/builders/ZipFormat.h"
-
-#include <libdeflate.h>
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <limits>
-#include <new>
-
-namespace {
-
-// The usual zip level, that of `zip`: 9 saves about 1% on office XML for a third more time.
-constexpr int DeflateLevel = 6;
-
-// One compressor per thread, made at its first use and kept: a compressor's tables take a few
-// hundred kilobytes, and a presentation compresses a thousand slides one after the other.
-libdeflate_compressor *ThreadCompressor()
-{
-    struct Owner {
-        libdeflate_compressor *compressor = libdeflate_alloc_compressor(DeflateLevel);
-        ~Owner() { libdeflate_free_compressor(compressor); }
-    };
-    thread_local Owner owner;
-    if (!owner.compressor)
-        throw std::bad_alloc();
-    return owner.compressor;
-}
-
-} // namespace
-
-quint32 Crc32Of(QByteArrayView bytes)
-{
-    return quint32(libdeflate_crc32(0, bytes.data(), size_t(bytes.size())));
-}
-
-DeflatedEntry Deflate(QByteArrayView bytes)
-{
-    libdeflate_compressor *compressor = ThreadCompressor();
-    DeflatedEntry entry;
-    entry.crc = Crc32Of(bytes);
-    entry.size = quint64(bytes.size());
-    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(bytes.size()));
-    entry.compressed = QByteArray(qsizetype(bound), Qt::Uninitialized);
-    const size_t written = libdeflate_deflate_compress(compressor, bytes.data(), size_t(bytes.size()),
-                                                       entry.compressed.data(), bound);
-    if (written == 0)
-        throw PelkoError(QStringLiteral("Cannot compress a part of the package."));
-    entry.compressed.truncate(qsizetype(written));
-    // Kept until the package is written: only what the data takes, not the bound.
-    entry.compressed.squeeze();
-    return entry;
-}
 
 namespace {
 
 using namespace ZipFormat;
 
-constexpr quint16 DeflatedMethod = PackageReader::DeflatedMethod;
 constexpr quint16 ClassicVersion = 20;  // 2.0: Deflate
 constexpr quint16 Zip64Version = 45;    // 4.5: the 64-bit form
 constexpr quint16 MadeOnUnix = 3 << 8;  // the host that gives external attributes their meaning
@@ -69,6 +20,12 @@ constexpr quint16 MadeOnUnix = 3 << 8;  // the host that gives external attribut
 constexpr quint32 RegularFileAttributes = (0100000u | 0644u) << 16;
 constexpr quint64 Most32 = std::numeric_limits<quint32>::max();
 constexpr quint64 Most16 = std::numeric_limits<quint16>::max();
+
+// Whether the entry's sizes need the 64-bit extra field.
+bool HasLargeSizes(const DeflatedEntry &entry)
+{
+    return entry.size >= Most32 || quint64(entry.data().size()) >= Most32;
+}
 
 // Little-endian fields appended to a package under construction.
 class Fields
@@ -137,7 +94,7 @@ QByteArray PackageWriter::finish() const
     for (const Added &added : m_added) {
         const DeflatedEntry &entry = *added.entry;
         const quint64 compressedSize = quint64(entry.data().size());
-        const bool large = entry.size >= Most32 || compressedSize >= Most32;
+        const bool large = HasLargeSizes(entry);
         localOffsets.append(quint64(package.size()));
         Fields(package)
             .u32(LocalHeaderSignature)
@@ -174,8 +131,7 @@ QByteArray PackageWriter::finish() const
         QByteArray extraField;
         if (!extra.isEmpty())
             Fields(extraField).u16(Zip64ExtraId).u16(quint64(extra.size())).bytes(extra);
-        const bool large = entry.size >= Most32 || compressedSize >= Most32;
-        const quint16 version = large || offset >= Most32 ? Zip64Version : ClassicVersion;
+        const quint16 version = HasLargeSizes(entry) || offset >= Most32 ? Zip64Version : ClassicVersion;
         Fields(package)
             .u32(DirectoryHeaderSignature)
             .u16(MadeOnUnix | Zip64Version)

@@ -1,25 +1,10 @@
 #pragma once
 
+#include "core/builders/Deflate.h"
+
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QList>
 #include <QString>
-
-// One entry of a package being written, already compressed with Deflate.
-struct DeflatedEntry {
-    QByteArray compressed;   // raw Deflate data
-    QByteArrayView borrowed; // or data that stays alive elsewhere (an unchanged template entry)
-    quint32 crc = 0;
-    quint64 size = 0;
-
-    QByteArrayView data() const { return compressed.isEmpty() ? borrowed : QByteArrayView(compressed); }
-};
-
-// Compresses the bytes with Deflate at the usual zip level.
-DeflatedEntry Deflate(QByteArrayView bytes);
-
-// The zip format's checksum (CRC-32) of the bytes.
-quint32 Crc32Of(QByteArrayView bytes);
 
 // A moment as the zip format keeps it: local time, to two seconds, from 1980 to 2107.
 struct ZipTime {

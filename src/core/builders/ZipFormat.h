@@ -17,5 +17,7 @@ constexpr quint64 Zip64EndSize = 56;
 constexpr quint64 Zip64LocatorSize = 20;
 constexpr quint16 Zip64ExtraId = 0x0001;
 constexpr quint16 Utf8NameFlag = 0x0800;
+constexpr quint16 StoredMethod = 0;
+constexpr quint16 DeflatedMethod = 8;
 
 } // namespace ZipFormat
