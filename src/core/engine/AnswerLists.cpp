@@ -21,8 +21,12 @@ void LoadAnswerLists(const QString &folder, AnswerListTable &lists)
     const QDir dir(folder);
     if (!dir.exists())
         return;
-    const QStringList files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    // Filtered here rather than by a name filter, which Qt matches through a regular expression
+    // compiled for every build.
+    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
     for (const QString &file : files) {
+        if (!file.endsWith(u".txt", Qt::CaseInsensitive))
+            continue;
         const QString name = AnswerListName(file);
         if (lists.contains(name))
             throw PelkoError(QStringLiteral("Duplicates not allowed"));

@@ -2,8 +2,6 @@
 
 #include "core/base/PelkoError.h"
 
-#include <QRegularExpression>
-
 #include <optional>
 
 namespace {
@@ -39,25 +37,50 @@ QDate AddMonths(QDate date, qint64 months)
     return QDate(int(year), month, day);
 }
 
-// A sign, digits and a unit letter, anywhere in the item; only the first counts.
-QRegularExpressionMatch OffsetMatch(const QString &item)
+struct DateOffset {
+    QChar sign;
+    QStringView digits;
+    QChar unit;
+};
+
+bool IsAsciiDigit(QChar c)
 {
-    static const QRegularExpression offsetPattern(QStringLiteral("([\\+\\-])(\\d+)([A-Za-z])"));
-    return offsetPattern.match(item);
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A sign, digits and a unit letter, anywhere in the item; only the first counts. Scanned by hand:
+// every modifier of every reference is asked, and a build needs no regular expressions otherwise.
+std::optional<DateOffset> FirstOffsetIn(QStringView item)
+{
+    for (qsizetype start = 0; start < item.size(); ++start) {
+        if (item[start] != u'+' && item[start] != u'-')
+            continue;
+        qsizetype end = start + 1;
+        while (end < item.size() && IsAsciiDigit(item[end]))
+            ++end;
+        if (end > start + 1 && end < item.size() && IsAsciiLetter(item[end]))
+            return DateOffset{item[start], item.sliced(start + 1, end - start - 1), item[end]};
+    }
+    return std::nullopt;
 }
 
 QDate ApplyOffset(QDate date, const QString &item)
 {
-    const QRegularExpressionMatch match = OffsetMatch(item);
-    if (!match.hasMatch())
+    const std::optional<DateOffset> offset = FirstOffsetIn(item);
+    if (!offset)
         return date;
     bool fits = false;
-    qint64 amount = match.captured(2).toInt(&fits);
+    qint64 amount = offset->digits.toInt(&fits);
     if (!fits)
         amount = 0;
-    if (match.captured(1) == u"-")
+    if (offset->sign == u'-')
         amount = -amount;
-    switch (match.captured(3).at(0).toLower().unicode()) {
+    switch (offset->unit.toLower().unicode()) {
     case u'm':
         return AddMonths(date, amount);
     case u'y':
@@ -89,7 +112,7 @@ DateRule DateRuleOf(const QString &item)
         return DateRule::Long;
     if (item == u"dayofweek")
         return DateRule::DayOfWeek;
-    return OffsetMatch(item).hasMatch() ? DateRule::Offset : DateRule::None;
+    return FirstOffsetIn(item) ? DateRule::Offset : DateRule::None;
 }
 
 QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today)

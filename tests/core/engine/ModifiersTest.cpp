@@ -220,6 +220,12 @@ private slots:
         QTest::newRow("offset found inside an item") << "3/5/2024"
                                                      << "in+10d"
                                                      << "03/15/2024";
+        QTest::newRow("a lone sign before the offset") << "3/5/2024"
+                                                       << "+-1d"
+                                                       << "03/04/2024";
+        QTest::newRow("digits without a unit letter") << "3/5/2024"
+                                                      << "+1 d"
+                                                      << "03/05/2024";
         QTest::newRow("amount beyond 32 bits counts 0") << "3/5/2024"
                                                         << "+99999999999d"
                                                         << "03/05/2024";
