@@ -6,6 +6,7 @@ std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &lowe
 {
     VariableNameIndex names;
     names.m_sizes.reserve(loweredNames.size());
+    names.m_firstWithName.reserve(loweredNames.size());
     for (int index = 0; index < loweredNames.size(); ++index) {
         const QString &name = loweredNames.at(index);
         names.m_sizes.append(name.size());
