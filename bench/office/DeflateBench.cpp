@@ -1,5 +1,6 @@
-// Compares zlib's Deflate with libdeflate's on the same bytes, at the level builds use (6) and
-// libdeflate's faster levels, as raw Deflate the way package entries hold it.
+// Compares zlib's Deflate with libdeflate's on the same bytes, at `zip`'s level (6), the level
+// builds use (libdeflate 5) and libdeflate's faster levels, as raw Deflate the way package
+// entries hold it.
 //   deflate_bench FILE [RUNS]     (default 7 runs; the median is printed)
 #include <libdeflate.h>
 #include <zlib.h>

@@ -9,8 +9,9 @@
 
 namespace {
 
-// The usual zip level, that of `zip`: 9 saves about 1% on office XML for a third more time.
-constexpr int DeflateLevel = 6;
+// One below the usual zip level: on office XML, libdeflate's level 5 compresses 40% faster than
+// its level 6 for about 5% more bytes, and compressing is the largest cost of a build.
+constexpr int DeflateLevel = 5;
 
 // One compressor and one decompressor per thread, made at their first use and kept: a
 // compressor's tables take a few hundred kilobytes, and a presentation compresses a thousand
