@@ -3,17 +3,22 @@
 // (4x for linear). A build here is what pelko-build does per document: read the answer lists,
 // prepare the answers, fill the template text.
 //   growth_bench [scale]   (default 1: the sizes named in bench/README.md; 0.25 for a quick look)
+// Each build runs in a process of its own, as a pelko-build run would: in one process the smaller
+// size would reuse memory a case before it had freed, and the larger one pay for fresh pages.
 #include "core/base/StringFns.h"
 #include "core/engine/PreparedAnswers.h"
 #include "core/engine/TemplateEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <functional>
 
 namespace {
@@ -86,42 +91,67 @@ Case LargeList(const QString &folder, int megabytes)
     return input;
 }
 
+// One build in a child process: its milliseconds, or a negative number if it failed.
+double MeasuredInChild(const QString &program, double scale, int row, int factor)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QString::number(scale), QStringLiteral("--one"), QString::number(row),
+                          QString::number(factor)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
-    QTemporaryDir dir;
-    const QString lists = dir.filePath(QStringLiteral("Lists"));
     const auto scaled = [scale](int size) { return std::max(1, int(size * scale)); };
 
     struct Row {
         const char *name;
         int size;
-        std::function<Case(int)> make;
+        std::function<Case(const QString &lists, int size)> make;
         const char *unit;
     };
     const Row rows[] = {
         {"different list references, DOCX", scaled(500),
-         [&](int n) { return DifferentLists(lists, n, okDOCX); }, "references"},
+         [](const QString &lists, int n) { return DifferentLists(lists, n, okDOCX); }, ""},
         {"different list references, text", scaled(5000),
-         [&](int n) { return DifferentLists(lists, n, okTXT); }, "references"},
+         [](const QString &lists, int n) { return DifferentLists(lists, n, okTXT); }, ""},
         {"answers, one holding \"[\", 100 KB template", scaled(250000),
-         [&](int n) {
-             QDir(lists).removeRecursively();
-             return ManyAnswersOneBracket(n);
-         },
-         "answers"},
-        {"ten picks from one large list", scaled(26), [&](int n) { return LargeList(lists, n); }, "MB"},
+         [](const QString &, int n) { return ManyAnswersOneBracket(n); }, ""},
+        {"ten picks from one large list", scaled(26), [](const QString &lists, int n) { return LargeList(lists, n); },
+         "MB"},
     };
+
+    // growth_bench SCALE --one ROW FACTOR: the child's part, one build, its milliseconds printed.
+    if (argc == 5 && std::strcmp(argv[2], "--one") == 0) {
+        const Row &row = rows[std::atoi(argv[3])];
+        QTemporaryDir dir;
+        const QString lists = dir.filePath(QStringLiteral("Lists"));
+        const Case input = row.make(lists, row.size * std::atoi(argv[4]));
+        std::printf("%.3f\n", BuildMilliseconds(lists, input));
+        return 0;
+    }
+
+    const QString program = QCoreApplication::applicationFilePath();
     std::printf("%-44s %12s %10s %12s %10s %8s\n", "case", "size", "ms", "size x4", "ms", "growth");
-    for (const Row &row : rows) {
-        const double small = BuildMilliseconds(lists, row.make(row.size));
-        const double large = BuildMilliseconds(lists, row.make(row.size * 4));
-        std::printf("%-44s %9d %-2s %10.0f %9d %-2s %10.0f %7.1fx\n", row.name, row.size,
-                    row.unit[0] == 'M' ? "MB" : "", small, row.size * 4, row.unit[0] == 'M' ? "MB" : "",
-                    large, large / small);
+    for (int index = 0; index < int(std::size(rows)); ++index) {
+        const Row &row = rows[index];
+        const double small = MeasuredInChild(program, scale, index, 1);
+        const double large = MeasuredInChild(program, scale, index, 4);
+        if (small < 0 || large < 0) {
+            std::fprintf(stderr, "The case \"%s\" failed.\n", row.name);
+            return 1;
+        }
+        std::printf("%-44s %9d %-2s %10.0f %9d %-2s %10.0f %7.1fx\n", row.name, row.size, row.unit, small,
+                    row.size * 4, row.unit, large, large / small);
         std::fflush(stdout);
     }
     return 0;

@@ -73,12 +73,18 @@ for package in docx-1MB.docx docx-10MB.docx pptx-100-slides.pptx pptx-1000-slide
   path="$work/$package"
   pelko_build "$path" "$work/bench.pelq" >/dev/null
   bare_repack "$path" >/dev/null
-  bare=$(for _ in $(seq "$runs"); do time_ms bare_repack "$path"; done | median)
-  pelko=$(for _ in $(seq "$runs"); do time_ms pelko_build "$path" "$work/bench.pelq"; done | median)
-  unfilled=$(for _ in $(seq "$runs"); do time_ms pelko_build "$path" "$work/empty.pelq"; done | median)
+  # The three commands take turns, so that a change in the machine's load falls on all of them.
+  bare_runs=() pelko_runs=() unfilled_runs=()
+  for _ in $(seq "$runs"); do
+    bare_runs+=("$(time_ms bare_repack "$path")")
+    pelko_runs+=("$(time_ms pelko_build "$path" "$work/bench.pelq")")
+    unfilled_runs+=("$(time_ms pelko_build "$path" "$work/empty.pelq")")
+  done
+  bare=$(printf '%s\n' "${bare_runs[@]}" | median)
+  pelko=$(printf '%s\n' "${pelko_runs[@]}" | median)
+  unfilled=$(printf '%s\n' "${unfilled_runs[@]}" | median)
   pelko_build "$path" "$work/bench.pelq" >/dev/null
   xml=$(filled_xml_bytes "$work/out")
-  rm -f "$work/out"
   rm -f "$work/out"
   peak=$(peak_kb "$build/pelko-build" --data-dir "$work/data" --project "$work/bench.pelq" \
     --template "$path" --output "$work/out" --seed 1)
