@@ -2,27 +2,59 @@
 
 #include "gui/controls/MessageDialogEx.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+
+namespace {
+
+// Once a box or panel closes, the window that asked for it is the active window again. A window
+// manager sees to that; without one (a bare X server, a kiosk session) no window would be
+// active, and the window's keyboard shortcuts, Next and Previous among them, would stay dead
+// until the user clicked into it.
+class ActiveAgainAfterwards
+{
+public:
+    explicit ActiveAgainAfterwards(QWidget *parent)
+        : m_window(parent ? parent->window() : nullptr)
+    {
+    }
+    ~ActiveAgainAfterwards()
+    {
+        if (m_window && m_window->isVisible() && !QApplication::activeWindow())
+            m_window->activateWindow();
+    }
+    ActiveAgainAfterwards(const ActiveAgainAfterwards &) = delete;
+    ActiveAgainAfterwards &operator=(const ActiveAgainAfterwards &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
 
 // The kit's message box draws its own icons and plain caption buttons, so the boxes look alike
 // with or without a desktop theme.
 
 void QtDialogs::showError(QWidget *parent, const QString &text)
 {
+    const ActiveAgainAfterwards reactivate(parent);
     TMessageDialogEx::Show(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose,
                            nullptr, parent);
 }
 
 void QtDialogs::showInformation(QWidget *parent, const QString &text)
 {
+    const ActiveAgainAfterwards reactivate(parent);
     TMessageDialogEx::Show(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose,
                            nullptr, parent);
 }
 
 bool QtDialogs::confirm(QWidget *parent, const QString &text)
 {
+    const ActiveAgainAfterwards reactivate(parent);
     // No answers Return and Escape: a slip of the key never discards answers.
     const int result =
         TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, {},
@@ -32,12 +64,14 @@ bool QtDialogs::confirm(QWidget *parent, const QString &text)
 
 QString QtDialogs::chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter)
 {
+    const ActiveAgainAfterwards reactivate(parent);
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
 QString QtDialogs::chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                                     const QString &defaultSuffix)
 {
+    const ActiveAgainAfterwards reactivate(parent);
     QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

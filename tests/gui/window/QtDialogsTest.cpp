@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -104,6 +106,34 @@ private slots:
         QCOMPARE(recorder.shown.buttons, QStringList({QStringLiteral("No"), QStringLiteral("Yes")}));
         QCOMPARE(recorder.shown.defaultButton, QStringLiteral("No"));
         QCOMPARE(recorder.shown.escapeButton, QStringLiteral("No"));
+    }
+
+    // A real box, closed with its key: the window's shortcuts work again at once, with no click
+    // into the window first.
+    void windowShortcutsWorkAgainOnceABoxIsClosed()
+    {
+        QWidget window;
+        int fired = 0;
+        auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &window);
+        QObject::connect(next, &QShortcut::activated, &window, [&fired] { ++fired; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        bool closedByKey = false;
+        QTimer::singleShot(0, &window, [&closedByKey] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            QTest::keyClick(box, Qt::Key_Return);
+            closedByKey = !box->isVisible();
+        });
+        QtDialogs().showInformation(&window, QStringLiteral("Please enter a valid number."));
+        QVERIFY(closedByKey);
+
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &window, 5000);
+        QTest::keyClick(&window, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(fired, 1);
     }
 };
 
