@@ -52,6 +52,8 @@ int main(int argc, char *argv[])
             window.OpenFileFromOutside(path);
     });
     window.show();
+    // Its keys work from the start, also where no window manager hands it the focus.
+    window.activateWindow();
     // Once the window is on screen, so that a question or an error has the window behind it.
     QMetaObject::invokeMethod(
         &window,

@@ -3,10 +3,13 @@
 #include "gui/controls/MessageDialogEx.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -62,17 +65,32 @@ bool QtDialogs::confirm(QWidget *parent, const QString &text)
     return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
 }
 
+QString QtDialogs::startingFolder() const
+{
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
+        return m_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString QtDialogs::remembered(const QString &chosen)
+{
+    if (!chosen.isEmpty())
+        m_lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
 QString QtDialogs::chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    return remembered(QFileDialog::getOpenFileName(parent, title, startingFolder(), filter));
 }
 
 QString QtDialogs::chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                                     const QString &defaultSuffix)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    QFileDialog dialog(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, startingFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -85,7 +103,7 @@ QString QtDialogs::chooseFileToSave(QWidget *parent, const QString &title, const
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return remembered(dialog.selectedFiles().constFirst());
 }
 
 void QtDialogs::openWithSystem(const QString &addressOrPath)

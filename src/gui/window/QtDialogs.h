@@ -13,4 +13,11 @@ public:
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix) override;
     void openWithSystem(const QString &addressOrPath) override;
+
+private:
+    // File panels open where the user last chose a file, and at first in their documents folder
+    // (or home), never in whatever folder the program was started from.
+    QString startingFolder() const;
+    QString remembered(const QString &chosen);
+    QString m_lastFolder;
 };

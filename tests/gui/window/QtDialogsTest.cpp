@@ -3,9 +3,14 @@
 #include "gui/controls/MessageDialogEx.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -134,6 +139,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &window, 5000);
         QTest::keyClick(&window, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(fired, 1);
+    }
+
+    void filePanelsOpenWhereTheUserLastChoseAFile()
+    {
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath(QStringLiteral("letter.pelq"));
+        QString openedIn;
+        // The panel notes where it opened, then takes `choice` (nothing: cancelled).
+        const auto answerPanel = [&openedIn](const QString &choice) {
+            QTimer::singleShot(0, [&openedIn, choice] {
+                auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!panel)
+                    return;
+                openedIn = panel->directory().absolutePath();
+                if (choice.isEmpty()) {
+                    panel->reject();
+                    return;
+                }
+                panel->selectFile(choice);
+                static_cast<QDialog *>(panel)->accept();
+            });
+        };
+        QtDialogs dialogs;
+        const QString filter = QStringLiteral("Project Files (*.pelq)");
+
+        answerPanel(chosen);
+        QCOMPARE(dialogs.chooseFileToSave(nullptr, QStringLiteral("Save"), filter, QStringLiteral("pelq")), chosen);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(openedIn, QFileInfo(documents).isDir() ? documents : QDir::homePath());
+
+        answerPanel(QString());
+        QCOMPARE(dialogs.chooseFileToSave(nullptr, QStringLiteral("Save"), filter, QStringLiteral("pelq")),
+                 QString());
+        QCOMPARE(openedIn, folder.path());
     }
 };
 
