@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -126,13 +126,16 @@ int main(int argc, char *argv[])
          [](const QString &lists, int n) { return DifferentLists(lists, n, okTXT); }, ""},
         {"answers, one holding \"[\", 100 KB template", scaled(250000),
          [](const QString &, int n) { return ManyAnswersOneBracket(n); }, ""},
-        {"ten picks from one large list", scaled(26), [](const QString &lists, int n) { return LargeList(lists, n); },
-         "MB"},
+        {"ten picks from one large list", scaled(26),
+         [](const QString &lists, int n) { return LargeList(lists, n); }, "MB"},
     };
 
     // growth_bench SCALE --one ROW FACTOR: the child's part, one build, its milliseconds printed.
     if (argc == 5 && std::strcmp(argv[2], "--one") == 0) {
-        const Row &row = rows[std::atoi(argv[3])];
+        const int index = std::atoi(argv[3]);
+        if (index < 0 || index >= int(std::size(rows)))
+            return 2;
+        const Row &row = rows[index];
         QTemporaryDir dir;
         const QString lists = dir.filePath(QStringLiteral("Lists"));
         const Case input = row.make(lists, row.size * std::atoi(argv[4]));

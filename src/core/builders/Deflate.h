@@ -15,7 +15,7 @@ struct DeflatedEntry {
     QByteArrayView data() const { return compressed.isEmpty() ? borrowed : QByteArrayView(compressed); }
 };
 
-// Compresses the bytes with Deflate at the usual zip level.
+// Compresses the bytes with Deflate, at the one level every package is written with.
 DeflatedEntry Deflate(QByteArrayView bytes);
 
 // The zip format's checksum (CRC-32) of the bytes.

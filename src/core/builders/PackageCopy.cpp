@@ -1,10 +1,11 @@
 #include "core/builders/PackageCopy.h"
 
 #include "core/builders/Deflate.h"
+#include "core/builders/ZipFormat.h"
 
 #include <QDate>
-#include <QTime>
 #include <QHash>
+#include <QTime>
 
 QList<qsizetype> EntriesToWriteAgain(const PackageReader &package)
 {
@@ -22,7 +23,7 @@ QList<qsizetype> EntriesToWriteAgain(const PackageReader &package)
 
 DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &entry)
 {
-    if (entry.method != PackageReader::DeflatedMethod)
+    if (entry.method != ZipFormat::DeflatedMethod)
         return Deflate(package.storedBytes(entry));
     DeflatedEntry copy;
     copy.borrowed = package.storedBytes(entry);
@@ -33,7 +34,8 @@ DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &e
 
 ZipTime ModifiedTimeOf(const PackageEntry &entry, ZipTime otherwise)
 {
-    const bool valid = QDate::isValid(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 0xF, entry.dosDate & 0x1F) &&
-                       QTime::isValid(entry.dosTime >> 11, (entry.dosTime >> 5) & 0x3F, (entry.dosTime & 0x1F) * 2);
+    const bool valid =
+        QDate::isValid(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 0xF, entry.dosDate & 0x1F) &&
+        QTime::isValid(entry.dosTime >> 11, (entry.dosTime >> 5) & 0x3F, (entry.dosTime & 0x1F) * 2);
     return valid ? ZipTime{entry.dosTime, entry.dosDate} : otherwise;
 }

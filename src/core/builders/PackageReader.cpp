@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QStringDecoder>
 
-
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -238,10 +237,10 @@ PackageReader::PackageReader(QByteArray bytes)
         entry.compressedSize = sizes.compressedSize;
         if (flags & EncryptedFlags)
             refuseEntry(entry.name, QStringLiteral("is encrypted"));
-        if (entry.method != StoredMethod && entry.method != DeflatedMethod)
+        if (entry.method != ZipFormat::StoredMethod && entry.method != ZipFormat::DeflatedMethod)
             refuseEntry(entry.name,
                         QStringLiteral("is compressed with method %1, not Deflate").arg(entry.method));
-        if (entry.method == StoredMethod && entry.size != entry.compressedSize)
+        if (entry.method == ZipFormat::StoredMethod && entry.size != entry.compressedSize)
             refuseEntry(entry.name, QStringLiteral("is stored with two different sizes"));
 
         const Record local(all, sizes.localOffset, LocalHeaderSize);
@@ -281,7 +280,7 @@ QByteArray PackageReader::read(const PackageEntry &entry, qint64 mostBytes) cons
     }
     const QByteArrayView stored = storedBytes(entry);
     QByteArray content;
-    if (entry.method == StoredMethod) {
+    if (entry.method == ZipFormat::StoredMethod) {
         content = stored.toByteArray();
     } else {
         content = QByteArray(qsizetype(entry.size), Qt::Uninitialized);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/builders/ZipFormat.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -13,7 +11,7 @@
 
 struct PackageEntry {
     QString name;       // with forward slashes; a folder's ends with "/"
-    quint16 method = 0; // StoredMethod or DeflatedMethod
+    quint16 method = 0; // ZipFormat::StoredMethod or ZipFormat::DeflatedMethod
     quint32 crc = 0;
     quint64 compressedSize = 0;
     quint64 size = 0;       // as the entry declares it
@@ -27,9 +25,6 @@ struct PackageEntry {
 class PackageReader
 {
 public:
-    static constexpr quint16 StoredMethod = ZipFormat::StoredMethod;
-    static constexpr quint16 DeflatedMethod = ZipFormat::DeflatedMethod;
-
     // Refuses what is not a zip package, and every package with an entry that is encrypted or
     // compressed in another way than Deflate, that lies outside the package or overlaps another
     // entry or the directory (the way small packages are made to unpack to gigabytes), or whose
