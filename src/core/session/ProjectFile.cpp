@@ -1,10 +1,38 @@
 #include "core/session/ProjectFile.h"
 
+#include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
+#include "core/base/TextUtil.h"
+
+namespace {
+
+bool holdsNameValueLine(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && !TrimControl(line.left(eq)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 NameValueList ReadProjectFile(const QString &path)
 {
-    return NameValueList::fromText(GetFileToString(path));
+    const QString text = GetFileToString(path);
+    if (text.isEmpty())
+        return {};
+    // Checked on the whole text before it is split: the lines alone would not show a NUL.
+    if (text.contains(QChar(u'\0')))
+        throw PelkoError(QStringLiteral("\"%1\" is not a project file: it holds NUL characters, as "
+                                        "binary files do.")
+                             .arg(path));
+    NameValueList answers = NameValueList::fromText(text);
+    if (!holdsNameValueLine(answers.lines()))
+        throw PelkoError(
+            QStringLiteral("\"%1\" is not a project file: it holds no name=value line.").arg(path));
+    return answers;
 }
 
 void WriteProjectFile(const QString &path, const NameValueList &answers)

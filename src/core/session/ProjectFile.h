@@ -7,7 +7,11 @@
 // The project file: the answers list, one name=escaped-answer line per line.
 
 // Reads with byte-order-mark detection (UTF-8 without a mark); lines end with CR LF, LF or CR.
-// Every line is taken as it stands. Throws PelkoError when the file cannot be read.
+// Every line of a project is taken as it stands. An empty file (no character after the mark) is
+// a project without answers, and only such a file gives an empty list. A file that is not a
+// project is refused whole: one holding a NUL character (a binary file), or one holding no
+// name=value line. Throws PelkoError naming the file and the reason when it is refused or cannot
+// be read.
 NameValueList ReadProjectFile(const QString &path);
 
 // Writes UTF-16 little-endian after the mark FF FE, every line ended by LF; an empty list is the

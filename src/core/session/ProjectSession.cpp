@@ -25,6 +25,7 @@ const QStringList &ProjectSession::sectionNames() const
 void ProjectSession::setQuestionModel(QuestionModel model)
 {
     m_model = std::move(model);
+    m_projectFileWasEmpty = false;
     m_currentVar.clear();
     m_rule = {};
     setAnswers({});
@@ -37,6 +38,7 @@ void ProjectSession::clear()
 {
     const bool hadModel = m_model.has_value();
     m_model.reset();
+    m_projectFileWasEmpty = false;
     m_currentVar.clear();
     m_rule = {};
     setAnswers({});
@@ -134,6 +136,11 @@ QStringList ProjectSession::unansweredVariables() const
     return UnansweredVariables(questions(), m_answers);
 }
 
+QList<InvalidAnswer> ProjectSession::invalidAnswers() const
+{
+    return InvalidAnswers(questions(), m_answers);
+}
+
 void ProjectSession::setUnsavedChanges(bool unsaved)
 {
     if (unsaved == m_unsaved)
@@ -146,6 +153,8 @@ void ProjectSession::loadProject(const QString &path)
 {
     // Read before anything changes: a file that cannot be read costs no answers.
     const NameValueList answers = path.isEmpty() ? NameValueList() : ReadProjectFile(path);
+    // Only an empty file reads as an empty list (ProjectFile.h).
+    m_projectFileWasEmpty = !path.isEmpty() && answers.isEmpty();
     setAnswers(answers);
     setPlace({});
     setUnsavedChanges(false);
@@ -155,6 +164,7 @@ void ProjectSession::loadProject(const QString &path)
 void ProjectSession::saveProject(const QString &path)
 {
     WriteProjectFile(path, m_answers);
+    m_projectFileWasEmpty = false;
     setUnsavedChanges(false);
     setProjectPath(path);
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/NameValueList.h"
 #include "core/wizard/AnswerValidation.h"
+#include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/QuestionQueue.h"
 #include "core/wizard/VariableFile.h"
@@ -78,6 +79,10 @@ public:
     bool isComplete() const;
     // The variables still without an answer, in question order (each once).
     QStringList unansweredVariables() const;
+    // The answers their question's check refuses (core/wizard/InvalidAnswers.h), in question
+    // order: what a loaded project holds that the answer box would not take. Empty without a
+    // model.
+    QList<InvalidAnswer> invalidAnswers() const;
 
     // ---- Unsaved changes ----
 
@@ -90,8 +95,12 @@ public:
     const QString &projectPath() const { return m_projectPath; }
     // Reads the whole project file first: when that fails it throws PelkoError and nothing
     // changes. Otherwise its lines become the answers, the first question is current and nothing
-    // is unsaved. An empty path starts a new project without answers.
+    // is unsaved. An empty path starts a new project without answers. A file that is not a
+    // project (ProjectFile.h) is refused the same way.
     void loadProject(const QString &path);
+    // The project loaded last was an empty file: a project without answers, though not a new
+    // one. False after a save, a new project or clear().
+    bool projectFileWasEmpty() const { return m_projectFileWasEmpty; }
     // Writes the answers to `path`, replacing a file there only once the new one is complete.
     // Throws PelkoError (nothing changes); afterwards nothing is unsaved.
     void saveProject(const QString &path);
@@ -120,5 +129,6 @@ private:
     NameValueList m_answers;
     bool m_unsaved = false;
     QString m_projectPath;
+    bool m_projectFileWasEmpty = false;
     QString m_lastSavedDocument;
 };

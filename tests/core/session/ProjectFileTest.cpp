@@ -88,6 +88,56 @@ private slots:
                  NameValueList({QStringLiteral("clientname=Zoë"), QStringLiteral("numberofweeks=6")}));
     }
 
+    void refusesFilesThatAreNotProjects_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QString binary = QStringLiteral("NUL characters");
+        const QString noLine = QStringLiteral("no name=value line");
+        QTest::newRow("utf-8 text with a NUL in an answer")
+            << QByteArray("clientname=Ann\0e\nplan=x\n", 24) << binary;
+        QTest::newRow("utf-16 text with a NUL after the answers")
+            << QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("plan=x\n")) + QByteArray(2, '\0') << binary;
+        // Bytes that are no text in any encoding, with an "=" among them.
+        QByteArray random;
+        for (int i = 0; i < 4096; ++i)
+            random += char((i * 167 + 13) % 256);
+        QTest::newRow("binary bytes") << random << binary;
+        QTest::newRow("prose") << QByteArray("Dear Ann,\r\nthe offer follows.\r\n") << noLine;
+        QTest::newRow("blank lines") << QByteArray("\n \n\t\n") << noLine;
+        QTest::newRow("values without names") << QByteArray("=x\n  =y\n") << noLine;
+        QTest::newRow("utf-16 mark and a line break") << QByteArray("\xFF\xFE\n\0", 4) << noLine;
+    }
+
+    void refusesFilesThatAreNotProjects()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        writeBytes(path(), bytes);
+        try {
+            ReadProjectFile(path());
+            QFAIL("read as a project");
+        } catch (const PelkoError &error) {
+            QVERIFY2(error.message().contains(u'"' + path() + u'"'), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+    }
+
+    void emptyFileIsAProjectWithoutAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no byte") << QByteArray();
+        QTest::newRow("utf-8 mark alone") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("utf-16 mark alone") << QByteArray("\xFF\xFE", 2);
+    }
+
+    void emptyFileIsAProjectWithoutAnswers()
+    {
+        QFETCH(QByteArray, bytes);
+        writeBytes(path(), bytes);
+        QCOMPARE(ReadProjectFile(path()), NameValueList());
+    }
+
     void missingFileIsAnError()
     {
         QVERIFY_THROWS_EXCEPTION(PelkoError, ReadProjectFile(path(QStringLiteral("none.pelq"))));

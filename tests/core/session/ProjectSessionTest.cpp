@@ -108,6 +108,88 @@ private slots:
         QCOMPARE(session.projectPath(), dir.filePath("saved.pelq"));
     }
 
+    void fileThatIsNoProjectChangesNothing()
+    {
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("notes.txt");
+        {
+            QFile file(notes);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Nothing here is an answer.\n");
+        }
+        ProjectSession session;
+        session.setQuestionModel(ThreeTwoFour());
+        session.saveProject(dir.filePath("kept.pelq"));
+        session.setAnswers(NameValueList({"q1=kept"}));
+        QVERIFY(session.setQueuePosition(4));
+        session.setUnsavedChanges(true);
+        QSignalSpy changed(&session, &ProjectSession::answersChanged);
+
+        QVERIFY_THROWS_EXCEPTION(PelkoError, session.loadProject(notes));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(session.answers().lines(), QStringList{"q1=kept"});
+        QCOMPARE(session.queuePosition(), 4);
+        QVERIFY(session.hasUnsavedChanges());
+        QCOMPARE(session.projectPath(), dir.filePath("kept.pelq"));
+    }
+
+    void emptyFileLoadsAsAProjectWithoutAnswersAndSaysSo()
+    {
+        QTemporaryDir dir;
+        const QString empty = dir.filePath("empty.pelq");
+        QFile(empty).open(QIODevice::WriteOnly);
+        ProjectSession session;
+        session.setQuestionModel(ThreeTwoFour());
+        session.setAnswers(NameValueList({"q1=gone"}));
+
+        session.loadProject(empty);
+        QVERIFY(session.answers().isEmpty());
+        QCOMPARE(session.projectPath(), empty);
+        QVERIFY(session.projectFileWasEmpty());
+
+        // A new project, a project with answers and a save are not empty files.
+        session.loadProject(QString());
+        QVERIFY(!session.projectFileWasEmpty());
+        session.loadProject(empty);
+        session.saveProject(dir.filePath("saved.pelq"));
+        QVERIFY(!session.projectFileWasEmpty());
+        session.loadProject(empty);
+        session.setAnswers(NameValueList({"q1=one"}));
+        session.saveProject(dir.filePath("saved.pelq"));
+        session.loadProject(dir.filePath("saved.pelq"));
+        QVERIFY(!session.projectFileWasEmpty());
+    }
+
+    void loadedAnswersTheQuestionsWouldRefuseAreListed()
+    {
+        QTemporaryDir dir;
+        const QString project = dir.filePath("project.pelq");
+        {
+            QFile file(project);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("q1=any text\nDATE2=31/4/2026\nnumberof4=1,5\n");
+        }
+        ProjectSession session;
+        QVERIFY(session.invalidAnswers().isEmpty());
+        session.setQuestionModel(ThreeTwoFour());
+        session.loadProject(project);
+        const QList<InvalidAnswer> invalid = session.invalidAnswers();
+        QCOMPARE(invalid.size(), 2);
+        QCOMPARE(invalid.at(0).VariableName, QStringLiteral("date2"));
+        QCOMPARE(invalid.at(0).QueuePosition, 1);
+        QCOMPARE(invalid.at(0).Answer, QStringLiteral("31/4/2026"));
+        QCOMPARE(invalid.at(0).Message, DateAnswerMessage);
+        QCOMPARE(invalid.at(1).VariableName, QStringLiteral("numberof4"));
+        QCOMPARE(invalid.at(1).QueuePosition, 3);
+
+        // Typing a good answer over one takes it off the list.
+        QVERIFY(session.setQueuePosition(1));
+        session.enterCurrentQuestion();
+        QVERIFY(session.recordAnswer(QStringLiteral("4/30/2026")));
+        QCOMPARE(session.invalidAnswers().size(), 1);
+        QCOMPARE(session.invalidAnswers().at(0).VariableName, QStringLiteral("numberof4"));
+    }
+
     void projectRoundTripKeepsEveryLineInItsPlace()
     {
         QTemporaryDir dir;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class NameValueList;
+
+// A recorded answer that its question's check refuses, as the answer box refuses it when typed:
+// a date that is no mm/dd/yyyy day, a number written otherwise than the box takes. Such answers
+// reach the answers list from a project file, never through the box.
+struct InvalidAnswer {
+    int QueuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
+    QString VariableName;   // as the question line spells it
+    QString Answer;         // unescaped and trimmed, as the check sees it
+    QString Message;        // the question's message for a refused answer; may be empty
+};
+
+// Every question whose answer is refused, in question order; a variable asked twice is reported
+// at its first question. Blank answers are left to the completeness check. Linear in the size of
+// the answers: only date and number answers are read.
+QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers);
