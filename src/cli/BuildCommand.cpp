@@ -64,7 +64,9 @@ Options:
                       whole batch: parts of a table can be built on several machines.
   --allow-incomplete  Builds even when a question of DIR/vars.txt has no answer.
   --strict            Fails, writing nothing, when a reference is left in the document or a
-                      date or number answer the template uses cannot be read.
+                      date or number answer the template uses cannot be read. Without it,
+                      answers that the questions of DIR/vars.txt would refuse are named in a
+                      warning on stderr, and the build goes on.
   --format text|json  How --check reports (text by default).
   --help              Shows this text.
   --version           Shows the version.
@@ -120,16 +122,19 @@ BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOpti
     return request;
 }
 
-// The project's answers, and the edition's questions when the build must check them against a
-// variables file.
+// The project's answers, and the edition's questions when there is a variables file. The
+// questions decide completeness, unless the build is allowed to be incomplete, and which answers
+// they would refuse; a variables file that cannot be read stops only a build that must be
+// complete.
 void loadSession(const BuildRequest &request, ProjectSession &session)
 {
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
-    if (!request.allowIncomplete && QFileInfo::exists(varsPath)) {
+    if (QFileInfo::exists(varsPath)) {
         try {
             session.setQuestionModel(ReadQuestionModel(varsPath));
         } catch (const PelkoError &error) {
-            throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
+            if (!request.allowIncomplete)
+                throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
         }
     }
     try {
@@ -160,11 +165,40 @@ void printBuildError(const BuildError &error, QTextStream &err)
         err << error.reason() << '\n';
 }
 
+// An answer as a warning quotes it: its first line, shortened.
+QString quotedAnswer(const QString &answer)
+{
+    constexpr int Longest = 60;
+    QString shown = answer.section(u'\n', 0, 0).section(u'\r', 0, 0);
+    if (shown.size() > Longest || shown.size() < answer.size())
+        shown = shown.left(Longest) + QStringLiteral("...");
+    return u'"' + shown + u'"';
+}
+
+// Answers the questions would refuse were loaded from the project as they are; a build reads
+// them as the template says (a strict build refuses those it uses), so they are only named.
+void warnOfInvalidAnswers(const ProjectSession &session, QTextStream &err)
+{
+    const QList<InvalidAnswer> invalid = session.invalidAnswers();
+    if (invalid.isEmpty())
+        return;
+    err << "Warning: the project holds answers their questions would refuse; builds may read "
+           "them wrongly:\n";
+    for (const InvalidAnswer &answer : invalid) {
+        err << "  " << answer.VariableName << ": " << quotedAnswer(answer.Answer);
+        if (!answer.Message.isEmpty())
+            err << " (" << answer.Message << ')';
+        err << '\n';
+    }
+}
+
 int build(const BuildRequest &request, QTextStream &err)
 {
     ProjectSession session;
     loadSession(request, session);
     const NameValueList &answers = session.answers();
+    if (!request.strict)
+        warnOfInvalidAnswers(session, err);
     if (!request.allowIncomplete) {
         const QStringList missing = session.unansweredVariables();
         if (!missing.isEmpty()) {

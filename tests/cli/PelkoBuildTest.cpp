@@ -136,6 +136,42 @@ private slots:
         QVERIFY(readFile(out(QStringLiteral("partial.txt"))).contains("To [clientname capwords] in Porto"));
     }
 
+    void answersTheQuestionsWouldRefuseAreNamed()
+    {
+        const QString dated = m_dir.filePath(QStringLiteral("dated"));
+        writeFile(dated + QStringLiteral("/vars.txt"),
+                  "(Terms)\ndatestart=Start?\nnumberofrate=Rate?|||The rate, as 12.5.\nnotes=Notes?\n");
+        writeFile(dated + QStringLiteral("/Templates/Terms.txt"),
+                  "From [datestart], [numberofrate] a day.\n");
+        const QString project = m_dir.filePath(QStringLiteral("dated.pelq"));
+        writeFile(project, "datestart=31/4/2026\nnumberofrate=1,5\nnotes=31/4/2026\n");
+        const QStringList arguments = {QStringLiteral("--data-dir"), dated,
+                                       QStringLiteral("--project"),  project,
+                                       QStringLiteral("--template"), QStringLiteral("Terms.txt"),
+                                       QStringLiteral("--output"),   out(QStringLiteral("terms.txt"))};
+        const QString named = QStringLiteral("\n  datestart: \"31/4/2026\" (Please enter a valid date as "
+                                             "mm/dd/yyyy.)\n  numberofrate: \"1,5\" (The rate, as 12.5.)\n");
+
+        for (const QStringList &more : {QStringList(), QStringList{QStringLiteral("--allow-incomplete")}}) {
+            const Run warned = run(arguments + more);
+            QCOMPARE(warned.exitCode, 0);
+            QVERIFY2(warned.err.startsWith(QStringLiteral("Warning: ")), qPrintable(warned.err));
+            QVERIFY2(warned.err.contains(named), qPrintable(warned.err));
+            QVERIFY2(!warned.err.contains(QStringLiteral("notes")), qPrintable(warned.err));
+            QVERIFY(QFileInfo::exists(out(QStringLiteral("terms.txt"))));
+        }
+
+        // A strict build refuses what it would read wrongly, in its own words.
+        const Run strict = run(arguments + QStringList{QStringLiteral("--strict")});
+        QCOMPARE(strict.exitCode, 5);
+        QVERIFY2(!strict.err.contains(QStringLiteral("Warning: ")), qPrintable(strict.err));
+
+        writeFile(project, "datestart=4/30/2026\nnumberofrate=1.5\nnotes=n\n");
+        const Run clean = run(arguments);
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.err, QString());
+    }
+
     void failuresGiveTheirExitCodeAndMessage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -177,6 +213,12 @@ private slots:
                            QStringLiteral("--template"), QStringLiteral("Note.txt"),
                            QStringLiteral("--output"),   output}
             << 2 << QStringLiteral("Cannot read the project file.");
+        QTest::newRow("file that is no project")
+            << QStringList{QStringLiteral("--data-dir"), edition(),
+                           QStringLiteral("--project"),  m_dir.filePath(QStringLiteral("vars.docx")),
+                           QStringLiteral("--template"), QStringLiteral("Note.txt"),
+                           QStringLiteral("--output"),   output}
+            << 2 << QStringLiteral("vars.docx\" is not a project file: it holds no name=value line.");
         QTest::newRow("missing text template")
             << base + QStringList{QStringLiteral("--template"), QStringLiteral("None.txt"),
                                   QStringLiteral("--output"), output}
