@@ -119,10 +119,16 @@ bool ProjectSession::recordAnswer(const QString &text)
         return false;
     const QString escaped = EscapeAnswer(answer);
     const int index = m_answers.indexOfName(m_currentVar);
-    if (index < 0 || m_answers.line(index) != m_currentVar + u'=' + escaped) {
-        m_answers.setValue(m_currentVar, escaped);
-        emit answersChanged();
+    if (index >= 0) {
+        // Compared in place: an answer may run to megabytes, and Next records it every time.
+        const QStringView line(m_answers.line(index));
+        const qsizetype eq = m_currentVar.size();
+        if (line.size() == eq + 1 + escaped.size() && line.left(eq) == m_currentVar &&
+            line.sliced(eq + 1) == escaped)
+            return true;
     }
+    m_answers.setValue(m_currentVar, escaped);
+    emit answersChanged();
     return true;
 }
 

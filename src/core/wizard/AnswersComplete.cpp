@@ -1,8 +1,26 @@
 #include "core/wizard/AnswersComplete.h"
 
 #include "core/base/NameValueList.h"
-#include "core/base/TextUtil.h"
 #include "core/wizard/QuestionLine.h"
+
+namespace {
+
+// Read in place: an answer may be megabytes long, and a copy of it only to look at it costs more
+// than the look.
+bool hasNonBlankAnswer(const NameValueList &answers, const QString &name)
+{
+    const int index = answers.indexOfName(name);
+    if (index < 0)
+        return false;
+    const QString &line = answers.line(index);
+    for (qsizetype i = line.indexOf(u'=') + 1; i < line.size(); ++i) {
+        if (line.at(i).unicode() > 32)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QStringList UnansweredVariables(const QList<QStringList> &questions, const NameValueList &answers)
 {
@@ -10,7 +28,7 @@ QStringList UnansweredVariables(const QList<QStringList> &questions, const NameV
     for (const QStringList &section : questions) {
         for (const QString &line : section) {
             const QString name = QuestionVariableName(line);
-            if (TrimControl(answers.value(name)).isEmpty() && !missing.contains(name, Qt::CaseInsensitive))
+            if (!hasNonBlankAnswer(answers, name) && !missing.contains(name, Qt::CaseInsensitive))
                 missing.append(name);
         }
     }
