@@ -1,6 +1,6 @@
 #include "cli/BatchCommand.h"
 
-#include "cli/BuildCommand.h"
+#include "cli/BuildExitCode.h"
 #include "cli/CommandLine.h"
 #include "core/base/PelkoError.h"
 #include "core/batch/BatchBuild.h"

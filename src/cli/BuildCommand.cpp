@@ -1,11 +1,11 @@
 #include "cli/BuildCommand.h"
 
+#include "cli/BuildExitCode.h"
 #include "cli/CommandLine.h"
 #include "cli/StrictBuildReport.h"
-#include "core/builders/BuildError.h"
+#include "core/builders/BuildFlow.h"
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
-#include "core/builders/PreparedDocument.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
 #include "core/wizard/VariableFile.h"
@@ -147,15 +147,10 @@ void loadSession(const BuildRequest &request, ProjectSession &session)
 // For pipelines: the document's bytes, as they would be saved.
 void writeToStandardOutput(const PreparedDocument &document)
 {
-    try {
-        const QByteArray bytes = document.documentBytes();
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-            out.write(bytes) != bytes.size())
-            throw PelkoError(QStringLiteral("Cannot write to standard output. ") + out.errorString());
-    } catch (const std::exception &failure) {
-        throw BuildError::cannotSave(failure);
-    }
+    const QByteArray bytes = document.documentBytes();
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size())
+        throw PelkoError(QStringLiteral("Cannot write to standard output. ") + out.errorString());
 }
 
 void printBuildError(const BuildError &error, QTextStream &err)
@@ -225,31 +220,29 @@ int build(const BuildRequest &request, QTextStream &err)
     std::optional<StrictBuild> strict;
     if (request.strict)
         strict.emplace(strictBuildFor(request.dataDir, answers));
-    std::unique_ptr<PreparedDocument> document;
-    try {
-        document =
-            PrepareDocument(request.templatePath, request.kind, strict ? strict->watching(filler) : filler);
-    } catch (const BuildError &error) {
-        printBuildError(error, err);
+    BuildFlow build;
+    if (const BuildStepOutcome prepared =
+            build.prepare(request.templatePath, request.kind, strict ? strict->watching(filler) : filler);
+        prepared.failure) {
+        printBuildError(*prepared.failure, err);
         return ExitTemplateFailed;
     }
     int result = ExitBuilt;
     if (strict)
-        result = strictVerdict(*strict, *document, QFileInfo(request.templatePath).fileName(), err);
-    try {
-        // A strict build that found leftovers writes nothing.
-        if (result == ExitBuilt && request.outputPath == u"-")
-            writeToStandardOutput(*document);
-        else if (result == ExitBuilt)
-            PdfConversion::SaveDocument(*document, request.kind, request.outputPath);
-    } catch (const BuildError &error) {
-        printBuildError(error, err);
-        result = error.notEnoughMemory() ? ExitTemplateFailed : ExitCannotWrite;
+        result = strictVerdict(*strict, build.document(), QFileInfo(request.templatePath).fileName(), err);
+    BuildStepOutcome ended;
+    if (result != ExitBuilt) // a strict build that found leftovers writes nothing
+        ended = build.discard();
+    else if (request.outputPath == u"-")
+        ended = build.save(writeToStandardOutput);
+    else
+        ended = build.saveTo(request.outputPath);
+    if (ended.failure) {
+        printBuildError(*ended.failure, err);
+        result = ended.failure->notEnoughMemory() ? ExitTemplateFailed : ExitCannotWrite;
     }
-    try {
-        document->finish();
-    } catch (const BuildError &error) {
-        printBuildError(error, err);
+    if (ended.cleanUpFailure) {
+        printBuildError(*ended.cleanUpFailure, err);
         if (result == ExitBuilt)
             result = ExitTemplateFailed;
     }

@@ -2,6 +2,7 @@
 
 #include "cli/BatchCommand.h"
 #include "cli/BuildCommand.h"
+#include "cli/BuildExitCode.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/RepairCommand.h"

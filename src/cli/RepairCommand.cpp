@@ -1,6 +1,6 @@
 #include "cli/RepairCommand.h"
 
-#include "cli/BuildCommand.h"
+#include "cli/BuildExitCode.h"
 #include "cli/CommandLine.h"
 #include "cli/FindingReport.h"
 #include "core/base/PelkoError.h"

@@ -13,7 +13,6 @@
 int main(int argc, char *argv[])
 {
     InstallInterruptCleanup();
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelko"));
     QApplication::setApplicationVersion(QStringLiteral(PELKO_VERSION));
     // Ties the window to the installed desktop entry, whose icon the desktop then shows.
@@ -25,6 +24,9 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project files to open."),
                                  QStringLiteral("[project...]"));
+    // Before the application that needs a display.
+    AnswerHelpOrVersion(parser, argc, argv);
+    QApplication app(argc, argv);
     parser.process(app);
     const QStringList projects = ProjectPathsOfArguments(parser.positionalArguments(), QDir::currentPath());
 

@@ -1,11 +1,13 @@
-// The layers of src/: each folder includes only what stands below it, the core and the command
-// line use no widget, and neither pelko-build nor the core links Qt's widget or GUI libraries.
+// The layers of src/: each folder includes only what stands below it, no file includes what is
+// built on it, no pelko-build command includes another's header, the core and the command line use
+// no widget, and neither pelko-build nor the core links Qt's widget or GUI libraries.
 #include "common/TestRegistry.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +101,74 @@ QStringList LayerViolations(const QString &srcRoot, const QStringList &guiHeader
     return violations;
 }
 
+// The quoted includes of every source file below `srcRoot`, by path relative to it.
+QHash<QString, QStringList> QuotedIncludes(const QString &srcRoot)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
+                                            QRegularExpression::MultilineOption);
+    QHash<QString, QStringList> includes;
+    QDirIterator files(srcRoot, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // LayerViolations reports it
+        QStringList &found = includes[QDir(srcRoot).relativeFilePath(path)];
+        QRegularExpressionMatchIterator it = include.globalMatch(QString::fromUtf8(file.readAll()));
+        while (it.hasNext())
+            found.append(it.next().captured(1));
+    }
+    return includes;
+}
+
+// Whether `target` is `from` or is reached from it through the includes.
+bool Reaches(const QHash<QString, QStringList> &includes, const QString &from, const QString &target)
+{
+    QSet<QString> seen{from};
+    QStringList next{from};
+    while (!next.isEmpty()) {
+        const QString header = next.takeLast();
+        if (header == target)
+            return true;
+        for (const QString &included : includes.value(header))
+            if (!seen.contains(included)) {
+                seen.insert(included);
+                next.append(included);
+            }
+    }
+    return false;
+}
+
+// Includes that point back up, as "file: include": a header that includes, directly or through
+// others, the file's own header (X.h for X.cpp and for X.h itself). A base that knows what is
+// built on it cannot be read, or moved, apart from it.
+//
+// And includes of a pelko-build command's header (cli/<Name>Command.h) from anywhere but its own
+// source and cli/PelkoBuild.cpp, which picks the command: what commands share has a header of its
+// own.
+QStringList IncludeRuleViolations(const QString &srcRoot)
+{
+    static const QRegularExpression commandHeader(QStringLiteral(R"(^cli/(\w+Command)\.h$)"));
+    const QHash<QString, QStringList> includes = QuotedIncludes(srcRoot);
+    QStringList violations;
+    for (auto file = includes.cbegin(); file != includes.cend(); ++file) {
+        const QString &path = file.key();
+        const QString own = path.endsWith(u".cpp") ? path.chopped(4) + QStringLiteral(".h") : path;
+        for (const QString &included : file.value()) {
+            if (included != own && includes.contains(own) && Reaches(includes, included, own))
+                violations.append(path + QStringLiteral(": ") + included + QStringLiteral(" leads back to ") +
+                                  own);
+            const QRegularExpressionMatch command = commandHeader.match(included);
+            if (command.hasMatch() && path != QStringLiteral("cli/%1.cpp").arg(command.captured(1)) &&
+                path != u"cli/PelkoBuild.cpp")
+                violations.append(path + QStringLiteral(": ") + included +
+                                  QStringLiteral(" is another command's"));
+        }
+    }
+    violations.sort();
+    return violations;
+}
+
 QStringList GuiHeaderDirs()
 {
     return QString::fromUtf8(PELKO_GUI_HEADER_DIRS).split(u'|', Qt::SkipEmptyParts);
@@ -164,6 +234,52 @@ private slots:
                      "gui/controls/Button.cpp: gui/window/MainForm.h",
                      "plugins/x/Thing.cpp: folder has no row in the layer table",
                  }));
+    }
+
+    void noIncludePointsBackUpOrAcrossCommands()
+    {
+        const QStringList violations = IncludeRuleViolations(QStringLiteral(PELKO_SOURCE_DIR "/src"));
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
+    }
+
+    // The check itself, on a small tree that breaks each rule and keeps each.
+    void backUpAndCrossCommandIncludesAreFound()
+    {
+        QTemporaryDir root;
+        const QString src = root.path();
+        // A base whose source includes what is built on it; a pair of headers that include
+        // each other; a header included twice on the way, and a build on the base, both fine.
+        WriteFile(src + "/core/builders/Document.h", "#include \"core/base/Text.h\"\n");
+        WriteFile(src + "/core/builders/Document.cpp", "#include \"core/builders/Document.h\"\n"
+                                                       "#include \"core/builders/Factory.h\"\n");
+        WriteFile(src + "/core/builders/Factory.h", "#include \"core/builders/TextBuild.h\"\n");
+        WriteFile(src + "/core/builders/TextBuild.h", "#include \"core/builders/Document.h\"\n"
+                                                      "#include \"core/base/Text.h\"\n");
+        WriteFile(src + "/core/builders/TextBuild.cpp", "#include \"core/builders/TextBuild.h\"\n"
+                                                        "#include \"core/base/Text.h\"\n");
+        WriteFile(src + "/core/base/Text.h", "#include <QString>\n");
+        WriteFile(src + "/core/base/A.h", "#include \"core/base/B.h\"\n");
+        WriteFile(src + "/core/base/B.h", "#include \"core/base/A.h\"\n");
+        // Commands: one includes another's header; the dispatcher and the exit codes are fine.
+        WriteFile(src + "/cli/CheckCommand.h", "\n");
+        WriteFile(src + "/cli/CheckCommand.cpp", "#include \"cli/CheckCommand.h\"\n"
+                                                 "#include \"cli/BuildCommand.h\"\n"
+                                                 "#include \"cli/BuildExitCode.h\"\n");
+        WriteFile(src + "/cli/BuildCommand.h", "\n");
+        WriteFile(src + "/cli/BuildCommand.cpp", "#include \"cli/BuildCommand.h\"\n");
+        WriteFile(src + "/cli/Report.cpp", "#include \"cli/CheckCommand.h\"\n");
+        WriteFile(src + "/cli/PelkoBuild.cpp", "#include \"cli/BuildCommand.h\"\n"
+                                               "#include \"cli/CheckCommand.h\"\n");
+
+        QCOMPARE(
+            IncludeRuleViolations(src),
+            (QStringList{
+                "cli/CheckCommand.cpp: cli/BuildCommand.h is another command's",
+                "cli/Report.cpp: cli/CheckCommand.h is another command's",
+                "core/base/A.h: core/base/B.h leads back to core/base/A.h",
+                "core/base/B.h: core/base/A.h leads back to core/base/B.h",
+                "core/builders/Document.cpp: core/builders/Factory.h leads back to core/builders/Document.h",
+            }));
     }
 
     void coreAndCommandLineLinkNoWidgets_data()

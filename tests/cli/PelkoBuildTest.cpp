@@ -264,10 +264,10 @@ private slots:
                 QSKIP("no way to make a folder unwritable here");
             const Run result = run(arguments);
             QCOMPARE(result.exitCode, 4);
-            QVERIFY2(result.err.startsWith(
-                         QStringLiteral("Cannot save to the specified file. Please choose another "
-                                        "file.\n")),
-                     qPrintable(result.err));
+            // The file and the system's reason on the line after the headline.
+            QCOMPARE(result.err, QStringLiteral("Cannot save to the specified file. Please choose another "
+                                                "file.\nCannot write \"%1\". %2\n")
+                                     .arg(output, locked.reason()));
         }
         QCOMPARE(readFile(output), QByteArray("the document built last week"));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

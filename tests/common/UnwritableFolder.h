@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -43,6 +45,19 @@ public:
         return false;
     }
 
+    // What the system says when a file is made in the folder ("Permission denied", "Operation not
+    // permitted", "Read-only file system"): the reason a failed write there must give.
+    QString reason() const
+    {
+        const QByteArray probe = QFile::encodeName(QDir(m_path).filePath(QStringLiteral("probe")));
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        ::unlink(probe.constData());
+        return QStringLiteral("<the folder can be written>");
+    }
+
 private:
     void setImmutable(bool on)
     {
@@ -60,8 +75,17 @@ private:
     QString m_path;
 };
 
+// The text a failed save of `path` shows: the save message, then the file and the system's reason.
+inline QString CannotSaveText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot save to the specified file. Please choose another file.\r\n\r\n"
+                          "Cannot write \"%1\". %2")
+        .arg(path, reason);
+}
+
 // Saves `document` over an existing file in a folder made unwritable: the save must fail with
-// the save message and leave that file as it was. Ends the calling test.
+// the save message, the file's name and the system's reason, and leave that file as it was. Ends
+// the calling test.
 inline void ExpectFailedSaveKeepsTheOldFile(PreparedDocument &document, const QString &folder)
 {
     QVERIFY(QDir().mkpath(folder));
@@ -80,8 +104,7 @@ inline void ExpectFailedSaveKeepsTheOldFile(PreparedDocument &document, const QS
             QFAIL("the save went through");
         } catch (const BuildError &error) {
             QCOMPARE(error.stage(), BuildError::Stage::Save);
-            QCOMPARE(error.message(),
-                     QStringLiteral("Cannot save to the specified file. Please choose another file."));
+            QCOMPARE(error.message(), CannotSaveText(output, locked.reason()));
         }
     }
     QFile kept(output);

@@ -5,9 +5,9 @@
 #include "core/base/TextUtil.h"
 #include "core/batch/OutputPattern.h"
 #include "core/builders/BuildError.h"
+#include "core/builders/BuildFlow.h"
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
-#include "core/builders/PreparedDocument.h"
 #include "core/checker/StrictBuild.h"
 #include "core/engine/PreparedAnswers.h"
 #include "core/engine/TemplateEngine.h"
@@ -166,37 +166,38 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         std::optional<StrictBuild> strict;
         if (m_request.strictNames)
             strict.emplace(*m_request.strictNames, answers);
-        std::unique_ptr<PreparedDocument> document;
-        try {
-            document = PrepareDocument(m_request.templatePath, m_request.kind,
-                                       strict ? strict->watching(filler) : filler);
-            if (strict) {
-                const QList<TemplateFinding> findings = strict->findings(*document);
-                if (!findings.isEmpty()) {
-                    document->finish();
-                    result.outcome = Outcome::Refused;
-                    result.reason = RefusalText(findings);
-                    return result;
-                }
-            }
-        } catch (const BuildError &error) {
+        BuildFlow build;
+        const auto failed = [&result](const BuildError &error) {
             result.outcome = error.notEnoughMemory() || error.stage() == BuildError::Stage::Template
                                  ? Outcome::TemplateFailed
                                  : Outcome::CannotWrite;
             result.reason = BuildFailureText(error);
             return result;
+        };
+        if (const BuildStepOutcome prepared = build.prepare(m_request.templatePath, m_request.kind,
+                                                            strict ? strict->watching(filler) : filler);
+            prepared.failure)
+            return failed(*prepared.failure);
+        if (strict) {
+            const QList<TemplateFinding> findings = strict->findings(build.document());
+            if (!findings.isEmpty()) {
+                if (const BuildStepOutcome discarded = build.discard(); discarded.cleanUpFailure)
+                    return failed(*discarded.cleanUpFailure);
+                result.outcome = Outcome::Refused;
+                result.reason = RefusalText(findings);
+                return result;
+            }
         }
-        try {
+        const BuildStepOutcome saved = build.save([this, &result](PreparedDocument &document) {
             const QString folder = QFileInfo(result.outputPath).path();
             if (!QDir().mkpath(folder))
-                throw BuildError::cannotSave(
-                    PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder)));
-            PdfConversion::SaveDocument(*document, m_request.kind, result.outputPath, m_request.pdfTimeLimit);
-            document->finish();
-        } catch (const BuildError &error) {
-            result.outcome = error.notEnoughMemory() ? Outcome::TemplateFailed : Outcome::CannotWrite;
-            result.reason = BuildFailureText(error);
-        }
+                throw PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
+            PdfConversion::SaveDocument(document, m_request.kind, result.outputPath, m_request.pdfTimeLimit);
+        });
+        if (saved.failure)
+            return failed(*saved.failure);
+        if (saved.cleanUpFailure)
+            return failed(*saved.cleanUpFailure);
     } catch (const std::bad_alloc &) {
         result.outcome = Outcome::TemplateFailed;
         result.reason = BuildMessage::NotEnoughMemory;

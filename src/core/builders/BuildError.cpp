@@ -53,8 +53,10 @@ BuildError BuildError::cannotSave(const std::exception &failure)
 {
     if (IsOutOfMemory(failure))
         return OutOfMemory(Stage::Save);
-    return BuildError(Stage::Save, BuildMessage::CannotSave, BuildMessage::CannotSave,
-                      DescribeFailure(failure));
+    // The reason names the file and what the system said, as a failed project save does.
+    const QString reason = DescribeFailure(failure);
+    return BuildError(Stage::Save, BuildMessage::CannotSave + QStringLiteral("\r\n\r\n") + reason,
+                      BuildMessage::CannotSave, reason);
 }
 
 QString DescribeFailure(const std::exception &failure)

@@ -35,6 +35,8 @@ public:
     static BuildError templateUnusable(const std::exception &failure);
     static BuildError templateProcessing(const std::exception &failure);
     static BuildError cleanUp(const std::exception &failure);
+    // "Cannot save to the specified file..." followed by a blank line and the reason, which names
+    // the file and what the system said ("Cannot write "/x/letter.txt". Read-only file system").
     static BuildError cannotSave(const std::exception &failure);
 
     Stage stage() const { return m_stage; }

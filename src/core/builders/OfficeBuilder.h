@@ -3,6 +3,7 @@
 #include "core/builders/PackageReader.h"
 #include "core/builders/PackageWriter.h"
 #include "core/builders/PreparedDocument.h"
+#include "core/builders/TemplateFiller.h"
 
 #include <QStringList>
 

@@ -2,8 +2,6 @@
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
-#include "core/builders/OfficeBuilder.h"
-#include "core/builders/TextBuilder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,19 +56,4 @@ std::optional<TOutputKind> TemplateKindOf(const QString &templatePath)
     if (extension == u".pptx")
         return okPPTX;
     return std::nullopt;
-}
-
-std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
-                                                  const TemplateFiller &filler)
-{
-    switch (kind) {
-    case okDOCX:
-        return std::make_unique<OfficeBuild>(templatePath, OfficeBuild::DocxParts, kind, filler);
-    case okPPTX:
-        return std::make_unique<OfficeBuild>(templatePath, OfficeBuild::PptxParts, kind, filler);
-    case okTXT:
-    case okHTML:
-        break;
-    }
-    return std::make_unique<TextBuild>(templatePath, kind, filler);
 }

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "core/builders/TemplateFiller.h"
 #include "core/engine/OutputKind.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 // A document filled from its template and waiting for the path to save it to: the caller asks
-// for the path (or gives up) between preparing and saving.
-//
-//   auto document = PrepareDocument(templatePath, kind, filler); // BuildError, Stage::Template
-//   if (user chose a path)
-//       document->saveTo(path);                                    // BuildError, Stage::Save
-//   document->finish();                                            // BuildError, Stage::CleanUp
+// for the path (or gives up) between preparing and saving. PrepareDocument makes one; BuildFlow
+// takes it through saving and finishing as every build does.
 //
 // Whatever happens, nothing the build made for itself outlives the object.
 class PreparedDocument
@@ -45,7 +39,3 @@ std::optional<TOutputKind> TemplateKindOf(const QString &templatePath);
 
 // The path's extension with its dot, in lower case: what the save panel offers.
 QString TemplateExtensionOf(const QString &templatePath);
-
-// Reads the template of the given kind and fills it. Throws BuildError (Stage::Template).
-std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
-                                                  const TemplateFiller &filler);

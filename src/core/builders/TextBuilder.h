@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/builders/PreparedDocument.h"
+#include "core/builders/TemplateFiller.h"
 
 // A text or HTML document: the template read with byte-order-mark detection and filled
 // whole, written as UTF-8 with a mark and LF line ends.

@@ -14,9 +14,9 @@ class PreparedDocument;
 // and every reference left in the filled document, in any part of it.
 //
 //   StrictBuild strict(editionNames, answers);
-//   auto document = PrepareDocument(templatePath, kind, strict.watching(filler));
-//   if (const auto findings = strict.findings(*document); !findings.isEmpty())
-//       ... report them, document->finish(), write nothing
+//   build.prepare(templatePath, kind, strict.watching(filler));   // a BuildFlow
+//   if (const auto findings = strict.findings(build.document()); !findings.isEmpty())
+//       ... report them, build.discard(), write nothing
 class StrictBuild
 {
 public:

@@ -1,7 +1,5 @@
 #include "gui/window/BackgroundBuild.h"
 
-#include "core/builders/PdfConversion.h"
-
 #include <QApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -23,52 +21,19 @@ BackgroundBuild::~BackgroundBuild()
 void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler,
                               Continuation then)
 {
-    start(
-        [this, templatePath, kind, filler = std::move(filler)] {
-            Outcome outcome;
-            try {
-                m_kind = kind;
-                m_document = PrepareDocument(templatePath, kind, filler);
-            } catch (const BuildError &failure) {
-                outcome.failure = failure;
-            }
-            return outcome;
-        },
-        std::move(then));
+    start([this, templatePath, kind,
+           filler = std::move(filler)] { return m_flow.prepare(templatePath, kind, filler); },
+          std::move(then));
 }
 
 void BackgroundBuild::saveTo(const QString &path, Continuation then)
 {
-    start(
-        [this, path] {
-            Outcome outcome;
-            try {
-                PdfConversion::SaveDocument(*m_document, m_kind, path);
-            } catch (const BuildError &failure) {
-                outcome.failure = failure;
-            } catch (const PdfUnavailable &failure) {
-                // LibreOffice went away since the save panel offered PDF.
-                outcome.failure = BuildError::cannotSave(failure);
-            }
-            return finishDocument(std::move(outcome));
-        },
-        std::move(then));
+    start([this, path] { return m_flow.saveTo(path); }, std::move(then));
 }
 
 void BackgroundBuild::discard(Continuation then)
 {
-    start([this] { return finishDocument(Outcome()); }, std::move(then));
-}
-
-BackgroundBuild::Outcome BackgroundBuild::finishDocument(Outcome outcome)
-{
-    try {
-        if (m_document)
-            m_document->finish();
-    } catch (const BuildError &failure) {
-        outcome.cleanUpFailure = failure;
-    }
-    return outcome;
+    start([this] { return m_flow.discard(); }, std::move(then));
 }
 
 void BackgroundBuild::start(std::function<Outcome()> step, Continuation then)

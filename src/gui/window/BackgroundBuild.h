@@ -1,22 +1,13 @@
 #pragma once
 
-#include "core/builders/BuildError.h"
-#include "core/builders/PreparedDocument.h"
+#include "core/builders/BuildFlow.h"
 
 #include <QFuture>
 #include <QObject>
 
 #include <functional>
-#include <memory>
-#include <optional>
 
-// What a step of a build met: its own failure, and a failure to clean up after the build.
-struct BuildStepOutcome {
-    std::optional<BuildError> failure;
-    std::optional<BuildError> cleanUpFailure;
-};
-
-// One document build whose slow steps run on a worker thread, so that the window stays
+// One document build (BuildFlow) whose slow steps run on a worker thread, so that the window stays
 // responsive while a large template is filled or a large document is written. The window
 // starts the steps one at a time on the user-interface thread: prepare, then saveTo or
 // discard. Each step's outcome reaches its continuation back on the user-interface thread;
@@ -36,7 +27,7 @@ public:
 
     bool isStepRunning() const { return m_stepRunning; }
 
-    // Reads and fills the template (PrepareDocument). `filler` runs on the worker thread.
+    // Reads and fills the template. `filler` runs on the worker thread.
     void prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler, Continuation then);
     // Writes the prepared document to `path` (converted to PDF when it ends in ".pdf"), then
     // cleans up.
@@ -46,10 +37,8 @@ public:
 
 private:
     void start(std::function<Outcome()> step, Continuation then);
-    Outcome finishDocument(Outcome outcome);
 
-    std::unique_ptr<PreparedDocument> m_document; // used by one step at a time
-    TOutputKind m_kind = okTXT;
+    BuildFlow m_flow; // used by one step at a time
     QFuture<Outcome> m_step;
     bool m_stepRunning = false;
 };

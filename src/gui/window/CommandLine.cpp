@@ -1,5 +1,7 @@
 #include "gui/window/CommandLine.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
 
@@ -13,4 +15,22 @@ QStringList ProjectPathsOfArguments(const QStringList &positionalArguments, cons
         paths.append(QDir::cleanPath(QDir(currentDir).absoluteFilePath(path)));
     }
     return paths;
+}
+
+void AnswerHelpOrVersion(QCommandLineParser &parser, int &argc, char **argv)
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    // Options only the window's application knows (-platform, -style) are no error here: the full
+    // parse says what is wrong once that application is made.
+    parser.parse(arguments);
+    const bool help = parser.isSet(QStringLiteral("help"));
+    if (!help && !parser.isSet(QStringLiteral("version")))
+        return;
+    // The help names the program as it was started.
+    const QCoreApplication app(argc, argv);
+    if (help)
+        parser.showHelp(0);
+    parser.showVersion();
 }

@@ -3,7 +3,7 @@
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PackageFixture.h"
-#include "core/builders/PreparedDocument.h"
+#include "core/builders/PrepareDocument.h"
 
 #include <QDir>
 #include <QFile>

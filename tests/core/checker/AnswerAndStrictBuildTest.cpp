@@ -1,7 +1,7 @@
 #include "OfficeFixture.h"
 #include "common/TestRegistry.h"
 #include "core/base/PelkoError.h"
-#include "core/builders/PreparedDocument.h"
+#include "core/builders/PrepareDocument.h"
 #include "core/checker/AnswerCheck.h"
 #include "core/checker/StrictBuild.h"
 #include "core/engine/EngineFixture.h"

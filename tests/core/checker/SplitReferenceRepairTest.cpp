@@ -2,7 +2,7 @@
 #include "OfficeFixture.h"
 #include "common/TestRegistry.h"
 #include "core/builders/BuildError.h"
-#include "core/builders/PreparedDocument.h"
+#include "core/builders/PrepareDocument.h"
 #include "core/checker/TemplateChecker.h"
 #include "core/engine/EngineFixture.h"
 

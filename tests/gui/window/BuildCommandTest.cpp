@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString CannotSave = QStringLiteral("Cannot save to the specified file. Please choose another file.");
 const QString CannotUse =
     QStringLiteral("Cannot use the specified template file. Please choose another file.");
 const QString ErrorProcessing = QStringLiteral("Error processing template file.");
@@ -158,14 +157,18 @@ private slots:
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(kind);
+        QString reason;
         {
             UnwritableFolder locked(folder);
             if (!locked.holds())
                 QSKIP("no way to make a folder unwritable here");
+            reason = locked.reason();
             w.build(document);
         }
 
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList{CannotSave});
+        // The file and the system's reason, as a failed project save gives them.
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
+                 QStringList{CannotSaveText(document, reason)});
         QCOMPARE(ReadAll(document), QByteArray("old document"));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("letter")});

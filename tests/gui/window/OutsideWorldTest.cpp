@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -201,6 +202,49 @@ private slots:
         QFETCH(QString, argument);
         QFETCH(QString, path);
         QCOMPARE(ProjectPathsOfArguments({argument}, QStringLiteral("/start")), QStringList{path});
+    }
+
+    // The program answers these before it looks for a display: with none to find, it still prints
+    // and ends well.
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("printed"); // all of it, or its start when `holds` is given
+        QTest::addColumn<QString>("holds");
+
+        const QString version = QStringLiteral("Pelko " PELKO_VERSION "\n");
+        const QString usage = QStringLiteral("Usage: " PELKO_PROGRAM " [options] [project...]\n");
+        const QString described = QStringLiteral("A question wizard that writes documents.");
+        QTest::newRow("--version") << QStringList{"--version"} << version << QString();
+        QTest::newRow("-v") << QStringList{"-v"} << version << QString();
+        QTest::newRow("--help") << QStringList{"--help"} << usage << described;
+        QTest::newRow("-h after a project and a display option")
+            << QStringList{"plan.abc", "-style", "fusion", "-h"} << usage << "--version";
+    }
+
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, printed);
+        QFETCH(QString, holds);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        QProcess pelko;
+        pelko.setProcessEnvironment(environment);
+        pelko.start(QStringLiteral(PELKO_PROGRAM), arguments);
+        QVERIFY(pelko.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(pelko.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(pelko.readAllStandardError());
+        QCOMPARE(pelko.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(pelko.exitCode() == 0, qPrintable(err));
+        QCOMPARE(err, QString());
+        if (holds.isEmpty()) {
+            QCOMPARE(out, printed);
+        } else {
+            QVERIFY2(out.startsWith(printed), qPrintable(out));
+            QVERIFY2(out.contains(holds), qPrintable(out));
+        }
     }
 
     void linkButtonsOpenTheirAddresses_data()

@@ -1,0 +1,19 @@
+#include "core/builders/PrepareDocument.h"
+
+#include "core/builders/OfficeBuilder.h"
+#include "core/builders/TextBuilder.h"
+
+std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
+                                                  const TemplateFiller &filler)
+{
+    switch (kind) {
+    case okDOCX:
+        return std::make_unique<OfficeBuild>(templatePath, OfficeBuild::DocxParts, kind, filler);
+    case okPPTX:
+        return std::make_unique<OfficeBuild>(templatePath, OfficeBuild::PptxParts, kind, filler);
+    case okTXT:
+    case okHTML:
+        break;
+    }
+    return std::make_unique<TextBuild>(templatePath, kind, filler);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/builders/PreparedDocument.h"
+#include "core/builders/TemplateFiller.h"
+#include "core/engine/OutputKind.h"
+
+#include <QString>
+
+#include <memory>
+
+// Reads the template of the given kind and fills it, with the builder that kind calls for.
+// Throws BuildError (Stage::Template).
+std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
+                                                  const TemplateFiller &filler);
