@@ -1,11 +1,13 @@
 // `cmake --install` of this build into a staging folder: everything lands where a Linux desktop
 // and the shell find it, and the installed programs find their edition.
 #include "common/TestRegistry.h"
+#include "dist/RunProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,28 +16,20 @@ namespace {
 
 const QString kPrefix = QStringLiteral("/opt/pelko test");
 
-QString ReadText(const QString &path)
+// The width and height a PNG file's header gives, or 0 x 0 when it is no PNG.
+QSize PngSize(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Runs a program to its end; its exit code, or -1 when it did not run.
-int Run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-        QString *output = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    const QString text = QString::fromUtf8(process.readAll());
-    if (output)
-        *output = text;
-    if (process.exitCode() != 0)
-        qWarning("%s: %s", qPrintable(program), qPrintable(text));
-    return process.exitCode();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    const auto big = [&head](int at) {
+        return int((uchar(head[at]) << 24) | (uchar(head[at + 1]) << 16) | (uchar(head[at + 2]) << 8) |
+                   uchar(head[at + 3]));
+    };
+    return {big(16), big(20)};
 }
 
 } // namespace
@@ -71,6 +65,11 @@ private slots:
               QStringLiteral("Contents/Resources/Dorvapp/Images/top_banner.png"),
               QStringLiteral("Contents/Resources/Dorvapp/Templates/Offer letter.docx")})
             QVERIFY2(QFileInfo::exists(app + entry), qPrintable(entry));
+        // The edition itself lies with the other shared data, linked from the program folder.
+        const QFileInfo edition(app + QStringLiteral("Contents"));
+        QVERIFY(edition.isSymLink());
+        QCOMPARE(edition.canonicalFilePath(),
+                 QFileInfo(m_root + QStringLiteral("/share/pelko/Contents")).canonicalFilePath());
         for (const QString &program : {QStringLiteral("pelko"), QStringLiteral("pelko-build")}) {
             const QFileInfo link(m_root + QStringLiteral("/bin/") + program);
             QVERIFY(link.isSymLink());
@@ -104,6 +103,66 @@ private slots:
         QString complaints;
         QCOMPARE(Run(validate, {entryPath}, QProcessEnvironment::systemEnvironment(), &complaints), 0);
         QCOMPARE(complaints.trimmed(), QString());
+    }
+
+    void iconInTheSizesDesktopsAskFor()
+    {
+        const QString hicolor = m_root + QStringLiteral("/share/icons/hicolor/");
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString icon = hicolor + QStringLiteral("%1x%1/apps/pelko.png").arg(size);
+            QCOMPARE(PngSize(icon), QSize(size, size));
+        }
+    }
+
+    void softwareCentreMetadataIsValid()
+    {
+        const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+        QVERIFY2(!appstream.isEmpty(), "appstreamcli (appstream) is missing");
+        const QStringList found = QDir(m_root + QStringLiteral("/share/metainfo"))
+                                      .entryList({QStringLiteral("*.metainfo.xml")}, QDir::Files);
+        QCOMPARE(found.size(), 1);
+        const QString metainfo = m_root + QStringLiteral("/share/metainfo/") + found.first();
+        QString report;
+        QCOMPARE(Run(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &report),
+                 0);
+
+        // It names the menu entry installed beside it and the project files' type.
+        const QString text = ReadText(metainfo);
+        QVERIFY(text.contains(QStringLiteral("<launchable type=\"desktop-id\">pelko.desktop</launchable>")));
+        QVERIFY(QFileInfo::exists(m_root + QStringLiteral("/share/applications/pelko.desktop")));
+        QVERIFY(text.contains(QStringLiteral("<mediatype>application/x-pelko-project</mediatype>")));
+        QVERIFY(text.contains(QStringLiteral("<screenshot type=\"default\">")));
+        QVERIFY(QFileInfo(m_root + QStringLiteral("/share/doc/pelko/copyright")).size() > 0);
+    }
+
+    void manualPagesReadWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("pelko") << QStringLiteral("pelko.1.gz");
+        QTest::newRow("pelko-build") << QStringLiteral("pelko-build.1.gz");
+    }
+
+    void manualPagesReadWithoutWarnings()
+    {
+        QFETCH(QString, page);
+        const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
+        QVERIFY2(!man.isEmpty(), "man (man-db) is missing");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(man, {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                            m_root + QStringLiteral("/share/man/man1/") + page});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        for (const char *section :
+             {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "FILES", "EXAMPLES"})
+            QVERIFY2(text.contains(u'\n' + QLatin1String(section) + u'\n'), section);
+        // The data folder the page names is the one this install put the edition in.
+        QVERIFY(text.contains(kPrefix + QStringLiteral("/lib/pelko/Contents/Resources/Dorvapp/")));
     }
 
     void projectTypeIsKnownByItsExtension()
