@@ -83,7 +83,11 @@ std::optional<RawText> RawTextOf(pugi::xml_node element, const QByteArray &bytes
     if (end < 0)
         return std::nullopt;
     const RawText raw{start, end};
-    if (DecodeXmlText(QByteArrayView(bytes).sliced(start, end - start)) != ElementText(element))
+    const QByteArrayView written = QByteArrayView(bytes).sliced(start, end - start);
+    // Most text is written as it reads: compared byte for byte, without decoding.
+    if (!written.contains('&') && !written.contains('\r'))
+        return written == QByteArrayView(data.value()) ? std::optional(raw) : std::nullopt;
+    if (DecodeXmlText(written) != ElementText(element))
         return std::nullopt;
     return raw;
 }
@@ -132,52 +136,71 @@ std::optional<QList<Edit>> JoinEdits(const OfficeParagraph &paragraph, const Wri
     return edits;
 }
 
-QByteArray Applied(QByteArray bytes, QList<Edit> edits)
+// The bytes with every edit made, built in one pass. Of two edits at one offset, the one given
+// later comes first, as if each were made in turn on the bytes the one before left. Nothing when
+// edits overlap.
+std::optional<QByteArray> Applied(const QByteArray &bytes, QList<Edit> edits)
 {
+    std::reverse(edits.begin(), edits.end());
     std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit &left, const Edit &right) { return left.offset > right.offset; });
+                     [](const Edit &left, const Edit &right) { return left.offset < right.offset; });
+    qsizetype size = bytes.size();
     for (const Edit &edit : edits)
-        bytes.replace(edit.offset, edit.length, edit.bytes);
-    return bytes;
+        size += edit.bytes.size() - edit.length;
+    QByteArray result;
+    result.reserve(size);
+    qsizetype copied = 0;
+    for (const Edit &edit : edits) {
+        if (edit.offset < copied || edit.offset + edit.length > bytes.size())
+            return std::nullopt;
+        result.append(QByteArrayView(bytes).sliced(copied, edit.offset - copied));
+        result.append(edit.bytes);
+        copied = edit.offset + edit.length;
+    }
+    result.append(QByteArrayView(bytes).sliced(copied));
+    return result;
 }
 
 // Joins the split references of one part; the part's new bytes, or nothing when none was joined.
-std::optional<QByteArray> RepairPart(const QString &part, const QByteArray &bytes, bool word,
+std::optional<QByteArray> RepairPart(const QString &part, QByteArray bytes, bool word,
                                      const ReferenceNames &names, TemplateRepair &repair)
 {
-    pugi::xml_document document;
-    if (!LoadOfficePart(document, bytes))
-        return std::nullopt;
     QList<Edit> edits;
-    for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document)) {
-        for (const WrittenReference &reference : names.find(paragraph.text)) {
-            if (!reference.closed)
-                continue;
-            const QList<TextPiece> pieces = paragraph.piecesIn(reference.start, reference.stop);
-            if (pieces.size() < 2)
-                continue;
-            const QString text = paragraph.text.mid(reference.start, reference.stop - reference.start);
-            const QString excerpt = ExcerptAround(paragraph.text, reference.start, reference.stop);
-            if (const std::optional<QList<Edit>> join =
-                    JoinEdits(paragraph, reference, pieces, bytes, word)) {
-                edits += *join;
-                repair.joined.append({part, paragraph.number, text, int(pieces.size()), excerpt});
-            } else {
-                repair.notJoined.append(
-                    {FindingKind::SplitReference, part, paragraph.number, text, excerpt,
-                     QStringLiteral("\"%1\" is split over %2 runs written in a form the repair does not take "
-                                    "apart; retype it in one go.")
-                         .arg(text)
-                         .arg(pieces.size())});
+    {
+        pugi::xml_document document;
+        if (!LoadOfficePart(document, bytes))
+            return std::nullopt;
+        ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
+            for (const WrittenReference &reference : names.find(paragraph.text)) {
+                if (!reference.closed)
+                    continue;
+                const QList<TextPiece> pieces = paragraph.piecesIn(reference.start, reference.stop);
+                if (pieces.size() < 2)
+                    continue;
+                const QString text = paragraph.text.mid(reference.start, reference.stop - reference.start);
+                const QString excerpt = ExcerptAround(paragraph.text, reference.start, reference.stop);
+                if (const std::optional<QList<Edit>> join =
+                        JoinEdits(paragraph, reference, pieces, bytes, word)) {
+                    edits += *join;
+                    repair.joined.append({part, paragraph.number, text, int(pieces.size()), excerpt});
+                } else {
+                    repair.notJoined.append(
+                        {FindingKind::SplitReference, part, paragraph.number, text, excerpt,
+                         QStringLiteral("\"%1\" is split over %2 runs written in a form the repair does not "
+                                        "take apart; retype it in one go.")
+                             .arg(text)
+                             .arg(pieces.size())});
+                }
             }
-        }
+        });
     }
     if (edits.isEmpty())
         return std::nullopt;
-    const QByteArray repaired = Applied(bytes, edits);
+    std::optional<QByteArray> repaired = Applied(bytes, std::move(edits));
+    bytes = QByteArray();
     // The repair only moves character data; a part that no longer reads would be a fault here.
     pugi::xml_document check;
-    if (!LoadOfficePart(check, repaired))
+    if (!repaired || !LoadOfficePart(check, *repaired))
         throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
     return repaired;
 }
