@@ -22,6 +22,9 @@ bool IsText(std::string_view name)
 
 QString ElementText(pugi::xml_node element)
 {
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && first.type() == pugi::node_pcdata)
+        return QString::fromUtf8(first.value());
     QByteArray bytes;
     for (pugi::xml_node child : element.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
