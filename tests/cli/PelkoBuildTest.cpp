@@ -385,6 +385,61 @@ private slots:
                  QStringList());
     }
 
+    // The same signals while LibreOffice converts to PDF: the converter and every process it
+    // started are stopped, and the conversion's folder (the filled document, the profile) goes.
+    void interruptedPdfConversionLeavesNothingBehind_data()
+    {
+        interruptedSaveLeavesNothingBehind_data();
+    }
+
+    void interruptedPdfConversionLeavesNothingBehind()
+    {
+        QFETCH(int, signal);
+        const QString temp = m_dir.filePath(QStringLiteral("pdf-temp-%1").arg(signal));
+        const QString tools = m_dir.filePath(QStringLiteral("pdf-tools-%1").arg(signal));
+        QVERIFY(QDir().mkpath(temp) && QDir().mkpath(tools));
+        const QString soffice = tools + QStringLiteral("/soffice");
+        writeFile(soffice, "#!/bin/sh\n"
+                           "for last; do :; done\n"
+                           "echo partial > \"$(dirname \"$last\")/document.pdf\"\n"
+                           "sleep 300 &\n"
+                           "echo $$ $! > \"$PIDS/pids.new\"\n"
+                           "mv \"$PIDS/pids.new\" \"$PIDS/pids\"\n"
+                           "wait\n");
+        QVERIFY(QFile::setPermissions(soffice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"TMP", "TMPDIR", "TEMP"})
+            environment.insert(QString::fromLatin1(name), temp);
+        environment.insert(QStringLiteral("PELKO_SOFFICE"), soffice);
+        environment.insert(QStringLiteral("PIDS"), tools);
+        process.setProcessEnvironment(environment);
+        const QString pdf = out(QStringLiteral("interrupted.pdf"));
+        process.start(QStringLiteral(PELKO_BUILD_PROGRAM),
+                      {QStringLiteral("--project"), sampleProject(), QStringLiteral("--template"),
+                       QStringLiteral("Offer letter.docx"), QStringLiteral("--output"), pdf});
+        QVERIFY(process.waitForStarted());
+        const QString pidsFile = tools + QStringLiteral("/pids");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pidsFile) || process.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY2(QFileInfo::exists(pidsFile), qPrintable(QString::fromUtf8(process.readAllStandardError())));
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.exitCode(), signal);
+        const QList<QByteArray> pids = readFile(pidsFile).trimmed().split(' ');
+        QCOMPARE(pids.size(), 2);
+        for (const QByteArray &pid : pids) {
+            // Gone, or a zombie that no longer runs.
+            const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+            const qsizetype state = stat.lastIndexOf(')') + 2;
+            QVERIFY2(stat == "<unreadable>" || (state < stat.size() && stat.at(state) == 'Z'),
+                     stat.constData());
+        }
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
     // A full disk is named as such. Needs a small file system of its own: a tmpfs mounted in a
     // mount namespace of the build's own (root, or a system that allows it).
     void fullDiskSaysSo()

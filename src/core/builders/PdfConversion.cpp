@@ -1,17 +1,21 @@
 #include "core/builders/PdfConversion.h"
 
+#include "core/base/InterruptCleanup.h"
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PreparedDocument.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <csignal>
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -26,14 +30,51 @@ QString ExtensionOf(TOutputKind kind)
     return kind == okPPTX ? QStringLiteral("pptx") : QStringLiteral("docx");
 }
 
-// Stops LibreOffice and whatever it started: its start script runs the real program as a child.
-void StopProcessGroup(QProcess &process)
+// The end of what the converter says, kept within a fixed size however much it writes: the last
+// lines are the ones that tell why it failed.
+class OutputTail
 {
-    const qint64 pid = process.processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    process.kill();
-    process.waitForFinished(5000);
+public:
+    void append(const QByteArray &bytes)
+    {
+        m_bytes += bytes;
+        if (m_bytes.size() > 2 * Kept) {
+            m_bytes.remove(0, m_bytes.size() - Kept);
+            m_cut = true;
+        }
+    }
+
+    QString lastLines() const
+    {
+        QByteArray kept = m_bytes.size() > Kept ? m_bytes.right(Kept) : m_bytes;
+        if (m_cut || m_bytes.size() > Kept) {
+            // Begin at a whole line, not in the middle of a character.
+            const qsizetype lineEnd = kept.indexOf('\n');
+            if (lineEnd >= 0)
+                kept.remove(0, lineEnd + 1);
+        }
+        QList<QByteArray> lines = kept.trimmed().split('\n');
+        if (lines.size() > ShownLines)
+            lines = lines.mid(lines.size() - ShownLines);
+        return QString::fromLocal8Bit(lines.join('\n')).trimmed();
+    }
+
+private:
+    static constexpr qsizetype Kept = 4096;
+    static constexpr qsizetype ShownLines = 10;
+    QByteArray m_bytes;
+    bool m_cut = false;
+};
+
+// Blanks that may follow a PDF's end-of-file marker.
+bool IsPdfTrailingSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
+}
+
+[[noreturn]] void ThrowCancelled()
+{
+    throw PdfCancelled(QStringLiteral("The conversion to PDF was cancelled."));
 }
 
 } // namespace
@@ -67,14 +108,28 @@ void RequirePdfFor(TOutputKind kind)
         throw PdfUnavailable(InstallHint);
 }
 
-QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chrono::milliseconds timeLimit)
+bool LooksLikePdf(QByteArrayView bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0 && IsPdfTrailingSpace(bytes.at(end - 1)))
+        --end;
+    return bytes.startsWith("%PDF-") && bytes.first(end).endsWith("%%EOF");
+}
+
+QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chrono::milliseconds timeLimit,
+                        PdfConversionCancel *cancel)
 {
     RequirePdfFor(kind);
+    if (cancel && cancel->isCancelled())
+        ThrowCancelled();
     const QString program = LibreOfficeProgram();
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/pelko-pdf-XXXXXX"));
     if (!work.isValid())
         throw PelkoError(QStringLiteral("Cannot make a temporary folder for the conversion to PDF. ") +
                          work.errorString());
+    // The folder holds the client's document: it goes, with the converter, however this ends.
+    ProcessWorkspace workspace(QFile::encodeName(work.path()));
+    const auto ended = qScopeGuard([&workspace] { workspace.end(); });
     const QString input = work.filePath(QStringLiteral("document.") + ExtensionOf(kind));
     WriteFileReplacing(input, document);
 
@@ -87,33 +142,72 @@ QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chron
                           QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                           work.path(), input});
     soffice.setProcessChannelMode(QProcess::MergedChannels);
-    // A group of its own, so that a conversion past its time can be stopped whole.
+    // A group of its own, so that it can be stopped whole: its start script runs the real program
+    // as a child.
     soffice.setChildProcessModifier([] { ::setpgid(0, 0); });
     soffice.start();
     if (!soffice.waitForStarted(30000))
         throw PelkoError(
             QStringLiteral("LibreOffice (%1) could not be started: %2").arg(program, soffice.errorString()));
-    if (!soffice.waitForFinished(int(timeLimit.count()))) {
-        StopProcessGroup(soffice);
-        throw PelkoError(QStringLiteral("LibreOffice did not finish converting the document to PDF within "
-                                        "%1 seconds, and was stopped.")
-                             .arg(double(timeLimit.count()) / 1000.0));
+    workspace.setProcessGroup(soffice.processId());
+    if (cancel && !cancel->attach(soffice.processId())) {
+        soffice.waitForFinished(5000);
+        ThrowCancelled();
     }
+    const auto detached = qScopeGuard([cancel] {
+        if (cancel)
+            cancel->detach();
+    });
+
+    // Read as it comes, so that a converter that writes without end costs no more than the tail.
+    OutputTail said;
+    const QDeadlineTimer deadline(timeLimit);
+    while (soffice.state() != QProcess::NotRunning) {
+        if (cancel && cancel->isCancelled())
+            break;
+        if (deadline.hasExpired()) {
+            KillProcessGroup(soffice.processId());
+            soffice.waitForFinished(5000);
+            throw PelkoError(
+                QStringLiteral("LibreOffice did not finish converting the document to PDF within "
+                               "%1 seconds, and was stopped.")
+                    .arg(double(timeLimit.count()) / 1000.0));
+        }
+        soffice.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, 200)));
+        said.append(soffice.readAll());
+    }
+    if (cancel && cancel->isCancelled()) {
+        KillProcessGroup(soffice.processId());
+        soffice.waitForFinished(5000);
+        ThrowCancelled();
+    }
+    said.append(soffice.readAll());
     const QString pdfPath = work.filePath(QStringLiteral("document.pdf"));
-    const QString said = QString::fromLocal8Bit(soffice.readAll()).trimmed();
-    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0 || !QFile::exists(pdfPath))
+    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0 || !QFile::exists(pdfPath)) {
+        const QString lines = said.lastLines();
         throw PelkoError(QStringLiteral("LibreOffice could not convert the document to PDF.") +
-                         (said.isEmpty() ? QString() : u' ' + said));
-    return ReadRegularFile(pdfPath);
+                         (lines.isEmpty() ? QString() : u' ' + lines));
+    }
+    QByteArray pdf = ReadRegularFile(pdfPath);
+    if (!LooksLikePdf(pdf))
+        throw PelkoError(
+            QStringLiteral("LibreOffice did not make a PDF of the document: what it wrote is not "
+                           "a whole PDF file."));
+    return pdf;
 }
 
 void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString &pdfPath,
-               std::chrono::milliseconds timeLimit)
+               std::chrono::milliseconds timeLimit, PdfConversionCancel *cancel)
 {
     RequirePdfFor(kind);
     try {
-        WriteFileReplacing(pdfPath, ConvertToPdf(document.documentBytes(), kind, timeLimit));
+        const QByteArray pdf = ConvertToPdf(document.documentBytes(), kind, timeLimit, cancel);
+        if (cancel && cancel->isCancelled())
+            ThrowCancelled();
+        WriteFileReplacing(pdfPath, pdf);
     } catch (const PdfUnavailable &) {
+        throw;
+    } catch (const PdfCancelled &) {
         throw;
     } catch (const std::exception &failure) {
         throw BuildError::cannotSave(failure);
@@ -121,10 +215,10 @@ void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString
 }
 
 void SaveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
-                  std::chrono::milliseconds timeLimit)
+                  std::chrono::milliseconds timeLimit, PdfConversionCancel *cancel)
 {
     if (IsPdfPath(path))
-        SaveAsPdf(document, kind, path, timeLimit);
+        SaveAsPdf(document, kind, path, timeLimit, cancel);
     else
         document.saveTo(path);
 }

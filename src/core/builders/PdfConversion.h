@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/base/PelkoError.h"
+#include "core/builders/PdfConversionCancel.h"
 #include "core/engine/OutputKind.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <chrono>
@@ -13,6 +15,14 @@ class PreparedDocument;
 // A PDF was asked for and cannot be made here at all: LibreOffice is not installed, or the
 // template is not a Word or PowerPoint one. Nothing was written.
 class PdfUnavailable : public PelkoError
+{
+public:
+    using PelkoError::PelkoError;
+};
+
+// The conversion was cancelled (PdfConversionCancel): the converter was stopped, its folder
+// removed, and no PDF written.
+class PdfCancelled : public PelkoError
 {
 public:
     using PelkoError::PelkoError;
@@ -36,20 +46,33 @@ QString LibreOfficeProgram();
 void RequirePdfFor(TOutputKind kind);
 
 // The PDF of a built document of the given kind (okDOCX or okPPTX). The document and the
-// profile go to a temporary folder of their own, removed afterwards. Throws PdfUnavailable
-// without LibreOffice, PelkoError when LibreOffice fails or takes longer than `timeLimit` (it is
-// then stopped).
+// profile go to a temporary folder of their own; however the conversion ends (success, failure,
+// time limit, cancel, or SIGINT, SIGTERM or SIGHUP in a program that installed the interrupt
+// clean-up), LibreOffice's whole process group is stopped and the folder removed. What
+// LibreOffice says is read as it comes and only its last lines kept, for the message.
+//
+// Throws PdfUnavailable without LibreOffice; PdfCancelled once `cancel` (when given) is
+// cancelled; PelkoError when LibreOffice fails, takes longer than `timeLimit`, or writes
+// something that is not a whole PDF (one that begins with "%PDF-" and ends with "%%EOF",
+// blanks after it allowed).
 QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind,
-                        std::chrono::milliseconds timeLimit = DefaultTimeLimit);
+                        std::chrono::milliseconds timeLimit = DefaultTimeLimit,
+                        PdfConversionCancel *cancel = nullptr);
+
+// Whether the bytes have a PDF's header and end-of-file marker.
+bool LooksLikePdf(QByteArrayView bytes);
 
 // Converts the document and writes the PDF at `pdfPath` as every document is written (beside
-// it, then renamed over it). Throws PdfUnavailable, or BuildError (Stage::Save) with the reason.
+// it, then renamed over it). Throws PdfUnavailable, PdfCancelled (nothing written), or
+// BuildError (Stage::Save) with the reason.
 void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString &pdfPath,
-               std::chrono::milliseconds timeLimit = DefaultTimeLimit);
+               std::chrono::milliseconds timeLimit = DefaultTimeLimit, PdfConversionCancel *cancel = nullptr);
 
 // Saves the document at `path`: as a PDF when the path ends in ".pdf", as it was built otherwise.
-// Throws PdfUnavailable, or BuildError (Stage::Save).
+// Throws PdfUnavailable, PdfCancelled, or BuildError (Stage::Save). `cancel` matters for a PDF
+// only.
 void SaveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
-                  std::chrono::milliseconds timeLimit = DefaultTimeLimit);
+                  std::chrono::milliseconds timeLimit = DefaultTimeLimit,
+                  PdfConversionCancel *cancel = nullptr);
 
 } // namespace PdfConversion

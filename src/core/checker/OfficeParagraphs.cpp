@@ -1,9 +1,10 @@
 #include "core/checker/OfficeParagraphs.h"
 
 #include <QByteArray>
-#include <QHash>
 
+#include <deque>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -17,20 +18,13 @@ bool IsText(std::string_view name)
     return name == "w:t" || name == "a:t";
 }
 
-// The next node in document order after `node`, not descending into it when `skipChildren`.
-pugi::xml_node NextInDocument(pugi::xml_node node, bool skipChildren)
-{
-    if (!skipChildren && node.first_child())
-        return node.first_child();
-    while (node && !node.next_sibling())
-        node = node.parent();
-    return node ? node.next_sibling() : pugi::xml_node();
-}
-
 } // namespace
 
 QString ElementText(pugi::xml_node element)
 {
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && first.type() == pugi::node_pcdata)
+        return QString::fromUtf8(first.value());
     QByteArray bytes;
     for (pugi::xml_node child : element.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
@@ -55,31 +49,71 @@ bool LoadOfficePart(pugi::xml_document &part, const QByteArray &bytes)
                                  pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8));
 }
 
-QList<OfficeParagraph> ReadOfficeParagraphs(const pugi::xml_document &part)
+bool LoadOfficePartInPlace(pugi::xml_document &part, QByteArray &bytes)
 {
-    QList<OfficeParagraph> paragraphs;
-    QHash<const void *, qsizetype> indexOf; // paragraph node to its place in `paragraphs`
+    return bool(part.load_buffer_inplace(bytes.data(), size_t(bytes.size()),
+                                         pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8));
+}
+
+void ForEachOfficeParagraph(const pugi::xml_document &part,
+                            const std::function<void(const OfficeParagraph &)> &visit)
+{
+    // Paragraphs read but not yet handed on, in document order: a paragraph is handed on once it
+    // and every one before it are closed, so that only paragraphs that hold others wait here.
+    struct Pending {
+        OfficeParagraph paragraph;
+        bool closed = false;
+    };
+    std::deque<Pending> pending;
+    int firstPending = 1; // the number of pending.front()
+    int count = 0;
+    // The paragraphs that hold the node being read, innermost last (their numbers): kept as the
+    // walk goes down and up, so that finding a text element's paragraph costs nothing however
+    // deep it lies.
+    std::vector<int> open;
+    const auto isParagraph = [](pugi::xml_node node) {
+        return node.type() == pugi::node_element && IsParagraph(node.name());
+    };
+    const auto close = [&] {
+        pending[size_t(open.back() - firstPending)].closed = true;
+        open.pop_back();
+        while (!pending.empty() && pending.front().closed) {
+            visit(pending.front().paragraph);
+            pending.pop_front();
+            ++firstPending;
+        }
+    };
     for (pugi::xml_node node = part.first_child(); node;) {
         const std::string_view name = node.name();
         const bool element = node.type() == pugi::node_element;
         if (element && IsParagraph(name)) {
-            indexOf.insert(node.internal_object(), paragraphs.size());
-            OfficeParagraph paragraph;
-            paragraph.node = node;
-            paragraph.number = int(paragraphs.size()) + 1;
-            paragraphs.append(paragraph);
-        } else if (element && IsText(name)) {
-            pugi::xml_node owner = node.parent();
-            while (owner && !(owner.type() == pugi::node_element && IsParagraph(owner.name())))
-                owner = owner.parent();
-            if (owner) {
-                OfficeParagraph &paragraph = paragraphs[indexOf.value(owner.internal_object())];
-                const QString text = ElementText(node);
-                paragraph.pieces.append({node, paragraph.text.size(), text.size()});
-                paragraph.text += text;
-            }
+            open.push_back(++count);
+            Pending added;
+            added.paragraph.node = node;
+            added.paragraph.number = count;
+            pending.push_back(std::move(added));
+        } else if (element && IsText(name) && !open.empty()) {
+            OfficeParagraph &paragraph = pending[size_t(open.back() - firstPending)].paragraph;
+            const QString text = ElementText(node);
+            paragraph.pieces.append({node, paragraph.text.size(), text.size()});
+            paragraph.text += text;
         }
-        node = NextInDocument(node, element && (name == "mc:Fallback" || IsText(name)));
+        // On in document order, not into the fallback copy of alternate content nor a text
+        // element's character data; every paragraph left behind is closed.
+        const bool skipChildren = element && (name == "mc:Fallback" || IsText(name));
+        if (!skipChildren && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            if (isParagraph(node))
+                close();
+            node = node.parent();
+        }
+        if (node) {
+            if (isParagraph(node))
+                close();
+            node = node.next_sibling();
+        }
     }
-    return paragraphs;
 }

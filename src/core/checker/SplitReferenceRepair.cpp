@@ -7,7 +7,7 @@
 #include "core/checker/OfficeTemplateParts.h"
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -69,45 +69,99 @@ std::optional<QString> DecodeXmlText(QByteArrayView raw)
     return QString::fromUtf8(decoded);
 }
 
+// What the repair needs of a text element once the parsed part is gone.
+struct PieceFacts {
+    qsizetype start = 0; // in the paragraph's text
+    qsizetype length = 0;
+    qsizetype textAt = -1;   // its character data in the part's bytes, when that is all it holds
+    qsizetype nameAt = -1;   // its name in its start tag
+    QByteArrayView name;     // "w:t" or "a:t", in static memory
+    bool keepsSpace = false; // it has xml:space
+};
+
+// A reference split over several runs, as the paragraph read it.
+struct SplitReference {
+    int paragraph = 0;
+    QString reference; // its text
+    QString excerpt;
+    QString runs;            // the text of its runs, from the first to the end of the last
+    qsizetype runsStart = 0; // where that stands in the paragraph's text
+    qsizetype stop = 0;      // where the reference ends in the paragraph's text
+    QList<PieceFacts> pieces;
+
+    QStringView textOf(const PieceFacts &piece) const
+    {
+        return QStringView(runs).sliced(piece.start - runsStart, piece.length);
+    }
+};
+
+} // namespace
+
+// Moved in memory as they are when their lists grow: there can be hundreds of thousands.
+Q_DECLARE_TYPEINFO(Edit, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PieceFacts, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(SplitReference, Q_RELOCATABLE_TYPE);
+
+namespace {
+
+PieceFacts FactsOf(const TextPiece &piece)
+{
+    PieceFacts facts;
+    facts.start = piece.start;
+    facts.length = piece.length;
+    const pugi::xml_node data = piece.element.first_child();
+    if (data && !data.next_sibling() && data.type() == pugi::node_pcdata)
+        facts.textAt = data.offset_debug();
+    facts.nameAt = piece.element.offset_debug();
+    facts.name =
+        std::string_view(piece.element.name()) == "w:t" ? QByteArrayView("w:t") : QByteArrayView("a:t");
+    facts.keepsSpace = bool(piece.element.attribute("xml:space"));
+    return facts;
+}
+
 // Where the text of a w:t or a:t lies in the part's bytes, when it is plain character data
 // that reads back as the element's text.
-std::optional<RawText> RawTextOf(pugi::xml_node element, const QByteArray &bytes)
+std::optional<RawText> RawTextOf(const PieceFacts &piece, QStringView text, const QByteArray &bytes)
 {
-    const pugi::xml_node data = element.first_child();
-    if (!data || data.next_sibling() || data.type() != pugi::node_pcdata)
-        return std::nullopt;
-    const ptrdiff_t start = data.offset_debug();
+    const qsizetype start = piece.textAt;
     if (start < 0 || start >= bytes.size())
         return std::nullopt;
     const qsizetype end = bytes.indexOf('<', start);
     if (end < 0)
         return std::nullopt;
     const RawText raw{start, end};
-    if (DecodeXmlText(QByteArrayView(bytes).sliced(start, end - start)) != ElementText(element))
+    const QByteArrayView written = QByteArrayView(bytes).sliced(start, end - start);
+    // Most text is written as it reads: compared as it stands, without decoding.
+    if (!written.contains('&') && !written.contains('\r'))
+        return QAnyStringView::equal(QUtf8StringView(written), text) ? std::optional(raw) : std::nullopt;
+    const std::optional<QString> decoded = DecodeXmlText(written);
+    if (!decoded || *decoded != text)
         return std::nullopt;
     return raw;
 }
 
 // The edits that move a split reference's text from the later runs to the first.
-std::optional<QList<Edit>> JoinEdits(const OfficeParagraph &paragraph, const WrittenReference &reference,
-                                     const QList<TextPiece> &pieces, const QByteArray &bytes, bool word)
+std::optional<QList<Edit>> JoinEdits(const SplitReference &split, const QByteArray &bytes, bool word)
 {
+    const QList<PieceFacts> &pieces = split.pieces;
     QList<RawText> raws;
-    for (const TextPiece &piece : pieces) {
-        const std::optional<RawText> raw = RawTextOf(piece.element, bytes);
+    for (const PieceFacts &piece : pieces) {
+        const std::optional<RawText> raw = RawTextOf(piece, split.textOf(piece), bytes);
         if (!raw)
             return std::nullopt;
         raws.append(*raw);
     }
     // The last run gives up its text up to the reference's "]", which is the first "]" in it.
-    const TextPiece &last = pieces.last();
+    const PieceFacts &last = pieces.last();
     const RawText &lastRaw = raws.last();
     const qsizetype close = bytes.indexOf(']', lastRaw.start);
     if (close < 0 || close >= lastRaw.end)
         return std::nullopt;
-    const QString movedFromLast = paragraph.text.mid(last.start, reference.stop - last.start);
-    if (DecodeXmlText(QByteArrayView(bytes).sliced(lastRaw.start, close + 1 - lastRaw.start)) !=
-        movedFromLast)
+    const QStringView runs(split.runs);
+    const std::optional<QString> movedFromLast =
+        DecodeXmlText(QByteArrayView(bytes).sliced(lastRaw.start, close + 1 - lastRaw.start));
+    if (!movedFromLast ||
+        *movedFromLast != runs.sliced(last.start - split.runsStart, split.stop - last.start))
         return std::nullopt;
 
     QList<Edit> edits;
@@ -121,65 +175,108 @@ std::optional<QList<Edit>> JoinEdits(const OfficeParagraph &paragraph, const Wri
     edits.append({raws.first().end, 0, moved});
 
     // Word drops blanks at the ends of a text element unless told to keep them.
-    const QString rest = paragraph.text.mid(reference.stop, last.start + last.length - reference.stop);
-    if (word && !rest.isEmpty() && rest.at(0).unicode() <= 32 && !last.element.attribute("xml:space")) {
-        const ptrdiff_t nameAt = last.element.offset_debug();
-        const qsizetype nameLength = qsizetype(std::strlen(last.element.name()));
-        if (nameAt < 0 || bytes.mid(nameAt, nameLength) != last.element.name())
+    const QStringView rest = runs.sliced(split.stop - split.runsStart);
+    if (word && !rest.isEmpty() && rest.at(0).unicode() <= 32 && !last.keepsSpace) {
+        if (last.nameAt < 0 || bytes.mid(last.nameAt, last.name.size()) != last.name)
             return std::nullopt;
-        edits.append({nameAt + nameLength, 0, QByteArrayLiteral(" xml:space=\"preserve\"")});
+        edits.append({last.nameAt + last.name.size(), 0, QByteArrayLiteral(" xml:space=\"preserve\"")});
     }
     return edits;
 }
 
-QByteArray Applied(QByteArray bytes, QList<Edit> edits)
+// The bytes with every edit made, built in one pass. Of two edits at one offset, the one given
+// later comes first, as if each were made in turn on the bytes the one before left. Nothing when
+// edits overlap.
+std::optional<QByteArray> Applied(const QByteArray &bytes, QList<Edit> edits)
 {
+    std::reverse(edits.begin(), edits.end());
     std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit &left, const Edit &right) { return left.offset > right.offset; });
+                     [](const Edit &left, const Edit &right) { return left.offset < right.offset; });
+    qsizetype size = bytes.size();
     for (const Edit &edit : edits)
-        bytes.replace(edit.offset, edit.length, edit.bytes);
-    return bytes;
+        size += edit.bytes.size() - edit.length;
+    QByteArray result;
+    result.reserve(size);
+    qsizetype copied = 0;
+    for (const Edit &edit : edits) {
+        if (edit.offset < copied || edit.offset + edit.length > bytes.size())
+            return std::nullopt;
+        result.append(QByteArrayView(bytes).sliced(copied, edit.offset - copied));
+        result.append(edit.bytes);
+        copied = edit.offset + edit.length;
+    }
+    result.append(QByteArrayView(bytes).sliced(copied));
+    return result;
 }
 
-// Joins the split references of one part; the part's new bytes, or nothing when none was joined.
-std::optional<QByteArray> RepairPart(const QString &part, const QByteArray &bytes, bool word,
-                                     const ReferenceNames &names, TemplateRepair &repair)
+// The split references of a part, in document order. The part is parsed where it lies, so that
+// only it and its parsed form are held, and what the joins need is kept apart from both.
+std::optional<QList<SplitReference>> FindSplitReferences(QByteArray bytes, const ReferenceNames &names)
 {
     pugi::xml_document document;
-    if (!LoadOfficePart(document, bytes))
+    if (!LoadOfficePartInPlace(document, bytes))
         return std::nullopt;
-    QList<Edit> edits;
-    for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document)) {
+    QList<SplitReference> found;
+    ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
         for (const WrittenReference &reference : names.find(paragraph.text)) {
             if (!reference.closed)
                 continue;
             const QList<TextPiece> pieces = paragraph.piecesIn(reference.start, reference.stop);
             if (pieces.size() < 2)
                 continue;
-            const QString text = paragraph.text.mid(reference.start, reference.stop - reference.start);
-            const QString excerpt = ExcerptAround(paragraph.text, reference.start, reference.stop);
-            if (const std::optional<QList<Edit>> join =
-                    JoinEdits(paragraph, reference, pieces, bytes, word)) {
+            SplitReference split;
+            split.paragraph = paragraph.number;
+            split.reference = paragraph.text.mid(reference.start, reference.stop - reference.start);
+            split.excerpt = ExcerptAround(paragraph.text, reference.start, reference.stop);
+            split.runsStart = pieces.first().start;
+            split.runs = paragraph.text.mid(split.runsStart,
+                                            pieces.last().start + pieces.last().length - split.runsStart);
+            split.stop = reference.stop;
+            for (const TextPiece &piece : pieces)
+                split.pieces.append(FactsOf(piece));
+            found.append(split);
+        }
+    });
+    return found;
+}
+
+// Joins the split references of one part; the part's new bytes, or nothing when none was joined.
+// The part is read afresh for each step rather than kept: a part of hundreds of megabytes then
+// costs at most itself and one parsed form of it at any moment.
+std::optional<QByteArray> RepairPart(const QString &part, const std::function<QByteArray()> &read, bool word,
+                                     const ReferenceNames &names, TemplateRepair &repair)
+{
+    const std::optional<QList<SplitReference>> splits = FindSplitReferences(read(), names);
+    if (!splits || splits->isEmpty())
+        return std::nullopt;
+    QList<Edit> edits;
+    {
+        const QByteArray bytes = read();
+        for (const SplitReference &split : *splits) {
+            if (const std::optional<QList<Edit>> join = JoinEdits(split, bytes, word)) {
                 edits += *join;
-                repair.joined.append({part, paragraph.number, text, int(pieces.size()), excerpt});
+                repair.joined.append(
+                    {part, split.paragraph, split.reference, int(split.pieces.size()), split.excerpt});
             } else {
                 repair.notJoined.append(
-                    {FindingKind::SplitReference, part, paragraph.number, text, excerpt,
-                     QStringLiteral("\"%1\" is split over %2 runs written in a form the repair does not take "
-                                    "apart; retype it in one go.")
-                         .arg(text)
-                         .arg(pieces.size())});
+                    {FindingKind::SplitReference, part, split.paragraph, split.reference, split.excerpt,
+                     QStringLiteral("\"%1\" is split over %2 runs written in a form the repair does not "
+                                    "take apart; retype it in one go.")
+                         .arg(split.reference)
+                         .arg(split.pieces.size())});
             }
         }
     }
     if (edits.isEmpty())
         return std::nullopt;
-    const QByteArray repaired = Applied(bytes, edits);
     // The repair only moves character data; a part that no longer reads would be a fault here.
-    pugi::xml_document check;
-    if (!LoadOfficePart(check, repaired))
-        throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
-    return repaired;
+    {
+        std::optional<QByteArray> probe = Applied(read(), edits);
+        pugi::xml_document check;
+        if (!probe || !LoadOfficePartInPlace(check, *probe))
+            throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
+    }
+    return Applied(read(), std::move(edits));
 }
 
 } // namespace
@@ -196,8 +293,8 @@ TemplateRepair RepairSplitReferences(const QString &templatePath, const QString 
     try {
         package.emplace(templatePath, *kind);
         for (const QString &part : package->filledParts()) {
-            if (const std::optional<QByteArray> repaired =
-                    RepairPart(part, package->read(part), *kind == okDOCX, names, repair))
+            if (const std::optional<QByteArray> repaired = RepairPart(
+                    part, [&] { return package->read(part); }, *kind == okDOCX, names, repair))
                 package->write(part, *repaired);
         }
     } catch (const PelkoError &error) {

@@ -64,15 +64,18 @@ void AddOfficeLeftovers(const QByteArray &package, const ReferenceNames &names,
     std::sort(parts.begin(), parts.end(),
               [](const PackageEntry *a, const PackageEntry *b) { return a->name < b->name; });
     for (const PackageEntry *part : parts) {
+        QByteArray bytes;
         pugi::xml_document document;
         try {
-            if (!LoadOfficePart(document, reader.read(*part, OfficeBuild::MostPartBytes)))
+            bytes = reader.read(*part, OfficeBuild::MostPartBytes);
+            if (!LoadOfficePartInPlace(document, bytes))
                 continue;
         } catch (const PelkoError &) {
             continue;
         }
-        for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document))
+        ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
             AddLeftovers(paragraph.text, part->name, paragraph.number, names, findings);
+        });
     }
 }
 

@@ -8,8 +8,8 @@
 #include "core/builders/PreparedDocument.h"
 #include "core/checker/ModifierCheck.h"
 #include "core/checker/OfficeParagraphs.h"
-#include "core/checker/TextTemplateLines.h"
 #include "core/checker/OfficeTemplateParts.h"
+#include "core/checker/TextTemplateLines.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/ListRendering.h"
 #include "core/engine/OfficeListRendering.h"
@@ -227,7 +227,6 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
     Check check(names, findings);
     const auto always = [](qsizetype) { return true; };
     for (const QString &part : package->filledParts()) {
-        pugi::xml_document document;
         QByteArray bytes;
         try {
             bytes = package->read(part);
@@ -235,31 +234,37 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
             findings.append(Unreadable(part, error.message()));
             continue;
         }
-        if (DecodeText(bytes, TextEncoding::Utf8).isEmpty()) {
+        if (bytes.isEmpty() || bytes == "\xEF\xBB\xBF") {
             findings.append(Unreadable(part, QStringLiteral("The part is empty: a build stops with \"%1\".")
                                                  .arg(BuildMessage::TemplateProcessing)));
             continue;
         }
-        if (!LoadOfficePart(document, bytes)) {
+        // Parsed where it lies: the check needs the bytes no more.
+        pugi::xml_document document;
+        if (!LoadOfficePartInPlace(document, bytes)) {
             findings.append(
                 Unreadable(part, QStringLiteral("The part is not well-formed XML, so it cannot be "
                                                 "checked; a build fills it as text.")));
             continue;
         }
-        for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document))
+        ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
             check.paragraph(paragraph.text, part, paragraph.number, &paragraph, kind, always);
+        });
     }
     for (const QString &part : package->otherXmlParts()) {
+        QByteArray bytes;
         pugi::xml_document document;
         // A part that cannot be read is no business of builds, which copy it as it is.
         try {
-            if (!LoadOfficePart(document, package->read(part)))
+            bytes = package->read(part);
+            if (!LoadOfficePartInPlace(document, bytes))
                 continue;
         } catch (const PelkoError &) {
             continue;
         }
-        for (const OfficeParagraph &paragraph : ReadOfficeParagraphs(document))
+        ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
             check.notFilled(paragraph.text, part, paragraph.number, kind);
+        });
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -28,6 +29,22 @@ class PdfConversionTest : public QObject
         return path;
     }
 
+    QStringList leftInTemp() const
+    {
+        return QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    // Whether a process still runs (a zombie no longer does anything).
+    static bool running(const QByteArray &pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.trimmed())));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype state = line.lastIndexOf(')') + 2;
+        return state < line.size() && line.at(state) != 'Z';
+    }
+
 private slots:
     void init()
     {
@@ -42,29 +59,116 @@ private slots:
     void failuresAreClearAndLeaveNothingBehind_data()
     {
         QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("timeLimitMs");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("past the time limit") << QByteArray("sleep 30\n") << "did not finish converting";
+        const QByteArray outdir = "for last; do :; done\npdf=\"$(dirname \"$last\")/document.pdf\"\n";
+        QTest::newRow("past the time limit")
+            << QByteArray("sleep 30\n") << 500 << "did not finish converting";
         QTest::newRow("a child past the time limit")
-            << QByteArray("sh -c 'sleep 30' &\nwait\n") << "did not finish converting";
+            << QByteArray("sh -c 'sleep 30' &\nwait\n") << 500 << "did not finish converting";
         QTest::newRow("LibreOffice fails")
-            << QByteArray("echo 'Error: source file could not be loaded'\nexit 1\n")
+            << QByteArray("echo 'Error: source file could not be loaded'\nexit 1\n") << 30000
             << "could not convert the document to PDF. Error: source file";
-        QTest::newRow("no PDF made") << QByteArray("exit 0\n") << "could not convert";
+        // Only the last lines are kept, however much it writes.
+        QTest::newRow("30 MB of output before the reason")
+            << QByteArray(
+                   "head -c 30000000 /dev/zero | tr '\\0' x\necho\necho 'Error: the real reason'\nexit 1\n")
+            << 30000 << "could not convert the document to PDF. Error: the real reason";
+        QTest::newRow("endless output past the time limit")
+            << QByteArray("exec yes\n") << 1000 << "did not finish converting";
+        QTest::newRow("no PDF made") << QByteArray("exit 0\n") << 30000 << "could not convert";
+        QTest::newRow("random bytes as the PDF") << outdir + "head -c 3000 /dev/urandom > \"$pdf\"\n"
+                                                 << 30000 << "is not a whole PDF";
+        QTest::newRow("a PDF cut short") << outdir + "printf '%%PDF-1.7\\n1 0 obj\\n' > \"$pdf\"\n"
+                                         << 30000 << "is not a whole PDF";
+        QTest::newRow("an empty PDF") << outdir + ": > \"$pdf\"\n" << 30000 << "is not a whole PDF";
     }
 
     void failuresAreClearAndLeaveNothingBehind()
     {
         QFETCH(QByteArray, script);
+        QFETCH(int, timeLimitMs);
         QFETCH(QString, expected);
         qputenv("PELKO_SOFFICE", QFile::encodeName(fakeLibreOffice("soffice", script)));
         try {
-            PdfConversion::ConvertToPdf("not really a document", okDOCX, 500ms);
+            PdfConversion::ConvertToPdf("not really a document", okDOCX,
+                                        std::chrono::milliseconds(timeLimitMs));
             QFAIL("no error");
         } catch (const PelkoError &error) {
-            QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(expected), qPrintable(error.message().left(300)));
+            QVERIFY2(error.message().size() < 5000, qPrintable(QString::number(error.message().size())));
         }
-        QCOMPARE(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(leftInTemp(), QStringList());
+    }
+
+    void pdfIsRecognisedByItsHeaderAndEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("whole") << QByteArray("%PDF-1.7\n1 0 obj\nendobj\n%%EOF") << true;
+        QTest::newRow("blanks after the end") << QByteArray("%PDF-1.4\n%%EOF\r\n \n") << true;
+        QTest::newRow("no header") << QByteArray("PDF-1.4\n%%EOF\n") << false;
+        QTest::newRow("header late") << QByteArray(" %PDF-1.4\n%%EOF\n") << false;
+        QTest::newRow("no end") << QByteArray("%PDF-1.4\n1 0 obj\n") << false;
+        QTest::newRow("more after the end") << QByteArray("%PDF-1.4\n%%EOF\ngarbage") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void pdfIsRecognisedByItsHeaderAndEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, pdf);
+        QCOMPARE(PdfConversion::LooksLikePdf(bytes), pdf);
+    }
+
+    // The window cancels from its own thread while a worker converts: the converter and what it
+    // started stop, and its folder goes.
+    void cancelStopsTheConverterAndLeavesNothingBehind()
+    {
+        qputenv("PIDS", QFile::encodeName(m_tools.path()));
+        qputenv("PELKO_SOFFICE", QFile::encodeName(fakeLibreOffice(
+                                     "soffice", "for last; do :; done\n"
+                                                "echo partial > \"$(dirname \"$last\")/document.pdf\"\n"
+                                                "sleep 300 &\n"
+                                                "echo $$ $! > \"$PIDS/pids.new\"\n"
+                                                "mv \"$PIDS/pids.new\" \"$PIDS/pids\"\n"
+                                                "wait\n")));
+        const QString pidsFile = m_tools.filePath(QStringLiteral("pids"));
+        PdfConversionCancel cancel;
+        QString outcome;
+        std::thread worker([&] {
+            try {
+                PdfConversion::ConvertToPdf("document", okDOCX, 60s, &cancel);
+                outcome = QStringLiteral("converted");
+            } catch (const PdfCancelled &) {
+                outcome = QStringLiteral("cancelled");
+            } catch (const PelkoError &error) {
+                outcome = error.message();
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidsFile) || !outcome.isEmpty(), 30000);
+        cancel.cancel();
+        worker.join();
+        QCOMPARE(outcome, QStringLiteral("cancelled"));
+        const QList<QByteArray> pids = ReadRegularFile(pidsFile).trimmed().split(' ');
+        QCOMPARE(pids.size(), 2);
+        for (const QByteArray &pid : pids)
+            QVERIFY2(!running(pid), pid.constData());
+        QCOMPARE(leftInTemp(), QStringList());
+        QVERIFY(QFile::remove(pidsFile));
+    }
+
+    // Cancelled before the converter started: it never starts.
+    void cancelledFirstStartsNothing()
+    {
+        const QString ran = m_tools.filePath(QStringLiteral("ran"));
+        qputenv("PELKO_SOFFICE",
+                QFile::encodeName(fakeLibreOffice("soffice", "touch '" + QFile::encodeName(ran) + "'\n")));
+        PdfConversionCancel cancel;
+        cancel.cancel();
+        QVERIFY_THROWS_EXCEPTION(PdfCancelled, PdfConversion::ConvertToPdf("document", okDOCX, 60s, &cancel));
+        QVERIFY(!QFile::exists(ran));
+        QCOMPARE(leftInTemp(), QStringList());
     }
 
     // The program is asked for a PDF of the document in a folder of its own, with a profile there.
@@ -75,9 +179,11 @@ private slots:
                 QFile::encodeName(fakeLibreOffice(
                     "convert", "for last; do :; done\n"
                                "out=\"$(dirname \"$last\")/$(basename \"$last\" .pptx).pdf\"\n"
-                               "printf '%s\\n' \"$@\" > \"$out\"\n")));
-        const QByteArray arguments = PdfConversion::ConvertToPdf("slides", okPPTX);
-        const QStringList lines = QString::fromUtf8(arguments).split(u'\n', Qt::SkipEmptyParts);
+                               "{ echo '%PDF-1.7'; printf '%s\\n' \"$@\"; echo '%%EOF'; } > \"$out\"\n")));
+        const QByteArray pdf = PdfConversion::ConvertToPdf("slides", okPPTX);
+        QStringList lines = QString::fromUtf8(pdf).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeFirst(), QStringLiteral("%PDF-1.7"));
+        QCOMPARE(lines.takeLast(), QStringLiteral("%%EOF"));
         QVERIFY2(lines.first().startsWith("-env:UserInstallation=file://" + m_temp.path()),
                  qPrintable(lines.first()));
         QVERIFY(lines.contains("--headless"));

@@ -203,6 +203,20 @@ private slots:
                    "</w:txbxContent></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>"
             << QString() << QString() << QStringList{"list-not-rendered word/document.xml 2 [items list]"}
             << "[items list]";
+        // The paragraph of a text box is one of its own, numbered after the one that holds it;
+        // text after the box is the outer paragraph's again. Text outside every paragraph,
+        // however deep, is no paragraph's.
+        QTest::newRow("docx: a paragraph inside another")
+            << "A.docx"
+            << "<w:p><w:r><w:t>[client</w:t></w:r><w:r><w:t>name] </w:t></w:r><w:r><w:drawing><w:txbxContent>"
+               "<w:p><w:r><w:t>In [client</w:t></w:r><w:r><w:t>name]</w:t></w:r></w:p></w:txbxContent>"
+               "</w:drawing></w:r><w:r><w:t>and [cli</w:t></w:r><w:r><w:t>entname]</w:t></w:r></w:p>"
+               "<w:r><w:r><w:t>[cli</w:t><w:r><w:t>entname]</w:t></w:r></w:r></w:r>"
+            << QString() << QString()
+            << QStringList{"split-reference word/document.xml 1 [clientname]",
+                           "split-reference word/document.xml 1 [clientname]",
+                           "split-reference word/document.xml 2 [clientname]"}
+            << "[clientname] and [clientname]";
         QTest::newRow("docx: a reference in a header")
             << "A.docx" << WordParagraph("Body") << "word/header1.xml"
             << QString::fromUtf8(WordHeaderXml(WordParagraph("For [clientname] of [nobody]")))

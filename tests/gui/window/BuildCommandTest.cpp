@@ -320,7 +320,8 @@ private slots:
         const QString program = out.filePath(QStringLiteral("soffice"));
         QFile script(program);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor last; do :; done\nprintf '%%PDF-from %s' \"$(basename \"$last\")\" > "
+        script.write("#!/bin/sh\nfor last; do :; done\nprintf '%%PDF-from %s\\n%%%%EOF\\n' \"$(basename "
+                     "\"$last\")\" > "
                      "\"${last%.*}.pdf\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -334,7 +335,7 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
                  QStringList{QStringLiteral("Presentation Files (*.docx);;PDF Files (*.pdf)")});
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
-        QCOMPARE(ReadAll(pdf), QByteArray("%PDF-from document.docx"));
+        QCOMPARE(ReadAll(pdf), QByteArray("%PDF-from document.docx\n%%EOF\n"));
         QCOMPARE(w.form->session().lastSavedDocument(), pdf);
         QTest::mouseClick(w.ui().bbViewPresentation(), Qt::LeftButton);
         QCOMPARE(w.dialogs->opened, QStringList{pdf});
