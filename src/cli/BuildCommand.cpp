@@ -84,6 +84,7 @@ Exit codes:
 
 struct BuildRequest {
     QString dataDir; // with a final separator
+    EditionLocale locale;
     QString projectPath;
     QString templatePath;
     TOutputKind kind = okTXT;
@@ -104,6 +105,7 @@ BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOpti
 
     BuildRequest request;
     request.dataDir = chosenDataDir(parser, dataDir, programDir);
+    request.locale = chosenLocale(request.dataDir);
 
     const ChosenTemplate chosen = chosenTemplate(parser, templateFile, request.dataDir);
     request.templatePath = chosen.path;
@@ -187,10 +189,11 @@ int build(const BuildRequest &request, QTextStream &err)
     }
 
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
+    engine.setEditionLocale(request.locale);
     const TemplateFiller filler = EngineFiller(engine, answers);
     std::optional<StrictBuild> strict;
     if (request.strict)
-        strict.emplace(strictBuildFor(request.dataDir, answers));
+        strict.emplace(strictBuildFor(request.dataDir, answers, request.locale));
     std::unique_ptr<PreparedDocument> document;
     try {
         document =

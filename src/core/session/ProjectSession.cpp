@@ -27,6 +27,7 @@ void ProjectSession::setQuestionModel(QuestionModel model)
     m_model = std::move(model);
     m_currentVar.clear();
     m_rule = {};
+    m_enteredLine.reset();
     setAnswers({});
     setPlace({});
     setUnsavedChanges(false);
@@ -39,6 +40,7 @@ void ProjectSession::clear()
     m_model.reset();
     m_currentVar.clear();
     m_rule = {};
+    m_enteredLine.reset();
     setAnswers({});
     setPlace({});
     setUnsavedChanges(false);
@@ -46,16 +48,25 @@ void ProjectSession::clear()
         emit questionModelChanged();
 }
 
+void ProjectSession::setEditionLocale(const EditionLocale &locale)
+{
+    m_locale = locale;
+    if (m_enteredLine)
+        m_rule = AnswerRuleFor(*m_enteredLine, m_locale);
+}
+
 std::optional<QuestionLine> ProjectSession::enterCurrentQuestion()
 {
     m_rule = {};
+    m_enteredLine.reset();
     const QList<QStringList> &model = questions();
     if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
         m_place.Question >= model.at(m_place.Section).size())
         return std::nullopt;
     QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
     m_currentVar = line.VariableName;
-    m_rule = AnswerRuleFor(line);
+    m_rule = AnswerRuleFor(line, m_locale);
+    m_enteredLine = line;
     return line;
 }
 
