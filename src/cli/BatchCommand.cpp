@@ -42,6 +42,7 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
     BatchRequest request;
     const QString folder = chosenDataDir(parser, dataDir, programDir);
     request.listsFolder = folder + QStringLiteral("Lists");
+    request.locale = chosenLocale(folder);
     const ChosenTemplate chosen = chosenTemplate(parser, templateFile, folder);
     request.templatePath = chosen.path;
     request.kind = chosen.kind;

@@ -86,6 +86,7 @@ Exit codes:
 
 struct BuildRequest {
     QString dataDir; // with a final separator
+    EditionLocale locale;
     QString projectPath;
     QString templatePath;
     TOutputKind kind = okTXT;
@@ -106,6 +107,7 @@ BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOpti
 
     BuildRequest request;
     request.dataDir = chosenDataDir(parser, dataDir, programDir);
+    request.locale = chosenLocale(request.dataDir);
 
     const ChosenTemplate chosen = chosenTemplate(parser, templateFile, request.dataDir);
     request.templatePath = chosen.path;
@@ -128,6 +130,7 @@ BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOpti
 // complete.
 void loadSession(const BuildRequest &request, ProjectSession &session)
 {
+    session.setEditionLocale(request.locale);
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
         try {
@@ -216,10 +219,11 @@ int build(const BuildRequest &request, QTextStream &err)
     }
 
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
+    engine.setEditionLocale(request.locale);
     const TemplateFiller filler = EngineFiller(engine, answers);
     std::optional<StrictBuild> strict;
     if (request.strict)
-        strict.emplace(strictBuildFor(request.dataDir, answers));
+        strict.emplace(strictBuildFor(request.dataDir, answers, request.locale));
     BuildFlow build;
     if (const BuildStepOutcome prepared =
             build.prepare(request.templatePath, request.kind, strict ? strict->watching(filler) : filler);

@@ -71,6 +71,7 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
             throw UsageError(parser.errorText());
         refuseRepeated(parser, {&dataDir, &project, &format});
         const QString folder = chosenDataDir(parser, dataDir, programDir);
+        const EditionLocale locale = chosenLocale(folder);
         const QString formatName = parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
         if (formatName != u"text" && formatName != u"json")
             throw UsageError(
@@ -98,7 +99,8 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
             } catch (const PelkoError &error) {
                 throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
             }
-            files.append({parser.value(project), parser.value(project), CheckAnswers(session.answers())});
+            files.append(
+                {parser.value(project), parser.value(project), CheckAnswers(session.answers(), locale)});
         }
 
         if (formatName == u"json") {

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "core/base/PelkoError.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/edition/Configuration.h"
 
@@ -31,6 +32,15 @@ QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption
     if (!QFileInfo(dataDir).isDir())
         throw UsageError(QStringLiteral("The data folder \"%1\" does not exist.").arg(parser.value(option)));
     return dataDir;
+}
+
+EditionLocale chosenLocale(const QString &dataDir)
+{
+    try {
+        return ReadEditionLocale(dataDir);
+    } catch (const PelkoError &error) {
+        throw UsageError(QStringLiteral("Cannot read the edition's locale. ") + error.message());
+    }
 }
 
 ChosenTemplate chosenTemplate(const QCommandLineParser &parser, const QCommandLineOption &option,

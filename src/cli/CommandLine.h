@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionLocale.h"
 #include "core/engine/OutputKind.h"
 
 #include <QCommandLineOption>
@@ -49,6 +50,10 @@ QString resolveTemplate(const QString &given, const QString &dataDir);
 // Throws UsageError when a given folder does not exist.
 QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption &option,
                       const QString &programDir);
+
+// The locale of the edition in `dataDir` (its config.txt's `locale`; the default without one).
+// Throws UsageError when config.txt cannot be read or names a locale that is not known.
+EditionLocale chosenLocale(const QString &dataDir);
 
 // The template named by --template (a path, or a file of DIR/Templates) and the kind its
 // extension calls for. Throws UsageError when it is missing or of no kind.

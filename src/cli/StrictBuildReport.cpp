@@ -6,10 +6,10 @@
 #include "core/base/PelkoError.h"
 #include "core/checker/TemplateChecker.h"
 
-StrictBuild strictBuildFor(const QString &dataDir, const NameValueList &answers)
+StrictBuild strictBuildFor(const QString &dataDir, const NameValueList &answers, const EditionLocale &locale)
 {
     try {
-        return StrictBuild(ReadKnownNames(dataDir), answers);
+        return StrictBuild(ReadKnownNames(dataDir), answers, locale);
     } catch (const PelkoError &error) {
         throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
     }

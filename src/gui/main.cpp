@@ -5,10 +5,12 @@
 #include "gui/window/InstanceChannel.h"
 #include "gui/window/MainForm.h"
 #include "gui/window/QtDialogs.h"
+#include "gui/window/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
@@ -32,6 +34,10 @@ int main(int argc, char *argv[])
 
     // In an application bundle the base folder is the bundle; elsewhere the executable's folder.
     const QString baseDir = BaseDirOfExecutableDir(QApplication::applicationDirPath());
+    // The window speaks the edition's language (config.txt's `language`), or else the system's.
+    const WindowTranslations translations(
+        TranslationsDirFor(baseDir),
+        WindowLanguages(PinnedLanguageOf(baseDir), QLocale::system().uiLanguages()));
 
     // A window of this edition that runs already takes the projects and comes forward.
     InstanceChannel channel(InstanceChannel::SocketPathFor(AppDocDirFor(baseDir)));

@@ -58,12 +58,13 @@ private slots:
     void programsLinkedIntoBinFindTheirEdition()
     {
         const QString app = m_root + QStringLiteral("/lib/pelko/");
-        for (const QString &entry :
-             {QStringLiteral("pelko"), QStringLiteral("pelko-build"),
-              QStringLiteral("Contents/Resources/Dorvapp/config.txt"),
-              QStringLiteral("Contents/Resources/Dorvapp/vars.txt"),
-              QStringLiteral("Contents/Resources/Dorvapp/Images/top_banner.png"),
-              QStringLiteral("Contents/Resources/Dorvapp/Templates/Offer letter.docx")})
+        for (const QString &entry : {QStringLiteral("pelko"), QStringLiteral("pelko-build"),
+                                     QStringLiteral("Contents/Resources/Dorvapp/config.txt"),
+                                     QStringLiteral("Contents/Resources/Dorvapp/vars.txt"),
+                                     QStringLiteral("Contents/Resources/Dorvapp/Images/top_banner.png"),
+                                     QStringLiteral("Contents/Resources/Dorvapp/Templates/Offer letter.docx"),
+                                     QStringLiteral("Contents/Resources/translations/pelko_de.qm"),
+                                     QStringLiteral("Contents/Resources/translations/pelko_fr.qm")})
             QVERIFY2(QFileInfo::exists(app + entry), qPrintable(entry));
         // The edition itself lies with the other shared data, linked from the program folder.
         const QFileInfo edition(app + QStringLiteral("Contents"));

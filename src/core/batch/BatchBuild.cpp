@@ -161,11 +161,12 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
             }
         }
         TemplateEngine engine(m_request.listsFolder, m_request.seed + quint32(row));
+        engine.setEditionLocale(m_request.locale);
         const TemplateFiller filler =
             EngineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists));
         std::optional<StrictBuild> strict;
         if (m_request.strictNames)
-            strict.emplace(*m_request.strictNames, answers);
+            strict.emplace(*m_request.strictNames, answers, m_request.locale);
         BuildFlow build;
         const auto failed = [&result](const BuildError &error) {
             result.outcome = error.notEnoughMemory() || error.stage() == BuildError::Stage::Template

@@ -1,14 +1,30 @@
 #include "core/checker/AnswerCheck.h"
 
 #include "core/base/AnswerEscaping.h"
-#include "core/base/MonthDayYear.h"
 #include "core/base/TextUtil.h"
-#include "core/engine/NumberModifiers.h"
 #include "core/engine/VariableKinds.h"
 
 #include <QSet>
 
-QList<TemplateFinding> CheckAnswers(const NameValueList &answers, bool withEmpty)
+namespace {
+
+// The forms named in the messages: a date and a number as the answers would give them.
+QString DateExample(const EditionLocale &locale)
+{
+    if (locale.isDefault())
+        return QStringLiteral("month/day/year, such as 12/31/2024");
+    return QStringLiteral("%1, such as %2").arg(locale.dateForm(), locale.writeDate(QDate(2024, 12, 31)));
+}
+
+QString NumberExamples(const EditionLocale &locale)
+{
+    return QStringLiteral("%1 or %2")
+        .arg(locale.localizedNumber(QStringLiteral("1000")), locale.localizedNumber(QStringLiteral("12.5")));
+}
+
+} // namespace
+
+QList<TemplateFinding> CheckAnswers(const NameValueList &answers, const EditionLocale &locale, bool withEmpty)
 {
     QList<TemplateFinding> findings;
     QSet<QString> seen;
@@ -27,7 +43,7 @@ QList<TemplateFinding> CheckAnswers(const NameValueList &answers, bool withEmpty
         if (TrimControl(value).isEmpty() && !withEmpty)
             continue;
         const bool readable =
-            date ? ReadMonthDayYear(value).has_value() : ReadDecimalNumber(value).has_value();
+            date ? locale.readDate(value).has_value() : locale.readNumber(value).has_value();
         if (readable)
             continue;
         TemplateFinding finding;
@@ -39,14 +55,11 @@ QList<TemplateFinding> CheckAnswers(const NameValueList &answers, bool withEmpty
         if (TrimControl(value).isEmpty())
             finding.message = QStringLiteral("%1 has no answer, so %2.").arg(name, result);
         else if (date)
-            finding.message =
-                QStringLiteral("The answer \"%1\" to %2 names no real day (month/day/year, such as "
-                               "12/31/2024), so %3.")
-                    .arg(TrimControl(value), name, result);
+            finding.message = QStringLiteral("The answer \"%1\" to %2 names no real day (%3), so %4.")
+                                  .arg(TrimControl(value), name, DateExample(locale), result);
         else
-            finding.message =
-                QStringLiteral("The answer \"%1\" to %2 is no number (such as 1000 or 12.5), so %3.")
-                    .arg(TrimControl(value), name, result);
+            finding.message = QStringLiteral("The answer \"%1\" to %2 is no number (such as %3), so %4.")
+                                  .arg(TrimControl(value), name, NumberExamples(locale), result);
         findings.append(finding);
     }
     return findings;

@@ -81,9 +81,9 @@ void AddOfficeLeftovers(const QByteArray &package, const ReferenceNames &names,
 
 } // namespace
 
-StrictBuild::StrictBuild(const KnownNames &names, const NameValueList &answers)
+StrictBuild::StrictBuild(const KnownNames &names, const NameValueList &answers, const EditionLocale &locale)
     : m_names(WithAnswerNames(names, answers))
-    , m_unreadableAnswers(CheckAnswers(answers, true))
+    , m_unreadableAnswers(CheckAnswers(answers, locale, true))
 {
 }
 

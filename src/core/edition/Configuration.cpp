@@ -1,6 +1,9 @@
 #include "core/edition/Configuration.h"
 
+#include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
+
+#include <QFileInfo>
 
 QString AppDocDirFor(const QString &baseDir)
 {
@@ -13,4 +16,21 @@ QString AppDocDirFor(const QString &baseDir)
 NameValueList ReadConfigFile(const QString &appDocDir)
 {
     return NameValueList::fromText(GetFileToString(appDocDir + QStringLiteral("config.txt")));
+}
+
+EditionLocale EditionLocaleOf(const NameValueList &config)
+{
+    try {
+        return EditionLocale::fromName(config.value(ConfigKey::Locale));
+    } catch (const PelkoError &error) {
+        throw PelkoError(QStringLiteral("config.txt: ") + error.message());
+    }
+}
+
+EditionLocale ReadEditionLocale(const QString &appDocDir)
+{
+    const QString path = appDocDir + QStringLiteral("config.txt");
+    if (!QFileInfo::exists(path))
+        return {};
+    return EditionLocaleOf(ReadConfigFile(appDocDir));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionLocale.h"
 #include "core/base/NameValueList.h"
 
 #include <QString>
@@ -11,6 +12,11 @@ inline const QString ProjectExtension = QStringLiteral("project_extension");
 inline const QString Image1Url = QStringLiteral("image1_url");
 inline const QString Image2Url = QStringLiteral("image2_url");
 inline const QString Image3Url = QStringLiteral("image3_url");
+// How answers and documents write dates and numbers: a BCP 47 name such as de-DE. Absent or
+// empty: month/day/year and a full stop, whatever the machine's region.
+inline const QString Locale = QStringLiteral("locale");
+// The window's language, such as de: pins it where the system's would be taken.
+inline const QString Language = QStringLiteral("language");
 } // namespace ConfigKey
 
 // The application data folder below a base folder (the bundle, or the executable's folder where
@@ -19,3 +25,11 @@ QString AppDocDirFor(const QString &baseDir);
 
 // Reads AppDocDir + "config.txt" into a name=value list. Throws PelkoError when it cannot.
 NameValueList ReadConfigFile(const QString &appDocDir);
+
+// The edition's locale from its configuration (ConfigKey::Locale; blanks around the name do not
+// count). Throws PelkoError for a name QLocale does not know.
+EditionLocale EditionLocaleOf(const NameValueList &config);
+
+// The locale of the edition in `appDocDir`: the default when it has no config.txt. Throws
+// PelkoError when config.txt cannot be read or names an unknown locale.
+EditionLocale ReadEditionLocale(const QString &appDocDir);

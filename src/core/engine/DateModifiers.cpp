@@ -6,9 +6,6 @@
 
 namespace {
 
-const char16_t *const EnglishWeekdays[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
-                                           u"Friday", u"Saturday", u"Sunday"};
-
 enum class DateFormat { Short, Long, DayOfWeek };
 
 [[noreturn]] void ThrowOutOfRange()
@@ -90,13 +87,13 @@ QDate ApplyOffset(QDate date, const QString &item)
     }
 }
 
-QString WriteDate(QDate date, DateFormat format)
+QString WriteDate(QDate date, DateFormat format, const EditionLocale &locale)
 {
-    const QString weekday = QString::fromUtf16(EnglishWeekdays[date.dayOfWeek() - 1]);
     if (format == DateFormat::DayOfWeek)
-        return weekday;
-    const QString digits = QString::asprintf("%02d/%02d/%04d", date.month(), date.day(), date.year());
-    return format == DateFormat::Long ? weekday + QStringLiteral(", ") + digits : digits;
+        return locale.weekdayAlone(date);
+    const QString digits = locale.writeDate(date);
+    return format == DateFormat::Long ? locale.weekdayBeforeDate(date) + QStringLiteral(", ") + digits
+                                      : digits;
 }
 
 } // namespace
@@ -115,7 +112,8 @@ DateRule DateRuleOf(const QString &item)
     return FirstOffsetIn(item) ? DateRule::Offset : DateRule::None;
 }
 
-QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today)
+QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today,
+                           const EditionLocale &locale)
 {
     DateFormat format = DateFormat::Short;
     for (const QString &item : modifiers) {
@@ -126,9 +124,9 @@ QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, Q
         else if (rule == DateRule::Long && format == DateFormat::Short)
             format = DateFormat::Long;
     }
-    QDate date = MDYStringToDate(value, today);
+    QDate date = locale.readDate(value).value_or(today);
     // An item without an offset leaves the date as it is.
     for (const QString &item : modifiers)
         date = ApplyOffset(date, item);
-    return WriteDate(date, format);
+    return WriteDate(date, format, locale);
 }

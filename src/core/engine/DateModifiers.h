@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionLocale.h"
 #include "core/base/MonthDayYear.h"
 
 #include <QDate>
@@ -8,8 +9,10 @@
 
 #include <optional>
 
-// The date stage: a month/day/year answer, moved by offsets and written as mm/dd/yyyy, with the
-// English weekday in front ("long") or alone ("dayofweek").
+// The date stage: a date answer, moved by offsets and written in numbers with the weekday in front
+// ("long") or the weekday alone ("dayofweek"). Without an edition locale the answer is
+// month/day/year and the date is written mm/dd/yyyy with English weekdays; with one, both follow
+// the locale (core/base/EditionLocale.h).
 
 // ReadMonthDayYear (core/base/MonthDayYear.h), giving `today` for a text that names no day. Never fails.
 QDate MDYStringToDate(const QString &text, QDate today);
@@ -24,5 +27,7 @@ enum class DateRule {
 };
 DateRule DateRuleOf(const QString &item);
 
-// Throws PelkoError when an offset leaves the years 1 to 9999.
-QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today);
+// Reads `value` as `locale` reads date answers (`today` when it names no day). Throws PelkoError
+// when an offset leaves the years 1 to 9999.
+QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today,
+                           const EditionLocale &locale = {});

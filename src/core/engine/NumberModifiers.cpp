@@ -176,46 +176,6 @@ NumberModifier ReadNumberModifier(const QString &item)
     return modifier;
 }
 
-std::optional<double> ReadDecimalNumber(QStringView text)
-{
-    const QByteArray ascii = TrimControl(text.toString()).toLatin1();
-    const char *begin = ascii.constData();
-    const char *end = begin + ascii.size();
-    const char *p = begin;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    // Only the plain form is accepted: from_chars alone would also take "inf", "nan" and hex.
-    const char *digits = p;
-    qsizetype mantissaDigits = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
-        ++mantissaDigits;
-    if (p < end && *p == '.')
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p)
-            ++mantissaDigits;
-    if (mantissaDigits == 0)
-        return std::nullopt;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        if (p == end || *p < '0' || *p > '9')
-            return std::nullopt;
-        while (p < end && *p >= '0' && *p <= '9')
-            ++p;
-    }
-    if (p != end)
-        return std::nullopt;
-    double number = 0;
-    const auto parsed = std::from_chars(digits, end, number, std::chars_format::general);
-    // Beyond the floating-point range (either way) counts as unreadable, that is 0.
-    if (parsed.ec != std::errc() || parsed.ptr != end)
-        return std::nullopt;
-    return negative ? -number : number;
-}
-
 double RoundHalfEven(double number)
 {
     if (std::abs(number - std::trunc(number)) == 0.5)
@@ -223,11 +183,11 @@ double RoundHalfEven(double number)
     return std::round(number);
 }
 
-QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers)
+QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers, const EditionLocale &locale)
 {
     NumberState state;
-    state.number = ReadDecimalNumber(value).value_or(0);
+    state.number = locale.readNumber(value).value_or(0);
     for (const QString &item : modifiers)
         ApplyNumberModifier(state, item);
-    return WriteNumber(state);
+    return locale.localizedNumber(WriteNumber(state));
 }

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "core/base/DecimalNumber.h"
+#include "core/base/EditionLocale.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 // The number stage: arithmetic, rounding and the number of decimals of a number variable.
-// Numbers are read and written with a full stop whatever the machine's region, so a document
-// never depends on where it was built.
-
-// An optional sign, digits with an optional fraction, an optional exponent, blanks around;
-// nothing else (no thousands separators, no "inf"). Empty when the text is no such number or
-// it lies beyond the floating-point range.
-std::optional<double> ReadDecimalNumber(QStringView text);
+// Answers are read and written in the edition's locale (a full stop without one), never the
+// machine's region, so a document never depends on where it was built. Numbers inside modifiers
+// always take a full stop: a comma there separates modifiers.
 
 // Nearest whole number, a half going to the even neighbour.
 double RoundHalfEven(double number);
@@ -41,7 +40,9 @@ struct NumberModifier {
 
 NumberModifier ReadNumberModifier(const QString &item);
 
-// Applies the modifiers in order to the number read from `value` and writes the result with
-// the chosen number of decimals (two unless a modifier says otherwise). Throws PelkoError when
-// a number beyond the signed 64-bit range is to be written without decimals.
-QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers);
+// Applies the modifiers in order to the number read from `value` (as `locale` reads answers; 0
+// when it cannot) and writes the result with the chosen number of decimals (two unless a modifier
+// says otherwise) in the locale's symbols. Throws PelkoError when a number beyond the signed
+// 64-bit range is to be written without decimals.
+QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers,
+                             const EditionLocale &locale = {});

@@ -308,9 +308,9 @@ std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStri
     const QString name = NameValueList::nameOf(line);
     QString value = UnescapeAnswer(NameValueList::valueOf(line));
     if (IsNumberVariable(name))
-        value = ApplyNumberModifiers(value, modifiers);
+        value = ApplyNumberModifiers(value, modifiers, m_locale);
     if (IsDateVariable(name))
-        value = ApplyDateModifiers(value, modifiers, call.today);
+        value = ApplyDateModifiers(value, modifiers, call.today, m_locale);
     if (value == AnswerListMarker) {
         const std::optional<QString> entry = PickListEntry(name, modifiers, reference, call);
         if (!entry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionLocale.h"
 #include "core/base/NameValueList.h"
 #include "core/engine/OutputKind.h"
 
@@ -35,6 +36,11 @@ public:
     TemplateEngine(const QString &listsFolder, quint32 seed,
                    std::function<QDate()> today = &QDate::currentDate);
     ~TemplateEngine();
+
+    // How the date and number stages read answers and write them: the edition's locale (the
+    // default until set).
+    void setEditionLocale(const EditionLocale &locale) { m_locale = locale; }
+    const EditionLocale &editionLocale() const { return m_locale; }
 
     // Fills `text` in place from `answers` (lines name=escaped value; never changed). Throws
     // PelkoError (a date out of range, a number too large to write, two list files with one
@@ -73,6 +79,7 @@ private:
     QString m_listsFolder;
     QRandomGenerator m_random;
     std::function<QDate()> m_today;
+    EditionLocale m_locale;
     std::unique_ptr<OfficeListRenderer> m_officeLists;
     int VarReplacementRecursionDepth = 0;
     SubstitutionBudget *m_budget = nullptr; // while a top-level call runs

@@ -28,6 +28,7 @@ void ProjectSession::setQuestionModel(QuestionModel model)
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     m_rule = {};
+    m_enteredLine.reset();
     setAnswers({});
     setPlace({});
     setUnsavedChanges(false);
@@ -41,6 +42,7 @@ void ProjectSession::clear()
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     m_rule = {};
+    m_enteredLine.reset();
     setAnswers({});
     setPlace({});
     setUnsavedChanges(false);
@@ -48,16 +50,25 @@ void ProjectSession::clear()
         emit questionModelChanged();
 }
 
+void ProjectSession::setEditionLocale(const EditionLocale &locale)
+{
+    m_locale = locale;
+    if (m_enteredLine)
+        m_rule = AnswerRuleFor(*m_enteredLine, m_locale);
+}
+
 std::optional<QuestionLine> ProjectSession::enterCurrentQuestion()
 {
     m_rule = {};
+    m_enteredLine.reset();
     const QList<QStringList> &model = questions();
     if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
         m_place.Question >= model.at(m_place.Section).size())
         return std::nullopt;
     QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
     m_currentVar = line.VariableName;
-    m_rule = AnswerRuleFor(line);
+    m_rule = AnswerRuleFor(line, m_locale);
+    m_enteredLine = line;
     return line;
 }
 
@@ -144,7 +155,7 @@ QStringList ProjectSession::unansweredVariables() const
 
 QList<InvalidAnswer> ProjectSession::invalidAnswers() const
 {
-    return InvalidAnswers(questions(), m_answers);
+    return InvalidAnswers(questions(), m_answers, m_locale);
 }
 
 void ProjectSession::setUnsavedChanges(bool unsaved)

@@ -41,13 +41,21 @@ public:
     // Forgets the questions and the answers: the first place current, nothing unsaved.
     void clear();
 
+    // ---- The edition's locale ----
+
+    // How date and number answers are checked (core/base/EditionLocale.h); the default until
+    // set. The question entered keeps its place and takes the new rule.
+    const EditionLocale &editionLocale() const { return m_locale; }
+    void setEditionLocale(const EditionLocale &locale);
+
     // ---- The current question ----
 
     int currentSection() const { return m_place.Section; }
     int currentQuestion() const { return m_place.Question; }
     // The variable of the question entered last; kept when the place names no question.
     const QString &currentVar() const { return m_currentVar; }
-    // What the entered question demands of its answer; empty outside the model.
+    // What the entered question demands of its answer, in the edition's locale, with the form
+    // the answer takes (AnswerRule::Form); empty outside the model.
     const AnswerRule &answerRule() const { return m_rule; }
 
     // Makes the question at the current place the one answered: its variable and its answer
@@ -126,6 +134,8 @@ private:
     QuestionPlace m_place;
     QString m_currentVar;
     AnswerRule m_rule;
+    std::optional<QuestionLine> m_enteredLine; // the line m_rule was made from
+    EditionLocale m_locale;
     NameValueList m_answers;
     bool m_unsaved = false;
     QString m_projectPath;

@@ -1,22 +1,46 @@
 #include "core/wizard/AnswerValidation.h"
 
-#include "core/base/MonthDayYear.h"
 #include "core/wizard/QuestionLine.h"
 
 #include <QRegularExpression>
 
-const QString DateAnswerRegExp = QStringLiteral(R"(^[\d]{1,2}\/[\d]{1,2}/([\d]{2})?[\d]{2}$)");
-const QString NumberAnswerRegExp = QStringLiteral(R"(^[\-]?[\d]+(\.[\d]+)?$)");
+const QString DateAnswerRegExp = EditionLocale().dateAnswerRegExp();
+const QString NumberAnswerRegExp = EditionLocale().numberAnswerRegExp();
 const QString DateAnswerMessage = QStringLiteral("Please enter a valid date as mm/dd/yyyy.");
 const QString NumberAnswerMessage = QStringLiteral("Please enter a valid number.");
 
-AnswerRule AnswerRuleFor(const QuestionLine &line)
+QString AnswerFormFor(AnswerKind kind, const EditionLocale &locale)
+{
+    switch (kind) {
+    case AnswerKind::Date:
+        return locale.dateForm();
+    case AnswerKind::Number:
+        return locale.numberExample();
+    case AnswerKind::Plain:
+        break;
+    }
+    return {};
+}
+
+AnswerRule AnswerRuleFor(const QuestionLine &line, const EditionLocale &locale)
 {
     AnswerRule rule;
-    if (line.VariableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive))
-        rule = {AnswerKind::Date, DateAnswerRegExp, DateAnswerMessage};
-    else if (line.VariableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive))
-        rule = {AnswerKind::Number, NumberAnswerRegExp, NumberAnswerMessage};
+    rule.Locale = locale;
+    if (line.VariableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive)) {
+        rule.Kind = AnswerKind::Date;
+        rule.RegExp = locale.dateAnswerRegExp();
+        rule.ErrorMessage = locale.isDefault()
+                                ? DateAnswerMessage
+                                : QStringLiteral("Please enter a valid date as %1.").arg(locale.dateForm());
+    } else if (line.VariableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive)) {
+        rule.Kind = AnswerKind::Number;
+        rule.RegExp = locale.numberAnswerRegExp();
+        rule.ErrorMessage =
+            locale.isDefault()
+                ? NumberAnswerMessage
+                : QStringLiteral("Please enter a valid number, such as %1.").arg(locale.numberExample());
+    }
+    rule.Form = AnswerFormFor(rule.Kind, locale);
     if (line.ErrorMessage)
         rule.ErrorMessage = *line.ErrorMessage;
     return rule;
@@ -29,5 +53,5 @@ bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule)
     // \d stays ASCII-only: Unicode properties are not switched on.
     if (!QRegularExpression(rule.RegExp).match(answer).hasMatch())
         return false;
-    return rule.Kind != AnswerKind::Date || ReadMonthDayYear(answer).has_value();
+    return rule.Kind != AnswerKind::Date || rule.Locale.readDate(answer).has_value();
 }

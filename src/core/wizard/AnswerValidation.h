@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/base/EditionLocale.h"
+
 #include <QString>
 
 struct QuestionLine;
 
 // The checks an answer must pass before it is recorded.
 
-// mm/dd/yyyy with one or two digits for month and day and two or four for the year.
+// Without an edition locale: mm/dd/yyyy with one or two digits for month and day and two or four
+// for the year.
 extern const QString DateAnswerRegExp;
-// An optional minus, digits, and optionally a full stop followed by more digits.
+// Without an edition locale: an optional minus, digits, and optionally a full stop followed by
+// more digits.
 extern const QString NumberAnswerRegExp;
 extern const QString DateAnswerMessage;
 extern const QString NumberAnswerMessage;
@@ -16,18 +20,27 @@ extern const QString NumberAnswerMessage;
 enum class AnswerKind { Plain, Date, Number };
 
 // What the shown question demands of its answer: an empty RegExp accepts any non-empty answer,
-// an empty ErrorMessage shows no message box. A date must also name a real day.
+// an empty ErrorMessage shows no message box. A date must also name a real day, as Locale reads
+// it. Form says which form the answer takes, for the question page ("DD.MM.YYYY"); empty for a
+// plain question.
 struct AnswerRule {
     AnswerKind Kind = AnswerKind::Plain;
     QString RegExp;
     QString ErrorMessage;
+    QString Form;
+    EditionLocale Locale;
 };
+
+// The form an answer of `kind` takes in `locale`, for people: "DD.MM.YYYY" or "MM/DD/YYYY" for a
+// date, an example such as "1234,56" for a number, nothing for a plain answer.
+QString AnswerFormFor(AnswerKind kind, const EditionLocale &locale);
 
 // The variable name picks the kind: names beginning with "date" take a date, names beginning
 // with "numberof" a number (both prefixes compare case-sensitively, so "Datum" is a plain
-// question). The question line's own message replaces the default message of its kind; it
-// never changes the expression.
-AnswerRule AnswerRuleFor(const QuestionLine &line);
+// question). The edition's locale gives the forms of dates and numbers; the default messages
+// name its date form. The question line's own message replaces the default message of its kind;
+// it never changes the expression.
+AnswerRule AnswerRuleFor(const QuestionLine &line, const EditionLocale &locale = {});
 
 // `answer` is already trimmed. Matching is case-sensitive. A date answer that matches the
 // pattern but names no real day ("13/45/2026", "2/30/2024") is refused too: builds could not

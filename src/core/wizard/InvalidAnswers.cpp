@@ -8,7 +8,8 @@
 
 #include <QSet>
 
-QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers)
+QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
+                                   const EditionLocale &locale)
 {
     QList<InvalidAnswer> invalid;
     QSet<QString> reported;
@@ -17,7 +18,7 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
         for (const QString &questionLine : section) {
             const int here = position++;
             const QuestionLine line = SplitQuestionLine(questionLine);
-            const AnswerRule rule = AnswerRuleFor(line);
+            const AnswerRule rule = AnswerRuleFor(line, locale);
             // A rule without an expression refuses only a blank answer, which is an unanswered
             // question rather than a wrong one.
             if (rule.RegExp.isEmpty())

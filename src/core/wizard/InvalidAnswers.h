@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/EditionLocale.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,7 @@
 class NameValueList;
 
 // A recorded answer that its question's check refuses, as the answer box refuses it when typed:
-// a date that is no mm/dd/yyyy day, a number written otherwise than the box takes. Such answers
+// a date that is no day in the edition's form (mm/dd/yyyy without a locale), a number written otherwise than the box takes. Such answers
 // reach the answers list from a project file, never through the box.
 struct InvalidAnswer {
     int QueuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
@@ -19,4 +21,5 @@ struct InvalidAnswer {
 // Every question whose answer is refused, in question order; a variable asked twice is reported
 // at its first question. Blank answers are left to the completeness check. Linear in the size of
 // the answers: only date and number answers are read.
-QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers);
+QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
+                                   const EditionLocale &locale = {});

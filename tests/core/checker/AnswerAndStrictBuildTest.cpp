@@ -78,7 +78,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(bool, withEmpty);
         QFETCH(QStringList, expected);
-        QCOMPARE(Summaries(CheckAnswers(NameValueList(answers), withEmpty)), expected);
+        QCOMPARE(Summaries(CheckAnswers(NameValueList(answers), {}, withEmpty)), expected);
     }
 
     void unreadableAnswerSaysWhatBuildsDo()
@@ -90,6 +90,26 @@ private slots:
                  QStringLiteral(
                      "The answer \"31/12/2024\" to datestart names no real day (month/day/year, such as "
                      "12/31/2024), so builds write today's date instead."));
+    }
+
+    // Answers are read as the edition's locale has builds read them, and the messages name its forms.
+    void unreadableAnswersInTheEditionsLocale()
+    {
+        const NameValueList answers(
+            {"datestart=14.12.2026", "dateend=12/31/2026", "numberofrate=95,50", "numberofdays=2.5"});
+        const QList<TemplateFinding> findings =
+            CheckAnswers(answers, EditionLocale::fromName(QStringLiteral("de-DE")));
+        QCOMPARE(Summaries(findings),
+                 (QStringList{"unreadable-date dateend", "unreadable-number numberofdays"}));
+        QCOMPARE(findings.at(0).message,
+                 QStringLiteral("The answer \"12/31/2026\" to dateend names no real day (DD.MM.YYYY, such as "
+                                "31.12.2024), so builds write today's date instead."));
+        QCOMPARE(findings.at(1).message,
+                 QStringLiteral("The answer \"2.5\" to numberofdays is no number (such as 1000 or 12,5), so "
+                                "builds count it as 0."));
+        // Without the locale the same answers read the other way round.
+        QCOMPARE(Summaries(CheckAnswers(answers)),
+                 (QStringList{"unreadable-date datestart", "unreadable-number numberofrate"}));
     }
 
     void strictTextBuilds_data()

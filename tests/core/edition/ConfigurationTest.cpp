@@ -74,6 +74,35 @@ private slots:
         QCOMPARE(ReadConfigFile(edition.dataDir()).value(key), value);
     }
 
+    void editionLocale_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // no config.txt when empty
+        QTest::addColumn<QString>("name");    // empty: the default
+        QTest::newRow("de-DE") << QByteArray("app_name=Briefe\nlocale=de-DE\n") << "de-DE";
+        QTest::newRow("key in any case, blanks around the name") << QByteArray("LOCALE= en-GB \n") << "en-GB";
+        QTest::newRow("absent") << QByteArray("app_name=Letters\n") << "";
+        QTest::newRow("empty") << QByteArray("locale=\n") << "";
+        QTest::newRow("no config.txt") << QByteArray() << "";
+    }
+
+    void editionLocale()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        TestEdition edition;
+        if (!file.isEmpty())
+            edition.write(QStringLiteral("config.txt"), file);
+        QCOMPARE(ReadEditionLocale(edition.dataDir()).name(), name);
+    }
+
+    void unknownLocaleThrows()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "locale=Deutsch\n");
+        QVERIFY_THROWS_EXCEPTION(PelkoError, ReadEditionLocale(edition.dataDir()));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, EditionLocaleOf(NameValueList({"locale=xx-YY"})));
+    }
+
     void missingFileThrows()
     {
         TestEdition edition;

@@ -266,6 +266,99 @@ private slots:
         QCOMPARE(FillOne("datedue", answer, modifiers), expected);
     }
 
+    // The engine handed an edition's locale: its date form and weekday names, its decimal
+    // separator; the modifiers themselves stay as they are everywhere.
+    void stagesInTheEditionsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("modifiers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("de date") << "de-DE"
+                                 << "datestart"
+                                 << "14.12.2026"
+                                 << ""
+                                 << "14.12.2026";
+        QTest::newRow("de long") << "de-DE"
+                                 << "datestart"
+                                 << "14.12.2026"
+                                 << "long"
+                                 << "Montag, 14.12.2026";
+        QTest::newRow("de dayofweek") << "de-DE"
+                                      << "datestart"
+                                      << "14.12.2026"
+                                      << "dayofweek"
+                                      << "Montag";
+        QTest::newRow("de offset and long") << "de-DE"
+                                            << "datestart"
+                                            << "31.1.24"
+                                            << "+1m,long"
+                                            << "Donnerstag, 29.02.2024";
+        QTest::newRow("de long, caps") << "de-DE"
+                                       << "datestart"
+                                       << "14.12.2026"
+                                       << "long,caps"
+                                       << "MONTAG, 14.12.2026";
+        QTest::newRow("de unreadable date gives today") << "de-DE"
+                                                        << "datestart"
+                                                        << "12/14/2026"
+                                                        << ""
+                                                        << "15.06.2024";
+        QTest::newRow("sv long") << "sv-SE"
+                                 << "datestart"
+                                 << "2026-12-14"
+                                 << "long"
+                                 << "måndag, 2026-12-14";
+        QTest::newRow("en-GB long") << "en-GB"
+                                    << "datestart"
+                                    << "14/12/2026"
+                                    << "long"
+                                    << "Monday, 14/12/2026";
+        QTest::newRow("de number") << "de-DE"
+                                   << "numberofrate"
+                                   << "95,50"
+                                   << ""
+                                   << "95,50";
+        QTest::newRow("de arithmetic takes full stops") << "de-DE"
+                                                        << "numberofrate"
+                                                        << "95,5"
+                                                        << "x1.5"
+                                                        << "143,25";
+        QTest::newRow("de integer") << "de-DE"
+                                    << "numberofrate"
+                                    << "95,5"
+                                    << "x8,integer"
+                                    << "764";
+        QTest::newRow("de negative") << "de-DE"
+                                     << "numberofrate"
+                                     << "-3"
+                                     << "decimal1"
+                                     << "-3,0";
+        QTest::newRow("de full stop answer is no number") << "de-DE"
+                                                          << "numberofrate"
+                                                          << "95.50"
+                                                          << ""
+                                                          << "0,00";
+        QTest::newRow("sv minus sign") << "sv-SE"
+                                       << "numberofrate"
+                                       << "-2,5"
+                                       << "" << QString::fromUtf8("\u22122,50");
+    }
+
+    void stagesInTheEditionsLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, answer);
+        QFETCH(QString, modifiers);
+        QFETCH(QString, expected);
+        EngineFixture fixture;
+        fixture.engine().setEditionLocale(EditionLocale::fromName(locale));
+        const QString reference = modifiers.isEmpty() ? "[" + name + "]" : "[" + name + " " + modifiers + "]";
+        QCOMPARE(fixture.fill({name + "=" + answer}, reference), expected);
+    }
+
     void datesOutsideYearsOneTo9999Fail_data()
     {
         QTest::addColumn<QString>("answer");

@@ -71,6 +71,29 @@ private slots:
         QCOMPARE(session.answerRule().RegExp, QString());
     }
 
+    // The edition's locale decides the rule, also for the question entered before it was set;
+    // answers are kept as typed.
+    void recordsInTheEditionsLocale()
+    {
+        ProjectSession session;
+        session.setQuestionModel(ThreeTwoFour());
+        QVERIFY(session.setQueuePosition(1));
+        session.enterCurrentQuestion();
+        QCOMPARE(session.answerRule().Form, QStringLiteral("MM/DD/YYYY"));
+        session.setEditionLocale(EditionLocale::fromName(QStringLiteral("de-DE")));
+        QCOMPARE(session.editionLocale().name(), QStringLiteral("de-DE"));
+        QCOMPARE(session.answerRule().Form, QStringLiteral("DD.MM.YYYY"));
+        QVERIFY(!session.recordAnswer(QStringLiteral("12/14/2026")));
+        QVERIFY(session.recordAnswer(QStringLiteral("14.12.2026")));
+
+        QVERIFY(session.setQueuePosition(3));
+        QCOMPARE(session.enterCurrentQuestion()->VariableName, QStringLiteral("numberof4"));
+        QCOMPARE(session.answerRule().Form, QStringLiteral("1234,56"));
+        QVERIFY(!session.recordAnswer(QStringLiteral("95.50")));
+        QVERIFY(session.recordAnswer(QStringLiteral("95,50")));
+        QCOMPARE(session.answers().lines(), (QStringList{"date2=14.12.2026", "numberof4=95,50"}));
+    }
+
     void completeOnlyWhenEveryQuestionHasAnAnswer()
     {
         ProjectSession session;

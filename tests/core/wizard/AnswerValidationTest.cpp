@@ -76,6 +76,103 @@ private slots:
         QCOMPARE(AnswerRuleFor(SplitQuestionLine(line)).ErrorMessage, message);
     }
 
+    // An edition's locale: its date form and decimal separator, and messages that name them.
+    void answersInTheEditionsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("de date") << "de-DE"
+                                 << "datestart"
+                                 << "14.12.2026" << true;
+        QTest::newRow("de short date") << "de-DE"
+                                       << "datestart"
+                                       << "1.2.26" << true;
+        QTest::newRow("de refuses month/day/year") << "de-DE"
+                                                   << "datestart"
+                                                   << "12/14/2026" << false;
+        QTest::newRow("de refuses no real day") << "de-DE"
+                                                << "datestart"
+                                                << "30.02.2026" << false;
+        QTest::newRow("de number") << "de-DE"
+                                   << "numberofrate"
+                                   << "95,50" << true;
+        QTest::newRow("de refuses a full stop") << "de-DE"
+                                                << "numberofrate"
+                                                << "95.50" << false;
+        QTest::newRow("de refuses a plus") << "de-DE"
+                                           << "numberofrate"
+                                           << "+3" << false;
+        QTest::newRow("en-GB date") << "en-GB"
+                                    << "datestart"
+                                    << "14/12/2026" << true;
+        QTest::newRow("en-GB refuses month first") << "en-GB"
+                                                   << "datestart"
+                                                   << "12/14/2026" << false;
+        QTest::newRow("sv date") << "sv-SE"
+                                 << "datestart"
+                                 << "2026-12-14" << true;
+        QTest::newRow("plain stays plain") << "de-DE"
+                                           << "name"
+                                           << "12/14/2026" << true;
+    }
+
+    void answersInTheEditionsLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, variable);
+        QFETCH(QString, answer);
+        QFETCH(bool, accepted);
+        const AnswerRule rule =
+            AnswerRuleFor(SplitQuestionLine(variable + "=Question?"), EditionLocale::fromName(locale));
+        QCOMPARE(IsAcceptableAnswer(answer, rule), accepted);
+    }
+
+    void formsAndMessagesInTheEditionsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("de date") << "de-DE"
+                                 << "datestart=When?"
+                                 << "DD.MM.YYYY"
+                                 << "Please enter a valid date as DD.MM.YYYY.";
+        QTest::newRow("de number") << "de-DE"
+                                   << "numberofweeks=How many?"
+                                   << "1234,56"
+                                   << "Please enter a valid number, such as 1234,56.";
+        QTest::newRow("de own message") << "de-DE"
+                                        << "datestart=Wann?|||Bitte als TT.MM.JJJJ."
+                                        << "DD.MM.YYYY"
+                                        << "Bitte als TT.MM.JJJJ.";
+        QTest::newRow("de plain") << "de-DE"
+                                  << "name=Who?"
+                                  << ""
+                                  << "";
+        QTest::newRow("default date keeps its message") << ""
+                                                        << "datestart=When?"
+                                                        << "MM/DD/YYYY"
+                                                        << "Please enter a valid date as mm/dd/yyyy.";
+        QTest::newRow("default number keeps its message") << ""
+                                                          << "numberofweeks=How many?"
+                                                          << "1234.56"
+                                                          << "Please enter a valid number.";
+    }
+
+    void formsAndMessagesInTheEditionsLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, line);
+        QFETCH(QString, form);
+        QFETCH(QString, message);
+        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(line), EditionLocale::fromName(locale));
+        QCOMPARE(rule.Form, form);
+        QCOMPARE(rule.ErrorMessage, message);
+        QCOMPARE(AnswerFormFor(rule.Kind, rule.Locale), form);
+    }
+
     void ownMessageKeepsTheExpression()
     {
         QCOMPARE(AnswerRuleFor(SplitQuestionLine("datex=When?|||Like this.")).RegExp, DateAnswerRegExp);
