@@ -155,6 +155,9 @@ private slots:
                                            << "no variable name";
         QTest::newRow("pattern names no column") << QByteArray("name\nx\n") << "{client}.txt"
                                                  << "{client}";
+        QTest::newRow("a row's path leaves the folder")
+            << QByteArray("name\nx\n") << "out/{name}/../../../escape-{row}.txt"
+            << "Row 1 would write";
     }
 
     void refusedBeforeBuilding()
