@@ -122,7 +122,7 @@ BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOpti
 
 // The project's answers, and the edition's questions when the build must check them against a
 // variables file.
-void loadSession(const BuildRequest &request, ProjectSession &session)
+void loadSession(const BuildRequest &request, ProjectSession &session, QTextStream &err)
 {
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
     if (!request.allowIncomplete && QFileInfo::exists(varsPath)) {
@@ -132,11 +132,7 @@ void loadSession(const BuildRequest &request, ProjectSession &session)
             throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
         }
     }
-    try {
-        session.loadProject(request.projectPath);
-    } catch (const PelkoError &error) {
-        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
-    }
+    loadProjectFile(session, request.projectPath, err);
 }
 
 // For pipelines: the document's bytes, as they would be saved.
@@ -163,7 +159,7 @@ void printBuildError(const BuildError &error, QTextStream &err)
 int build(const BuildRequest &request, QTextStream &err)
 {
     ProjectSession session;
-    loadSession(request, session);
+    loadSession(request, session, err);
     const NameValueList &answers = session.answers();
     if (!request.allowIncomplete) {
         const QStringList missing = session.unansweredVariables();

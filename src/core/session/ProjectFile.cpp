@@ -2,9 +2,9 @@
 
 #include "core/base/StringFns.h"
 
-NameValueList ReadProjectFile(const QString &path)
+NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines)
 {
-    return NameValueList::fromText(GetFileToString(path));
+    return NameValueList::fromText(GetFileToString(path, TextEncoding::Detect, mendedLines));
 }
 
 void WriteProjectFile(const QString &path, const NameValueList &answers)

@@ -90,8 +90,9 @@ public:
     const QString &projectPath() const { return m_projectPath; }
     // Reads the whole project file first: when that fails it throws PelkoError and nothing
     // changes. Otherwise its lines become the answers, the first question is current and nothing
-    // is unsaved. An empty path starts a new project without answers.
-    void loadProject(const QString &path);
+    // is unsaved. An empty path starts a new project without answers. Returns the lines of the
+    // file (counted from 1) where UTF-16 that was no text was read as U+FFFD, for a warning.
+    QList<int> loadProject(const QString &path);
     // Writes the answers to `path`, replacing a file there only once the new one is complete.
     // Throws PelkoError (nothing changes); afterwards nothing is unsaved.
     void saveProject(const QString &path);
