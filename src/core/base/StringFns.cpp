@@ -288,11 +288,9 @@ int CreateTemporaryBeside(const QString &shownPath, const QByteArray &target, mo
         name = FolderOf(target) + "/.pelko-";
         for (int i = 0; i < 10; ++i)
             name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        registration.emplace(name);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = CreateFileRemovedOnInterrupt(name, O_WRONLY | O_CLOEXEC, mode, registration);
         if (fd >= 0)
             return fd;
-        registration.reset();
         if (errno != EEXIST)
             CannotWrite(shownPath, errno);
     }
