@@ -177,22 +177,19 @@ QString GetFileToString(const QString &path, TextEncoding encoding, QList<int> *
 
 namespace {
 
-// Every CR LF pair and lone CR made an LF (the line rule NameValueList::splitLines follows), and
-// every NUL dropped: no text file, page or XML part holds one, and a reader may stop at it.
-QString withLfLineEndsAndNoNul(QStringView content)
+// Every CR LF pair and lone CR made an LF (the line rule NameValueList::splitLines follows).
+QString withLfLineEnds(QStringView content)
 {
     QString lines;
     lines.reserve(content.size());
     qsizetype start = 0;
     for (qsizetype i = 0; i < content.size(); ++i) {
-        if (content[i] != u'\r' && content[i] != u'\0')
+        if (content[i] != u'\r')
             continue;
         lines += content.sliced(start, i - start);
-        if (content[i] == u'\r') {
-            lines += u'\n';
-            if (i + 1 < content.size() && content[i + 1] == u'\n')
-                ++i;
-        }
+        lines += u'\n';
+        if (i + 1 < content.size() && content[i + 1] == u'\n')
+            ++i;
         start = i + 1;
     }
     lines += content.sliced(start);
@@ -207,12 +204,17 @@ namespace {
 void EncodeTextInPieces(const QString &text, TextEncoding encoding,
                         const std::function<void(QByteArrayView)> &write)
 {
-    // Office parts run to megabytes and mostly have neither CR nor NUL: those are encoded as they
-    // stand, a missing final LF written behind them.
+    // Office parts run to megabytes and mostly have neither NUL nor CR: those are encoded as they
+    // stand, a missing final LF written behind them. A NUL is dropped as if it had never been
+    // there: no text file, page or XML part holds one, and readers may stop at it.
     QString mended;
     QStringView lines = text;
-    if (text.contains(u'\r') || text.contains(QChar(u'\0'))) {
-        mended = withLfLineEndsAndNoNul(text);
+    if (text.contains(QChar(u'\0'))) {
+        mended = QString(text).remove(QChar(u'\0'));
+        lines = mended;
+    }
+    if (lines.contains(u'\r')) {
+        mended = withLfLineEnds(lines);
         lines = mended;
     }
     write(bomOf(encoding));

@@ -26,8 +26,8 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding
                    QList<int> *mendedLines = nullptr);
 
 // Writes the encoding's byte-order mark, then every line of `text` followed by LF. Lines end at
-// CR LF, CR or LF; a NUL is dropped, and what follows it is written. The file is replaced only
-// once the new one is complete.
+// CR LF, CR or LF; a NUL is dropped as if it had never been there, and what follows it is
+// written. The file is replaced only once the new one is complete.
 // Throws PelkoError when the file cannot be written.
 void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8);
 

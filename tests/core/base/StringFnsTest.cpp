@@ -171,10 +171,10 @@ private slots:
             << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\n") + QChar(0) + QStringLiteral("e")
             << QByteArray("\xEF\xBB\xBF"
                           "abcd\ne\n");
-        QTest::newRow("NULs beside line ends")
+        QTest::newRow("NULs beside line ends, as if never there")
             << QChar(0) + QStringLiteral("a\r") + QChar(0) + QStringLiteral("\nb\r\n") + QChar(0)
             << QByteArray("\xEF\xBB\xBF"
-                          "a\n\nb\n");
+                          "a\nb\n");
         QTest::newRow("empty text") << QString() << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("non-ASCII") << QStringLiteral("é") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n");
         // Long texts are encoded in pieces; a pair split between two of them is still one letter.
