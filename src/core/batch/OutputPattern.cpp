@@ -20,7 +20,8 @@ bool Inside(const QString &folder, const QString &path)
 {
     QStringView rest(path);
     if (folder == u".") {
-        if (QDir::isAbsolutePath(path))
+        // Not QDir::isAbsolutePath: it takes ":name" for one of Qt's resources.
+        if (path.startsWith(u'/'))
             return false;
     } else if (folder == u"/") {
         if (!path.startsWith(u'/'))

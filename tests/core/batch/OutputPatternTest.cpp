@@ -71,7 +71,7 @@ private slots:
         const OutputPattern output(pattern, {"a", "b", "c"});
         const QString path = output.pathFor(1, fields);
         QCOMPARE(path, expected);
-        QCOMPARE(QDir::isAbsolutePath(path), QDir::isAbsolutePath(pattern));
+        QCOMPARE(path.startsWith(u'/'), pattern.startsWith(u'/'));
         QVERIFY2(!path.contains(QStringLiteral("//")), qPrintable(path));
         const QString folder = pattern.startsWith(u"/srv/out/") ? QStringLiteral("/srv/out")
                                : pattern.startsWith(u"out/")    ? QStringLiteral("out")
@@ -91,6 +91,8 @@ private slots:
         QTest::newRow("the current folder itself") << "{a}/.." << QString();
         QTest::newRow("the folder named is the parent") << "../{a}-{row}.txt"
                                                         << "../x-3.txt";
+        QTest::newRow("a colon first names a file like any other") << ":{a}-{row}.txt"
+                                                                   << ":x-3.txt";
         QTest::newRow("down and up again within") << "out/{a}/../{row}.txt"
                                                   << "out/x/../3.txt";
     }
