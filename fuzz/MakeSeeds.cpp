@@ -133,6 +133,24 @@ int main(int argc, char *argv[])
         }
     }
 
+    Corpus batchTable(output, QStringLiteral("batch_table"));
+    const QByteArray table = "clientname,clientcity,deliverables\r\n"
+                             "Ann Lee,Oslo,\"Design\r\nShop, and more\"\r\n"
+                             "\"Bob \"\"B\"\" Roe/Jr\",,..\r\n"
+                             ",\"Porto, Portugal\",\t\r\n";
+    for (const QByteArray &pattern :
+         {QByteArray("letters/{row}-{clientname}.docx"),
+          QByteArray("{clientcity}/{clientname}/{deliverables}.txt"),
+          QByteArray("{clientname}{clientcity}/../{row}.pdf"), QByteArray("{ROW}-{ Clientname }"),
+          QByteArray("../{clientcity}/.{deliverables}./{row}")}) {
+        for (std::uint8_t choice = 0; choice < 2; ++choice)
+            batchTable.add(MakeFuzzInput(choice, {table, pattern}));
+    }
+    batchTable.add(MakeFuzzInput(0, {QByteArray("\xEF\xBB\xBF"
+                                                "a,b\n1,\"x") +
+                                         '\0' + "y\"\n",
+                                     "{a}/{b}"}));
+
     Corpus openPackage(output, QStringLiteral("open_package"));
     for (const QString &name :
          QDir(data + QStringLiteral("/Templates")).entryList({"*.docx", "*.pptx"}, QDir::Files))

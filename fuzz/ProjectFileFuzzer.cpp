@@ -1,4 +1,5 @@
-// The project file: any file reads as answers, and the answers read back unchanged once saved.
+// The project file: any file reads as answers, and the answers read back unchanged once saved
+// (but for NUL characters, which no file written keeps).
 //
 // Input: the file's bytes (the choice byte is part of them).
 
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const NameValueList answers = session.answers();
     const QString saved = folder.filePath(QStringLiteral("saved.pelq"));
     WriteProjectFile(saved, answers);
-    if (ReadProjectFile(saved) != answers)
+    QStringList withoutNul = answers.lines();
+    for (QString &line : withoutNul)
+        line.remove(QChar(u'\0'));
+    if (ReadProjectFile(saved) != NameValueList(withoutNul))
         FuzzFailure("answers changed on their way through a saved project", answers.text());
     return 0;
 }

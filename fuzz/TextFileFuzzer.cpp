@@ -9,10 +9,10 @@
 
 namespace {
 
-// What writing keeps of a text: cut at a NUL, every line ended by one LF.
+// What writing keeps of a text: every NUL dropped, every line ended by one LF.
 QString AsWritten(const QString &text)
 {
-    const QStringList lines = NameValueList::splitLines(text);
+    const QStringList lines = NameValueList::splitLines(QString(text).remove(QChar(u'\0')));
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
 }
 

@@ -28,7 +28,7 @@ struct BatchOptions {
 };
 
 BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptions &batchOptions,
-                              const SharedBuildOptions &shared, const QString &programDir)
+                              const SharedBuildOptions &shared, const QString &programDir, QTextStream &err)
 {
     const auto &[batch, pattern, jobs, rows] = batchOptions;
     const auto &[dataDir, project, templateFile, output, seed, allowIncomplete, strict] = shared;
@@ -88,11 +88,7 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
     } catch (const PelkoError &error) {
         throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
     }
-    try {
-        session.loadProject(parser.value(project));
-    } catch (const PelkoError &error) {
-        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
-    }
+    loadProjectFile(session, parser.value(project), err);
     request.baseAnswers = session.answers();
     return request;
 }
@@ -199,7 +195,7 @@ int RunBatchCommand(const QStringList &arguments, const QString &programDir, QTe
     try {
         if (!parser.parse(arguments))
             throw UsageError(parser.errorText());
-        return Build(ReadBatchRequest(parser, batchOptions, shared, programDir), err);
+        return Build(ReadBatchRequest(parser, batchOptions, shared, programDir, err), err);
     } catch (const UsageError &error) {
         printUsageError(error, err);
         return ExitUsage;

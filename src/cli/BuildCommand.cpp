@@ -128,7 +128,7 @@ BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOpti
 // questions decide completeness, unless the build is allowed to be incomplete, and which answers
 // they would refuse; a variables file that cannot be read stops only a build that must be
 // complete.
-void loadSession(const BuildRequest &request, ProjectSession &session)
+void loadSession(const BuildRequest &request, ProjectSession &session, QTextStream &err)
 {
     session.setEditionLocale(request.locale);
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
@@ -140,11 +140,7 @@ void loadSession(const BuildRequest &request, ProjectSession &session)
                 throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
         }
     }
-    try {
-        session.loadProject(request.projectPath);
-    } catch (const PelkoError &error) {
-        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
-    }
+    loadProjectFile(session, request.projectPath, err);
 }
 
 // For pipelines: the document's bytes, as they would be saved.
@@ -193,7 +189,7 @@ void warnOfInvalidAnswers(const ProjectSession &session, QTextStream &err)
 int build(const BuildRequest &request, QTextStream &err)
 {
     ProjectSession session;
-    loadSession(request, session);
+    loadSession(request, session, err);
     const NameValueList &answers = session.answers();
     if (!request.strict)
         warnOfInvalidAnswers(session, err);

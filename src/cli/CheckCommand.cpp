@@ -94,11 +94,7 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
                 {QStringLiteral("Lists"), folder + QStringLiteral("Lists"), checker->editionFindings()});
         if (parser.isSet(project)) {
             ProjectSession session;
-            try {
-                session.loadProject(parser.value(project));
-            } catch (const PelkoError &error) {
-                throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
-            }
+            loadProjectFile(session, parser.value(project), err);
             files.append(
                 {parser.value(project), parser.value(project), CheckAnswers(session.answers(), locale)});
         }

@@ -3,6 +3,7 @@
 #include "core/base/PelkoError.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/edition/Configuration.h"
+#include "core/session/ProjectSession.h"
 
 #include <QDateTime>
 
@@ -84,4 +85,25 @@ void refuseRepeated(const QCommandLineParser &parser,
 void printUsageError(const UsageError &error, QTextStream &err)
 {
     err << "pelko-build: " << error.message() << '\n' << "Try \"pelko-build --help\" for more information.\n";
+}
+
+void loadProjectFile(ProjectSession &session, const QString &path, QTextStream &err)
+{
+    QList<int> mendedLines;
+    try {
+        mendedLines = session.loadProject(path);
+    } catch (const PelkoError &error) {
+        throw UsageError(QStringLiteral("Cannot read the project file. ") + error.message());
+    }
+    if (mendedLines.isEmpty())
+        return;
+    QStringList lines;
+    for (const int line : mendedLines)
+        lines.append(QString::number(line));
+    err << QStringLiteral(
+               "Warning: the project file \"%1\" holds UTF-16 that is no text (half of a surrogate "
+               "pair) on %2 %3; it was read as U+FFFD there, and the rest as it stands.")
+               .arg(path, lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
+                    lines.join(QStringLiteral(", ")))
+        << '\n';
 }

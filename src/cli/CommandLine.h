@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTextStream>
 
+class ProjectSession;
+
 // What pelko-build's commands share in reading their arguments.
 
 // A problem with the arguments: the command prints it with a pointer to --help and exits 2.
@@ -70,6 +72,11 @@ quint32 chosenSeed(const QCommandLineParser &parser, const QCommandLineOption &o
 // Throws UsageError when one of the options is given more than once.
 void refuseRepeated(const QCommandLineParser &parser,
                     std::initializer_list<const QCommandLineOption *> options);
+
+// Loads the project file `path` into `session` (none for an empty path), warning on `err` about
+// the lines where UTF-16 that was no text was read as U+FFFD. Throws UsageError when it cannot be
+// read.
+void loadProjectFile(ProjectSession &session, const QString &path, QTextStream &err);
 
 // "pelko-build: " and the problem, then a pointer to --help.
 void printUsageError(const UsageError &error, QTextStream &err);

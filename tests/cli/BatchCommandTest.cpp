@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 // pelko-build --batch, and PDF output, run as a script would run them.
 class BatchCommandTest : public QObject
 {
@@ -164,6 +170,61 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(path("refused")));
+    }
+
+    // A signal in the middle of a batch of many jobs: no worker makes a file after it, and every
+    // file written beside a document (the row's answers) is gone when the program has ended.
+    void interruptedBatchLeavesNoTemporaryFile()
+    {
+        const QString edition = path("interrupt-edition");
+        WriteTestFile(edition + "/vars.txt", "(Client)\nclientname=Name?\n");
+        WriteTestFile(edition + "/Templates/Note.txt", "To [clientname].\n");
+        QByteArray csv = "clientname\n";
+        for (int row = 1; row <= 4000; ++row)
+            csv += "Client " + QByteArray::number(row) + '\n';
+        const QString table = path("interrupt.csv");
+        WriteTestFile(table, csv);
+        int interrupted = 0;
+        for (int attempt = 0; attempt < 12 && interrupted < 5; ++attempt) {
+            const QString folder = path(QStringLiteral("interrupted-%1").arg(attempt));
+            QVERIFY(QDir().mkpath(folder));
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            QVERIFY(watch >= 0);
+            QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE) >= 0);
+            QProcess process;
+            process.start(QStringLiteral(PELKO_BUILD_PROGRAM),
+                          {"--batch", table, "--data-dir", edition, "--template", "Note.txt", "--jobs", "16",
+                           "--output-pattern", folder + "/{row}.txt"});
+            QVERIFY(process.waitForStarted());
+            // Once some dozens of files were begun, every worker is writing.
+            int created = 0;
+            while (created < 64) {
+                pollfd ready{watch, POLLIN, 0};
+                if (::poll(&ready, 1, 60000) != 1)
+                    break;
+                alignas(inotify_event) char events[8192];
+                const ssize_t got = ::read(watch, events, sizeof events);
+                for (ssize_t at = 0; at < got;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                    ++created;
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                }
+            }
+            ::close(watch);
+            QVERIFY2(created >= 64, "the batch made too few files to be interrupted in the middle");
+            ::kill(pid_t(process.processId()), SIGTERM);
+            QVERIFY(process.waitForFinished(60000));
+            if (process.exitStatus() == QProcess::NormalExit)
+                continue; // every row was built before the signal came
+            ++interrupted;
+            QCOMPARE(process.exitCode(), SIGTERM);
+            const QStringList left = QDir(folder).entryList({".pelko-*"}, QDir::Files | QDir::Hidden);
+            QVERIFY2(
+                left.isEmpty(),
+                qPrintable(
+                    QStringLiteral("attempt %1 left %2").arg(attempt).arg(left.join(QStringLiteral(", ")))));
+        }
+        QVERIFY2(interrupted == 5, "the signal came too late to interrupt the batches");
     }
 
     // The parts of a table built apart by GNU parallel give what one batch run gives.

@@ -102,6 +102,92 @@ private slots:
         QCOMPARE(readFile(out(QStringLiteral("card.html"))), QByteArray("\xEF\xBB\xBF<p>ANN LEE</p>\n"));
     }
 
+    // A NUL in a template is dropped where a document cannot hold it; nothing after it is lost. A
+    // project holding one is refused, never read up to it.
+    void nulNeverCutsADocument_data()
+    {
+        QTest::addColumn<QByteArray>("project");
+        QTest::addColumn<QByteArray>("templateText");
+        QTest::addColumn<QString>("extension");
+        const QByteArray nulAnswer =
+            QByteArray("clientname=ann") + '\0' + "lee\nclientcity=Porto\nsendername=Bo\n";
+        const QByteArray plain("To [clientname] in [clientcity].\nSigned [sendername]\n");
+        const QByteArray nulTemplate =
+            QByteArray("To [clientname]") + '\0' + " in [clientcity].\nSigned [sendername]\n";
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar unit : QString::fromUtf8(nulAnswer)) {
+            utf16.append(char(unit.unicode() & 0xFF));
+            utf16.append(char(unit.unicode() >> 8));
+        }
+        // A project holding a NUL is no project file: it is refused whole, and nothing is built.
+        QTest::newRow("an answer, txt") << nulAnswer << plain << "txt";
+        QTest::newRow("an answer, html") << nulAnswer << plain << "html";
+        QTest::newRow("an answer, docx") << nulAnswer << plain << "docx";
+        QTest::newRow("an answer in a UTF-16 project") << utf16 << plain << "txt";
+        QTest::newRow("the template, txt")
+            << QByteArray("clientname=annlee\nclientcity=Porto\nsendername=Bo\n") << nulTemplate << "txt";
+        QTest::newRow("the template, docx")
+            << QByteArray("clientname=annlee\nclientcity=Porto\nsendername=Bo\n") << nulTemplate << "docx";
+    }
+
+    void nulNeverCutsADocument()
+    {
+        QFETCH(QByteArray, project);
+        QFETCH(QByteArray, templateText);
+        QFETCH(QString, extension);
+        const QString projectPath = writeTemp(project);
+        const QString templatePath = m_dir.filePath(QStringLiteral("nul/Letter.") + extension);
+        QDir().mkpath(QFileInfo(templatePath).path());
+        if (extension == u"docx") {
+            QVERIFY(WritePackage(templatePath,
+                                 {{QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")},
+                                  {QStringLiteral("word/document.xml"), "<w:t>" + templateText + "</w:t>"}}));
+        } else {
+            writeFile(templatePath, templateText);
+        }
+        const QString output = out(QStringLiteral("nul.") + extension);
+        const Run result =
+            run({QStringLiteral("--data-dir"), edition(), QStringLiteral("--project"), projectPath,
+                 QStringLiteral("--template"), templatePath, QStringLiteral("--output"), output});
+        if (project.contains('\0')) {
+            QCOMPARE(result.exitCode, 2);
+            QVERIFY2(result.err.contains(QStringLiteral("it holds NUL characters")), qPrintable(result.err));
+            QVERIFY(!QFileInfo::exists(output));
+            return;
+        }
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        const QByteArray document = extension == u"docx"
+                                        ? EntryBytes(ReadPackage(output), QStringLiteral("word/document.xml"))
+                                        : readFile(output);
+        QVERIFY2(document.contains("To annlee in Porto.\nSigned Bo"), document.constData());
+        QVERIFY(!document.contains('\0'));
+    }
+
+    // A UTF-16 project with half a surrogate pair keeps its other answers; the warning names the line.
+    void loneSurrogateInAProjectIsNamed()
+    {
+        const QString text = QStringLiteral("clientname=ann lee\nclientcity=Por") + QChar(0xD800) +
+                             QStringLiteral("to\nsendername=Bo\n");
+        QByteArray bytes("\xFF\xFE");
+        for (const QChar unit : text) {
+            bytes += char(unit.unicode() & 0xFF);
+            bytes += char(unit.unicode() >> 8);
+        }
+        const QString project = writeTemp(bytes);
+        const Run result = run({QStringLiteral("--data-dir"), edition(), QStringLiteral("--project"), project,
+                                QStringLiteral("--template"), QStringLiteral("Note.txt"),
+                                QStringLiteral("--output"), out(QStringLiteral("surrogate.txt"))});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err,
+                 QStringLiteral("Warning: the project file \"%1\" holds UTF-16 that is no text (half "
+                                "of a surrogate pair) on line 2; it was read as U+FFFD there, and the "
+                                "rest as it stands.\n")
+                     .arg(project));
+        const QByteArray document = readFile(out(QStringLiteral("surrogate.txt")));
+        QVERIFY2(document.contains("To Ann Lee in Por\xEF\xBF\xBDto:"), document.constData());
+    }
+
     void seedRepeatsThePicks()
     {
         const auto build = [&](const QString &seed, const QString &name) {

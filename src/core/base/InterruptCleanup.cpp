@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,10 +55,24 @@ Slots files;
 Slots workspaces;
 std::atomic<qint64> workspaceGroups[SlotCount];
 std::atomic<bool> installed{false};
+// Raised by the handler before it removes anything: from then on no file is made.
+std::atomic<bool> interrupted{false};
+// Files being registered and made at this moment, by threads that hold the signals back meanwhile.
+std::atomic<int> creating{0};
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler needs lock-free flags");
 static_assert(std::atomic<qint64>::is_always_lock_free, "the handler needs lock-free process ids");
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-free counts");
 
 constexpr int CleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t CleanedSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : CleanedSignals)
+        sigaddset(&set, signal);
+    return set;
+}
 
 // A helper program's folder holds its profile a few levels deep; deeper ones are left rather
 // than risk the stack of the thread the signal lands on.
@@ -147,6 +162,14 @@ void EndWorkspaces(const qint64 *groups, const char *const *folders, int count, 
 
 extern "C" void cleanUpAndEnd(int signal)
 {
+    // Other threads go on while this runs. A file being made now is waited for, so that it is
+    // registered when the slots are read; every later one sees `interrupted` and is not made. The
+    // wait is bounded: a file system that hangs in open() must not keep the program alive.
+    interrupted = true;
+    for (int waited = 0; creating.load() > 0 && waited < 5000; ++waited) {
+        const timespec millisecond{0, 1000000};
+        ::nanosleep(&millisecond, nullptr);
+    }
     // Helper programs first: they may still be writing into their folders.
     qint64 groups[SlotCount];
     const char *folders[SlotCount];
@@ -175,9 +198,7 @@ void InstallInterruptCleanup()
     struct sigaction action {
     };
     action.sa_handler = cleanUpAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : CleanedSignals)
-        sigaddset(&action.sa_mask, signal);
+    action.sa_mask = CleanedSignalSet();
     for (const int signal : CleanedSignals) {
         // A signal the caller chose to ignore (nohup) stays ignored.
         struct sigaction previous {
@@ -240,4 +261,35 @@ void ProcessWorkspace::end()
     const qint64 group = m_group.load();
     const char *folder = m_folder.constData();
     EndWorkspaces(&group, &folder, 1, false);
+}
+
+int CreateFileRemovedOnInterrupt(const QByteArray &path, int flags, mode_t mode,
+                                 std::optional<RemovedOnInterrupt> &registration)
+{
+    if (!installed) {
+        registration.emplace(path);
+        const int fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, mode);
+        if (fd < 0)
+            registration.reset();
+        return fd;
+    }
+    // The signals wait while this thread is between registering and making the file, so that the
+    // handler never runs here and waits for it elsewhere.
+    const sigset_t held = CleanedSignalSet();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    ++creating;
+    int fd = -1;
+    int error = ECANCELED;
+    if (!interrupted) {
+        registration.emplace(path);
+        fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, mode);
+        error = errno;
+        if (fd < 0)
+            registration.reset();
+    }
+    --creating;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return fd;
 }

@@ -3,6 +3,9 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <optional>
+
+#include <sys/types.h>
 
 // Files a program must not leave behind when SIGINT, SIGTERM or SIGHUP ends it: the temporary
 // files written beside a document or a project before they are renamed over it, which hold the
@@ -57,3 +60,11 @@ private:
 // Sends SIGKILL to a process group and to its leader (which may not have made the group yet).
 // Async-signal-safe; nothing for a group of 0 or less.
 void KillProcessGroup(qint64 leader);
+
+// Makes a new file, as open(path, flags | O_CREAT | O_EXCL, mode) does, registered in
+// `registration` for removal on interrupt. Safe against a signal in any thread at any moment:
+// either the file is made and the handler removes it, or it is not made at all, which is what
+// happens once a signal has arrived (-1, errno ECANCELED). Returns the descriptor, or -1 with
+// errno set (and `registration` empty).
+int CreateFileRemovedOnInterrupt(const QByteArray &path, int flags, mode_t mode,
+                                 std::optional<RemovedOnInterrupt> &registration);

@@ -8,8 +8,7 @@ NameValueList::NameValueList(QStringList lines)
 QStringList NameValueList::splitLines(const QString &text)
 {
     QStringList lines;
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const qsizetype end = nul < 0 ? text.size() : nul;
+    const qsizetype end = text.size();
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < end) {

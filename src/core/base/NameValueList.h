@@ -15,7 +15,8 @@ public:
     NameValueList() = default;
     explicit NameValueList(QStringList lines);
 
-    // Splits at CR LF, LF or CR; a final line break starts no further line; a NUL ends the text.
+    // Splits at CR LF, LF or CR; a final line break starts no further line. A NUL is a character
+    // like any other (what is written drops it, see EncodeText).
     static NameValueList fromText(const QString &text);
     static QStringList splitLines(const QString &text);
 

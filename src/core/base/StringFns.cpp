@@ -53,15 +53,48 @@ QStringConverter::Encoding converterOf(TextEncoding encoding)
     return QStringConverter::Utf8;
 }
 
-bool HasLoneSurrogate(QStringView text)
+// UTF-16 read a code unit at a time. Half a surrogate pair, or a last byte without its pair,
+// becomes U+FFFD and its line (counted as NameValueList::splitLines counts) is noted: one bad unit
+// costs one character, never the whole text.
+QString DecodeUtf16(QByteArrayView body, bool bigEndian, QList<int> *mendedLines)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
+    const qsizetype units = (body.size() + 1) / 2;
+    QString text(units, Qt::Uninitialized);
+    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const auto *bytes = reinterpret_cast<const uchar *>(body.data());
+    const auto unitAt = [&](qsizetype index) -> char16_t {
+        const uchar first = bytes[2 * index];
+        const uchar second = bytes[2 * index + 1];
+        return bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    };
+    const qsizetype whole = body.size() / 2;
+    QChar *out = text.data();
+    int line = 1;
+    char16_t previous = 0;
+    const auto mend = [&] {
+        *out++ = QChar::ReplacementCharacter;
+        if (mendedLines && (mendedLines->isEmpty() || mendedLines->last() != line))
+            mendedLines->append(line);
+    };
+    for (qsizetype index = 0; index < whole; ++index) {
+        const char16_t unit = unitAt(index);
+        if (unit == u'\r' || (unit == u'\n' && previous != u'\r'))
+            ++line;
+        previous = unit;
+        if (!QChar::isSurrogate(unit)) {
+            *out++ = QChar(unit);
+        } else if (QChar::isHighSurrogate(unit) && index + 1 < whole &&
+                   QChar::isLowSurrogate(unitAt(index + 1))) {
+            *out++ = QChar(unit);
+            *out++ = QChar(unitAt(++index));
+        } else {
+            mend();
+        }
     }
-    return false;
+    if (body.size() % 2 != 0)
+        mend();
+    text.truncate(out - text.constData());
+    return text;
 }
 
 } // namespace
@@ -97,7 +130,7 @@ QString decodeWhole(QStringDecoder &decoder, QByteArrayView body)
 
 } // namespace
 
-QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
+QString DecodeText(const QByteArray &bytes, TextEncoding encoding, QList<int> *mendedLines)
 {
     QByteArrayView body(bytes);
     if (encoding == TextEncoding::Detect) {
@@ -117,20 +150,15 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding)
         body = body.sliced(bomOf(encoding).size());
     }
     // The mark is gone: a U+FEFF after it is the text's own first character, not a second mark.
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+        return DecodeUtf16(body, encoding == TextEncoding::Utf16BE, mendedLines);
     QStringDecoder decoder(converterOf(encoding),
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    // UTF-16 of an odd number of bytes, or with half a surrogate pair, is no valid UTF-16, though
-    // the decoder lets both through.
-    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
-    if (utf16 && body.size() % 2 != 0)
-        return DecodeWindows1252(body);
     QString text = decodeWhole(decoder, body);
-    if (decoder.hasError() || HasLoneSurrogate(text))
-        return DecodeWindows1252(body);
-    return text;
+    return decoder.hasError() ? DecodeWindows1252(body) : text;
 }
 
-QString GetFileToString(const QString &path, TextEncoding encoding)
+QString GetFileToString(const QString &path, TextEncoding encoding, QList<int> *mendedLines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -140,11 +168,11 @@ QString GetFileToString(const QString &path, TextEncoding encoding)
     const qint64 size = file.size();
     if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
         return DecodeText(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)),
-                          encoding);
+                          encoding, mendedLines);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return DecodeText(bytes, encoding);
+    return DecodeText(bytes, encoding, mendedLines);
 }
 
 namespace {
@@ -176,14 +204,17 @@ namespace {
 void EncodeTextInPieces(const QString &text, TextEncoding encoding,
                         const std::function<void(QByteArrayView)> &write)
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QStringView content = QStringView(text).left(nul < 0 ? text.size() : nul);
-    // Office parts run to megabytes and mostly have no CR: those are encoded as they stand, a
-    // missing final LF written behind them.
+    // Office parts run to megabytes and mostly have neither NUL nor CR: those are encoded as they
+    // stand, a missing final LF written behind them. A NUL is dropped as if it had never been
+    // there: no text file, page or XML part holds one, and readers may stop at it.
     QString mended;
-    QStringView lines = content;
-    if (content.contains(u'\r')) {
-        mended = withLfLineEnds(content);
+    QStringView lines = text;
+    if (text.contains(QChar(u'\0'))) {
+        mended = QString(text).remove(QChar(u'\0'));
+        lines = mended;
+    }
+    if (lines.contains(u'\r')) {
+        mended = withLfLineEnds(lines);
         lines = mended;
     }
     write(bomOf(encoding));
@@ -259,11 +290,9 @@ int CreateTemporaryBeside(const QString &shownPath, const QByteArray &target, mo
         name = FolderOf(target) + "/.pelko-";
         for (int i = 0; i < 10; ++i)
             name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        registration.emplace(name);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = CreateFileRemovedOnInterrupt(name, O_WRONLY | O_CLOEXEC, mode, registration);
         if (fd >= 0)
             return fd;
-        registration.reset();
         if (errno != EEXIST)
             CannotWrite(shownPath, errno);
     }

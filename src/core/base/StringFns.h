@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-
 
 // Text files: read with byte-order-mark detection, written as LF-ended lines after a mark.
 enum class TextEncoding {
@@ -14,15 +14,20 @@ enum class TextEncoding {
 
 // Reads a whole text file. With Detect, EF BB BF, FF FE or FE FF select the encoding and are
 // dropped; without a mark the bytes are UTF-8. With a given encoding only that encoding's mark
-// is dropped. Bytes that are not valid in the chosen encoding are decoded as Windows-1252.
-// Throws PelkoError when the file cannot be opened or read.
-QString GetFileToString(const QString &path, TextEncoding encoding = TextEncoding::Detect);
+// is dropped. UTF-8 that is not valid is decoded as Windows-1252 instead. In UTF-16, half a
+// surrogate pair (or a last byte without its pair) becomes U+FFFD and the rest is read as it
+// stands; `mendedLines`, when given, receives the lines that held one (counted from 1, lines
+// ending at CR LF, CR or LF). Throws PelkoError when the file cannot be opened or read.
+QString GetFileToString(const QString &path, TextEncoding encoding = TextEncoding::Detect,
+                        QList<int> *mendedLines = nullptr);
 
 // Decodes bytes as GetFileToString does; exposed for data that is already in memory.
-QString DecodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding::Detect);
+QString DecodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding::Detect,
+                   QList<int> *mendedLines = nullptr);
 
 // Writes the encoding's byte-order mark, then every line of `text` followed by LF. Lines end at
-// CR LF, CR or LF; a NUL ends the text. The file is replaced only once the new one is complete.
+// CR LF, CR or LF; a NUL is dropped as if it had never been there, and what follows it is
+// written. The file is replaced only once the new one is complete.
 // Throws PelkoError when the file cannot be written.
 void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8);
 

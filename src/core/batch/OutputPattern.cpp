@@ -3,6 +3,8 @@
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr int RowNumber = -2;
@@ -11,6 +13,27 @@ constexpr int Literal = -1;
 bool UnsafeInFileName(QChar c)
 {
     return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c);
+}
+
+// Whether `path` names something below `folder` (both cleaned; "." the current folder).
+bool Inside(const QString &folder, const QString &path)
+{
+    QStringView rest(path);
+    if (folder == u".") {
+        // Not QDir::isAbsolutePath: it takes ":name" for one of Qt's resources.
+        if (path.startsWith(u'/'))
+            return false;
+    } else if (folder == u"/") {
+        if (!path.startsWith(u'/'))
+            return false;
+        rest = rest.sliced(1);
+    } else {
+        if (!path.startsWith(folder) || path.size() <= folder.size() || path.at(folder.size()) != u'/')
+            return false;
+        rest = rest.sliced(folder.size() + 1);
+    }
+    // A cleaned path keeps ".." only at its start.
+    return !rest.isEmpty() && rest != u"." && rest != u".." && !rest.startsWith(u"../");
 }
 
 } // namespace
@@ -22,7 +45,9 @@ QString FileNameSafe(const QString &field)
         if (UnsafeInFileName(c))
             c = u'_';
     }
-    if (!safe.isEmpty() && std::all_of(safe.cbegin(), safe.cend(), [](QChar c) { return c == u'.'; }))
+    if (safe.isEmpty())
+        return QStringLiteral("_");
+    if (std::all_of(safe.cbegin(), safe.cend(), [](QChar c) { return c == u'.'; }))
         safe.fill(u'_');
     return safe;
 }
@@ -57,6 +82,11 @@ OutputPattern::OutputPattern(const QString &pattern, const QStringList &columns)
         m_pieces.append({QString(), column});
         at = close + 1;
     }
+    const QString lead =
+        !m_pieces.isEmpty() && m_pieces.first().column == Literal ? m_pieces.first().literal : QString();
+    const qsizetype slash = lead.lastIndexOf(u'/');
+    m_folder = slash < 0 ? QStringLiteral(".")
+                         : QDir::cleanPath(slash == 0 ? QStringLiteral("/") : lead.left(slash));
 }
 
 QString OutputPattern::pathFor(int row, const QStringList &fields) const
@@ -70,5 +100,11 @@ QString OutputPattern::pathFor(int row, const QStringList &fields) const
         else
             path += FileNameSafe(fields.value(piece.column));
     }
+    if (!Inside(m_folder, QDir::cleanPath(path)))
+        throw PelkoError(
+            QStringLiteral("Row %1 would write \"%2\", which is not inside the folder \"%3\" that the "
+                           "output pattern names: a pattern's \"..\" may not lead out of it.")
+                .arg(row)
+                .arg(path, m_folder));
     return path;
 }

@@ -35,6 +35,12 @@ TemplateFinding Unreadable(const QString &part, const QString &message)
 QString UnclosedMessage(QStringView paragraph, const WrittenReference &reference)
 {
     const QString quoted = QuotedReference(paragraph, reference);
+    if (reference.stop < paragraph.size() && paragraph.at(reference.stop) != u'[') {
+        const qsizetype length = paragraph.at(reference.stop).isHighSurrogate() ? 2 : 1;
+        return QStringLiteral("%1 is not closed: \"%2\" follows the name, where a build needs \"]\", a "
+                              "blank or a tab, so a build leaves it as written.")
+            .arg(quoted, paragraph.mid(reference.stop, length).toString());
+    }
     if (reference.stop < paragraph.size())
         return QStringLiteral("%1 is not closed: a \"]\" is missing before the next \"[\". A build takes "
                               "everything up to the next \"]\" as one reference.")

@@ -56,6 +56,26 @@ int ReferenceNames::knownNameAt(QStringView paragraph, qsizetype nameStart) cons
     return -1;
 }
 
+int ReferenceNames::knownNameCutShortAt(QStringView paragraph, qsizetype nameStart) const
+{
+    int longest = -1;
+    for (int index = 0; index < m_loweredNames.size(); ++index) {
+        const QString &name = m_loweredNames.at(index);
+        const qsizetype after = nameStart + name.size();
+        if (after >= paragraph.size() || IsReferenceSeparator(paragraph.at(after)) ||
+            IsNameCharacter(paragraph.at(after)))
+            continue;
+        if (longest >= 0 && m_loweredNames.at(longest).size() >= name.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < name.size() && same; ++i)
+            same = paragraph.at(nameStart + i).toLower() == name.at(i);
+        if (same)
+            longest = index;
+    }
+    return longest;
+}
+
 QList<WrittenReference> ReferenceNames::find(QStringView paragraph) const
 {
     QList<WrittenReference> references;
@@ -75,6 +95,14 @@ QList<WrittenReference> ReferenceNames::find(QStringView paragraph) const
             }
             if (nameEnd == nameStart ||
                 (nameEnd < paragraph.size() && !IsReferenceSeparator(paragraph.at(nameEnd)))) {
+                // "[clientname, see you": the author's reference, which a build passes by.
+                reference.known = knownNameCutShortAt(paragraph, nameStart);
+                if (reference.known >= 0) {
+                    nameEnd = nameStart + m_loweredNames.at(reference.known).size();
+                    reference.name = paragraph.mid(nameStart, nameEnd - nameStart).toString();
+                    reference.stop = nameEnd;
+                    references.append(reference);
+                }
                 position = nameStart;
                 continue;
             }

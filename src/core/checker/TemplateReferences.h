@@ -20,7 +20,7 @@ struct KnownNames {
 struct WrittenReference {
     qsizetype start = 0; // the "["
     // One past its last character: after the "]", or where an unclosed one gives out (the
-    // paragraph's end, or the next "[").
+    // paragraph's end, the next "[", or the character after a known name that cannot follow it).
     qsizetype stop = 0;
     bool closed = false;
     QString name;          // as written
@@ -36,7 +36,8 @@ struct WrittenReference {
 // engine. Any other name counts only when it looks like one: a letter, then letters, digits, "_"
 // or "-", then a blank, a tab or "]" (so "[1]", "[ ]" and "a[href=x]" are no references). A
 // reference is closed by the first "]" after its name, unless another "[" or the paragraph's end
-// comes first.
+// comes first. A known name followed by anything else that cannot go on a name ("[clientname,")
+// is an unclosed reference that stops there.
 class ReferenceNames
 {
 public:
@@ -51,6 +52,9 @@ public:
 
 private:
     int knownNameAt(QStringView paragraph, qsizetype nameStart) const;
+    // The longest known name at `nameStart` followed by a character that is neither a separator
+    // nor one that could make the name longer; -1 for none.
+    int knownNameCutShortAt(QStringView paragraph, qsizetype nameStart) const;
 
     QStringList m_names;        // variables then lists
     QStringList m_loweredNames; // each code unit lowered on its own, as the engine compares

@@ -18,9 +18,9 @@ bool holdsNameValueLine(const QStringList &lines)
 
 } // namespace
 
-NameValueList ReadProjectFile(const QString &path)
+NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines)
 {
-    const QString text = GetFileToString(path);
+    const QString text = GetFileToString(path, TextEncoding::Detect, mendedLines);
     if (text.isEmpty())
         return {};
     // Checked on the whole text before it is split: the lines alone would not show a NUL.

@@ -11,8 +11,9 @@
 // a project without answers, and only such a file gives an empty list. A file that is not a
 // project is refused whole: one holding a NUL character (a binary file), or one holding no
 // name=value line. Throws PelkoError naming the file and the reason when it is refused or cannot
-// be read.
-NameValueList ReadProjectFile(const QString &path);
+// be read. In UTF-16, a code unit that is no text is read as U+FFFD and its line (counted from
+// 1) goes to `mendedLines`.
+NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines = nullptr);
 
 // Writes UTF-16 little-endian after the mark FF FE, every line ended by LF; an empty list is the
 // mark alone. An existing file is replaced only once the new one is complete. Throws PelkoError.

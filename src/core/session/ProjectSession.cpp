@@ -166,16 +166,18 @@ void ProjectSession::setUnsavedChanges(bool unsaved)
     emit unsavedChangesChanged(unsaved);
 }
 
-void ProjectSession::loadProject(const QString &path)
+QList<int> ProjectSession::loadProject(const QString &path)
 {
     // Read before anything changes: a file that cannot be read costs no answers.
-    const NameValueList answers = path.isEmpty() ? NameValueList() : ReadProjectFile(path);
+    QList<int> mendedLines;
+    const NameValueList answers = path.isEmpty() ? NameValueList() : ReadProjectFile(path, &mendedLines);
     // Only an empty file reads as an empty list (ProjectFile.h).
     m_projectFileWasEmpty = !path.isEmpty() && answers.isEmpty();
     setAnswers(answers);
     setPlace({});
     setUnsavedChanges(false);
     setProjectPath(path);
+    return mendedLines;
 }
 
 void ProjectSession::saveProject(const QString &path)

@@ -105,7 +105,9 @@ public:
     // changes. Otherwise its lines become the answers, the first question is current and nothing
     // is unsaved. An empty path starts a new project without answers. A file that is not a
     // project (ProjectFile.h) is refused the same way.
-    void loadProject(const QString &path);
+    // Returns the lines of the file (counted from 1) where UTF-16 that was no text was read as
+    // U+FFFD, for a warning.
+    QList<int> loadProject(const QString &path);
     // The project loaded last was an empty file: a project without answers, though not a new
     // one. False after a save, a new project or clear().
     bool projectFileWasEmpty() const { return m_projectFileWasEmpty; }

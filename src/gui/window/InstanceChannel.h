@@ -25,6 +25,12 @@ public:
     enum class Role { HandedOver, Listening, Alone };
     Role HandOverOrListen(const QStringList &paths);
 
+    // A message is its length (4 bytes, most significant first), then each path's bytes in the
+    // file system's encoding followed by a NUL. The longest taken is far more than a command line
+    // can carry; a longer one is refused before it is read, and a message is read as it comes,
+    // never from its start again.
+    static constexpr quint32 MaxMessageBytes = 4 * 1024 * 1024;
+
 signals:
     // Another start of the program handed over these paths (absolute, possibly none).
     void PathsReceived(const QStringList &paths);

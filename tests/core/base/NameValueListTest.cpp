@@ -17,8 +17,9 @@ private slots:
         QTest::newRow("CR") << QStringLiteral("a\rb") << QStringList{"a", "b"};
         QTest::newRow("LF CR is two breaks") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
         QTest::newRow("empty lines kept") << QStringLiteral("\n\na") << QStringList{"", "", "a"};
-        QTest::newRow("NUL ends") << QStringLiteral("a\nb") + QChar(0) + QStringLiteral("\nc")
-                                  << QStringList{"a", "b"};
+        // A NUL is no line break and no end: it stays in its line for the writer to drop.
+        QTest::newRow("NUL ends nothing") << QStringLiteral("a\nb") + QChar(0) + QStringLiteral("x\nc")
+                                          << QStringList{"a", QStringLiteral("b") + QChar(0) + u'x', "c"};
         QTest::newRow("empty") << QString() << QStringList{};
     }
 

@@ -66,17 +66,18 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
         QTest::newRow("utf-16 mark only") << QByteArray("\xFF\xFE") << QString();
-        QTest::newRow("no-break space after the mark is text")
-            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << QStringLiteral("\uFEFFa");
-        QTest::newRow("utf-16 no-break space after the mark is text")
-            << QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6) << QStringLiteral("\uFEFFa");
-        QTest::newRow("utf-16 of an odd length falls back to 1252")
-            << QByteArray("\xFF\xFE" "A\0B", 5) << QStringLiteral("A") + QChar(0) + QStringLiteral("B");
-        // Half a surrogate pair is no UTF-16 text, and would not survive being written again.
-        QTest::newRow("utf-16 with a lone surrogate falls back to 1252") << QByteArray("\xFF\xFE"
-                                                                                       "a\0\x61\xDD",
-                                                                                       6)
-                                                                         << QStringLiteral("a\0a\u00DD");
+        QTest::newRow("no-break space after the mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                             "a")
+                                                               << QStringLiteral("\uFEFFa");
+        QTest::newRow("utf-16 no-break space after the mark is text") << QByteArray("\xFF\xFE\xFF\xFE"
+                                                                                    "a\0",
+                                                                                    6)
+                                                                      << QStringLiteral("\uFEFFa");
+        // UTF-16 that is no text costs the bad code unit alone, never the whole file.
+        QTest::newRow("utf-16 of an odd length: the last byte is U+FFFD")
+            << QByteArray::fromHex("fffe 4100 42") << QStringLiteral("A\uFFFD");
+        QTest::newRow("utf-16 with a lone surrogate: it alone is U+FFFD")
+            << QByteArray::fromHex("fffe 6100 61dd 6200") << QStringLiteral("a\uFFFDb");
     }
 
     void readsWithMarkDetection()
@@ -84,6 +85,48 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(GetFileToString(writeBytes(bytes)), text);
+    }
+
+    // Each half of a surrogate pair that has no other half is U+FFFD, and the lines that held one
+    // are named, counted as the lines of a project are.
+    void utf16MendsOnlyTheBadUnits_data()
+    {
+        QTest::addColumn<QString>("units"); // may hold lone surrogates
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lines");
+        const QChar high(0xD83D);
+        const QChar low(0xDE00);
+        QTest::newRow("a pair is a character") << QString(high) + low << QString(high) + low << QList<int>();
+        QTest::newRow("a high half at the end")
+            << QStringLiteral("a=b\nc=d") + high << QStringLiteral("a=b\nc=d\uFFFD") << QList<int>{2};
+        QTest::newRow("a low half first")
+            << QString(low) + QStringLiteral("x") << QStringLiteral("\uFFFDx") << QList<int>{1};
+        QTest::newRow("halves the wrong way round")
+            << QStringLiteral("a\r\nb") + low + high + QStringLiteral("\rc\n\nd") + high + QStringLiteral("e")
+            << QStringLiteral("a\r\nb\uFFFD\uFFFD\rc\n\nd\uFFFDe") << QList<int>{2, 5};
+    }
+
+    void utf16MendsOnlyTheBadUnits()
+    {
+        QFETCH(QString, units);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lines);
+        QByteArray little("\xFF\xFE");
+        QByteArray big("\xFE\xFF");
+        for (const QChar unit : units) {
+            little += char(unit.unicode() & 0xFF);
+            little += char(unit.unicode() >> 8);
+            big += char(unit.unicode() >> 8);
+            big += char(unit.unicode() & 0xFF);
+        }
+        for (const QByteArray &bytes : {little, big}) {
+            QList<int> mended;
+            QCOMPARE(DecodeText(bytes, TextEncoding::Detect, &mended), text);
+            QCOMPARE(mended, lines);
+        }
+        QList<int> mended;
+        QCOMPARE(GetFileToString(writeBytes(little), TextEncoding::Detect, &mended), text);
+        QCOMPARE(mended, lines);
     }
 
     // Megabytes of text go through the paths that make large blocks ready before writing them.
@@ -124,9 +167,14 @@ private slots:
         QTest::newRow("empty lines kept") << QStringLiteral("a\n\n\nb")
                                           << QByteArray("\xEF\xBB\xBF"
                                                         "a\n\n\nb\n");
-        QTest::newRow("NUL ends the text") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")
-                                           << QByteArray("\xEF\xBB\xBF"
-                                                         "ab\n");
+        QTest::newRow("NUL dropped, the rest written")
+            << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\n") + QChar(0) + QStringLiteral("e")
+            << QByteArray("\xEF\xBB\xBF"
+                          "abcd\ne\n");
+        QTest::newRow("NULs beside line ends, as if never there")
+            << QChar(0) + QStringLiteral("a\r") + QChar(0) + QStringLiteral("\nb\r\n") + QChar(0)
+            << QByteArray("\xEF\xBB\xBF"
+                          "a\nb\n");
         QTest::newRow("empty text") << QString() << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("non-ASCII") << QStringLiteral("é") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n");
         // Long texts are encoded in pieces; a pair split between two of them is still one letter.

@@ -138,6 +138,19 @@ private slots:
         QVERIFY2(results.at(3).reason.contains("2 fields"), qPrintable(results.at(3).reason));
     }
 
+    // A NUL in a field is dropped from the document; the rest of the field and of the document stay.
+    void nulInAFieldCutsNothing()
+    {
+        BatchFixture fixture;
+        BatchBuild batch(fixture.request(QByteArray("name,note\nAnn,\"x") + '\0' + "y\"\n", "out/{row}.txt"));
+        const QList<BatchRowResult> results = batch.run();
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().outcome, BatchRowResult::Outcome::Built);
+        const QByteArray document = ReadAll(results.first().outputPath);
+        QVERIFY2(document.contains(", ANN!\nxy\nOslo "), document.constData());
+        QVERIFY(!document.contains('\0'));
+    }
+
     // Problems of the whole batch are found before any row is built.
     void refusedBeforeBuilding_data()
     {
@@ -155,6 +168,9 @@ private slots:
                                            << "no variable name";
         QTest::newRow("pattern names no column") << QByteArray("name\nx\n") << "{client}.txt"
                                                  << "{client}";
+        QTest::newRow("a row's path leaves the folder")
+            << QByteArray("name\nx\n") << "out/{name}/../../../escape-{row}.txt"
+            << "Row 1 would write";
     }
 
     void refusedBeforeBuilding()

@@ -92,9 +92,10 @@ private slots:
         QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n")
                                << QByteArray("\xEF\xBB\xBF"
                                              "a\nb\n");
-        QTest::newRow("NUL cuts") << QStringLiteral("a\nb") + QChar(u'\0') + QStringLiteral("c")
-                                  << QByteArray("\xEF\xBB\xBF"
-                                                "a\nb\n");
+        QTest::newRow("NUL dropped, nothing cut")
+            << QStringLiteral("a\nb") + QChar(u'\0') + QStringLiteral("c")
+            << QByteArray("\xEF\xBB\xBF"
+                          "a\nbc\n");
         QTest::newRow("filled to nothing") << QString() << QByteArray("\xEF\xBB\xBF");
     }
 

@@ -65,8 +65,7 @@ private slots:
             << QStringList() << QString();
         QTest::newRow("brackets that are no references")
             << "Note.txt"
-            << "See [1], tick [ ], a[href=x], [Note: later], [clientname:x] and [ x]." << QStringList()
-            << QString();
+            << "See [1], tick [ ], a[href=x], [Note: later] and [ x]." << QStringList() << QString();
         QTest::newRow("a name nobody defines")
             << "Note.txt"
             << "Dear [clientnam capwords], [clientnames]"
@@ -114,6 +113,22 @@ private slots:
             << "Note.txt"
             << "[clientname caps and [clientcity]" << QStringList{"unclosed-reference 1 [clientname caps and"}
             << "a \"]\" is missing before the next \"[\"";
+        QTest::newRow("cut short by punctuation")
+            << "Note.txt"
+            << "Dear [clientname, see you soon" << QStringList{"unclosed-reference 1 [clientname"}
+            << "\",\" follows the name";
+        QTest::newRow("cut short, a \"]\" further on")
+            << "Note.txt"
+            << "[clientcity's [clientname]" << QStringList{"unclosed-reference 1 [clientcity"}
+            << "\"'\" follows the name";
+        QTest::newRow("cut short by a colon")
+            << "Note.txt"
+            << "[clientname:x]" << QStringList{"unclosed-reference 1 [clientname"}
+            << "\":\" follows the name";
+        QTest::newRow("a longer name is no cut-short reference")
+            << "Note.txt"
+            << "[clientnames] [clientname-x, y] (Lee [2001], Roe [a, b])"
+            << QStringList{"unknown-name 1 [clientnames]"} << QString();
         QTest::newRow("the lines are counted")
             << "Note.txt"
             << "one\r\ntwo\rthree [x]\nfour [y]" << QStringList{"unknown-name 3 [x]", "unknown-name 4 [y]"}

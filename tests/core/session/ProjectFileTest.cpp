@@ -67,6 +67,18 @@ private slots:
                  QStringLiteral("Shop pages\r\nOrder tracking\r\n"));
     }
 
+    // Half a surrogate pair costs one character: the other answers stay, the line is named.
+    void loneSurrogateCostsOneCharacter()
+    {
+        writeBytes(path(), QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("clientname=Ann\nnote=x") +
+                                                             QChar(0xDC00) + QStringLiteral("y\nplan=go\n")));
+        QList<int> mended;
+        QCOMPARE(ReadProjectFile(path(), &mended),
+                 NameValueList({QStringLiteral("clientname=Ann"), QStringLiteral("note=x\uFFFDy"),
+                                QStringLiteral("plan=go")}));
+        QCOMPARE(mended, QList<int>{2});
+    }
+
     void readsEveryEncodingAndLineEnd_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -2,11 +2,13 @@
 #include "common/TestRegistry.h"
 
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <cstring>
 #include <sys/socket.h>
@@ -42,6 +44,85 @@ private slots:
         QCOMPARE(third.HandOverOrListen({}), InstanceChannel::Role::HandedOver);
         QVERIFY(received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), QStringList());
+    }
+
+    // Messages as another start (or anything else of the user's) may send them: in pieces, at the
+    // longest allowed, too long, or not made of paths. The window takes the good ones whole and
+    // refuses the others without reading them, and goes on listening.
+    void messagesAreBoundedAndReadAsTheyCome_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<QStringList>("expected"); // empty with `refused`
+        QTest::addColumn<bool>("refused");
+        const auto frame = [](const QByteArray &body) {
+            QByteArray length(4, Qt::Uninitialized);
+            qToBigEndian(quint32(body.size()), length.data());
+            return length + body;
+        };
+        QStringList many;
+        QByteArray manyBody;
+        for (int index = 0; manyBody.size() + 100 <= qsizetype(InstanceChannel::MaxMessageBytes); ++index) {
+            many.append(QStringLiteral("/home/ann/projects/%1/").arg(index, 6, 10, QChar(u'0')) +
+                        QString(60, u'x') + QStringLiteral(".pelq"));
+            manyBody += QFile::encodeName(many.last()) + '\0';
+        }
+        QByteArray longest = manyBody;
+        QStringList longestPaths = many;
+        const qsizetype room = qsizetype(InstanceChannel::MaxMessageBytes) - longest.size();
+        longestPaths.append(QString(room - 1, u'y'));
+        longest += QByteArray(room - 1, 'y') + '\0';
+        QTest::newRow("a byte at a time") << frame(QByteArray("/a b.pelq") + '\0' + "/\xC3\xBC.pelq" + '\0')
+                                          << 1 << QStringList{"/a b.pelq", "/ü.pelq"} << false;
+        QTest::newRow("no path") << frame(QByteArray()) << 1 << QStringList() << false;
+        QTest::newRow("thousands of paths in pieces") << frame(manyBody) << 65536 << many << false;
+        QTest::newRow("the longest allowed") << frame(longest) << 1000000 << longestPaths << false;
+        QByteArray tooLong(4, Qt::Uninitialized);
+        qToBigEndian(InstanceChannel::MaxMessageBytes + 1, tooLong.data());
+        QTest::newRow("one byte too long")
+            << tooLong + QByteArray(4096, 'z') << 4096 << QStringList() << true;
+        QTest::newRow("announcing 4 GB") << QByteArray("\xFF\xFF\xFF\xFF") << 4 << QStringList() << true;
+        QTest::newRow("a path without its NUL")
+            << frame(QByteArray("/a.pelq\0/b.pelq")) << 3 << QStringList() << true;
+    }
+
+    void messagesAreBoundedAndReadAsTheyCome()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(int, chunk);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, refused);
+        QTemporaryDir runtime;
+        const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
+        InstanceChannel window(socketPath);
+        QCOMPARE(window.HandOverOrListen({}), InstanceChannel::Role::Listening);
+        QSignalSpy received(&window, &InstanceChannel::PathsReceived);
+
+        QLocalSocket sender;
+        sender.connectToServer(socketPath);
+        QVERIFY(sender.waitForConnected(5000));
+        QSignalSpy closed(&sender, &QLocalSocket::disconnected);
+        // Small pieces each wait for the window to take them; large ones go as the socket takes them.
+        for (qsizetype at = 0; at < message.size() && sender.state() == QLocalSocket::ConnectedState;
+             at += chunk) {
+            sender.write(message.mid(at, chunk));
+            sender.flush();
+            if (chunk < 16 || at + chunk >= message.size())
+                QCoreApplication::processEvents();
+        }
+        if (refused) {
+            QVERIFY(closed.count() > 0 || closed.wait(5000));
+            QCOMPARE(received.count(), 0);
+        } else {
+            QVERIFY(received.count() > 0 || received.wait(5000));
+            QCOMPARE(received.takeFirst().at(0).toStringList(), expected);
+        }
+
+        // The window still takes the next start's paths.
+        InstanceChannel later(socketPath);
+        QCOMPARE(later.HandOverOrListen({QStringLiteral("/next.pelq")}), InstanceChannel::Role::HandedOver);
+        QVERIFY(received.count() > 0 || received.wait(5000));
+        QCOMPARE(received.takeLast().at(0).toStringList(), QStringList{"/next.pelq"});
     }
 
     void socketLeftByACrashedInstanceIsTakenOver()
