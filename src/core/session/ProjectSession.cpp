@@ -129,6 +129,13 @@ bool ProjectSession::isComplete() const
     return m_model && AllQuestionsAnswered(m_model->Questions, m_answers);
 }
 
+bool ProjectSession::checkCompleteness()
+{
+    const bool complete = isComplete();
+    emit completenessChecked(complete);
+    return complete;
+}
+
 QStringList ProjectSession::unansweredVariables() const
 {
     return UnansweredVariables(questions(), m_answers);
@@ -150,6 +157,7 @@ void ProjectSession::loadProject(const QString &path)
     setPlace({});
     setUnsavedChanges(false);
     setProjectPath(path);
+    emit projectLoaded();
 }
 
 void ProjectSession::saveProject(const QString &path)
