@@ -168,6 +168,8 @@ private slots:
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
         MainWindow form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         struct Expected {
             QAbstractButton *button;
             QSize size;
