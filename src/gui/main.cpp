@@ -3,7 +3,7 @@
 #include "core/edition/Configuration.h"
 #include "gui/window/CommandLine.h"
 #include "gui/window/InstanceChannel.h"
-#include "gui/window/MainForm.h"
+#include "gui/window/MainWindow.h"
 #include "gui/window/QtDialogs.h"
 #include "gui/window/Translations.h"
 
@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     if (channel.HandOverOrListen(projects) == InstanceChannel::Role::HandedOver)
         return 0;
 
-    TPelkoMainForm window(baseDir, std::make_unique<QtDialogs>());
+    MainWindow window(baseDir, std::make_unique<QtDialogs>());
     if (window.terminationRequested())
         return 1;
     // The program's icon, which the window carries, for its every window and dialog.
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         front->raise();
         front->activateWindow();
         for (const QString &path : paths)
-            window.OpenFileFromOutside(path);
+            window.openFileFromOutside(path);
     });
     window.show();
     // Its keys work from the start, also where no window manager hands it the focus.
@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
         &window,
         [&window, projects] {
             for (const QString &path : projects)
-                window.OpenFileFromOutside(path);
+                window.openFileFromOutside(path);
         },
         Qt::QueuedConnection);
     return app.exec();

@@ -169,6 +169,51 @@ QStringList IncludeRuleViolations(const QString &srcRoot)
     return violations;
 }
 
+// Every include that couples the window's widgets: a file that includes an implementation
+// (a .cpp), and a widget of gui/window (a class there on QWidget or on one of its kin) that
+// includes another widget's header. Only the main window, which arranges them, knows them all.
+QStringList WidgetCouplings(const QString &srcRoot)
+{
+    // A plain string literal: moc reads this file too and does not know raw strings.
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]"),
+                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression widgetClass(
+        QStringLiteral(
+            R"(^class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:QWidget|QMainWindow|QFrame|TAniCallout)\b)"),
+        QRegularExpression::MultilineOption);
+    const QString windowFolder = srcRoot + QStringLiteral("/gui/window");
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QSet<QString> widgets;
+    for (const QFileInfo &header : QDir(windowFolder).entryInfoList({"*.h"}, QDir::Files)) {
+        const QRegularExpressionMatch match = widgetClass.match(read(header.filePath()));
+        if (match.hasMatch() && match.captured(1) == header.baseName() && header.baseName() != u"MainWindow")
+            widgets.insert(header.baseName());
+    }
+    QStringList couplings;
+    QDirIterator files(srcRoot, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = QDir(srcRoot).relativeFilePath(path);
+        const QString own = QFileInfo(path).baseName();
+        const bool isWidget = relative.startsWith(u"gui/window/") && widgets.contains(own);
+        QRegularExpressionMatchIterator it = include.globalMatch(read(path));
+        while (it.hasNext()) {
+            const QString header = it.next().captured(1);
+            const QFileInfo included(header);
+            const bool implementation = header.endsWith(u".cpp");
+            const bool otherWidget = header.startsWith(u"gui/window/") &&
+                                     widgets.contains(included.baseName()) && included.baseName() != own;
+            if (implementation || (isWidget && otherWidget))
+                couplings.append(relative + QStringLiteral(": ") + header);
+        }
+    }
+    couplings.sort();
+    return couplings;
+}
+
 QStringList GuiHeaderDirs()
 {
     return QString::fromUtf8(PELKO_GUI_HEADER_DIRS).split(u'|', Qt::SkipEmptyParts);
@@ -215,11 +260,11 @@ private slots:
         WriteFile(src + "/core/base/Text.h", "#include <QString>\n");
         WriteFile(src + "/core/engine/Engine.cpp", "#include \"core/base/Text.h\"\n"
                                                    "#include \"core/session/ProjectSession.h\"\n"
-                                                   "#  include \"gui/window/MainForm.h\"\n"
+                                                   "#  include \"gui/window/MainWindow.h\"\n"
                                                    "#include <QWidget>\n#include <QtGui/QColor>\n");
         WriteFile(src + "/cli/main.cpp", "#include \"core/engine/Engine.h\"\n#include <QPixmap>\n");
         WriteFile(src + "/gui/controls/Button.cpp",
-                  "#include \"gui/window/MainForm.h\"\n#include <QWidget>\n");
+                  "#include \"gui/window/MainWindow.h\"\n#include <QWidget>\n");
         WriteFile(src + "/gui/window/MainForm.cpp", "#include \"core/engine/Engine.h\"\n"
                                                     "#include \"gui/controls/Button.h\"\n");
         WriteFile(src + "/plugins/x/Thing.cpp", "\n");
@@ -230,8 +275,8 @@ private slots:
                      "core/engine/Engine.cpp: <QWidget>",
                      "core/engine/Engine.cpp: <QtGui/QColor>",
                      "core/engine/Engine.cpp: core/session/ProjectSession.h",
-                     "core/engine/Engine.cpp: gui/window/MainForm.h",
-                     "gui/controls/Button.cpp: gui/window/MainForm.h",
+                     "core/engine/Engine.cpp: gui/window/MainWindow.h",
+                     "gui/controls/Button.cpp: gui/window/MainWindow.h",
                      "plugins/x/Thing.cpp: folder has no row in the layer table",
                  }));
     }
@@ -280,6 +325,34 @@ private slots:
                 "core/base/B.h: core/base/A.h leads back to core/base/B.h",
                 "core/builders/Document.cpp: core/builders/Factory.h leads back to core/builders/Document.h",
             }));
+    }
+
+    void windowWidgetsKeepToThemselves()
+    {
+        const QStringList couplings = WidgetCouplings(QStringLiteral(PELKO_SOURCE_DIR "/src"));
+        QVERIFY2(couplings.isEmpty(), qPrintable(couplings.join(u'\n')));
+    }
+
+    // The check itself: two widgets, a main window that may know both, and a plain helper.
+    void widgetCouplingsAreFound()
+    {
+        QTemporaryDir root;
+        const QString src = root.path();
+        WriteFile(src + "/gui/window/Panel.h", "class Panel : public QWidget\n{\n};\n");
+        WriteFile(src + "/gui/window/Bar.h", "class Bar : public TAniCallout\n{\n};\n");
+        WriteFile(src + "/gui/window/MainWindow.h", "class MainWindow : public QMainWindow\n{\n};\n");
+        WriteFile(src + "/gui/window/Helper.h", "class Helper\n{\n};\n");
+        WriteFile(src + "/gui/window/Panel.cpp", "#include \"gui/window/Panel.h\"\n"
+                                                 "#include \"gui/window/Bar.h\"\n"
+                                                 "#include \"gui/window/Helper.h\"\n");
+        WriteFile(src + "/gui/window/Bar.cpp",
+                  "#include \"gui/window/Bar.h\"\n#include \"gui/window/Panel.cpp\"\n");
+        WriteFile(src + "/gui/window/MainWindow.cpp", "#include \"gui/window/Panel.h\"\n"
+                                                      "#include \"gui/window/Bar.h\"\n");
+        QCOMPARE(WidgetCouplings(src), (QStringList{
+                                           "gui/window/Bar.cpp: gui/window/Panel.cpp",
+                                           "gui/window/Panel.cpp: gui/window/Bar.h",
+                                       }));
     }
 
     void coreAndCommandLineLinkNoWidgets_data()

@@ -1,5 +1,7 @@
 #include "common/TestRegistry.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef PELKO_GUI_TESTS
@@ -24,6 +26,11 @@ int main(int argc, char *argv[])
     qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
 #endif
     TestApplication app(argc, argv);
+    // Settings a test writes (the window's size and place) stay in a folder of the run's own,
+    // never among the user's.
+    QTemporaryDir settingsFolder;
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settingsFolder.path());
     // "tests SomeTestClass [functions and options]" runs that class alone; otherwise every class
     // runs with the arguments given.
     std::vector<std::unique_ptr<QObject>> tests;

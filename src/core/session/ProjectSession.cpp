@@ -148,6 +148,13 @@ bool ProjectSession::isComplete() const
     return m_model && AllQuestionsAnswered(m_model->Questions, m_answers);
 }
 
+bool ProjectSession::checkCompleteness()
+{
+    const bool complete = isComplete();
+    emit completenessChecked(complete);
+    return complete;
+}
+
 QStringList ProjectSession::unansweredVariables() const
 {
     return UnansweredVariables(questions(), m_answers);
@@ -177,6 +184,7 @@ QList<int> ProjectSession::loadProject(const QString &path)
     setPlace({});
     setUnsavedChanges(false);
     setProjectPath(path);
+    emit projectLoaded();
     return mendedLines;
 }
 

@@ -85,6 +85,9 @@ public:
     bool recordAnswer(const QString &text);
     // Every question has a non-blank answer. False without a model.
     bool isComplete() const;
+    // isComplete() that the views hear of (completenessChecked): the commands for a complete
+    // project follow the check, not each keystroke, so they hold still while an answer is edited.
+    bool checkCompleteness();
     // The variables still without an answer, in question order (each once).
     QStringList unansweredVariables() const;
     // The answers their question's check refuses (core/wizard/InvalidAnswers.h), in question
@@ -126,6 +129,10 @@ signals:
     void answersChanged();
     void unsavedChangesChanged(bool unsaved);
     void projectPathChanged(const QString &path);
+    // loadProject replaced the answers and made the first question current, also when the
+    // place and the path stay what they were.
+    void projectLoaded();
+    void completenessChecked(bool complete);
     void lastSavedDocumentChanged(const QString &path);
 
 private:

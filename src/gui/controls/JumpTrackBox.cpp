@@ -21,7 +21,6 @@ constexpr int SliderSteps = 1000;
 // What the box takes when typed: six digits either way, far beyond any series of questions.
 constexpr double TypedLimit = 999999.0;
 
-const QColor FrameColor(0xC3, 0xC3, 0xC3);
 const QColor FocusColor(47, 128, 237);
 
 // The number box inside the frame: it takes any number typed, steps within the slider's span
@@ -245,8 +244,10 @@ void TJumpTrackBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool focused = m_numberBox->hasFocus() || isSliderShown();
-    painter.setPen(QPen(focused && isEnabled() ? FocusColor : FrameColor, 1));
-    painter.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0xF4, 0xF4, 0xF4));
+    // The box's surface and frame come from the palette, so its number stays readable on a dark one.
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(QPen(focused && isEnabled() ? FocusColor : palette().color(group, QPalette::Mid), 1));
+    painter.setBrush(palette().color(group, isEnabled() ? QPalette::Base : QPalette::Window));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }
 

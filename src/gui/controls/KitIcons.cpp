@@ -1,5 +1,12 @@
 #include "gui/controls/KitIcons.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QSvgRenderer>
+
 // The icons live in a static library, where nothing else would pull their resource in.
 static void EnsureKitIconsLoaded()
 {
@@ -10,8 +17,44 @@ static void EnsureKitIconsLoaded()
     Q_UNUSED(loaded);
 }
 
+namespace {
+
+// The icons' outlines are drawn in a dark grey that a dark window would swallow; on a dark
+// palette they take a light grey instead. Their accent colours read on either.
+const QByteArray OutlineColour = QByteArrayLiteral("#4b5563");
+const QByteArray OutlineOnDark = QByteArrayLiteral("#c9ced6");
+
+bool PaletteIsDark()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+QIcon RecolouredIcon(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon(path);
+    QByteArray svg = file.readAll();
+    svg.replace(OutlineColour, OutlineOnDark);
+    QSvgRenderer renderer(svg);
+    QIcon icon;
+    // Sharp at the sizes the kit shows (16 and 32) on ordinary and doubled pixel densities.
+    for (const int side : {16, 32, 64, 128}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
 QIcon KitIcon(const QString &name)
 {
     EnsureKitIconsLoaded();
-    return QIcon(QStringLiteral(":/controls/icons/%1.svg").arg(name));
+    const QString path = QStringLiteral(":/controls/icons/%1.svg").arg(name);
+    return PaletteIsDark() ? RecolouredIcon(path) : QIcon(path);
 }

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -23,29 +24,29 @@ ButtonKind KindOf(TMsgDlgBtn button)
 {
     switch (button) {
     case TMsgDlgBtn::mbYes:
-        return {QStringLiteral("Yes"), 6};
+        return {QCoreApplication::translate("MessageDialogEx", "Yes"), 6};
     case TMsgDlgBtn::mbNo:
-        return {QStringLiteral("No"), 7};
+        return {QCoreApplication::translate("MessageDialogEx", "No"), 7};
     case TMsgDlgBtn::mbOK:
-        return {QStringLiteral("OK"), 1};
+        return {QCoreApplication::translate("MessageDialogEx", "OK"), 1};
     case TMsgDlgBtn::mbCancel:
-        return {QStringLiteral("Cancel"), 2};
+        return {QCoreApplication::translate("MessageDialogEx", "Cancel"), 2};
     case TMsgDlgBtn::mbAbort:
-        return {QStringLiteral("Abort"), 3};
+        return {QCoreApplication::translate("MessageDialogEx", "Abort"), 3};
     case TMsgDlgBtn::mbRetry:
-        return {QStringLiteral("Retry"), 4};
+        return {QCoreApplication::translate("MessageDialogEx", "Retry"), 4};
     case TMsgDlgBtn::mbIgnore:
-        return {QStringLiteral("Ignore"), 5};
+        return {QCoreApplication::translate("MessageDialogEx", "Ignore"), 5};
     case TMsgDlgBtn::mbAll:
-        return {QStringLiteral("All"), 12};
+        return {QCoreApplication::translate("MessageDialogEx", "All"), 12};
     case TMsgDlgBtn::mbNoToAll:
-        return {QStringLiteral("No to all"), 13};
+        return {QCoreApplication::translate("MessageDialogEx", "No to all"), 13};
     case TMsgDlgBtn::mbYesToAll:
-        return {QStringLiteral("Yes to all"), 14};
+        return {QCoreApplication::translate("MessageDialogEx", "Yes to all"), 14};
     case TMsgDlgBtn::mbHelp:
-        return {QStringLiteral("Help"), 9};
+        return {QCoreApplication::translate("MessageDialogEx", "Help"), 9};
     case TMsgDlgBtn::mbClose:
-        return {QStringLiteral("Close"), 8};
+        return {QCoreApplication::translate("MessageDialogEx", "Close"), 8};
     }
     throw PelkoError(QStringLiteral("Unsupported button"));
 }
@@ -60,17 +61,21 @@ AlertLook LookOf(TMsgDlgType type, const QString &message)
 {
     switch (type) {
     case TMsgDlgType::mtWarning:
-        return {QStringLiteral("warning"), QStringLiteral("Warning"), message};
+        return {QStringLiteral("warning"), QCoreApplication::translate("MessageDialogEx", "Warning"),
+                message};
     case TMsgDlgType::mtError:
-        return {QStringLiteral("error"), QStringLiteral("Error"), message};
+        return {QStringLiteral("error"), QCoreApplication::translate("MessageDialogEx", "Error"), message};
     case TMsgDlgType::mtInformation:
-        return {QStringLiteral("information"), QStringLiteral("Information"), message};
+        return {QStringLiteral("information"), QCoreApplication::translate("MessageDialogEx", "Information"),
+                message};
     case TMsgDlgType::mtConfirmation:
-        return {QStringLiteral("question"), QStringLiteral("Confirmation"), message};
+        return {QStringLiteral("question"), QCoreApplication::translate("MessageDialogEx", "Confirmation"),
+                message};
     case TMsgDlgType::mtCustom: {
         const qsizetype bar = message.indexOf(u'|');
         if (bar < 0)
-            return {QStringLiteral("information"), QStringLiteral("Confirmation"), message};
+            return {QStringLiteral("information"),
+                    QCoreApplication::translate("MessageDialogEx", "Confirmation"), message};
         return {QStringLiteral("information"), message.left(bar), message.mid(bar + 1)};
     }
     }
@@ -151,7 +156,8 @@ std::unique_ptr<QMessageBox> TMessageDialogEx::CreateAlert(const QString &AMessa
     }
     box->setEscapeButton(EscapeButtonOf(*box, AButtons));
     if (withDoNotShowCheckBox)
-        box->setCheckBox(new QCheckBox(QStringLiteral("Do not show again"), box.get()));
+        box->setCheckBox(
+            new QCheckBox(QCoreApplication::translate("MessageDialogEx", "Do not show again"), box.get()));
     return box;
 }
 

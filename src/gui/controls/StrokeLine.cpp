@@ -27,5 +27,6 @@ void TStrokeLine::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_strokeOpacity);
     const double x = width() / 2.0;
-    painter.fillRect(QRectF(x - m_strokeThickness / 2.0, 0, m_strokeThickness, height()), Qt::black);
+    painter.fillRect(QRectF(x - m_strokeThickness / 2.0, 0, m_strokeThickness, height()),
+                     palette().color(QPalette::WindowText));
 }

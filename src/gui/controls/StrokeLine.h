@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
-// A vertical line through the middle of its widget whose stroke thickness can be animated
-// (the property "strokeThickness"), so a thin divider can swell to show that it is clickable.
+// A vertical line through the middle of its widget, in the palette's text colour, whose stroke thickness can
+// be animated (the property "strokeThickness"), so a thin divider can swell to show that it is clickable.
 class TStrokeLine : public QWidget
 {
     Q_OBJECT

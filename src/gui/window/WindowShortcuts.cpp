@@ -3,6 +3,7 @@
 #include "gui/controls/AniCallout.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QShortcut>
 #include <QStringList>
 
@@ -11,7 +12,8 @@ QString TooltipWithKeys(const QString &action, const QList<QKeySequence> &keys)
     QStringList names;
     for (const QKeySequence &key : keys)
         names.append(key.toString(QKeySequence::NativeText));
-    return QStringLiteral("%1 (%2)").arg(action, names.join(QStringLiteral(" or ")));
+    return QCoreApplication::translate("WindowShortcuts", "%1 (%2)")
+        .arg(action, names.join(QCoreApplication::translate("WindowShortcuts", " or ")));
 }
 
 bool AnyCalloutOpen(const QWidget *window)
@@ -28,7 +30,8 @@ void ConnectButtonShortcut(QWidget *window, QAbstractButton *button, const QList
     auto *shortcut = new QShortcut(window);
     shortcut->setKeys(keys);
     QObject::connect(shortcut, &QShortcut::activated, button, [window, button] {
-        if (!AnyCalloutOpen(window))
+        // The owner may be a part of the window: the pop-ups are the whole window's.
+        if (!AnyCalloutOpen(window->window()))
             button->click();
     });
     button->setToolTip(TooltipWithKeys(action, keys.mid(0, 1)));

@@ -16,7 +16,7 @@ QString TooltipWithKeys(const QString &action, const QList<QKeySequence> &keys);
 // window's shortcuts wait until it is closed.
 bool AnyCalloutOpen(const QWidget *window);
 
-// Makes `keys` (anywhere in `window`) press `button`, except while a pop-up panel is open; a
-// disabled button ignores them. The tooltip names the action and the first of `keys`.
+// Makes `keys` (anywhere in the window of `window`, which owns the shortcut) press `button`, except while a
+// pop-up panel is open; a disabled button ignores them. The tooltip names the action and the first of `keys`.
 void ConnectButtonShortcut(QWidget *window, QAbstractButton *button, const QList<QKeySequence> &keys,
                            const QString &action);

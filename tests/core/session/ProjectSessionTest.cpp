@@ -106,6 +106,22 @@ private slots:
         QVERIFY(session.isComplete());
     }
 
+    // The views hear of a completeness check with its outcome, and of nothing else it does.
+    void completenessCheckIsHeard()
+    {
+        ProjectSession session;
+        session.setQuestionModel(ParseQuestionModel("(A)\na=A?\n"));
+        QSignalSpy checked(&session, &ProjectSession::completenessChecked);
+        QSignalSpy answers(&session, &ProjectSession::answersChanged);
+        QVERIFY(!session.checkCompleteness());
+        session.setAnswers(NameValueList({"a=1"}));
+        QVERIFY(session.checkCompleteness());
+        QCOMPARE(checked.count(), 2);
+        QCOMPARE(checked.at(0).at(0).toBool(), false);
+        QCOMPARE(checked.at(1).at(0).toBool(), true);
+        QCOMPARE(answers.count(), 1);
+    }
+
     void projectThatCannotBeReadChangesNothing()
     {
         QTemporaryDir dir;
@@ -115,7 +131,9 @@ private slots:
         QVERIFY(session.setQueuePosition(4));
         session.setUnsavedChanges(true);
 
+        QSignalSpy loaded(&session, &ProjectSession::projectLoaded);
         QVERIFY_THROWS_EXCEPTION(PelkoError, session.loadProject(dir.filePath("missing.pelq")));
+        QCOMPARE(loaded.count(), 0);
         QCOMPARE(session.answers().lines(), QStringList{"q1=kept"});
         QCOMPARE(session.queuePosition(), 4);
         QVERIFY(session.hasUnsavedChanges());
@@ -129,6 +147,9 @@ private slots:
         QCOMPARE(session.answers().lines(), QStringList{"q1=kept"});
         QCOMPARE(session.queuePosition(), 0);
         QCOMPARE(session.projectPath(), dir.filePath("saved.pelq"));
+        // Loaded again where nothing moves, the views still hear that the answers were replaced.
+        session.loadProject(dir.filePath("saved.pelq"));
+        QCOMPARE(loaded.count(), 2);
     }
 
     void fileThatIsNoProjectChangesNothing()

@@ -1,10 +1,10 @@
 #include "gui/controls/AniRectangle.h"
-#include "common/MainFormProbe.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
+#include "common/WindowProbe.h"
 #include "gui/controls/WidgetOpacity.h"
-#include "gui/window/MainForm.h"
+#include "gui/window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -137,15 +137,17 @@ private slots:
     {
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
-        TPelkoMainForm form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
-        TAniRectangle *rectangle = MainFormProbe(form).AniRectangle();
+        MainWindow form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        // The layouts place the controls once the window is shown.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TAniRectangle *rectangle = WindowProbe(form).attentionRectangle();
         QCOMPARE(rectangle->parentWidget(), &form);
         QCOMPARE(rectangle->FadeOutDelay(), 0.05);
         QCOMPARE(rectangle->FadeOutTime(), 0.2);
         QCOMPARE(rectangle->ShapeshiftTime(), 0.3);
-        QCOMPARE(rectangle->AbsoluteRectOf(MainFormProbe(form).bbNewProject()), QRectF(8, 0, 78, 81));
-        QCOMPARE(rectangle->AbsoluteRectOf(MainFormProbe(form).rectWorkBackground()),
-                 QRectF(0, 81, 615, 464));
+        QCOMPARE(rectangle->AbsoluteRectOf(WindowProbe(form).newProjectButton()), QRectF(8, 0, 78, 81));
+        QCOMPARE(rectangle->AbsoluteRectOf(WindowProbe(form).workArea()), QRectF(0, 81, 615, 464));
     }
 
     void controlsAreMeasuredInTheRectanglesParent()

@@ -1,11 +1,11 @@
 #include "gui/controls/ImageButton.h"
-#include "common/MainFormProbe.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
+#include "common/WindowProbe.h"
 #include "gui/controls/Image.h"
 #include "gui/controls/WidgetOpacity.h"
-#include "gui/window/MainForm.h"
+#include "gui/window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -167,22 +167,24 @@ private slots:
     {
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\nproject_extension=abc\n");
-        TPelkoMainForm form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        MainWindow form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         struct Expected {
             QAbstractButton *button;
             QSize size;
             int imageMargin;
         };
         const QList<Expected> buttons{
-            {MainFormProbe(form).bbNewProject(), {78, 81}, 14},
-            {MainFormProbe(form).bbLoadProject(), {78, 81}, 14},
-            {MainFormProbe(form).bbSaveProject(), {78, 81}, 14},
-            {MainFormProbe(form).bbBuild(), {78, 81}, 14},
-            {MainFormProbe(form).bbSupport(), {78, 81}, 14},
-            {MainFormProbe(form).bbFAQ(), {78, 81}, 14},
-            {MainFormProbe(form).bbTutorials(), {78, 81}, 14},
-            {MainFormProbe(form).bbPrevious(), {78, 73}, 10},
-            {MainFormProbe(form).bbNext(), {78, 73}, 10},
+            {WindowProbe(form).newProjectButton(), {78, 81}, 14},
+            {WindowProbe(form).openProjectButton(), {78, 81}, 14},
+            {WindowProbe(form).saveProjectButton(), {78, 81}, 14},
+            {WindowProbe(form).buildButton(), {78, 81}, 14},
+            {WindowProbe(form).supportButton(), {78, 81}, 14},
+            {WindowProbe(form).faqButton(), {78, 81}, 14},
+            {WindowProbe(form).tutorialsButton(), {78, 81}, 14},
+            {WindowProbe(form).previousButton(), {78, 73}, 10},
+            {WindowProbe(form).nextButton(), {78, 73}, 10},
         };
         for (const Expected &expected : buttons) {
             auto *button = qobject_cast<TImageButton *>(expected.button);
@@ -195,12 +197,12 @@ private slots:
             QCOMPARE(button->FirstImage()->geometry(),
                      QRect(0, expected.imageMargin, expected.size.width(), 32));
         }
-        QCOMPARE(MainFormProbe(form).imgSaveButton(),
-                 qobject_cast<TImageButton *>(MainFormProbe(form).bbSaveProject())->FirstImage());
-        QCOMPARE(MainFormProbe(form).imgBuildButton(),
-                 qobject_cast<TImageButton *>(MainFormProbe(form).bbBuild())->FirstImage());
+        QCOMPARE(WindowProbe(form).saveProjectIcon(),
+                 qobject_cast<TImageButton *>(WindowProbe(form).saveProjectButton())->FirstImage());
+        QCOMPARE(WindowProbe(form).buildIcon(),
+                 qobject_cast<TImageButton *>(WindowProbe(form).buildButton())->FirstImage());
         // Build starts disabled, its picture dimmed.
-        QCOMPARE(WidgetOpacity(MainFormProbe(form).imgBuildButton()), 0.5);
+        QCOMPARE(WidgetOpacity(WindowProbe(form).buildIcon()), 0.5);
     }
 
     void styleLookupFallsBackToTheDefaultLook()

@@ -12,13 +12,13 @@ const QString DateMessage = QStringLiteral("Please enter a valid date as mm/dd/y
 // Builds the edition's one TXT template from the build panel into `path`.
 void BuildText(const WizardWindow &w, const QString &path)
 {
-    QTest::mouseClick(w.ui().bbBuild(), Qt::LeftButton);
-    QVERIFY(w.ui().crBuild()->isVisible());
-    w.ui().lbTemplateFiles()->setCurrentRow(0);
+    QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
+    QVERIFY(w.ui().buildPanel()->isVisible());
+    w.ui().templateList()->setCurrentRow(0);
     w.dialogs->savePaths.enqueue(path);
-    QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+    QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
-    QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
+    QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
 }
 
 } // namespace
@@ -59,14 +59,14 @@ private slots:
         // A saved project, opened again after a new one.
         const QString project = out.filePath(QStringLiteral("p.abc"));
         w.dialogs->savePaths.enqueue(project);
-        QTest::mouseClick(w.ui().bbSaveProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QVERIFY(QFileInfo::exists(project));
-        QTest::mouseClick(w.ui().bbNewProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
         QCOMPARE(w.shownAnswer(), QString());
         w.dialogs->openPaths.enqueue(project);
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QCOMPARE(w.shownAnswer(), typed);
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
 
         // A built document.
         const QString document = out.filePath(QStringLiteral("note.txt"));
@@ -114,10 +114,10 @@ private slots:
         file.close();
         WizardWindow w("(S)\ndatestart=When?\nnext=Then?\n");
         w.dialogs->openPaths.enqueue(project);
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
         QCOMPARE(w.shownAnswer(), QStringLiteral("2/30/2024"));
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
         // Moving on asks for a real day, as for a typed answer.
         w.next();
         QCOMPARE(w.shownNumber(), 1);

@@ -50,8 +50,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(w.edition.dataDir() + QStringLiteral("Templates/Offer.docx")));
         QVERIFY(w.form->session().hasUnsavedChanges());
 
-        QAbstractButton *view = w.ui().bbViewPresentation();
-        TUXAni *viewShake = UXAni(w.ui().imgViewSavedPresentation());
+        QAbstractButton *view = w.ui().viewDocumentButton();
+        TUXAni *viewShake = UXAni(w.ui().viewDocumentIcon());
         QElapsedTimer sinceEnabled;
         bool shakingWhenEnabled = true;
         OnEvent(view, QEvent::EnabledChange, [&](QEvent *) {
@@ -70,10 +70,10 @@ private slots:
 
         QCOMPARE(w.dialogs->shown.size(), 1);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
-                 QStringList{QStringLiteral("Presentation Files (*.docx)")});
+                 QStringList{QStringLiteral("Document Files (*.docx)")});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("docx"));
-        const TFileDialog &panel = w.ui().presentationSaveDialog();
-        QCOMPARE(panel.Filter, QStringLiteral("Presentation Files (*.docx)|*.docx"));
+        const TFileDialog &panel = w.ui().buildPanel()->documentSavePanel();
+        QCOMPARE(panel.Filter, QStringLiteral("Document Files (*.docx)|*.docx"));
         QCOMPARE(panel.DefaultExt, QStringLiteral("docx"));
         QCOMPARE(panel.FileName, offer);
         QVERIFY2(DocxText(offer).contains("<w:t>Dear Ann Lee</w:t>"), DocxText(offer).constData());
@@ -92,17 +92,17 @@ private slots:
 
         // Another kind, another template, or the panel opened anew: View is off again, while
         // the saved document's path stays.
-        w.ui().lbFileTypes()->setCurrentItem(w.kind(QStringLiteral("TXT")));
+        w.ui().documentKindList()->setCurrentItem(w.kind(QStringLiteral("TXT")));
         QVERIFY(!view->isEnabled());
         const QString note = out.filePath(QStringLiteral("note.txt"));
         w.build(note);
         QVERIFY(view->isEnabled());
-        w.ui().lbTemplateFiles()->setCurrentRow(1);
+        w.ui().templateList()->setCurrentRow(1);
         QVERIFY(!view->isEnabled());
-        w.ui().lbTemplateFiles()->setCurrentRow(0);
+        w.ui().templateList()->setCurrentRow(0);
         w.build(note);
         QVERIFY(view->isEnabled());
-        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
         w.openPanel();
         QVERIFY(!view->isEnabled());
         QCOMPARE(w.form->session().lastSavedDocument(), note);
@@ -130,8 +130,8 @@ private slots:
         QCOMPARE(temp.entries(), QStringList());
         QVERIFY(w.form->session().hasUnsavedChanges());
         QCOMPARE(w.form->session().lastSavedDocument(), QString());
-        QVERIFY(!w.ui().bbViewPresentation()->isEnabled());
-        QVERIFY(w.ui().crBuild()->isVisible());
+        QVERIFY(!w.ui().viewDocumentButton()->isEnabled());
+        QVERIFY(w.ui().buildPanel()->isVisible());
     }
 
     void unwritableFolderShowsTheSaveErrorAndKeepsTheFileThere_data()
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(temp.entries(), QStringList());
         QVERIFY(w.form->session().hasUnsavedChanges());
         QCOMPARE(w.form->session().lastSavedDocument(), QString());
-        QVERIFY(!w.ui().bbViewPresentation()->isEnabled());
+        QVERIFY(!w.ui().viewDocumentButton()->isEnabled());
     }
 
     void unusableTemplateShowsItsBoxAndNoSavePanel_data()
@@ -238,25 +238,25 @@ private slots:
         w.dialogs->savePaths.enqueue(out.filePath(QStringLiteral("first.docx")));
         w.dialogs->savePaths.enqueue(out.filePath(QStringLiteral("second.docx")));
 
-        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QVERIFY(w.ui().isBuilding());
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
         // A second Build starts nothing; Finish, Escape and the dimmed background do not close.
-        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
-        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
-        QTest::keyClick(w.ui().lbTemplateFiles(), Qt::Key_Escape);
-        QTest::mouseClick(w.ui().crBuild()->LockLayer(), Qt::LeftButton);
-        QTest::mouseClick(w.ui().bbBuild(), Qt::LeftButton);
-        QVERIFY(w.ui().crBuild()->isVisible());
+        QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
+        QTest::keyClick(w.ui().templateList(), Qt::Key_Escape);
+        QTest::mouseClick(w.ui().buildPanel()->LockLayer(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
+        QVERIFY(w.ui().buildPanel()->isVisible());
 
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 1);
         QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("first.docx"))));
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("second.docx"))));
-        QTest::mouseClick(w.ui().crBuild()->LockLayer(), Qt::LeftButton);
-        QVERIFY(!w.ui().crBuild()->isVisible());
+        QTest::mouseClick(w.ui().buildPanel()->LockLayer(), Qt::LeftButton);
+        QVERIFY(!w.ui().buildPanel()->isVisible());
     }
 
     void closingDuringABuildEndsItFirst_data()
@@ -278,7 +278,7 @@ private slots:
         w.dialogs->savePaths.enqueue(document);
         w.dialogs->confirmAnswers.enqueue(closeAnyway);
 
-        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QVERIFY(!w.form->close());
         QVERIFY(w.form->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
@@ -304,7 +304,7 @@ private slots:
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(QStringLiteral("DOCX"));
-        QTest::mouseClick(w.ui().bbSave(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QVERIFY(w.ui().isBuilding());
         w.form.reset();
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -333,18 +333,18 @@ private slots:
         const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
         w.build(pdf);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
-                 QStringList{QStringLiteral("Presentation Files (*.docx);;PDF Files (*.pdf)")});
+                 QStringList{QStringLiteral("Document Files (*.docx);;PDF Files (*.pdf)")});
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
         QCOMPARE(ReadAll(pdf), QByteArray("%PDF-from document.docx\n%%EOF\n"));
         QCOMPARE(w.form->session().lastSavedDocument(), pdf);
-        QTest::mouseClick(w.ui().bbViewPresentation(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().viewDocumentButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->opened, QStringList{pdf});
         QCOMPARE(temp.entries(), QStringList());
 
         w.choose(QStringLiteral("TXT"));
         w.build(out.filePath(QStringLiteral("letter.txt")));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).last(),
-                 QStringLiteral("Presentation Files (*.txt)"));
+                 QStringLiteral("Document Files (*.txt)"));
         qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
     }
 
@@ -372,34 +372,33 @@ private slots:
 
         auto scripted = std::make_unique<ScriptedDialogs>();
         ScriptedDialogs *dialogs = scripted.get();
-        TPelkoMainForm form(QStringLiteral(PELKO_SAMPLE_BASE_DIR), std::move(scripted));
+        MainWindow form(QStringLiteral(PELKO_SAMPLE_BASE_DIR), std::move(scripted));
         OwnTemporaryFolder temp;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        MainFormProbe ui(form);
+        WindowProbe ui(form);
         // As opening the project does: its answers exactly as the file holds them.
         form.session().loadProject(project);
-        ui.loadCurrentQuestion();
-        QVERIFY(ui.checkAnswersComplete());
-        QTest::mouseClick(ui.bbBuild(), Qt::LeftButton);
-        QVERIFY(ui.crBuild()->isVisible());
+        QVERIFY(form.session().checkCompleteness());
+        QTest::mouseClick(ui.buildButton(), Qt::LeftButton);
+        QVERIFY(ui.buildPanel()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!ui.isCheckingTemplates(), 30000);
         // The sample templates are sound.
-        for (int row = 0; row < ui.lbTemplateFiles()->count(); ++row)
-            QCOMPARE(ui.lbTemplateFiles()->item(row)->toolTip(), QString());
+        for (int row = 0; row < ui.templateList()->count(); ++row)
+            QCOMPARE(ui.templateList()->item(row)->toolTip(), QString());
 
-        const QList<QListWidgetItem *> kinds = ui.lbFileTypes()->findItems(kind, Qt::MatchExactly);
+        const QList<QListWidgetItem *> kinds = ui.documentKindList()->findItems(kind, Qt::MatchExactly);
         QCOMPARE(kinds.size(), 1);
-        ui.lbFileTypes()->setCurrentItem(kinds.constFirst());
+        ui.documentKindList()->setCurrentItem(kinds.constFirst());
         const QString name = file.left(file.indexOf(u'.'));
-        const QList<QListWidgetItem *> lines = ui.lbTemplateFiles()->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem *> lines = ui.templateList()->findItems(name, Qt::MatchExactly);
         QCOMPARE(lines.size(), 1);
-        ui.lbTemplateFiles()->setCurrentItem(lines.constFirst());
+        ui.templateList()->setCurrentItem(lines.constFirst());
 
         const QString fromWindow = out.filePath(QStringLiteral("window-") + file);
         dialogs->savePaths.enqueue(fromWindow);
-        ui.seedTemplateEngine(seed);
-        QTest::mouseClick(ui.bbSave(), Qt::LeftButton);
+        ui.buildPanel()->seedTemplateEngine(seed);
+        QTest::mouseClick(ui.buildDocumentButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ui.isBuilding(), 30000);
         QCOMPARE(dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
 

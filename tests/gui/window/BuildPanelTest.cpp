@@ -67,14 +67,14 @@ private slots:
         // The kinds shown stand side by side from the left edge.
         int left = 0;
         for (const QString &caption : kinds) {
-            const QRect place = w.ui().lbFileTypes()->visualItemRect(w.kind(caption));
+            const QRect place = w.ui().documentKindList()->visualItemRect(w.kind(caption));
             QCOMPARE(place.left(), left);
             QCOMPARE(place.width(), 55);
             left = place.right() + 1;
         }
         // Hidden kinds cannot be chosen.
-        for (int row = 0; row < w.ui().lbFileTypes()->count(); ++row) {
-            const QListWidgetItem *item = w.ui().lbFileTypes()->item(row);
+        for (int row = 0; row < w.ui().documentKindList()->count(); ++row) {
+            const QListWidgetItem *item = w.ui().documentKindList()->item(row);
             QCOMPARE(item->flags().testFlag(Qt::ItemIsSelectable), !item->isHidden());
         }
     }
@@ -88,34 +88,34 @@ private slots:
         txt.sort();
         QCOMPARE(txt, (QStringList{"", "A", "A"}));
 
-        w.ui().lbFileTypes()->setCurrentItem(w.kind(QStringLiteral("HTML")));
+        w.ui().documentKindList()->setCurrentItem(w.kind(QStringLiteral("HTML")));
         QCOMPARE(w.templateLines(), QStringList{QStringLiteral("Letter")});
         QCOMPARE(w.selectedTemplate(), QStringLiteral("Letter"));
-        w.ui().lbFileTypes()->setCurrentItem(w.kind(QStringLiteral("DOCX")));
+        w.ui().documentKindList()->setCurrentItem(w.kind(QStringLiteral("DOCX")));
         QCOMPARE(w.templateLines(), QStringList{QStringLiteral("Letters")});
     }
 
     void toolBarBuildOpensAndClosesThePanel()
     {
         BuildWindow w(Templates({"A.txt"}));
-        QVERIFY(!w.ui().crBuild()->isVisible());
+        QVERIFY(!w.ui().buildPanel()->isVisible());
         w.openPanel();
-        QVERIFY(w.ui().crBuild()->LockLayer()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), w.ui().lbTemplateFiles());
+        QVERIFY(w.ui().buildPanel()->LockLayer()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().templateList());
 
-        QTest::mouseClick(w.ui().bbBuild(), Qt::LeftButton);
-        QVERIFY(!w.ui().crBuild()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
+        QVERIFY(!w.ui().buildPanel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
 
         // Finish and Escape close it the same way.
         w.openPanel();
-        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
-        QVERIFY(!w.ui().crBuild()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
+        QVERIFY(!w.ui().buildPanel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
         w.openPanel();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QVERIFY(!w.ui().crBuild()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QVERIFY(!w.ui().buildPanel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
         QVERIFY(w.dialogs->shown.isEmpty());
     }
 
@@ -124,27 +124,27 @@ private slots:
         WizardWindow w("(Letter)\nname=Your name?\ndateofletter=Date?|||Type the date like 12/31/2026.\n");
         w.answerAndNext(QStringLiteral("ann"));
         w.answerAndNext(QStringLiteral("1/2/2026"));
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
         w.clearAnswer();
         w.type(QStringLiteral("soon"));
 
-        QTest::mouseClick(w.ui().bbBuild(), Qt::LeftButton);
-        QVERIFY(!w.ui().crBuild()->isVisible());
+        QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
+        QVERIFY(!w.ui().buildPanel()->isVisible());
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
                  QStringList{QStringLiteral("Type the date like 12/31/2026.")});
-        QVERIFY(w.ui().rectMissingAnswer()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(UXAni(w.ui().rectMissingAnswer())->IsEasedIn(), 5000);
+        QVERIFY(w.ui().missingAnswerMark()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(UXAni(w.ui().missingAnswerMark())->IsEasedIn(), 5000);
         QCOMPARE(w.recorded(QStringLiteral("dateofletter")), QStringLiteral("1/2/2026"));
     }
 
     void pointingAtBuildStopsItsShake()
     {
         BuildWindow w(Templates({"A.txt"}));
-        TUXAni *shake = UXAni(w.ui().imgBuildButton());
+        TUXAni *shake = UXAni(w.ui().buildIcon());
         shake->ShakeBriefly(0);
         QVERIFY(shake->ShakeRestartTimer()->isActive());
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QApplication::sendEvent(w.ui().bbBuild(), &enter);
+        QApplication::sendEvent(w.ui().buildButton(), &enter);
         QVERIFY(!shake->ShakeRestartTimer()->isActive());
         QVERIFY(!shake->PosAnimation()->Running());
     }
@@ -155,8 +155,8 @@ private slots:
         w.openPanel();
         w.build(QString());
         QVERIFY(w.dialogs->shown.isEmpty());
-        QVERIFY(w.ui().crBuild()->isVisible());
-        QVERIFY(!w.ui().bbViewPresentation()->isEnabled());
+        QVERIFY(w.ui().buildPanel()->isVisible());
+        QVERIFY(!w.ui().viewDocumentButton()->isEnabled());
     }
 
     void theKeyboardGoesRoundThePanelAndReturnBuilds()
@@ -173,20 +173,20 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // View is off until a document is saved.
-        QCOMPARE(order, (QStringList{"lbTemplateFiles", "bbSave", "bbCancelBuild", "lbFileTypes",
-                                     "lbTemplateFiles"}));
+        QCOMPARE(order, (QStringList{"templateList", "buildDocumentButton", "finishButton",
+                                     "documentKindList", "templateList"}));
 
         // The arrows pass over the hidden HTML.
-        w.ui().lbFileTypes()->setFocus();
-        QTest::keyClick(w.ui().lbFileTypes(), Qt::Key_Right);
+        w.ui().documentKindList()->setFocus();
+        QTest::keyClick(w.ui().documentKindList(), Qt::Key_Right);
         QCOMPARE(w.selectedKind(), QStringLiteral("DOCX"));
         QCOMPARE(w.templateLines(), QStringList{QStringLiteral("B")});
-        w.ui().lbTemplateFiles()->setFocus();
-        QTest::keyClick(w.ui().lbTemplateFiles(), Qt::Key_Return);
+        w.ui().templateList()->setFocus();
+        QTest::keyClick(w.ui().templateList(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
         QCOMPARE(w.dialogs->shown.size(), 1);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
-                 QStringList{QStringLiteral("Presentation Files (*.docx)")});
+                 QStringList{QStringLiteral("Document Files (*.docx)")});
     }
 
     // Each template is checked while the panel is open: one with findings is marked and lists
@@ -201,11 +201,11 @@ private slots:
         w.openPanel();
         const QImage mark = KitIcon(QStringLiteral("warning")).pixmap(16, 16).toImage();
         const auto findingsOf = [&w](const QString &fileName) {
-            return TemplateChecker(w.ui().appDocDir()).check(w.ui().appDocDir() + "Templates/" + fileName);
+            return TemplateChecker(w.form->dataFolder())
+                .check(w.form->dataFolder() + "Templates/" + fileName);
         };
         const auto expectShown = [&](const QList<TemplateFinding> &findings, const QString &line) {
-            const QList<QListWidgetItem *> found =
-                w.ui().lbTemplateFiles()->findItems(line, Qt::MatchExactly);
+            const QList<QListWidgetItem *> found = w.ui().templateList()->findItems(line, Qt::MatchExactly);
             QCOMPARE(found.size(), 1);
             const QListWidgetItem *item = found.constFirst();
             QCOMPARE(item->icon().pixmap(16, 16).toImage() == mark, !findings.isEmpty());
@@ -222,7 +222,7 @@ private slots:
         expectShown({}, QStringLiteral("Sound"));
         // Markup in a finding shows as written, not as formatting.
         QVERIFY(w.ui()
-                    .lbTemplateFiles()
+                    .templateList()
                     ->findItems("Faulty", Qt::MatchExactly)
                     .constFirst()
                     ->toolTip()
@@ -233,7 +233,7 @@ private slots:
         expectShown(offer, QStringLiteral("Offer"));
 
         // Mended while the panel was closed, the template is checked again when it reopens.
-        QTest::mouseClick(w.ui().bbCancelBuild(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
         w.edition.write(QStringLiteral("Templates/Faulty.txt"), "Dear [name]\n");
         w.openPanel();
         w.choose(QStringLiteral("TXT"));

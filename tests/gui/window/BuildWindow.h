@@ -71,7 +71,7 @@ struct BuildWindow : WizardWindow {
 
     QListWidgetItem *kind(const QString &caption) const
     {
-        const QList<QListWidgetItem *> found = ui().lbFileTypes()->findItems(caption, Qt::MatchExactly);
+        const QList<QListWidgetItem *> found = ui().documentKindList()->findItems(caption, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.constFirst();
     }
 
@@ -79,9 +79,9 @@ struct BuildWindow : WizardWindow {
     QStringList shownKinds() const
     {
         QStringList shown;
-        for (int row = 0; row < ui().lbFileTypes()->count(); ++row) {
-            if (!ui().lbFileTypes()->item(row)->isHidden())
-                shown.append(ui().lbFileTypes()->item(row)->text());
+        for (int row = 0; row < ui().documentKindList()->count(); ++row) {
+            if (!ui().documentKindList()->item(row)->isHidden())
+                shown.append(ui().documentKindList()->item(row)->text());
         }
         return shown;
     }
@@ -89,20 +89,20 @@ struct BuildWindow : WizardWindow {
     QStringList templateLines() const
     {
         QStringList lines;
-        for (int row = 0; row < ui().lbTemplateFiles()->count(); ++row)
-            lines.append(ui().lbTemplateFiles()->item(row)->text());
+        for (int row = 0; row < ui().templateList()->count(); ++row)
+            lines.append(ui().templateList()->item(row)->text());
         return lines;
     }
 
     QString selectedKind() const
     {
-        const QList<QListWidgetItem *> selected = ui().lbFileTypes()->selectedItems();
+        const QList<QListWidgetItem *> selected = ui().documentKindList()->selectedItems();
         return selected.isEmpty() ? QString() : selected.constFirst()->text();
     }
 
     QString selectedTemplate() const
     {
-        const QList<QListWidgetItem *> selected = ui().lbTemplateFiles()->selectedItems();
+        const QList<QListWidgetItem *> selected = ui().templateList()->selectedItems();
         return selected.isEmpty() ? QString() : selected.constFirst()->text();
     }
 
@@ -110,8 +110,8 @@ struct BuildWindow : WizardWindow {
     // into the temporary folder some tests look at.
     void openPanel() const
     {
-        QTest::mouseClick(ui().bbBuild(), Qt::LeftButton);
-        QVERIFY(ui().crBuild()->isVisible());
+        QTest::mouseClick(ui().buildButton(), Qt::LeftButton);
+        QVERIFY(ui().buildPanel()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!ui().isCheckingTemplates(), 30000);
     }
 
@@ -120,8 +120,8 @@ struct BuildWindow : WizardWindow {
     {
         QListWidgetItem *item = kind(caption);
         QVERIFY2(item && !item->isHidden(), qPrintable(caption));
-        ui().lbFileTypes()->setCurrentItem(item);
-        ui().lbTemplateFiles()->setCurrentRow(row);
+        ui().documentKindList()->setCurrentItem(item);
+        ui().templateList()->setCurrentRow(row);
     }
 
     // Presses the panel's Build, saving to `path` (an empty path cancels the save panel), and
@@ -130,7 +130,7 @@ struct BuildWindow : WizardWindow {
     {
         if (!path.isEmpty())
             dialogs->savePaths.enqueue(path);
-        QTest::mouseClick(ui().bbSave(), Qt::LeftButton);
+        QTest::mouseClick(ui().buildDocumentButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ui().isBuilding(), 30000);
     }
 };

@@ -9,12 +9,12 @@ private slots:
     void panelsOfferTheFilterAndReportThePath()
     {
         WizardWindow w("(S)\nq=Q?\n");
-        TFileDialog &open = w.ui().projectOpenDialog();
+        TFileDialog &open = w.form->projectOpenPanel();
         w.dialogs->openPaths.enqueue(QStringLiteral("/x/My plan.abc"));
         QVERIFY(w.ui().openProjectByDialog(open));
         QCOMPARE(open.FileName, QStringLiteral("/x/My plan.abc"));
 
-        TFileDialog &save = w.ui().projectSaveDialog();
+        TFileDialog &save = w.form->projectSavePanel();
         QVERIFY(!w.ui().saveProjectByDialog(save)); // cancelled
         QCOMPARE(save.FileName, QString());
         QCOMPARE(w.dialogs->shown.size(), 2);
@@ -28,12 +28,12 @@ private slots:
     void withoutAnExtensionOpenShowsNothingAndSaveIsUnrestricted()
     {
         WizardWindow w("(S)\nq=Q?\n", "app_name=Letters\nproject_extension=\n");
-        QVERIFY(!w.ui().openProjectByDialog(w.ui().projectOpenDialog()));
+        QVERIFY(!w.ui().openProjectByDialog(w.form->projectOpenPanel()));
         QVERIFY(w.dialogs->shown.isEmpty());
 
         w.dialogs->savePaths.enqueue(QStringLiteral("/x/anything"));
-        QVERIFY(w.ui().saveProjectByDialog(w.ui().projectSaveDialog()));
-        QCOMPARE(w.ui().projectSaveDialog().FileName, QStringLiteral("/x/anything"));
+        QVERIFY(w.ui().saveProjectByDialog(w.form->projectSavePanel()));
+        QCOMPARE(w.form->projectSavePanel().FileName, QStringLiteral("/x/anything"));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{QString()});
         QCOMPARE(w.dialogs->lastSaveSuffix, QString());
     }

@@ -94,16 +94,17 @@ private slots:
         w.answerAndNext(QStringLiteral("Ada"));
         w.type(QStringLiteral("Yours"));
         w.next(); // every question answered: Build is on
-        QVERIFY(w.ui().bbBuild()->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QVERIFY(w.ui().buildButton()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
         FailOnWarnings strict;
         const QList<QWidget *> stops = WalkTabStops(w);
         // The links of the section name and the question (each link a stop of its own), the tool
         // bar, the answer box and the navigation.
-        QCOMPARE(NamesOf(stops),
-                 QStringList({"moAnswer", "bbPrevious", "QuestionJumpLayout", "bbNext", "bbNewProject",
-                              "bbLoadProject", "bbSaveProject", "bbBuild", "bbSupport", "bbFAQ",
-                              "bbTutorials", "lbCaption", "lbQuestion", "lbQuestion"}));
+        QCOMPARE(
+            NamesOf(stops),
+            QStringList({"answerBox", "previousButton", "questionJumpStrip", "nextButton", "newProjectButton",
+                         "openProjectButton", "saveProjectButton", "buildButton", "supportButton",
+                         "faqButton", "tutorialsButton", "sectionLabel", "questionLabel", "questionLabel"}));
     }
 
     void everyStopOfTheJumpCalloutShowsItsFocus()
@@ -111,12 +112,12 @@ private slots:
         WizardWindow w("(S)\na=First?\nb=Second?\n");
         w.answerAndNext(QStringLiteral("1"));
         w.type(QStringLiteral("2"));
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_G, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
-        QCOMPARE(QApplication::focusWidget(), w.ui().cbJumpToQuestion()->numberBox());
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().questionJumpBox()->isVisible(), 5000);
+        QCOMPARE(QApplication::focusWidget(), w.ui().jumpTrackBox()->numberBox());
         FailOnWarnings strict;
-        QCOMPARE(NamesOf(WalkTabStops(w)), QStringList({"numberBox", "bbCloseQuestionJumpPopup"}));
-        QCOMPARE(AccessibleName(w.ui().bbCloseQuestionJumpPopup()), QStringLiteral("Close"));
+        QCOMPARE(NamesOf(WalkTabStops(w)), QStringList({"numberBox", "closeJumpButton"}));
+        QCOMPARE(AccessibleName(w.ui().closeJumpButton()), QStringLiteral("Close"));
     }
 
     void everyStopOfTheBuildPanelShowsItsFocus()
@@ -127,12 +128,12 @@ private slots:
         });
         w.type(QStringLiteral("Ada"));
         w.next();
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_B, Qt::ControlModifier);
-        QVERIFY(w.ui().crBuild()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), w.ui().lbTemplateFiles());
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(w.ui().buildPanel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ui().templateList());
         FailOnWarnings strict;
         QCOMPARE(NamesOf(WalkTabStops(w)),
-                 QStringList({"lbTemplateFiles", "bbSave", "bbCancelBuild", "lbFileTypes"}));
+                 QStringList({"templateList", "buildDocumentButton", "finishButton", "documentKindList"}));
     }
 
     void tooltipsNameTheKeys()
@@ -142,53 +143,52 @@ private slots:
             return QKeySequence(key).toString(QKeySequence::NativeText);
         };
         const QList<std::pair<QWidget *, QString>> expected{
-            {w.ui().bbNewProject(), keys(QKeySequence::New)},
-            {w.ui().bbLoadProject(), keys(QKeySequence::Open)},
-            {w.ui().bbSaveProject(), keys(QKeySequence::Save)},
-            {w.ui().bbBuild(), QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)},
-            {w.ui().bbTutorials(), keys(QKeySequence::HelpContents)},
-            {w.ui().bbNext(), QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)},
-            {w.ui().bbPrevious(),
+            {w.ui().newProjectButton(), keys(QKeySequence::New)},
+            {w.ui().openProjectButton(), keys(QKeySequence::Open)},
+            {w.ui().saveProjectButton(), keys(QKeySequence::Save)},
+            {w.ui().buildButton(), QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)},
+            {w.ui().tutorialsButton(), keys(QKeySequence::HelpContents)},
+            {w.ui().nextButton(), QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)},
+            {w.ui().previousButton(),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText)},
-            {w.ui().QuestionJumpLayout(),
+            {w.ui().questionJumpStrip(),
              QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)},
-            {w.ui().bbSave(), QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText)},
-            {w.ui().bbCancelBuild(), QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)},
-            {w.ui().bbCloseQuestionJumpPopup(),
-             QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)},
+            {w.ui().buildDocumentButton(), QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText)},
+            {w.ui().finishButton(), QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)},
+            {w.ui().closeJumpButton(), QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)},
         };
         for (const auto &[control, key] : expected)
             QVERIFY2(control->toolTip().contains(key),
                      qPrintable(control->objectName() + ": " + control->toolTip()));
-        for (QWidget *control : {w.ui().bbSupport(), w.ui().bbFAQ(), w.ui().bbViewPresentation()})
+        for (QWidget *control : {w.ui().supportButton(), w.ui().faqButton(), w.ui().viewDocumentButton()})
             QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
 
         // Ctrl+B opens the build panel once the answers are complete.
         w.answerAndNext(QStringLiteral("1"));
         w.type(QStringLiteral("2"));
         w.next();
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_B, Qt::ControlModifier);
-        QVERIFY(w.ui().crBuild()->isVisible());
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(w.ui().buildPanel()->isVisible());
     }
 
     void progressSaysWhereTheUserIs()
     {
         WizardWindow w(ThreeTwoFourVars());
-        QCOMPARE(w.ui().ProgressBar()->toolTip(), QStringLiteral("Question 1 of 9"));
+        QCOMPARE(w.ui().progressBar()->toolTip(), QStringLiteral("Question 1 of 9"));
         w.answerAndNext(QStringLiteral("1"));
         w.answerAndNext(QStringLiteral("2"));
         w.answerAndNext(QStringLiteral("3"));
-        QCOMPARE(w.ui().ProgressBar()->toolTip(), QStringLiteral("Question 4 of 9"));
-        QCOMPARE(w.ui().ProgressBar()->accessibleDescription(), QStringLiteral("Question 4 of 9"));
+        QCOMPARE(w.ui().progressBar()->toolTip(), QStringLiteral("Question 4 of 9"));
+        QCOMPARE(w.ui().progressBar()->accessibleDescription(), QStringLiteral("Question 4 of 9"));
         // The answer box tells a screen reader which question it answers.
-        QCOMPARE(AccessibleName(w.ui().moAnswer()), QStringLiteral("Answer"));
-        QCOMPARE(w.ui().moAnswer()->accessibleDescription(), QStringLiteral("Question 4"));
+        QCOMPARE(AccessibleName(w.ui().answerBox()), QStringLiteral("Answer"));
+        QCOMPARE(w.ui().answerBox()->accessibleDescription(), QStringLiteral("Question 4"));
     }
 
     void linksTakeTheWindowsAccent()
     {
         WizardWindow w("(S)\nq=<a href='https://example.org'>LINKLINKLINK</a>\n");
-        const QImage shown = w.ui().lbQuestion()->grab().toImage();
+        const QImage shown = w.ui().questionLabel()->grab().toImage();
         const QColor accent(0x2F, 0x80, 0xED);
         bool found = false;
         for (int y = 0; y < shown.height() && !found; ++y)

@@ -12,18 +12,18 @@ private slots:
     void returnIsANewLineAndCtrlReturnMovesOn()
     {
         WizardWindow w(ThreeTwoFourVars());
-        QTest::keyClicks(w.ui().moAnswer(), "one");
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Return);
-        QTest::keyClicks(w.ui().moAnswer(), "two");
+        QTest::keyClicks(w.ui().answerBox(), "one");
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_Return);
+        QTest::keyClicks(w.ui().answerBox(), "two");
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.shownAnswer(), QStringLiteral("one\ntwo"));
         w.nextByKeyboard();
         QCOMPARE(w.shownNumber(), 2);
         QCOMPARE(w.recorded("q1"), QStringLiteral("one\\ntwo"));
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
         w.previousByKeyboard();
         QCOMPARE(w.shownNumber(), 1);
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
     }
 
 #ifndef Q_OS_MACOS
@@ -31,9 +31,9 @@ private slots:
     {
         WizardWindow w(ThreeTwoFourVars());
         w.type("one");
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Right, Qt::AltModifier);
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(w.shownNumber(), 2);
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.shownAnswer(), QStringLiteral("one"));
     }
@@ -45,10 +45,11 @@ private slots:
         const QString ctrlReturn = QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText);
         const QString ctrlShiftReturn =
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText);
-        QVERIFY2(w.ui().bbNext()->toolTip().contains(ctrlReturn), qPrintable(w.ui().bbNext()->toolTip()));
-        QVERIFY2(w.ui().bbPrevious()->toolTip().contains(ctrlShiftReturn),
-                 qPrintable(w.ui().bbPrevious()->toolTip()));
-        QVERIFY(w.ui().QuestionJumpLayout()->toolTip().contains(
+        QVERIFY2(w.ui().nextButton()->toolTip().contains(ctrlReturn),
+                 qPrintable(w.ui().nextButton()->toolTip()));
+        QVERIFY2(w.ui().previousButton()->toolTip().contains(ctrlShiftReturn),
+                 qPrintable(w.ui().previousButton()->toolTip()));
+        QVERIFY(w.ui().questionJumpStrip()->toolTip().contains(
             QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)));
     }
 
@@ -60,24 +61,24 @@ private slots:
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
                  QStringList{"Please enter a valid date as mm/dd/yyyy."});
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
     }
 
     void tabLeavesTheAnswerBox()
     {
         WizardWindow w(ThreeTwoFourVars());
         w.type("one");
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != w.ui().moAnswer());
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w.ui().answerBox());
         QCOMPARE(w.shownAnswer(), QStringLiteral("one"));
     }
 
     void jumpStripReachableByKeyboard()
     {
         WizardWindow w(ThreeTwoFourVars());
-        w.ui().QuestionJumpLayout()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w.ui().QuestionJumpLayout(), Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
+        w.ui().questionJumpStrip()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.ui().questionJumpStrip(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().questionJumpBox()->isVisible(), 5000);
     }
 };
 

@@ -29,11 +29,11 @@ private slots:
         QCOMPARE(w.shownCaption(), QStringLiteral("First"));
         QCOMPARE(w.shownQuestion(), QStringLiteral("Question 3"));
         QCOMPARE(w.shownAnswer(), QStringLiteral("3"));
-        QVERIFY(w.ui().bbPrevious()->isEnabled());
+        QVERIFY(w.ui().previousButton()->isEnabled());
         w.previous();
         w.previous();
         QCOMPARE(w.shownNumber(), 1);
-        QVERIFY(!w.ui().bbPrevious()->isEnabled());
+        QVERIFY(!w.ui().previousButton()->isEnabled());
     }
 
     void progressFollowsThePosition_data()
@@ -56,19 +56,19 @@ private slots:
         WizardWindow w(vars);
         for (int i = 0; i < steps; ++i)
             w.answerAndNext("x");
-        QCOMPARE(w.ui().aniProgress()->endValue().toDouble(), progress);
-        QCOMPARE(w.ui().aniProgress()->duration(), 200);
-        QTRY_COMPARE_WITH_TIMEOUT(w.ui().ProgressBar()->progress(), progress, 5000);
+        QCOMPARE(w.ui().progressAnimation()->endValue().toDouble(), progress);
+        QCOMPARE(w.ui().progressAnimation()->duration(), 200);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui().progressBar()->progress(), progress, 5000);
     }
 
     void progressGlidesFromWhereItIs()
     {
         WizardWindow w(ThreeTwoFourVars());
-        QTRY_COMPARE_WITH_TIMEOUT(w.ui().ProgressBar()->progress(), 100.0 / 9, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui().progressBar()->progress(), 100.0 / 9, 5000);
         w.answerAndNext("x");
-        QCOMPARE(w.ui().aniProgress()->state(), QAbstractAnimation::Running);
-        QCOMPARE(w.ui().aniProgress()->startValue().toDouble(), 100.0 / 9);
-        QTRY_COMPARE_WITH_TIMEOUT(w.ui().ProgressBar()->progress(), 200.0 / 9, 5000);
+        QCOMPARE(w.ui().progressAnimation()->state(), QAbstractAnimation::Running);
+        QCOMPARE(w.ui().progressAnimation()->startValue().toDouble(), 100.0 / 9);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui().progressBar()->progress(), 200.0 / 9, 5000);
     }
 
     void lastQuestionWithEverythingAnsweredEnablesBuildAndShakes()
@@ -76,12 +76,12 @@ private slots:
         WizardWindow w("(A)\na=1\nb=2\n");
         w.answerAndNext("x");
         w.type("y");
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
+        QVERIFY(!w.ui().buildButton()->isEnabled());
         w.next();
         QCOMPARE(w.shownNumber(), 2);
         QCOMPARE(w.recorded("b"), QStringLiteral("y"));
-        QVERIFY(w.ui().bbBuild()->isEnabled());
-        for (TImage *icon : {w.ui().imgSaveButton(), w.ui().imgBuildButton()}) {
+        QVERIFY(w.ui().buildButton()->isEnabled());
+        for (TImage *icon : {w.ui().saveProjectIcon(), w.ui().buildIcon()}) {
             TUXAni *animation = UXAni(icon);
             QVERIFY(animation->ShakeRestartTimer()->isActive());
             QVERIFY(!animation->RepeatShake());
@@ -92,14 +92,13 @@ private slots:
     void lastQuestionWithGapsDoesNothingVisible()
     {
         WizardWindow w("(A)\na=1\nb=2\n");
-        QVERIFY(MainFormProbe(*w.form).setQuestionQueuePosition(1));
-        MainFormProbe(*w.form).loadCurrentQuestion();
+        QVERIFY(w.form->session().setQueuePosition(1));
         w.type("y");
         w.next();
         QCOMPARE(w.shownNumber(), 2);
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
-        QVERIFY(!UXAni(w.ui().imgSaveButton())->ShakeRestartTimer()->isActive());
-        QVERIFY(!UXAni(w.ui().imgBuildButton())->ShakeRestartTimer()->isActive());
+        QVERIFY(!w.ui().buildButton()->isEnabled());
+        QVERIFY(!UXAni(w.ui().saveProjectIcon())->ShakeRestartTimer()->isActive());
+        QVERIFY(!UXAni(w.ui().buildIcon())->ShakeRestartTimer()->isActive());
     }
 
     void buildKeepsItsStateWhileAnswersChange()
@@ -107,13 +106,13 @@ private slots:
         WizardWindow w("(A)\na=1\nb=2\n");
         w.answerAndNext("x");
         w.answerAndNext("y");
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
         w.previous();
         w.clearAnswer();
         w.type("changed");
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
         w.clearAnswer();
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
     }
 
     void buildDisabledUntilLastNext()
@@ -121,20 +120,20 @@ private slots:
         WizardWindow w("(A)\na=1\nb=2\n");
         w.answerAndNext("x");
         w.type("y");
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
+        QVERIFY(!w.ui().buildButton()->isEnabled());
         w.previous(); // records b, checks nothing
         QCOMPARE(w.recorded("b"), QStringLiteral("y"));
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
+        QVERIFY(!w.ui().buildButton()->isEnabled());
     }
 
     void positionsBeyondTheLastChangeNothing()
     {
         WizardWindow w(ThreeTwoFourVars());
-        QVERIFY(MainFormProbe(*w.form).setQuestionQueuePosition(6));
+        QVERIFY(w.form->session().setQueuePosition(6));
         QCOMPARE(w.form->session().currentSection(), 2);
         QCOMPARE(w.form->session().currentQuestion(), 1);
-        QVERIFY(!MainFormProbe(*w.form).setQuestionQueuePosition(9));
-        QCOMPARE(MainFormProbe(*w.form).questionQueuePosition(), 6);
+        QVERIFY(!w.form->session().setQueuePosition(9));
+        QCOMPARE(w.form->session().queuePosition(), 6);
     }
 };
 

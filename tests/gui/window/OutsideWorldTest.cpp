@@ -104,7 +104,7 @@ private slots:
         w.dialogs->confirmAnswers.enqueue(true);
 
         std::unique_ptr<QMimeData> data(FilesData({first, second}));
-        QWidget *target = ontoAnswerBox ? w.ui().moAnswer()->viewport() : w.form.get();
+        QWidget *target = ontoAnswerBox ? w.ui().answerBox()->viewport() : w.form.get();
         QVERIFY(DragAndDrop(target, *data));
         // The drop returns at once; the files load after it.
         QTRY_COMPARE_WITH_TIMEOUT(w.form->windowTitle(), QStringLiteral("Letters - second.txt"), 5000);
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(!DragAndDrop(w.form.get(), text));
 
         // The answer box still takes dropped text as its own, and no project is loaded.
-        QVERIFY(DragAndDrop(w.ui().moAnswer()->viewport(), text));
+        QVERIFY(DragAndDrop(w.ui().answerBox()->viewport(), text));
         QCOMPARE(w.shownAnswer(), QStringLiteral("dragged words"));
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - New Project"));
         QVERIFY(w.dialogs->shown.isEmpty());
@@ -142,7 +142,7 @@ private slots:
         busy.show();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), &busy, 5000);
 
-        w.form->OpenFileFromOutside(path);
+        w.form->openFileFromOutside(path);
         QTest::qWait(300);
         QCOMPARE(w.shownAnswer(), QString());
         busy.close();
@@ -155,7 +155,7 @@ private slots:
         w.type(QStringLiteral("unsaved"));
         w.dialogs->confirmAnswers.enqueue(true);
         const QString missing = w.edition.baseDir() + QStringLiteral("/gone.abc");
-        w.form->OpenFileFromOutside(missing);
+        w.form->openFileFromOutside(missing);
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(missing), qPrintable(errors.first()));
@@ -175,7 +175,7 @@ private slots:
             ProjectPathsOfArguments({QStringLiteral("projects/client one.abc")}, w.edition.baseDir());
         QCOMPARE(paths, QStringList{path});
         for (const QString &argument : paths)
-            w.form->OpenFileFromOutside(argument);
+            w.form->openFileFromOutside(argument);
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - client one.abc"));
         QCOMPARE(w.shownAnswer(), QStringLiteral("Client one"));
         QVERIFY(w.dialogs->shown.isEmpty());
@@ -267,7 +267,7 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(QStringList, opened);
         WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n" + config);
-        for (QAbstractButton *button : {w.ui().bbSupport(), w.ui().bbFAQ(), w.ui().bbTutorials()})
+        for (QAbstractButton *button : {w.ui().supportButton(), w.ui().faqButton(), w.ui().tutorialsButton()})
             QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.dialogs->opened, opened);
     }
@@ -279,16 +279,16 @@ private slots:
                        "q1=<a href=\"" +
                        QByteArray(address).replace("&", "&amp;").replace("\"", "&quot;") +
                        "\">Tips</a> on this question\n");
-        QLabel *question = w.ui().lbQuestion();
+        QLabel *question = w.ui().questionLabel();
         QTest::mouseClick(question, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
         QCOMPARE(w.dialogs->opened, QStringList{QString::fromUtf8(address)});
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
         QCOMPARE(w.shownAnswer(), QStringLiteral("typed"));
 
-        QTest::mouseClick(w.ui().lbCaption(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+        QTest::mouseClick(w.ui().sectionLabel(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
         QCOMPARE(w.dialogs->opened.last(), QStringLiteral("https://example.org/section"));
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
     }
 };
 

@@ -45,7 +45,7 @@ struct Shown {
 
     static Shown Of(const WizardWindow &w)
     {
-        return {w.form->session().answers().lines(), w.ui().questionQueuePosition(),
+        return {w.form->session().answers().lines(), w.form->session().queuePosition(),
                 w.form->session().hasUnsavedChanges(), w.form->windowTitle(), w.shownAnswer()};
     }
     bool operator==(const Shown &) const = default;
@@ -82,7 +82,7 @@ private slots:
 
         w.dialogs->confirmAnswers.enqueue(true);
         w.dialogs->openPaths.enqueue(path);
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
 
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel), QStringList{"Project Files (*.abc)"});
@@ -92,9 +92,9 @@ private slots:
                  (QStringList{"q1=First\\nanswer", "notaquestion=kept", "q5=Five"}));
         QVERIFY(!w.form->session().hasUnsavedChanges());
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - My plan.abc"));
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
-        QVERIFY(!w.ui().bbPrevious()->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QVERIFY(!w.ui().buildButton()->isEnabled());
+        QVERIFY(!w.ui().previousButton()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
 
         // Nothing unsaved: closing asks nothing.
         QVERIFY(w.form->close());
@@ -109,16 +109,16 @@ private slots:
         w.dialogs->openPaths.enqueue(path);
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        QVERIFY(w.ui().buildButton()->isEnabled());
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).isEmpty());
 
-        TUXAni *buildIcon = UXAni(w.ui().imgBuildButton());
+        TUXAni *buildIcon = UXAni(w.ui().buildIcon());
         QVERIFY(!buildIcon->ShakeRestartTimer()->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(buildIcon->ShakeRestartTimer()->isActive(), 5000);
         QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!buildIcon->RepeatShake());
-        QVERIFY(!UXAni(w.ui().imgSaveButton())->ShakeRestartTimer()->isActive());
+        QVERIFY(!UXAni(w.ui().saveProjectIcon())->ShakeRestartTimer()->isActive());
     }
 
     void openDeclinedOrCancelledChangesNothing()
@@ -128,12 +128,12 @@ private slots:
         const Shown before = Shown::Of(w);
 
         w.dialogs->confirmAnswers.enqueue(false);
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).isEmpty());
         QVERIFY(Shown::Of(w) == before);
 
         w.dialogs->confirmAnswers.enqueue(true); // and then the panel is cancelled
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).size(), 1);
         QVERIFY(Shown::Of(w) == before);
     }
@@ -159,7 +159,7 @@ private slots:
 
         w.dialogs->confirmAnswers.enqueue(true);
         w.dialogs->openPaths.enqueue(path);
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
 
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
@@ -173,21 +173,21 @@ private slots:
         WizardWindow w(ThreeTwoFourVars());
         WorkInProgress(w);
         const Shown before = Shown::Of(w);
-        TAniRectangle *flight = w.ui().AniRectangle();
+        TAniRectangle *flight = w.ui().attentionRectangle();
         QVERIFY(!flight->isVisible());
 
         w.dialogs->confirmAnswers.enqueue(false);
-        QTest::mouseClick(w.ui().bbNewProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
         QVERIFY(Shown::Of(w) == before);
         // The flight starts on the New button and ends over the work area.
         QVERIFY(flight->isVisible());
-        QCOMPARE(flight->geometry(), QRect(w.ui().bbNewProject()->mapTo(w.form.get(), QPoint(0, 0)),
-                                           w.ui().bbNewProject()->size()));
-        QTRY_COMPARE_WITH_TIMEOUT(flight->geometry(), w.ui().rectWorkBackground()->geometry(), 5000);
+        QCOMPARE(flight->geometry(), QRect(w.ui().newProjectButton()->mapTo(w.form.get(), QPoint(0, 0)),
+                                           w.ui().newProjectButton()->size()));
+        QTRY_COMPARE_WITH_TIMEOUT(flight->geometry(), w.ui().workArea()->geometry(), 5000);
 
         w.dialogs->confirmAnswers.enqueue(true);
-        QTest::mouseClick(w.ui().bbNewProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
         QVERIFY(w.form->session().answers().isEmpty());
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.shownAnswer(), QString());
@@ -204,7 +204,7 @@ private slots:
         QDir().mkpath(QFileInfo(path).absolutePath());
 
         w.dialogs->savePaths.enqueue(path);
-        QTest::mouseClick(w.ui().bbSaveProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{"Project Files (*.abc)"});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("abc"));
         QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
@@ -213,7 +213,7 @@ private slots:
 
         // No silent save to the same file: the panel comes again, and cancelling it saves nothing.
         w.type(QStringLiteral(" more"));
-        QTest::mouseClick(w.ui().bbSaveProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 2);
         QVERIFY(w.form->session().hasUnsavedChanges());
         QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
@@ -227,14 +227,14 @@ private slots:
         const QString path = folder + QStringLiteral("/kept.abc");
         const QByteArray old = Utf16Project(QStringLiteral("q1=old answer\n"));
         WriteFile(path, old);
-        w.form->SetProjectNameInCaption(QStringLiteral("kept.abc"));
+        w.form->showProjectName(QStringLiteral("kept.abc"));
         const Shown before = Shown::Of(w);
         {
             UnwritableFolder locked(folder);
             if (!locked.holds())
                 QSKIP("no way to make a folder unwritable here");
             w.dialogs->savePaths.enqueue(path);
-            QTest::mouseClick(w.ui().bbSaveProject(), Qt::LeftButton);
+            QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         }
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
@@ -252,7 +252,7 @@ private slots:
         WizardWindow w("(A)\na=A?\n", "app_name=Letters\nproject_extension=\n");
         w.type(QStringLiteral("x"));
         w.dialogs->confirmAnswers.enqueue(true);
-        QTest::mouseClick(w.ui().bbLoadProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).isEmpty());
         QCOMPARE(w.shownAnswer(), QStringLiteral("x"));
@@ -261,7 +261,7 @@ private slots:
         const QString path = projectPath(w, QStringLiteral("no extension"));
         QDir().mkpath(QFileInfo(path).absolutePath());
         w.dialogs->savePaths.enqueue(path);
-        QTest::mouseClick(w.ui().bbSaveProject(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{QString()});
         QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("a=x\n")));
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - no extension"));
@@ -303,7 +303,7 @@ private slots:
         WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n", files);
         if (kind != u"file" && kind != u"none") {
             // Made after start-up, then the window is made again over the same edition.
-            const QString path = w.ui().appDocDir() + QStringLiteral("default.abc");
+            const QString path = w.form->dataFolder() + QStringLiteral("default.abc");
             if (kind == u"link")
                 QVERIFY(QFile::link(target, path));
             else if (kind == u"broken link")
@@ -312,7 +312,7 @@ private slots:
                 QVERIFY(QDir().mkpath(path));
             auto dialogs = std::make_unique<ScriptedDialogs>();
             w.dialogs = dialogs.get();
-            w.form = std::make_unique<TPelkoMainForm>(w.edition.baseDir(), std::move(dialogs));
+            w.form = std::make_unique<MainWindow>(w.edition.baseDir(), std::move(dialogs));
         }
         QCOMPARE(w.form->windowTitle(), caption);
         QCOMPARE(w.shownAnswer(), answer);
@@ -326,9 +326,9 @@ private slots:
         const struct {
             QAbstractButton *button;
             QKeySequence::StandardKey key;
-        } commands[] = {{w.ui().bbNewProject(), QKeySequence::New},
-                        {w.ui().bbLoadProject(), QKeySequence::Open},
-                        {w.ui().bbSaveProject(), QKeySequence::Save}};
+        } commands[] = {{w.ui().newProjectButton(), QKeySequence::New},
+                        {w.ui().openProjectButton(), QKeySequence::Open},
+                        {w.ui().saveProjectButton(), QKeySequence::Save}};
         for (const auto &command : commands) {
             const QKeySequence key = QKeySequence::keyBindings(command.key).value(0);
             QVERIFY(!key.isEmpty());
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 2);
         QVERIFY(w.form->session().answers().isEmpty());
         QCOMPARE(w.shownAnswer(), QString());
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
     }
 };
 

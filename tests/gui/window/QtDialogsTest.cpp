@@ -165,7 +165,8 @@ private slots:
         const QString filter = QStringLiteral("Project Files (*.pelq)");
 
         answerPanel(chosen);
-        QCOMPARE(dialogs.chooseFileToSave(nullptr, QStringLiteral("Save"), filter, QStringLiteral("pelq")), chosen);
+        QCOMPARE(dialogs.chooseFileToSave(nullptr, QStringLiteral("Save"), filter, QStringLiteral("pelq")),
+                 chosen);
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QCOMPARE(openedIn, QFileInfo(documents).isDir() ? documents : QDir::homePath());
 

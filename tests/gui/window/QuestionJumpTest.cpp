@@ -13,14 +13,14 @@ namespace {
 
 void openJumpCallout(const WizardWindow &w)
 {
-    QTest::mouseClick(w.ui().QuestionJumpLayout(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
+    QTest::mouseClick(w.ui().questionJumpStrip(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.ui().questionJumpBox()->isVisible(), 5000);
 }
 
 // Types a number into the jump box as a user would, with the locale's decimal separator.
 void typeJumpNumber(const WizardWindow &w, const QString &number)
 {
-    QDoubleSpinBox *box = w.ui().cbJumpToQuestion()->numberBox();
+    QDoubleSpinBox *box = w.ui().jumpTrackBox()->numberBox();
     box->selectAll();
     QString typed = number;
     typed.replace(u'.', box->locale().decimalPoint());
@@ -46,13 +46,13 @@ private slots:
         WizardWindow w(ThreeTwoFourVars());
         w.answerAndNext("1");
         openJumpCallout(w);
-        QCOMPARE(w.ui().lbQuestionJumpHeader()->text(), QStringLiteral("Please complete the project first"));
-        QVERIFY(!w.ui().QuestionJumpControlsLayout()->isEnabled());
-        QVERIFY(!w.ui().cbJumpToQuestion()->isEnabled());
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
-        QCOMPARE(w.ui().cbJumpToQuestion()->value(), 2.0);
-        QCOMPARE(w.ui().cbJumpToQuestion()->minimum(), 1.0);
-        QCOMPARE(w.ui().cbJumpToQuestion()->maximum(), 9.0);
+        QCOMPARE(w.ui().jumpHeaderLabel()->text(), QStringLiteral("Please complete the project first"));
+        QVERIFY(!w.ui().jumpControls()->isEnabled());
+        QVERIFY(!w.ui().jumpTrackBox()->isEnabled());
+        QVERIFY(!w.ui().buildButton()->isEnabled());
+        QCOMPARE(w.ui().jumpTrackBox()->value(), 2.0);
+        QCOMPARE(w.ui().jumpTrackBox()->minimum(), 1.0);
+        QCOMPARE(w.ui().jumpTrackBox()->maximum(), 9.0);
     }
 
     void completeProjectOffersTheJump()
@@ -61,11 +61,11 @@ private slots:
         answerAll(w, 8);
         w.type("answer 9"); // typed but not yet confirmed with Next
         openJumpCallout(w);
-        QCOMPARE(w.ui().lbQuestionJumpHeader()->text(), QStringLiteral("Choose a question to go to:"));
-        QVERIFY(w.ui().QuestionJumpControlsLayout()->isEnabled());
-        QVERIFY(w.ui().bbBuild()->isEnabled());
-        QCOMPARE(w.ui().cbJumpToQuestion()->value(), 9.0);
-        QCOMPARE(QApplication::focusWidget(), w.ui().cbJumpToQuestion()->numberBox());
+        QCOMPARE(w.ui().jumpHeaderLabel()->text(), QStringLiteral("Choose a question to go to:"));
+        QVERIFY(w.ui().jumpControls()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
+        QCOMPARE(w.ui().jumpTrackBox()->value(), 9.0);
+        QCOMPARE(QApplication::focusWidget(), w.ui().jumpTrackBox()->numberBox());
     }
 
     void typedNumbersRoundHalfToEven_data()
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(w.shownQuestion(), QStringLiteral("Question %1").arg(shown));
         QCOMPARE(w.shownAnswer(), QStringLiteral("answer %1").arg(shown));
         QCOMPARE(w.recorded("q9"), QStringLiteral("answer 9"));
-        QVERIFY(w.ui().QuestionJumpCallout()->isVisible()); // the callout stays for another jump
+        QVERIFY(w.ui().questionJumpBox()->isVisible()); // the callout stays for another jump
     }
 
     // The box takes every number typed; the jump decides, and one beyond the series changes
@@ -119,11 +119,11 @@ private slots:
         answerAll(w, 12);
         w.type("answer 13");
         openJumpCallout(w);
-        QCOMPARE(w.ui().cbJumpToQuestion()->numberBox()->text(), QStringLiteral("13"));
+        QCOMPARE(w.ui().jumpTrackBox()->numberBox()->text(), QStringLiteral("13"));
         typeJumpNumber(w, typed);
         QString shownText = typed;
-        shownText.replace(u'.', w.ui().cbJumpToQuestion()->numberBox()->locale().decimalPoint());
-        QCOMPARE(w.ui().cbJumpToQuestion()->numberBox()->text(), shownText);
+        shownText.replace(u'.', w.ui().jumpTrackBox()->numberBox()->locale().decimalPoint());
+        QCOMPARE(w.ui().jumpTrackBox()->numberBox()->text(), shownText);
         QCOMPARE(w.shownNumber(), shown);
         QCOMPARE(w.shownAnswer(), QStringLiteral("answer %1").arg(shown));
         QVERIFY(w.dialogs->shown.isEmpty());
@@ -135,8 +135,7 @@ private slots:
         w.answerAndNext("x");
         w.answerAndNext("2");
         w.answerAndNext("z");
-        QVERIFY(MainFormProbe(*w.form).setQuestionQueuePosition(1));
-        MainFormProbe(*w.form).loadCurrentQuestion();
+        QVERIFY(w.form->session().setQueuePosition(1));
         w.clearAnswer();
         w.type("not a number");
         openJumpCallout(w);
@@ -152,11 +151,11 @@ private slots:
         answerAll(w, 8);
         w.type("answer 9");
         openJumpCallout(w);
-        QSlider *slider = w.ui().cbJumpToQuestion()->slider();
-        w.ui().cbJumpToQuestion()->showSlider();
-        QVERIFY(w.ui().cbJumpToQuestion()->isSliderShown());
+        QSlider *slider = w.ui().jumpTrackBox()->slider();
+        w.ui().jumpTrackBox()->showSlider();
+        QVERIFY(w.ui().jumpTrackBox()->isSliderShown());
         slider->setValue(slider->minimum());
-        QCOMPARE(w.ui().cbJumpToQuestion()->value(), 1.0);
+        QCOMPARE(w.ui().jumpTrackBox()->value(), 1.0);
         QCOMPARE(w.shownNumber(), 1);
         slider->setValue(slider->maximum() / 2); // 1 + 8 / 2 = 5
         QCOMPARE(w.shownNumber(), 5);
@@ -166,14 +165,14 @@ private slots:
     {
         WizardWindow w(ThreeTwoFourVars());
         openJumpCallout(w);
-        QTest::mouseClick(w.ui().bbCloseQuestionJumpPopup(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+        QTest::mouseClick(w.ui().closeJumpButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().questionJumpBox()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().answerBox(), 5000);
 
         openJumpCallout(w);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().questionJumpBox()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().answerBox(), 5000);
     }
 
     void escapeDropsANumberNotYetEntered()
@@ -182,31 +181,31 @@ private slots:
         answerAll(w, 8);
         w.type("answer 9");
         openJumpCallout(w);
-        QVERIFY(w.ui().cbJumpToQuestion()->isEnabled());
+        QVERIFY(w.ui().jumpTrackBox()->isEnabled());
         const int shown = w.shownNumber();
-        QDoubleSpinBox *number = w.ui().cbJumpToQuestion()->numberBox();
+        QDoubleSpinBox *number = w.ui().jumpTrackBox()->numberBox();
         number->selectAll();
         QTest::keyClicks(number, QStringLiteral("7"));
         QTest::keyClick(number, Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().questionJumpBox()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().answerBox(), 5000);
         QCOMPARE(w.shownNumber(), shown);
-        QCOMPARE(w.ui().cbJumpToQuestion()->value(), double(shown));
+        QCOMPARE(w.ui().jumpTrackBox()->value(), double(shown));
     }
 
     void jumpLineSwellsOnHover()
     {
         WizardWindow w(ThreeTwoFourVars());
-        QCOMPARE(w.ui().QuestionJumpLine()->strokeThickness(), 1.0);
+        QCOMPARE(w.ui().questionJumpStripLine()->strokeThickness(), 1.0);
         QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(w.ui().QuestionJumpLayout(), &enter);
-        QCOMPARE(w.ui().QuestionJumpLineAnimation()->direction(), QAbstractAnimation::Forward);
-        QCOMPARE(w.ui().QuestionJumpLineAnimation()->duration(), 200);
-        QTRY_COMPARE_WITH_TIMEOUT(w.ui().QuestionJumpLine()->strokeThickness(), 3.0, 5000);
+        QApplication::sendEvent(w.ui().questionJumpStrip(), &enter);
+        QCOMPARE(w.ui().questionJumpStripLineAnimation()->direction(), QAbstractAnimation::Forward);
+        QCOMPARE(w.ui().questionJumpStripLineAnimation()->duration(), 200);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui().questionJumpStripLine()->strokeThickness(), 3.0, 5000);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w.ui().QuestionJumpLayout(), &leave);
-        QCOMPARE(w.ui().QuestionJumpLineAnimation()->direction(), QAbstractAnimation::Backward);
-        QTRY_COMPARE_WITH_TIMEOUT(w.ui().QuestionJumpLine()->strokeThickness(), 1.0, 5000);
+        QApplication::sendEvent(w.ui().questionJumpStrip(), &leave);
+        QCOMPARE(w.ui().questionJumpStripLineAnimation()->direction(), QAbstractAnimation::Backward);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ui().questionJumpStripLine()->strokeThickness(), 1.0, 5000);
     }
 };
 

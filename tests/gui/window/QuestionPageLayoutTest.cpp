@@ -30,9 +30,9 @@ QSizeF LaidOut(const QLabel *label)
 // page, and the page lies in the scrolling area's view or can be scrolled through.
 void CheckNothingClipped(const WizardWindow &w)
 {
-    QScrollArea *area = w.ui().QuestionScrollArea();
-    QWidget *page = w.ui().QuestionPage();
-    for (QLabel *label : {w.ui().lbCaption(), w.ui().lbQuestion()}) {
+    QScrollArea *area = w.ui().questionTextArea();
+    QWidget *page = w.ui().questionTexts();
+    for (QLabel *label : {w.ui().sectionLabel(), w.ui().questionLabel()}) {
         const QSizeF text = LaidOut(label);
         QVERIFY2(text.width() <= label->width(), qPrintable(label->objectName()));
         QVERIFY2(text.height() <= label->height(), qPrintable(label->objectName()));
@@ -42,9 +42,10 @@ void CheckNothingClipped(const WizardWindow &w)
     QVERIFY(page->width() <= area->viewport()->width());
     QCOMPARE(area->verticalScrollBar()->maximum(), std::max(0, page->height() - area->viewport()->height()));
     // The answer box stands below the texts, above the banner, and keeps room for typing.
-    QVERIFY(w.ui().moAnswer()->y() >= area->geometry().bottom());
-    QCOMPARE(w.ui().moAnswer()->geometry().bottom(), 424);
-    QVERIFY(w.ui().moAnswer()->height() >= 110);
+    QVERIFY(w.ui().answerBox()->y() >= area->geometry().bottom());
+    const QPlainTextEdit *answer = w.ui().answerBox();
+    QCOMPARE(answer->mapTo(w.form.get(), QPoint(0, answer->height() - 1)).y(), 424);
+    QVERIFY(w.ui().answerBox()->height() >= 110);
 }
 
 } // namespace
@@ -61,12 +62,11 @@ private slots:
         const int total = w.form->session().totalQuestions();
         QVERIFY(total > 0);
         for (int position = 0; position < total; ++position) {
-            QVERIFY(w.ui().setQuestionQueuePosition(position));
-            w.ui().loadCurrentQuestion();
+            QVERIFY(w.form->session().setQueuePosition(position));
             CheckNothingClipped(w);
             if (QTest::currentTestFailed())
                 qWarning("question %d: %s", position + 1, qPrintable(w.shownQuestion()));
-            QCOMPARE(w.ui().QuestionScrollArea()->verticalScrollBar()->maximum(), 0);
+            QCOMPARE(w.ui().questionTextArea()->verticalScrollBar()->maximum(), 0);
         }
     }
 
@@ -77,26 +77,26 @@ private slots:
             "(" + QByteArray("A section name far too long for one line ").repeated(3) + ")\n";
         WizardWindow w(longCaption + "short=Short?\nmedium=" + sentence.repeated(6) +
                        "\nlong=" + sentence.repeated(40) + "<a href='https://example.org/end'>the end</a>\n");
-        QScrollArea *area = w.ui().QuestionScrollArea();
+        QScrollArea *area = w.ui().questionTextArea();
 
         // A short question under a long section name: the name wraps.
         CheckNothingClipped(w);
-        QVERIFY(w.ui().lbCaption()->height() > 25);
+        QVERIFY(w.ui().sectionLabel()->height() > 25);
 
         // A question of a few lines takes room from the answer box and does not scroll.
         w.answerAndNext(QStringLiteral("a"));
         CheckNothingClipped(w);
         QCOMPARE(area->verticalScrollBar()->maximum(), 0);
-        QVERIFY(w.ui().moAnswer()->height() < 204);
+        QVERIFY(w.ui().answerBox()->height() < 204);
 
         // A question longer than all the room scrolls, down to its last link.
         w.answerAndNext(QStringLiteral("b"));
         CheckNothingClipped(w);
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
-        QCOMPARE(w.ui().moAnswer()->height(), 110);
+        QCOMPARE(w.ui().answerBox()->height(), 110);
         QCOMPARE(area->focusPolicy(), Qt::TabFocus);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        const QLabel *question = w.ui().lbQuestion();
+        const QLabel *question = w.ui().questionLabel();
         QVERIFY(question->mapTo(area->viewport(), QPoint(0, question->height())).y() <=
                 area->viewport()->height());
 
@@ -111,8 +111,9 @@ private slots:
     void shortTextsKeepTheFixedPlaces()
     {
         WizardWindow w("(About you)\nname=What is your name?\n");
-        QCOMPARE(w.ui().moAnswer()->geometry(), QRect(15, 221, 578, 204));
-        QCOMPARE(w.ui().rectMissingAnswer()->geometry(), QRect(1, 1, 576, 202));
+        const QPlainTextEdit *answer = w.ui().answerBox();
+        QCOMPARE(QRect(answer->mapTo(w.form.get(), QPoint(0, 0)), answer->size()), QRect(15, 221, 578, 204));
+        QCOMPARE(w.ui().missingAnswerMark()->geometry(), QRect(1, 1, 576, 202));
     }
 
     void unusableVariablesFileSaysWhatAndWhere_data()
@@ -137,8 +138,8 @@ private slots:
         CheckNothingClipped(w);
 
         // The folder is a link the author can open.
-        w.ui().lbQuestion()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w.ui().lbQuestion(), Qt::Key_Return);
+        w.ui().questionLabel()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.ui().questionLabel(), Qt::Key_Return);
         QCOMPARE(w.dialogs->opened,
                  QStringList{QUrl::fromLocalFile(dataFolder).toString(QUrl::FullyEncoded)});
     }

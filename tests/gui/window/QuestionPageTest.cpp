@@ -18,10 +18,10 @@ private slots:
         QCOMPARE(w.shownQuestion(), QStringLiteral("What is your <i>first</i> name?"));
         QCOMPARE(w.form->session().currentVar(), QStringLiteral("firstname"));
         QCOMPARE(w.shownAnswer(), QString());
-        QVERIFY(!w.ui().bbPrevious()->isEnabled());
-        QVERIFY(w.ui().bbNext()->isEnabled());
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+        QVERIFY(!w.ui().previousButton()->isEnabled());
+        QVERIFY(w.ui().nextButton()->isEnabled());
+        QVERIFY(!w.ui().buildButton()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
         QVERIFY(!w.form->session().hasUnsavedChanges());
     }
 
@@ -41,9 +41,10 @@ private slots:
                  QStringList{"Could not open this presentation file. Please choose another file."});
         // No question: the page says what is wrong instead (QuestionPageLayoutTest).
         QCOMPARE(w.shownCaption(), QStringLiteral("No questions to show"));
-        for (QWidget *control : QList<QWidget *>{
-                 w.ui().bbNext(), w.ui().bbPrevious(), w.ui().bbBuild(), w.ui().QuestionJumpLayout(),
-                 w.ui().moAnswer(), w.ui().bbNewProject(), w.ui().bbLoadProject(), w.ui().bbSaveProject()})
+        for (QWidget *control :
+             QList<QWidget *>{w.ui().nextButton(), w.ui().previousButton(), w.ui().buildButton(),
+                              w.ui().questionJumpStrip(), w.ui().answerBox(), w.ui().newProjectButton(),
+                              w.ui().openProjectButton(), w.ui().saveProjectButton()})
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     }
 
@@ -63,7 +64,6 @@ private slots:
         NameValueList answers;
         answers.setValue("PLAN", "one\\r\\ntwo\\rthree");
         w.form->session().setAnswers(answers);
-        MainFormProbe(*w.form).loadCurrentQuestion();
         QCOMPARE(w.shownAnswer(), QStringLiteral("one\ntwo\nthree"));
     }
 
@@ -122,40 +122,40 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information), messages);
         QCOMPARE(w.shownNumber(), 1);
         QVERIFY(w.form->session().answers().isEmpty());
-        QVERIFY(w.ui().rectMissingAnswer()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 1.0, 5000);
+        QVERIFY(w.ui().missingAnswerMark()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
 
         // The mark goes when the user comes back to the box.
-        w.ui().bbNext()->setFocus(Qt::TabFocusReason);
-        w.ui().moAnswer()->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 0.0, 5000);
+        w.ui().nextButton()->setFocus(Qt::TabFocusReason);
+        w.ui().answerBox()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
     }
 
     void markStaysWhenFocusReturnsWithTheWindowButNotOnTheNextQuestion()
     {
         WizardWindow w("(S)\nname=Who?\nlast=Last?\n");
         w.next();
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 1.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
         QFocusEvent windowBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(w.ui().moAnswer(), &windowBack);
+        QApplication::sendEvent(w.ui().answerBox(), &windowBack);
         QTest::qWait(300);
-        QCOMPARE(WidgetOpacity(w.ui().rectMissingAnswer()), 1.0);
+        QCOMPARE(WidgetOpacity(w.ui().missingAnswerMark()), 1.0);
         w.type("Ada");
         w.next();
         QCOMPARE(w.shownNumber(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().rectMissingAnswer()), 0.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
     }
 
     void nothingRecordedWhileTheBuildPanelIsOpen()
     {
         WizardWindow w("(S)\nnumberofx=How many?\n");
         w.type("many");
-        w.ui().crBuild()->PopIn(false);
-        QVERIFY(MainFormProbe(*w.form).recordAnswer(true));
+        w.ui().buildPanel()->PopIn(false);
+        QVERIFY(WindowProbe(*w.form).recordAnswer(RefusalFeedback::Shown));
         QVERIFY(w.form->session().answers().isEmpty());
         QVERIFY(w.dialogs->shown.isEmpty());
-        w.ui().crBuild()->PopOut(false);
-        QVERIFY(!MainFormProbe(*w.form).recordAnswer(true));
+        w.ui().buildPanel()->PopOut(false);
+        QVERIFY(!WindowProbe(*w.form).recordAnswer(RefusalFeedback::Shown));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
                  QStringList{"Please enter a valid number."});
     }

@@ -45,13 +45,13 @@ private slots:
             QCOMPARE(w.shownNumber(), number);
             const QString variable = w.form->session().currentVar();
             variables.append(variable);
-            QCOMPARE(QApplication::focusWidget(), w.ui().moAnswer());
+            QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
             w.type(AcceptedAnswerFor(variable));
             w.nextByKeyboard();
         }
         QCOMPARE(w.shownNumber(), total);
         QVERIFY(w.dialogs->shown.isEmpty());
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
         for (const QString &variable : variables)
             QCOMPARE(UnescapeAnswer(w.recorded(variable)), AcceptedAnswerFor(variable));
 
@@ -60,12 +60,12 @@ private slots:
             w.previousByKeyboard();
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.shownAnswer(), AcceptedAnswerFor(variables.first()));
-        QVERIFY(!w.ui().bbPrevious()->isEnabled());
+        QVERIFY(!w.ui().previousButton()->isEnabled());
 
         // By number: open the jump box, type the number, confirm, close.
-        QTest::keyClick(w.ui().moAnswer(), Qt::Key_G, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
-        QDoubleSpinBox *box = w.ui().cbJumpToQuestion()->numberBox();
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().questionJumpBox()->isVisible(), 5000);
+        QDoubleSpinBox *box = w.ui().jumpTrackBox()->numberBox();
         QCOMPARE(QApplication::focusWidget(), box);
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("10"));
@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(w.shownNumber(), 10);
         QCOMPARE(w.shownAnswer(), AcceptedAnswerFor(variables.at(9)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().moAnswer(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().questionJumpBox()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().answerBox(), 5000);
         w.nextByKeyboard();
         QCOMPARE(w.shownNumber(), 11);
     }
@@ -87,15 +87,15 @@ private slots:
             w.type(AcceptedAnswerFor(w.form->session().currentVar()));
             w.next();
         }
-        QVERIFY(w.ui().bbBuild()->isEnabled());
+        QVERIFY(w.ui().buildButton()->isEnabled());
         w.previous();
         QCOMPARE(w.shownNumber(), total - 1);
-        QTest::mouseClick(w.ui().QuestionJumpLayout(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(w.ui().QuestionJumpCallout()->isVisible(), 5000);
-        w.ui().cbJumpToQuestion()->setValue(3);
+        QTest::mouseClick(w.ui().questionJumpStrip(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().questionJumpBox()->isVisible(), 5000);
+        w.ui().jumpTrackBox()->setValue(3);
         QCOMPARE(w.shownNumber(), 3);
-        QTest::mouseClick(w.ui().bbCloseQuestionJumpPopup(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().QuestionJumpCallout()->isVisible(), 5000);
+        QTest::mouseClick(w.ui().closeJumpButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().questionJumpBox()->isVisible(), 5000);
         QVERIFY(w.dialogs->shown.isEmpty());
     }
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/MainFormProbe.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestEdition.h"
+#include "common/WindowProbe.h"
 #include "core/session/ProjectSession.h"
 #include "gui/controls/AniCallout.h"
 
@@ -20,7 +20,7 @@
 struct WizardWindow {
     TestEdition edition;
     ScriptedDialogs *dialogs = nullptr;
-    std::unique_ptr<TPelkoMainForm> form;
+    std::unique_ptr<MainWindow> form;
 
     // `files` are further files of the data folder, by their path in it.
     explicit WizardWindow(const QByteArray &vars,
@@ -47,14 +47,14 @@ struct WizardWindow {
             prepare(edition);
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
-        form = std::make_unique<TPelkoMainForm>(edition.baseDir(), std::move(scripted));
+        form = std::make_unique<MainWindow>(edition.baseDir(), std::move(scripted));
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
             qWarning("the window did not become active");
     }
 
-    MainFormProbe ui() const { return MainFormProbe(*form); }
+    WindowProbe ui() const { return WindowProbe(*form); }
 
     // Types text into the answer box; "\n" presses Return.
     void type(const QString &text) const
@@ -62,15 +62,15 @@ struct WizardWindow {
         const QStringList lines = text.split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                QTest::keyClick(MainFormProbe(*form).moAnswer(), Qt::Key_Return);
-            QTest::keyClicks(MainFormProbe(*form).moAnswer(), lines.at(i));
+                QTest::keyClick(WindowProbe(*form).answerBox(), Qt::Key_Return);
+            QTest::keyClicks(WindowProbe(*form).answerBox(), lines.at(i));
         }
     }
 
     void clearAnswer() const
     {
-        MainFormProbe(*form).moAnswer()->selectAll();
-        QTest::keyClick(MainFormProbe(*form).moAnswer(), Qt::Key_Delete);
+        WindowProbe(*form).answerBox()->selectAll();
+        QTest::keyClick(WindowProbe(*form).answerBox(), Qt::Key_Delete);
     }
 
     void answerAndNext(const QString &text) const
@@ -80,8 +80,8 @@ struct WizardWindow {
         next();
     }
 
-    void next() const { QTest::mouseClick(MainFormProbe(*form).bbNext(), Qt::LeftButton); }
-    void previous() const { QTest::mouseClick(MainFormProbe(*form).bbPrevious(), Qt::LeftButton); }
+    void next() const { QTest::mouseClick(WindowProbe(*form).nextButton(), Qt::LeftButton); }
+    void previous() const { QTest::mouseClick(WindowProbe(*form).previousButton(), Qt::LeftButton); }
     // The shortcuts, pressed wherever the focus is.
     void nextByKeyboard() const
     {
@@ -93,11 +93,11 @@ struct WizardWindow {
     }
 
     QString recorded(const QString &variable) const { return form->session().answers().value(variable); }
-    QString shownAnswer() const { return MainFormProbe(*form).moAnswer()->toPlainText(); }
-    QString shownQuestion() const { return MainFormProbe(*form).lbQuestion()->text(); }
-    QString shownCaption() const { return MainFormProbe(*form).lbCaption()->text(); }
+    QString shownAnswer() const { return WindowProbe(*form).answerBox()->toPlainText(); }
+    QString shownQuestion() const { return WindowProbe(*form).questionLabel()->text(); }
+    QString shownCaption() const { return WindowProbe(*form).sectionLabel()->text(); }
     // The number the user sees: position + 1.
-    int shownNumber() const { return MainFormProbe(*form).questionQueuePosition() + 1; }
+    int shownNumber() const { return form->session().queuePosition() + 1; }
 };
 
 // Sections of 3, 2 and 4 plain questions named q1 to q9.

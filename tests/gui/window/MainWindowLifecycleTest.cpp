@@ -1,10 +1,11 @@
-#include "common/MainFormProbe.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
+#include "common/WindowProbe.h"
 #include "core/session/ProjectSession.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,20 +15,20 @@ namespace {
 
 struct Window {
     ScriptedDialogs *dialogs;
-    std::unique_ptr<TPelkoMainForm> form;
-    MainFormProbe ui() const { return MainFormProbe(*form); }
+    std::unique_ptr<MainWindow> form;
+    WindowProbe ui() const { return WindowProbe(*form); }
 };
 
 Window openWindow(const TestEdition &edition)
 {
     auto dialogs = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs *raw = dialogs.get();
-    return {raw, std::make_unique<TPelkoMainForm>(edition.baseDir(), std::move(dialogs))};
+    return {raw, std::make_unique<MainWindow>(edition.baseDir(), std::move(dialogs))};
 }
 
 } // namespace
 
-class MainFormLifecycleTest : public QObject
+class MainWindowLifecycleTest : public QObject
 {
     Q_OBJECT
 
@@ -52,9 +53,9 @@ private slots:
         QCOMPARE(w.form->windowTitle(), caption);
         QVERIFY(w.dialogs->shown.isEmpty());
         QVERIFY(!w.form->terminationRequested());
-        QVERIFY(!w.ui().bbBuild()->isEnabled());
-        QCOMPARE(MainFormProbe(*w.form).appDocDir(), edition.dataDir());
-        for (const TFileDialog &dialog : {w.ui().projectOpenDialog(), w.ui().projectSaveDialog()}) {
+        QVERIFY(!w.ui().buildButton()->isEnabled());
+        QCOMPARE(w.form->dataFolder(), edition.dataDir());
+        for (const TFileDialog &dialog : {w.form->projectOpenPanel(), w.form->projectSavePanel()}) {
             QCOMPARE(dialog.DefaultExt, QStringLiteral(".abc"));
             QCOMPARE(dialog.Filter, QStringLiteral("Project Files (*.abc)|*.abc"));
         }
@@ -81,7 +82,7 @@ private slots:
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
         Window w = openWindow(edition);
-        w.form->SetProjectNameInCaption(name);
+        w.form->showProjectName(name);
         QCOMPARE(w.form->windowTitle(), caption);
     }
 
@@ -94,7 +95,7 @@ private slots:
                  QStringList{"Could not find configuration file. Please reinstall the program."});
         QVERIFY(w.form->terminationRequested());
         QCOMPARE(w.form->windowTitle(), QStringLiteral(" - New Project"));
-        QCOMPARE(w.ui().projectOpenDialog().Filter, QStringLiteral("Project Files (*.)|*."));
+        QCOMPARE(w.form->projectOpenPanel().Filter, QStringLiteral("Project Files (*.)|*."));
     }
 
     void bannerLoadedWhenPresent()
@@ -106,7 +107,7 @@ private slots:
         QVERIFY(QDir().mkpath(edition.dataDir() + QStringLiteral("Images")));
         QVERIFY(banner.save(edition.dataDir() + QStringLiteral("Images/top_banner.png")));
         Window w = openWindow(edition);
-        QCOMPARE(w.ui().TopImage()->pixmap().size(), QSize(385, 89));
+        QCOMPARE(w.ui().bannerImage()->pixmap().size(), QSize(385, 89));
     }
 
     void closeAsksOnlyWithUnsavedChanges_data()
@@ -144,7 +145,7 @@ private slots:
             QVERIFY(w.form->session().hasUnsavedChanges());
     }
 
-    void fixedWindowWithControlsInPlace()
+    void opensAtItsSizeWithControlsInPlace()
     {
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
@@ -153,22 +154,96 @@ private slots:
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         QCOMPARE(w.form->size(), QSize(615, 545));
-        QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
         const auto onWindow = [&w](const QWidget *control) {
             return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
         };
         // Texts that fit their places keep them.
-        QCOMPARE(onWindow(w.ui().lbCaption()), QRect(15, 96, 578, 25));
-        QCOMPARE(onWindow(w.ui().lbQuestion()), QRect(15, 128, 578, 90));
-        QCOMPARE(w.ui().moAnswer()->geometry(), QRect(15, 221, 578, 204));
-        QCOMPARE(w.ui().rectBanner()->geometry(), QRect(16, 440, 385, 89));
-        QCOMPARE(w.ui().Layout_Navi()->geometry(), QRect(416, 440, 177, 89));
-        QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(onWindow(w.ui().sectionLabel()), QRect(15, 96, 578, 25));
+        QCOMPARE(onWindow(w.ui().questionLabel()), QRect(15, 128, 578, 90));
+        QCOMPARE(onWindow(w.ui().answerBox()), QRect(15, 221, 578, 204));
+        QCOMPARE(onWindow(w.ui().bannerFrame()), QRect(16, 440, 385, 89));
+        QCOMPARE(onWindow(w.ui().questionNavigation()), QRect(416, 440, 177, 89));
+        QCOMPARE(onWindow(w.ui().buildButton()), QRect(262, 0, 78, 81));
+        // The window can be resized and maximised.
+        QVERIFY(w.form->minimumSize().width() < w.form->maximumSize().width());
+        QVERIFY(w.form->windowFlags() & Qt::WindowMaximizeButtonHint);
         // The program's icon.
         QVERIFY(!w.form->windowIcon().isNull());
         QVERIFY(!w.form->windowIcon().pixmap(32, 32).isNull());
     }
+
+    // The question text and the answer box take the room a resized window gives, and every
+    // control stays inside the window down to its smallest size.
+    void resizedWindowGivesTheRoomToTheQuestionPage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("large") << QSize(1200, 900);
+        QTest::newRow("smallest") << QSize(0, 0);
+    }
+
+    void resizedWindowGivesTheRoomToTheQuestionPage()
+    {
+        QFETCH(QSize, size);
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
+        edition.write(QStringLiteral("vars.txt"), "(About you)\nname=What is your name?\n");
+        Window w = openWindow(edition);
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        const QSize before = w.ui().answerBox()->size();
+        w.form->resize(size.expandedTo(w.form->minimumSizeHint()));
+        QTRY_COMPARE(w.form->size(), size.expandedTo(w.form->minimumSizeHint()));
+        QTRY_VERIFY(w.ui().answerBox()->size() != before);
+        const QRect window = w.form->rect();
+        const QList<QWidget *> controls{w.ui().answerBox(),   w.ui().sectionLabel(),
+                                        w.ui().nextButton(),  w.ui().previousButton(),
+                                        w.ui().progressBar(), w.ui().tutorialsButton()};
+        for (QWidget *control : controls) {
+            const QRect place(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(window.contains(place), qPrintable(control->objectName()));
+        }
+        if (size.width() > 615) {
+            // Next keeps to the right edge and the answer box fills the width.
+            QCOMPARE(w.form->width() - w.ui().nextButton()->mapTo(w.form.get(), QPoint(0, 0)).x(), 615 - 514);
+            QVERIFY(w.ui().answerBox()->width() > 578);
+            QVERIFY(w.ui().answerBox()->height() > 204);
+        } else {
+            QVERIFY(w.ui().answerBox()->height() >= 40);
+        }
+    }
+
+    // The window opens again where and as large as it was closed.
+    void remembersItsSize()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
+        edition.write(QStringLiteral("vars.txt"), "(About you)\nname=What is your name?\n");
+        {
+            Window w = openWindow(edition);
+            w.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            w.form->resize(700, 600);
+            QTRY_COMPARE(w.form->size(), QSize(700, 600));
+            QVERIFY(w.form->close());
+        }
+        Window again = openWindow(edition);
+        QCOMPARE(again.form->size(), QSize(700, 600));
+        // Left as the other tests expect it: a window of the default size.
+        again.form->resize(615, 545);
+        QVERIFY(again.form->close());
+    }
+
+    // A screen reader meets the window as a window, named by its caption.
+    void accessibleAsAWindow()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
+        Window w = openWindow(edition);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(w.form.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Window);
+    }
 };
 
-PELKO_TEST(MainFormLifecycleTest)
-#include "MainFormLifecycleTest.moc"
+PELKO_TEST(MainWindowLifecycleTest)
+#include "MainWindowLifecycleTest.moc"

@@ -1,12 +1,13 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
-#include "gui/window/MainForm.h"
+#include "core/session/ProjectSession.h"
+#include "gui/window/BuildPanel.h"
 
 #include <QTest>
 
-// Builds started from the window fill templates with the edition's own answer lists.
-class MainFormReplaceVarsTest : public QObject
+// Builds started from the build panel fill templates with the edition's own answer lists.
+class BuildPanelFillTextTest : public QObject
 {
     Q_OBJECT
 
@@ -14,17 +15,20 @@ private slots:
     void fillsFromAnswersAndTheEditionsLists()
     {
         TestEdition edition;
-        edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
         edition.write(QStringLiteral("Lists/Colours.txt"), "red\n");
-        TPelkoMainForm form(edition.baseDir(), std::make_unique<ScriptedDialogs>());
+        ProjectSession session;
+        ScriptedDialogs dialogs;
+        QWidget window;
+        BuildPanel panel(session, dialogs, &window, &window);
+        panel.setDataFolder(edition.dataDir());
 
         const NameValueList answers(QStringList{QStringLiteral("name=ann lee")});
         QString text = QStringLiteral("[NAME capwords] likes [colours].");
-        form.ReplaceVars(answers, okTXT, text);
+        panel.fillText(answers, okTXT, text);
         QCOMPARE(text, QStringLiteral("Ann Lee likes red."));
         QCOMPARE(answers.lines(), QStringList{QStringLiteral("name=ann lee")});
     }
 };
 
-PELKO_TEST(MainFormReplaceVarsTest)
-#include "MainFormReplaceVarsTest.moc"
+PELKO_TEST(BuildPanelFillTextTest)
+#include "BuildPanelFillTextTest.moc"

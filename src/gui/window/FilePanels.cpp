@@ -1,0 +1,29 @@
+#include "gui/window/FilePanels.h"
+
+#include "core/base/FileFilter.h"
+#include "gui/window/Dialogs.h"
+
+bool chooseFileToOpen(Dialogs &dialogs, QWidget *parent, TFileDialog &panel)
+{
+    QStringList extensions;
+    if (!AllocFilterStr(panel.Filter, extensions))
+        return false;
+    const QString path = dialogs.chooseFileToOpen(parent, panel.Title, QtFileDialogFilter(panel.Filter));
+    if (path.isEmpty())
+        return false;
+    panel.FileName = path;
+    return true;
+}
+
+bool chooseFileToSave(Dialogs &dialogs, QWidget *parent, TFileDialog &panel)
+{
+    QStringList extensions;
+    const QString qtFilter =
+        AllocFilterStr(panel.Filter, extensions) ? QtFileDialogFilter(panel.Filter) : QString();
+    const QString suffix = extensions.isEmpty() ? QString() : extensions.constFirst();
+    const QString path = dialogs.chooseFileToSave(parent, panel.Title, qtFilter, suffix);
+    if (path.isEmpty())
+        return false;
+    panel.FileName = path;
+    return true;
+}

@@ -1,0 +1,264 @@
+#include "gui/window/NavigationBar.h"
+
+#include "core/session/ProjectSession.h"
+#include "gui/controls/FloatProgressBar.h"
+#include "gui/controls/ImageButton.h"
+#include "gui/controls/StrokeLine.h"
+#include "gui/window/EventHook.h"
+#include "gui/window/WindowControls.h"
+#include "gui/window/WindowShortcuts.h"
+
+#include <QBoxLayout>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QShortcut>
+
+namespace {
+
+constexpr QSize ButtonSize(78, 73);
+constexpr int ImageMargin = 10;
+constexpr QSize BannerSize(385, 89);
+
+// Return alone is a new line in the answer box, so moving on takes a modifier. Alt with the
+// arrows reads like a browser's back and forward, but on macOS it moves the caret by words;
+// Ctrl (the Command key there) with Return works everywhere.
+struct ShortcutKeys {
+    QList<QKeySequence> keys;
+    QList<QKeySequence> shownInTooltip;
+};
+
+ShortcutKeys nextQuestionKeys()
+{
+    ShortcutKeys result;
+    result.shownInTooltip.append(QKeySequence(Qt::CTRL | Qt::Key_Return));
+#ifndef Q_OS_MACOS
+    result.shownInTooltip.append(QKeySequence(Qt::ALT | Qt::Key_Right));
+#endif
+    result.keys = result.shownInTooltip;
+    result.keys.append(QKeySequence(Qt::CTRL | Qt::Key_Enter)); // the keypad's Enter
+    return result;
+}
+
+ShortcutKeys previousQuestionKeys()
+{
+    ShortcutKeys result;
+    result.shownInTooltip.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return));
+#ifndef Q_OS_MACOS
+    result.shownInTooltip.append(QKeySequence(Qt::ALT | Qt::Key_Left));
+#endif
+    result.keys = result.shownInTooltip;
+    result.keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter));
+    return result;
+}
+
+bool isActivationKey(QEvent *event)
+{
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("navigationBar"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 0, 1, 0);
+    row->setSpacing(15);
+
+    // The banner fills its frame; the frame gives way a little on the narrowest window.
+    m_bannerFrame = new QFrame(this);
+    m_bannerFrame->setObjectName(QStringLiteral("bannerFrame"));
+    m_bannerFrame->setMinimumSize(120, BannerSize.height());
+    m_bannerFrame->setMaximumSize(BannerSize);
+    m_bannerFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_bannerImage = new QLabel(m_bannerFrame);
+    m_bannerImage->setObjectName(QStringLiteral("bannerImage"));
+    m_bannerImage->setScaledContents(true);
+    auto *bannerLayout = new QVBoxLayout(m_bannerFrame);
+    bannerLayout->setContentsMargins(1, 1, 1, 1);
+    bannerLayout->addWidget(m_bannerImage);
+    m_bannerImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    row->addWidget(m_bannerFrame, 1);
+    row->addStretch(0);
+
+    auto *navigation = new QWidget(this);
+    navigation->setObjectName(QStringLiteral("questionNavigation"));
+    navigation->setFixedSize(177, 89);
+    auto *column = new QVBoxLayout(navigation);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    column->addLayout(buttons);
+    m_previousButton =
+        makeImageButton(navigation, QStringLiteral("previousButton"), tr("Previous"),
+                        QStringLiteral("previous"), QStringLiteral("previousIcon"), ButtonSize, ImageMargin);
+    buttons->addWidget(m_previousButton);
+    m_jumpStrip = new QWidget(navigation);
+    m_jumpStrip->setObjectName(QStringLiteral("questionJumpStrip"));
+    m_jumpStrip->setFixedSize(20, ButtonSize.height());
+    m_jumpStrip->setCursor(Qt::PointingHandCursor);
+    m_jumpStrip->setFocusPolicy(Qt::TabFocus);
+    m_jumpStrip->setAccessibleName(tr("Go to a question"));
+    buttons->addWidget(m_jumpStrip);
+    m_nextButton =
+        makeImageButton(navigation, QStringLiteral("nextButton"), tr("Next"), QStringLiteral("next"),
+                        QStringLiteral("nextIcon"), ButtonSize, ImageMargin);
+    buttons->addWidget(m_nextButton);
+    m_progressBar = new TFloatProgressBar(navigation);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setFixedHeight(8);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setAccessibleName(tr("Progress"));
+    column->addWidget(m_progressBar);
+    row->addWidget(navigation, 0, Qt::AlignRight | Qt::AlignTop);
+    m_previousButton->setAccessibleName(tr("Previous question"));
+    m_nextButton->setAccessibleName(tr("Next question"));
+
+    m_jumpStripLine = new TStrokeLine(m_jumpStrip);
+    m_jumpStripLine->setObjectName(QStringLiteral("questionJumpStripLine"));
+    m_jumpStripLine->setGeometry(m_jumpStrip->rect());
+    m_jumpStripLine->setStrokeOpacity(0.2);
+    m_jumpStripLineAnimation = new QPropertyAnimation(m_jumpStripLine, "strokeThickness", this);
+    m_jumpStripLineAnimation->setObjectName(QStringLiteral("questionJumpStripLineAnimation"));
+    m_jumpStripLineAnimation->setStartValue(1.0);
+    m_jumpStripLineAnimation->setEndValue(3.0);
+    m_jumpStripLineAnimation->setDuration(200);
+    m_progressAnimation = new QPropertyAnimation(m_progressBar, "progress", this);
+    m_progressAnimation->setObjectName(QStringLiteral("progressAnimation"));
+    m_progressAnimation->setDuration(200);
+
+    connect(m_nextButton, &QAbstractButton::clicked, this, &NavigationBar::goToNext);
+    connect(m_previousButton, &QAbstractButton::clicked, this, &NavigationBar::goToPrevious);
+    // The pointer swells the strip; the keyboard's focus swells it and draws it in the accent, so
+    // that it stands out from its surroundings as a focus mark must.
+    OnEvent(m_jumpStrip, QEvent::Enter, [this](QEvent *) {
+        swellJumpStrip(true);
+        return false;
+    });
+    OnEvent(m_jumpStrip, QEvent::Leave, [this](QEvent *) {
+        swellJumpStrip(m_jumpStrip->hasFocus());
+        return false;
+    });
+    OnEvent(m_jumpStrip, {QEvent::FocusIn, QEvent::FocusOut}, [this](QEvent *event) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        m_jumpStripLine->setStrokeOpacity(focused ? 1.0 : 0.2);
+        QPalette palette = m_jumpStripLine->palette();
+        palette.setColor(QPalette::WindowText,
+                         focused ? accentColour() : m_jumpStrip->palette().color(QPalette::WindowText));
+        m_jumpStripLine->setPalette(palette);
+        swellJumpStrip(focused || m_jumpStrip->underMouse());
+        return false;
+    });
+    OnEvent(m_jumpStrip, QEvent::MouseButtonRelease, [this](QEvent *event) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_jumpStrip->rect().contains(mouse->position().toPoint()))
+            emit questionJumpRequested();
+        return true;
+    });
+    OnEvent(m_jumpStrip, QEvent::KeyPress, [this](QEvent *event) {
+        if (!isActivationKey(event))
+            return false;
+        emit questionJumpRequested();
+        return true;
+    });
+    connectKeyboard();
+
+    connect(&m_session, &ProjectSession::questionModelChanged, this, &NavigationBar::followQuestionModel);
+    connect(&m_session, &ProjectSession::placeChanged, this, &NavigationBar::followPlace);
+    connect(&m_session, &ProjectSession::projectLoaded, this, &NavigationBar::followPlace);
+    followQuestionModel();
+}
+
+void NavigationBar::connectKeyboard()
+{
+    auto unlessCalloutOpen = [this](QAbstractButton *button) {
+        return [this, button] {
+            if (!AnyCalloutOpen(window()))
+                button->click();
+        };
+    };
+    const ShortcutKeys next = nextQuestionKeys();
+    auto *nextShortcut = new QShortcut(this);
+    nextShortcut->setKeys(next.keys);
+    connect(nextShortcut, &QShortcut::activated, this, unlessCalloutOpen(m_nextButton));
+    m_nextButton->setToolTip(TooltipWithKeys(tr("Next question"), next.shownInTooltip));
+
+    const ShortcutKeys previous = previousQuestionKeys();
+    auto *previousShortcut = new QShortcut(this);
+    previousShortcut->setKeys(previous.keys);
+    connect(previousShortcut, &QShortcut::activated, this, unlessCalloutOpen(m_previousButton));
+    m_previousButton->setToolTip(TooltipWithKeys(tr("Previous question"), previous.shownInTooltip));
+
+    const QKeySequence jumpKey(Qt::CTRL | Qt::Key_G);
+    auto *jumpShortcut = new QShortcut(jumpKey, this);
+    connect(jumpShortcut, &QShortcut::activated, this, [this] {
+        if (m_jumpStrip->isEnabled() && !AnyCalloutOpen(window()))
+            emit questionJumpRequested();
+    });
+    m_jumpStrip->setToolTip(TooltipWithKeys(tr("Go to a question"), {jumpKey}));
+}
+
+void NavigationBar::setBanner(const QPixmap &banner)
+{
+    // A missing banner leaves the frame empty.
+    m_bannerImage->setPixmap(banner);
+}
+
+void NavigationBar::swellJumpStrip(bool swell)
+{
+    m_jumpStripLineAnimation->stop();
+    m_jumpStripLineAnimation->setDirection(swell ? QAbstractAnimation::Forward
+                                                 : QAbstractAnimation::Backward);
+    m_jumpStripLineAnimation->start();
+}
+
+void NavigationBar::followQuestionModel()
+{
+    const bool hasModel = m_session.hasQuestionModel();
+    m_nextButton->setEnabled(hasModel);
+    m_jumpStrip->setEnabled(hasModel);
+    followPlace();
+}
+
+void NavigationBar::followPlace()
+{
+    m_previousButton->setEnabled(m_session.hasQuestionModel() && !m_session.isFirstPlace());
+    const int total = m_session.totalQuestions();
+    if (total <= 0)
+        return;
+    const int position = m_session.queuePosition();
+    const QString place = tr("Question %1 of %2").arg(position + 1).arg(total);
+    m_progressBar->setToolTip(place);
+    m_progressBar->setAccessibleDescription(place);
+    m_progressAnimation->stop();
+    m_progressAnimation->setStartValue(m_progressBar->progress());
+    m_progressAnimation->setEndValue((position + 1) * 100.0 / total);
+    m_progressAnimation->start();
+}
+
+void NavigationBar::goToNext()
+{
+    if (!m_session.hasQuestionModel() || !m_recordAnswer || !m_recordAnswer(RefusalFeedback::Shown))
+        return;
+    if (!m_session.moveToNext() && m_session.checkCompleteness())
+        emit lastQuestionCompleted();
+}
+
+void NavigationBar::goToPrevious()
+{
+    if (!m_session.hasQuestionModel())
+        return;
+    if (m_recordAnswer)
+        m_recordAnswer(RefusalFeedback::Silent);
+    m_session.moveToPrevious();
+}

@@ -1,0 +1,321 @@
+#include "gui/window/QuestionPage.h"
+
+#include "core/base/TextUtil.h"
+#include "core/session/ProjectSession.h"
+#include "gui/controls/ControlHelper.h"
+#include "gui/controls/HtmlLabel.h"
+#include "gui/window/Dialogs.h"
+#include "gui/window/EventHook.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+// The page's own places: section name and question text at their smallest heights with a gap
+// between, the answer box below them. The frame of the text area, which shows its focus, lies
+// in the page's one-pixel margin.
+constexpr int Margin = 1;
+constexpr int CaptionHeight = 25;
+constexpr int CaptionGap = 7;
+constexpr int QuestionHeight = 90;
+constexpr int AnswerGap = 3;
+// A long text leaves the answer box this much room (two fifths of the page on a small one).
+constexpr int SmallestAnswerHeight = 110;
+constexpr QSize DefaultSize(578 + 2 * Margin, 329 + 2 * Margin);
+
+THtmlLabel *makePageLabel(QWidget *parent, const QString &objectName, Qt::Alignment alignment)
+{
+    auto *label = new THtmlLabel(parent);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// A faint red over the box's own background, light or dark: the text stays readable on it.
+QColor missingAnswerTint(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor red(0xD0, 0x30, 0x30);
+    constexpr double Share = 0.07;
+    const auto mix = [](int a, int b) { return int(a * (1 - Share) + b * Share + 0.5); };
+    return QColor(mix(base.red(), red.red()), mix(base.green(), red.green()), mix(base.blue(), red.blue()));
+}
+
+} // namespace
+
+QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("questionPage"));
+    // The texts come first in the focus chain, so that Tab from the answer box goes on to the
+    // navigation and comes to the links last.
+    m_textArea = new QScrollArea(this);
+    m_textArea->setObjectName(QStringLiteral("questionTextArea"));
+    m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textArea->setWidgetResizable(false);
+    m_textArea->setFocusPolicy(Qt::NoFocus);
+    m_textArea->setAccessibleName(tr("Question"));
+    m_texts = new QWidget;
+    m_texts->setObjectName(QStringLiteral("questionTexts"));
+    m_textArea->setWidget(m_texts);
+    m_textArea->viewport()->setAutoFillBackground(false);
+    m_texts->setAutoFillBackground(false);
+    m_sectionLabel = makePageLabel(m_texts, QStringLiteral("sectionLabel"), Qt::AlignLeft | Qt::AlignVCenter);
+    m_questionLabel = makePageLabel(m_texts, QStringLiteral("questionLabel"), Qt::AlignLeft | Qt::AlignTop);
+
+    m_answerBox = new QPlainTextEdit(this);
+    m_answerBox->setObjectName(QStringLiteral("answerBox"));
+    m_answerBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_answerBox->setTabChangesFocus(true);
+    m_answerBox->setAccessibleName(tr("Answer"));
+    QFont answerFont = m_answerBox->font();
+    answerFont.setPixelSize(14);
+    m_answerBox->setFont(answerFont);
+    // The tint lies under the transparent viewport, so the text stays readable over it.
+    m_answerBox->viewport()->setAutoFillBackground(false);
+    m_missingAnswerMark = new QWidget(m_answerBox);
+    m_missingAnswerMark->setObjectName(QStringLiteral("missingAnswerMark"));
+    m_missingAnswerMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_missingAnswerMark->setAutoFillBackground(true);
+    m_missingAnswerMark->lower();
+    m_missingAnswerMark->hide();
+    tintMissingAnswerMark();
+
+    connect(m_answerBox, &QPlainTextEdit::textChanged, this, &QuestionPage::answerEdited);
+    OnEvent(m_answerBox, QEvent::FocusIn, [this](QEvent *event) {
+        // Focus that only comes back with the window (after a message box, say) is no new
+        // visit of the box: the mark of a refused answer stays while the user corrects it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            UXAni(m_missingAnswerMark)->EaseOut(0.2);
+        return false;
+    });
+    // A click on a link leaves the focus in the answer box, where the user types; Tab still
+    // reaches the links (showPageText).
+    connect(m_sectionLabel, &QLabel::linkActivated, this, &QuestionPage::openLink);
+    connect(m_questionLabel, &QLabel::linkActivated, this, &QuestionPage::openLink);
+
+    connect(&m_session, &ProjectSession::questionModelChanged, this, &QuestionPage::followQuestionModel);
+    connect(&m_session, &ProjectSession::placeChanged, this, &QuestionPage::showCurrentQuestion);
+    connect(&m_session, &ProjectSession::projectLoaded, this, &QuestionPage::showCurrentQuestion);
+    connect(&m_session, &ProjectSession::answersChanged, this, &QuestionPage::followAnswers);
+    followQuestionModel();
+}
+
+QSize QuestionPage::sizeHint() const
+{
+    return DefaultSize;
+}
+
+QSize QuestionPage::minimumSizeHint() const
+{
+    // A line of the section name, two of the question and a few of the answer.
+    return QSize(240, 2 * Margin + CaptionHeight + CaptionGap + 40 + AnswerGap + 60);
+}
+
+void QuestionPage::followQuestionModel()
+{
+    m_answerBox->setEnabled(m_session.hasQuestionModel());
+    showCurrentQuestion();
+}
+
+void QuestionPage::showCurrentQuestion()
+{
+    // The session takes the question's variable and answer rule, or clears the rule.
+    const std::optional<QuestionLine> line = m_session.enterCurrentQuestion();
+    if (line) {
+        showPageText(m_sectionLabel, TrimControl(m_session.sectionNames().at(m_session.currentSection())));
+        showPageText(m_questionLabel, line->QuestionText);
+        fillAnswerBox();
+        // A mark left from an answer refused earlier belongs to that question, not to this one.
+        if (UXAni(m_missingAnswerMark)->IsEasedIn())
+            UXAni(m_missingAnswerMark)->EaseOut(0.2);
+        layOutPage();
+        // A screen reader names the box it enters and reads the question it answers.
+        m_answerBox->setAccessibleDescription(
+            QTextDocumentFragment::fromHtml(m_questionLabel->text()).toPlainText().simplified());
+    }
+    focusAnswerBox();
+}
+
+namespace {
+
+// An answer as the box shows it: each line break a plain new line.
+QString asShownAnswer(QString answer)
+{
+    answer.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    answer.replace(u'\r', u'\n');
+    return answer;
+}
+
+} // namespace
+
+void QuestionPage::fillAnswerBox()
+{
+    m_filling = true;
+    const auto endOfFill = qScopeGuard([this] { m_filling = false; });
+    m_answerBox->setPlainText(asShownAnswer(m_session.answerText(m_session.currentVar())));
+    m_answerBox->moveCursor(QTextCursor::Start);
+}
+
+void QuestionPage::followAnswers()
+{
+    // The box's own answer, just recorded, stays as the user typed it; an answer replaced from
+    // elsewhere is shown.
+    if (!m_session.hasQuestionModel() || m_session.currentVar().isEmpty())
+        return;
+    const QString recorded = asShownAnswer(m_session.answerText(m_session.currentVar()));
+    if (TrimControl(m_answerBox->toPlainText()) != TrimControl(recorded))
+        fillAnswerBox();
+}
+
+void QuestionPage::focusAnswerBox()
+{
+    m_answerBox->setFocus(Qt::OtherFocusReason);
+}
+
+void QuestionPage::showPageText(QLabel *label, const QString &html)
+{
+    static const QRegularExpression link(QStringLiteral(R"(<a\s[^>]*\bhref\s*=)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    label->setText(html);
+    // Tab reaches a label only when it has a link to offer, so it never stops where nothing
+    // shows the focus.
+    label->setFocusPolicy(link.match(html).hasMatch() ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void QuestionPage::showVariableFileProblem(const QString &path, const QString &problem)
+{
+    // The page that would show the questions tells the edition's author what to mend, and where.
+    const QString folder = QFileInfo(path).absolutePath();
+    // A path has no blanks to wrap at: it may break after each separator.
+    QString shownFolder = QDir::toNativeSeparators(folder).toHtmlEscaped();
+    shownFolder.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    showPageText(m_sectionLabel, tr("No questions to show"));
+    showPageText(m_questionLabel,
+                 tr("<p>The questions come from the file <b>%1</b> in the edition's data folder, and it "
+                    "cannot be used. %2</p>"
+                    "<p>The data folder is <a href=\"%3\">%4</a></p>"
+                    "<p>In that file, each section starts with its name in round brackets, such as "
+                    "<i>(About you)</i>, and each question below it is a line such as <i>name=What is "
+                    "your name?</i></p>")
+                     .arg(QFileInfo(path).fileName().toHtmlEscaped(), problem.toHtmlEscaped(),
+                          QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                          shownFolder));
+    // The author may copy the folder's path from the page.
+    m_questionLabel->setTextInteractionFlags(m_questionLabel->textInteractionFlags() |
+                                             Qt::TextSelectableByMouse);
+    layOutPage();
+}
+
+void QuestionPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutPage();
+}
+
+void QuestionPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintMissingAnswerMark();
+}
+
+void QuestionPage::tintMissingAnswerMark()
+{
+    QPalette palette = m_missingAnswerMark->palette();
+    palette.setColor(QPalette::Window, missingAnswerTint(m_answerBox->palette()));
+    m_missingAnswerMark->setPalette(palette);
+}
+
+void QuestionPage::layOutPage()
+{
+    // The heights the texts need at a width, never less than their own places.
+    const auto captionHeight = [this](int width) {
+        return std::max(CaptionHeight, m_sectionLabel->heightForWidth(width));
+    };
+    const auto questionHeight = [this](int width) {
+        return std::max(QuestionHeight, m_questionLabel->heightForWidth(width));
+    };
+    m_sectionLabel->ensurePolished();
+    m_questionLabel->ensurePolished();
+    m_textArea->ensurePolished();
+    const int frame = m_textArea->frameWidth();
+    const QRect inner = rect().marginsRemoved(QMargins(Margin, Margin, Margin, Margin));
+    const int smallestAnswer = std::min(SmallestAnswerHeight, inner.height() * 2 / 5);
+    const int room = std::max(CaptionHeight, inner.height() - AnswerGap - smallestAnswer);
+    int textWidth = inner.width();
+    int textHeight = captionHeight(textWidth) + CaptionGap + questionHeight(textWidth);
+    const bool scrolls = textHeight > room;
+    if (scrolls) {
+        // The scroll bar takes its width from the texts, which wrap again.
+        textWidth -= m_textArea->verticalScrollBar()->sizeHint().width();
+        textHeight = captionHeight(textWidth) + CaptionGap + questionHeight(textWidth);
+    }
+    const int areaHeight = std::min(textHeight, room);
+    m_textArea->setGeometry(
+        QRect(inner.left(), inner.top(), inner.width(), areaHeight).adjusted(-frame, -frame, frame, frame));
+    m_textArea->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A text that scrolls can be scrolled with the keys too.
+    m_textArea->setFocusPolicy(scrolls ? Qt::TabFocus : Qt::NoFocus);
+    m_texts->resize(textWidth, textHeight);
+    m_sectionLabel->setGeometry(0, 0, textWidth, captionHeight(textWidth));
+    m_questionLabel->setGeometry(0, m_sectionLabel->height() + CaptionGap, textWidth,
+                                 questionHeight(textWidth));
+    m_textArea->verticalScrollBar()->setValue(0);
+
+    const int answerTop = inner.top() + areaHeight + AnswerGap;
+    m_answerBox->setGeometry(inner.left(), answerTop, inner.width(), inner.bottom() + 1 - answerTop);
+    // Inside the box's 1-pixel frame, so the tint never hides the frame.
+    m_missingAnswerMark->setGeometry(1, 1, m_answerBox->width() - 2, m_answerBox->height() - 2);
+}
+
+bool QuestionPage::recordAnswer(RefusalFeedback feedback)
+{
+    if (m_answersHeld)
+        return true;
+    if (!m_session.hasQuestionModel())
+        return false;
+    if (m_session.recordAnswer(m_answerBox->toPlainText()))
+        return true;
+    if (feedback == RefusalFeedback::Shown) {
+        UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
+        const QString &message = m_session.answerRule().ErrorMessage;
+        if (!message.isEmpty())
+            m_dialogs.showInformation(window(), message);
+    }
+    return false;
+}
+
+AnswerRecorder QuestionPage::recorder()
+{
+    return [this](RefusalFeedback feedback) { return recordAnswer(feedback); };
+}
+
+void QuestionPage::answerEdited()
+{
+    if (!m_filling)
+        m_session.setUnsavedChanges(true);
+}
+
+void QuestionPage::openLink(const QString &url)
+{
+    m_dialogs.openWithSystem(url);
+    focusAnswerBox();
+}

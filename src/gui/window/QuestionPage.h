@@ -1,0 +1,71 @@
+#pragma once
+
+#include "gui/window/AnswerRecorder.h"
+
+#include <QWidget>
+
+class Dialogs;
+class ProjectSession;
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+
+// The page of the current question: its section name and question text (which wrap, take room
+// from the answer box for a long text and scroll beyond that) and the answer box, tinted while
+// an answer it holds was refused. It shows whatever question the session makes current and
+// records the box's answer into the session when asked to.
+class QuestionPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    QPlainTextEdit *answerBox() const { return m_answerBox; }
+
+    // Records the answer in the box under the current question's variable. A refused answer
+    // with `feedback` Shown marks the box and shows the rule's message. While answers are held
+    // (a build panel is open) nothing is recorded and the answer counts as given.
+    bool recordAnswer(RefusalFeedback feedback);
+    AnswerRecorder recorder();
+    void setAnswersHeld(bool held) { m_answersHeld = held; }
+
+    void focusAnswerBox();
+
+    // Says on the page why the variables file at `path` gives no questions, and where the
+    // edition's data folder is.
+    void showVariableFileProblem(const QString &path, const QString &problem);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showCurrentQuestion();
+    void followQuestionModel();
+    void followAnswers();
+    void fillAnswerBox();
+    void answerEdited();
+    void openLink(const QString &url);
+    void tintMissingAnswerMark();
+    // Places the texts and the answer box for the page's size and the texts shown: the texts take
+    // the height they need, the answer box the rest down to a smallest height; beyond that the
+    // texts scroll. Nothing is clipped.
+    void layOutPage();
+    static void showPageText(QLabel *label, const QString &html);
+
+    ProjectSession &m_session;
+    Dialogs &m_dialogs;
+    QScrollArea *m_textArea = nullptr;
+    QWidget *m_texts = nullptr;
+    QLabel *m_sectionLabel = nullptr;
+    QLabel *m_questionLabel = nullptr;
+    QPlainTextEdit *m_answerBox = nullptr;
+    QWidget *m_missingAnswerMark = nullptr;
+    // True while the page itself fills the answer box: that is no edit of the user's.
+    bool m_filling = false;
+    bool m_answersHeld = false;
+};

@@ -1,0 +1,133 @@
+#include "gui/window/ToolBar.h"
+
+#include "core/session/ProjectSession.h"
+#include "gui/controls/ControlHelper.h"
+#include "gui/controls/Image.h"
+#include "gui/controls/ImageButton.h"
+#include "gui/controls/TaskTimeoutHelper.h"
+#include "gui/window/EventHook.h"
+#include "gui/window/WindowControls.h"
+#include "gui/window/WindowShortcuts.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QPointer>
+
+namespace {
+
+constexpr QSize ButtonSize(78, 81);
+constexpr int ImageMargin = 14;
+
+// A thin vertical line centred in a 20-pixel strip, in the palette's colour for lines.
+void addDivider(QBoxLayout *row, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFixedSize(1, ButtonSize.height() - 32);
+    line->setBackgroundRole(QPalette::Mid);
+    line->setAutoFillBackground(true);
+    row->addSpacing(9);
+    row->addWidget(line, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
+}
+
+void shake(TImage *icon)
+{
+    UXAni(icon)->ShakeBriefly(0);
+}
+
+} // namespace
+
+ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("toolBar"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(0);
+    const auto addButton = [this, row](const QString &name, const QString &text, const QString &icon) {
+        TImageButton *button = makeImageButton(this, name + QStringLiteral("Button"), text, icon,
+                                               name + QStringLiteral("Icon"), ButtonSize, ImageMargin);
+        row->addWidget(button);
+        return button;
+    };
+    m_newProjectButton = addButton(QStringLiteral("newProject"), tr("New"), QStringLiteral("new"));
+    m_openProjectButton = addButton(QStringLiteral("openProject"), tr("Open"), QStringLiteral("open"));
+    TImageButton *save = addButton(QStringLiteral("saveProject"), tr("Save"), QStringLiteral("save"));
+    m_saveProjectButton = save;
+    m_saveProjectIcon = save->FirstImage();
+    addDivider(row, this);
+    TImageButton *build = addButton(QStringLiteral("build"), tr("Build"), QStringLiteral("build"));
+    m_buildButton = build;
+    m_buildIcon = build->FirstImage();
+    addDivider(row, this);
+    m_supportButton = addButton(QStringLiteral("support"), tr("Support"), QStringLiteral("support"));
+    m_faqButton = addButton(QStringLiteral("faq"), tr("FAQ"), QStringLiteral("faq"));
+    m_tutorialsButton = addButton(QStringLiteral("tutorials"), tr("Tutorials"), QStringLiteral("tutorials"));
+    row->addStretch(1);
+
+    m_newProjectButton->setAccessibleName(tr("New project"));
+    m_openProjectButton->setAccessibleName(tr("Open a project"));
+    m_saveProjectButton->setAccessibleName(tr("Save the answers"));
+    m_buildButton->setAccessibleName(tr("Build a document"));
+    m_supportButton->setAccessibleName(tr("Support"));
+    m_faqButton->setAccessibleName(tr("Frequently asked questions"));
+    m_tutorialsButton->setAccessibleName(tr("Tutorials"));
+    m_supportButton->setToolTip(tr("Open the support page in your browser"));
+    m_faqButton->setToolTip(tr("Open the frequently asked questions in your browser"));
+
+    connect(m_newProjectButton, &QAbstractButton::clicked, this, &ToolBar::newProjectRequested);
+    connect(m_openProjectButton, &QAbstractButton::clicked, this, &ToolBar::openProjectRequested);
+    connect(m_saveProjectButton, &QAbstractButton::clicked, this, &ToolBar::saveProjectRequested);
+    connect(m_buildButton, &QAbstractButton::clicked, this, &ToolBar::buildRequested);
+    connect(m_supportButton, &QAbstractButton::clicked, this, &ToolBar::supportPageRequested);
+    connect(m_faqButton, &QAbstractButton::clicked, this, &ToolBar::faqPageRequested);
+    connect(m_tutorialsButton, &QAbstractButton::clicked, this, &ToolBar::tutorialsPageRequested);
+    connectShortcut(m_newProjectButton, QKeySequence::keyBindings(QKeySequence::New), tr("New project"));
+    connectShortcut(m_openProjectButton, QKeySequence::keyBindings(QKeySequence::Open), tr("Open a project"));
+    connectShortcut(m_saveProjectButton, QKeySequence::keyBindings(QKeySequence::Save),
+                    tr("Save the answers as a project"));
+    connectShortcut(m_buildButton, {QKeySequence(Qt::CTRL | Qt::Key_B)}, tr("Build a document"));
+    connectShortcut(m_tutorialsButton, QKeySequence::keyBindings(QKeySequence::HelpContents),
+                    tr("Open the tutorials in your browser"));
+    // The pointer on Build is attention enough: the shake stops.
+    OnEvent(m_buildButton, QEvent::Enter, [this](QEvent *) {
+        UXAni(m_buildIcon)->StopAllAnimation();
+        return false;
+    });
+
+    connect(&m_session, &ProjectSession::questionModelChanged, this, &ToolBar::followQuestionModel);
+    connect(&m_session, &ProjectSession::completenessChecked, m_buildButton, &QWidget::setEnabled);
+    followQuestionModel();
+}
+
+void ToolBar::connectShortcut(QAbstractButton *button, const QList<QKeySequence> &keys, const QString &action)
+{
+    // Window-wide keys; the shortcut objects belong to this bar.
+    ConnectButtonShortcut(this, button, keys, action);
+}
+
+void ToolBar::followQuestionModel()
+{
+    // Without questions there is nothing to start, open or save answers for, nor to build from.
+    const bool hasModel = m_session.hasQuestionModel();
+    for (QAbstractButton *button : {m_newProjectButton, m_openProjectButton, m_saveProjectButton})
+        button->setEnabled(hasModel);
+    if (!hasModel || !m_session.isComplete())
+        m_buildButton->setEnabled(false);
+}
+
+void ToolBar::pointAtSaveAndBuild()
+{
+    shake(m_saveProjectIcon);
+    shake(m_buildIcon);
+}
+
+void ToolBar::pointAtBuildSoon()
+{
+    TTaskTimeoutHelper::SetTimeout(500, [icon = QPointer<TImage>(m_buildIcon)] {
+        if (icon)
+            shake(icon);
+    });
+}
