@@ -253,11 +253,11 @@
     </message>
     <message>
         <source>Choose a question to go to:</source>
-        <translation>Zu welcher Frage möchten Sie springen?</translation>
+        <translation>Zu welcher Frage springen?</translation>
     </message>
     <message>
         <source>Please complete the project first</source>
-        <translation>Bitte füllen Sie das Projekt zuerst vollständig aus</translation>
+        <translation>Bitte beantworten Sie zuerst alle Fragen</translation>
     </message>
 </context>
 <context>

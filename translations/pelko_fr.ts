@@ -253,7 +253,7 @@
     </message>
     <message>
         <source>Choose a question to go to:</source>
-        <translation>À quelle question voulez-vous aller ?</translation>
+        <translation>Aller à la question :</translation>
     </message>
     <message>
         <source>Please complete the project first</source>

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 
 namespace {
@@ -322,6 +323,25 @@ private slots:
         TMessageDialogEx::SetModalRunner(nullptr);
         QVERIFY(!confirmed);
         QCOMPARE(shown, box);
+    }
+
+    // The mirrored layout is Qt's -reverse: the program hands it to the application, not reading
+    // it as a row of short options (-r -e -v ...) that would print the version.
+    void qtsOwnOptionsReachTheApplication()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess pelko;
+        pelko.setProcessEnvironment(environment);
+        // The unknown option ends the program once the application has taken its own.
+        pelko.start(QStringLiteral(PELKO_PROGRAM),
+                    {QStringLiteral("-reverse"), QStringLiteral("--no-such-option")});
+        QVERIFY(pelko.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(pelko.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(pelko.readAllStandardError());
+        QCOMPARE(out, QString());
+        QVERIFY2(err.contains(QStringLiteral("Unknown option 'no-such-option'")), qPrintable(err));
+        QCOMPARE(pelko.exitCode(), 1);
     }
 };
 
