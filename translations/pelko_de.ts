@@ -2,25 +2,420 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>BuildPanel</name>
+    <message>
+        <source>The check of this template found:
+
+</source>
+        <translation>Die Prüfung dieser Vorlage hat Folgendes ergeben:
+
+</translation>
+    </message>
+    <message>
+        <source>The check of this template found %1 things:
+
+</source>
+        <translation>Die Prüfung dieser Vorlage hat %1 Befunde ergeben:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+… and %1 more (pelko-build --check lists them all).</source>
+        <translation>
+
+… und %1 weitere (pelko-build --check führt alle auf).</translation>
+    </message>
+    <message>
+        <source>Save the document</source>
+        <translation>Dokument speichern</translation>
+    </message>
+    <message>
+        <source>Kind of document</source>
+        <translation>Dokumentart</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansehen</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>Build the chosen template</source>
+        <translation>Dokument aus der gewählten Vorlage erstellen</translation>
+    </message>
+    <message>
+        <source>View the saved document</source>
+        <translation>Das gespeicherte Dokument ansehen</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>Bereich schließen</translation>
+    </message>
+    <message>
+        <source>Open the saved document with its program</source>
+        <translation>Das gespeicherte Dokument mit seinem Programm öffnen</translation>
+    </message>
+    <message>
+        <source>This file cannot be processed (%1). Please choose another file.</source>
+        <translation>Diese Datei kann nicht verarbeitet werden (%1). Bitte wählen Sie eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>Document Files (*%1)|*%1</source>
+        <translation>Dokumente (*%1)|*%1</translation>
+    </message>
+    <message>
+        <source>|PDF Files (*.pdf)|*.pdf</source>
+        <translation>|PDF-Dateien (*.pdf)|*.pdf</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Could not find configuration file. Please reinstall the program.</source>
+        <translation>Die Konfigurationsdatei wurde nicht gefunden. Bitte installieren Sie das Programm neu.</translation>
+    </message>
+    <message>
+        <source>Project Files (*%1)|*%1</source>
+        <translation>Projektdateien (*%1)|*%1</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>It holds no section with a question.</source>
+        <translation>Sie enthält keinen Abschnitt mit einer Frage.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>It could not be read.</source>
+        <translation>Sie konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Could not open this presentation file. Please choose another file.</source>
+        <translation>Diese Fragendatei konnte nicht geöffnet werden. Bitte wählen Sie eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>You have unsaved changes. Do you want to close the application?</source>
+        <translation>Sie haben ungespeicherte Änderungen. Möchten Sie das Programm trotzdem beenden?</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open &quot;%1&quot;.</source>
+        <translation>Es ist nicht genug Arbeitsspeicher frei, um „%1“ zu öffnen.</translation>
+    </message>
+    <message>
+        <source>You have unsaved changes. Are you sure you want to load a new project?</source>
+        <translation>Sie haben ungespeicherte Änderungen. Möchten Sie wirklich ein anderes Projekt laden?</translation>
+    </message>
+    <message>
+        <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
+        <translation>Das Gebietsschema „%1“ in config.txt ist unbekannt. Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltrennzeichen.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDialogEx</name>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorieren</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>No to all</source>
+        <translation>Nein, keine</translation>
+    </message>
+    <message>
+        <source>Yes to all</source>
+        <translation>Ja, alle</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Do not show again</source>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Go to a question</source>
+        <translation>Zu einer Frage springen</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Previous question</source>
+        <translation>Vorige Frage</translation>
+    </message>
+    <message>
+        <source>Next question</source>
+        <translation>Nächste Frage</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>Frage %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionJumpBox</name>
+    <message>
+        <source>Question #:</source>
+        <translation>Frage Nr.:</translation>
+    </message>
+    <message>
+        <source>Question number</source>
+        <translation>Nummer der Frage</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Choose a question to go to:</source>
+        <translation>Zu welcher Frage springen?</translation>
+    </message>
+    <message>
+        <source>Please complete the project first</source>
+        <translation>Bitte beantworten Sie zuerst alle Fragen</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionPage</name>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <source>No questions to show</source>
+        <translation>Keine Fragen vorhanden</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The questions come from the file &lt;b&gt;%1&lt;/b&gt; in the edition&apos;s data folder, and it cannot be used. %2&lt;/p&gt;&lt;p&gt;The data folder is &lt;a href=&quot;%3&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;&lt;p&gt;In that file, each section starts with its name in round brackets, such as &lt;i&gt;(About you)&lt;/i&gt;, and each question below it is a line such as &lt;i&gt;name=What is your name?&lt;/i&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Die Fragen stammen aus der Datei &lt;b&gt;%1&lt;/b&gt; im Datenordner der Ausgabe, und diese Datei ist nicht verwendbar. %2&lt;/p&gt;&lt;p&gt;Der Datenordner ist &lt;a href=&quot;%3&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;&lt;p&gt;In dieser Datei beginnt jeder Abschnitt mit seinem Namen in runden Klammern, etwa &lt;i&gt;(Über Sie)&lt;/i&gt;, und jede Frage darunter ist eine Zeile wie &lt;i&gt;name=Wie heißen Sie?&lt;/i&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <comment>a digit of the day in a date form such as DD.MM.YYYY</comment>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <comment>a digit of the month in a date form such as DD.MM.YYYY</comment>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <comment>a digit of the year in a date form such as DD.MM.YYYY</comment>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>Enter the date as %1</source>
+        <translation>Geben Sie das Datum als %1 ein</translation>
+    </message>
+    <message>
+        <source>Enter a number such as %1</source>
+        <translation>Geben Sie eine Zahl ein, etwa %1</translation>
+    </message>
+    <message>
+        <source>Please enter a valid date as mm/dd/yyyy.</source>
+        <translation>Bitte geben Sie ein gültiges Datum im Format MM/TT/JJJJ ein.</translation>
+    </message>
+    <message>
+        <source>Please enter a valid date as %1.</source>
+        <translation>Bitte geben Sie ein gültiges Datum im Format %1 ein.</translation>
+    </message>
+    <message>
+        <source>Please enter a valid number.</source>
+        <translation>Bitte geben Sie eine gültige Zahl ein.</translation>
+    </message>
+    <message>
+        <source>Please enter a valid number, such as %1.</source>
+        <translation>Bitte geben Sie eine gültige Zahl ein, etwa %1.</translation>
+    </message>
+</context>
+<context>
     <name>TCloseButton</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
     <name>TJumpTrackBox</name>
     <message>
         <source>Slide to a number (Alt+Down)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit dem Schieberegler eine Nummer wählen (Alt+Unten)</translation>
     </message>
     <message>
         <source>Show the slider</source>
-        <translation type="unfinished"></translation>
+        <translation>Schieberegler anzeigen</translation>
     </message>
     <message>
         <source>Slide to a number</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit dem Schieberegler eine Nummer wählen</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBar</name>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Tutorials</source>
+        <translation>Anleitungen</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Open a project</source>
+        <translation>Ein Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Save the answers</source>
+        <translation>Antworten speichern</translation>
+    </message>
+    <message>
+        <source>Build a document</source>
+        <translation>Ein Dokument erstellen</translation>
+    </message>
+    <message>
+        <source>Frequently asked questions</source>
+        <translation>Häufig gestellte Fragen</translation>
+    </message>
+    <message>
+        <source>Open the support page in your browser</source>
+        <translation>Die Support-Seite im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Open the frequently asked questions in your browser</source>
+        <translation>Die häufig gestellten Fragen im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Save the answers as a project</source>
+        <translation>Antworten als Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Open the tutorials in your browser</source>
+        <translation>Die Anleitungen im Browser öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>WindowShortcuts</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
     </message>
 </context>
 </TS>

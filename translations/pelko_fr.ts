@@ -2,25 +2,420 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>BuildPanel</name>
+    <message>
+        <source>The check of this template found:
+
+</source>
+        <translation>La vérification de ce modèle a relevé :
+
+</translation>
+    </message>
+    <message>
+        <source>The check of this template found %1 things:
+
+</source>
+        <translation>La vérification de ce modèle a relevé %1 points :
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+… and %1 more (pelko-build --check lists them all).</source>
+        <translation>
+
+… et %1 autres (pelko-build --check les affiche tous).</translation>
+    </message>
+    <message>
+        <source>Save the document</source>
+        <translation>Enregistrer le document</translation>
+    </message>
+    <message>
+        <source>Kind of document</source>
+        <translation>Type de document</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Générer</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminer</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Modèles</translation>
+    </message>
+    <message>
+        <source>Build the chosen template</source>
+        <translation>Générer le document du modèle choisi</translation>
+    </message>
+    <message>
+        <source>View the saved document</source>
+        <translation>Afficher le document enregistré</translation>
+    </message>
+    <message>
+        <source>Close the panel</source>
+        <translation>Fermer le panneau</translation>
+    </message>
+    <message>
+        <source>Open the saved document with its program</source>
+        <translation>Ouvrir le document enregistré avec son application</translation>
+    </message>
+    <message>
+        <source>This file cannot be processed (%1). Please choose another file.</source>
+        <translation>Ce fichier ne peut pas être traité (%1). Veuillez choisir un autre fichier.</translation>
+    </message>
+    <message>
+        <source>Document Files (*%1)|*%1</source>
+        <translation>Documents (*%1)|*%1</translation>
+    </message>
+    <message>
+        <source>|PDF Files (*.pdf)|*.pdf</source>
+        <translation>|Fichiers PDF (*.pdf)|*.pdf</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Could not find configuration file. Please reinstall the program.</source>
+        <translation>Le fichier de configuration est introuvable. Veuillez réinstaller le programme.</translation>
+    </message>
+    <message>
+        <source>Project Files (*%1)|*%1</source>
+        <translation>Fichiers de projet (*%1)|*%1</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nouveau projet</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>It holds no section with a question.</source>
+        <translation>Il ne contient aucune section comportant une question.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Le fichier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>It could not be read.</source>
+        <translation>Il n&apos;a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>Could not open this presentation file. Please choose another file.</source>
+        <translation>Impossible d&apos;ouvrir ce fichier de questions. Veuillez choisir un autre fichier.</translation>
+    </message>
+    <message>
+        <source>You have unsaved changes. Do you want to close the application?</source>
+        <translation>Vous avez des modifications non enregistrées. Voulez-vous quand même quitter l&apos;application ?</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open &quot;%1&quot;.</source>
+        <translation>La mémoire disponible ne suffit pas pour ouvrir « %1 ».</translation>
+    </message>
+    <message>
+        <source>You have unsaved changes. Are you sure you want to load a new project?</source>
+        <translation>Vous avez des modifications non enregistrées. Voulez-vous vraiment charger un autre projet ?</translation>
+    </message>
+    <message>
+        <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
+        <translation>Les paramètres régionaux « %1 » indiqués dans config.txt sont inconnus. Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point décimal.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDialogEx</name>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abandonner</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>No to all</source>
+        <translation>Non à tout</translation>
+    </message>
+    <message>
+        <source>Yes to all</source>
+        <translation>Oui à tout</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Do not show again</source>
+        <translation>Ne plus afficher</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Previous</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Go to a question</source>
+        <translation>Aller à une question</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>Previous question</source>
+        <translation>Question précédente</translation>
+    </message>
+    <message>
+        <source>Next question</source>
+        <translation>Question suivante</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>Question %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionJumpBox</name>
+    <message>
+        <source>Question #:</source>
+        <translation>Question n° :</translation>
+    </message>
+    <message>
+        <source>Question number</source>
+        <translation>Numéro de la question</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Choose a question to go to:</source>
+        <translation>Aller à la question :</translation>
+    </message>
+    <message>
+        <source>Please complete the project first</source>
+        <translation>Veuillez d&apos;abord compléter le projet</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionPage</name>
+    <message>
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Réponse</translation>
+    </message>
+    <message>
+        <source>No questions to show</source>
+        <translation>Aucune question à afficher</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The questions come from the file &lt;b&gt;%1&lt;/b&gt; in the edition&apos;s data folder, and it cannot be used. %2&lt;/p&gt;&lt;p&gt;The data folder is &lt;a href=&quot;%3&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;&lt;p&gt;In that file, each section starts with its name in round brackets, such as &lt;i&gt;(About you)&lt;/i&gt;, and each question below it is a line such as &lt;i&gt;name=What is your name?&lt;/i&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Les questions proviennent du fichier &lt;b&gt;%1&lt;/b&gt; du dossier de données de l&apos;édition, et ce fichier est inutilisable. %2&lt;/p&gt;&lt;p&gt;Le dossier de données est &lt;a href=&quot;%3&quot;&gt;%4&lt;/a&gt;&lt;/p&gt;&lt;p&gt;Dans ce fichier, chaque section commence par son nom entre parenthèses, par exemple &lt;i&gt;(À propos de vous)&lt;/i&gt;, et chaque question en dessous est une ligne comme &lt;i&gt;name=Quel est votre nom ?&lt;/i&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <comment>a digit of the day in a date form such as DD.MM.YYYY</comment>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <comment>a digit of the month in a date form such as DD.MM.YYYY</comment>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <comment>a digit of the year in a date form such as DD.MM.YYYY</comment>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Enter the date as %1</source>
+        <translation>Saisissez la date au format %1</translation>
+    </message>
+    <message>
+        <source>Enter a number such as %1</source>
+        <translation>Saisissez un nombre, par exemple %1</translation>
+    </message>
+    <message>
+        <source>Please enter a valid date as mm/dd/yyyy.</source>
+        <translation>Veuillez saisir une date valide au format MM/JJ/AAAA.</translation>
+    </message>
+    <message>
+        <source>Please enter a valid date as %1.</source>
+        <translation>Veuillez saisir une date valide au format %1.</translation>
+    </message>
+    <message>
+        <source>Please enter a valid number.</source>
+        <translation>Veuillez saisir un nombre valide.</translation>
+    </message>
+    <message>
+        <source>Please enter a valid number, such as %1.</source>
+        <translation>Veuillez saisir un nombre valide, par exemple %1.</translation>
+    </message>
+</context>
+<context>
     <name>TCloseButton</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
     <name>TJumpTrackBox</name>
     <message>
         <source>Slide to a number (Alt+Down)</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un numéro avec le curseur (Alt+Bas)</translation>
     </message>
     <message>
         <source>Show the slider</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le curseur</translation>
     </message>
     <message>
         <source>Slide to a number</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un numéro avec le curseur</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBar</name>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Générer</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Assistance</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Tutorials</source>
+        <translation>Tutoriels</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Nouveau projet</translation>
+    </message>
+    <message>
+        <source>Open a project</source>
+        <translation>Ouvrir un projet</translation>
+    </message>
+    <message>
+        <source>Save the answers</source>
+        <translation>Enregistrer les réponses</translation>
+    </message>
+    <message>
+        <source>Build a document</source>
+        <translation>Générer un document</translation>
+    </message>
+    <message>
+        <source>Frequently asked questions</source>
+        <translation>Foire aux questions</translation>
+    </message>
+    <message>
+        <source>Open the support page in your browser</source>
+        <translation>Ouvrir la page d&apos;assistance dans votre navigateur</translation>
+    </message>
+    <message>
+        <source>Open the frequently asked questions in your browser</source>
+        <translation>Ouvrir la foire aux questions dans votre navigateur</translation>
+    </message>
+    <message>
+        <source>Save the answers as a project</source>
+        <translation>Enregistrer les réponses comme projet</translation>
+    </message>
+    <message>
+        <source>Open the tutorials in your browser</source>
+        <translation>Ouvrir les tutoriels dans votre navigateur</translation>
+    </message>
+</context>
+<context>
+    <name>WindowShortcuts</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> ou </translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("pelko"));
 
     QCommandLineParser parser;
+    // Qt's own options are single-dash words (-reverse, -style): read as a row of short options,
+    // -reverse would hold -v and print the version.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("A question wizard that writes documents."));
     parser.addHelpOption();
     parser.addVersionOption();

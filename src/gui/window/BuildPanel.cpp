@@ -433,6 +433,8 @@ TemplateEngine &BuildPanel::templateEngine()
 {
     if (!m_engine)
         seedTemplateEngine(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    // Documents write dates and numbers as the edition's answers are given.
+    m_engine->setEditionLocale(m_session.editionLocale());
     return *m_engine;
 }
 

@@ -261,6 +261,15 @@ void MainWindow::loadConfiguration()
     } catch (const PelkoError &) {
         dialogs().showError(this, tr("Could not find configuration file. Please reinstall the program."));
         m_terminationRequested = true;
+        return;
+    }
+    // How the edition's date and number answers are written; an unknown locale leaves the default.
+    try {
+        m_session->setEditionLocale(EditionLocaleOf(*m_configuration));
+    } catch (const PelkoError &) {
+        dialogs().showError(this, tr("The locale \"%1\" in config.txt is not known. Dates are asked as "
+                                     "mm/dd/yyyy and numbers with a full stop.")
+                                      .arg(configValue(ConfigKey::Locale)));
     }
 }
 

@@ -147,9 +147,13 @@ void QuestionPage::showCurrentQuestion()
         if (UXAni(m_missingAnswerMark)->IsEasedIn())
             UXAni(m_missingAnswerMark)->EaseOut(0.2);
         layOutPage();
-        // A screen reader names the box it enters and reads the question it answers.
-        m_answerBox->setAccessibleDescription(
-            QTextDocumentFragment::fromHtml(m_questionLabel->text()).toPlainText().simplified());
+        // A screen reader names the box it enters and reads the question it answers, and the
+        // form its answer takes.
+        const QString form = answerFormHint();
+        m_answerBox->setPlaceholderText(form);
+        const QString question =
+            QTextDocumentFragment::fromHtml(m_questionLabel->text()).toPlainText().simplified();
+        m_answerBox->setAccessibleDescription(form.isEmpty() ? question : question + u'\n' + form);
     }
     focusAnswerBox();
 }
@@ -296,11 +300,54 @@ bool QuestionPage::recordAnswer(RefusalFeedback feedback)
         return true;
     if (feedback == RefusalFeedback::Shown) {
         UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
-        const QString &message = m_session.answerRule().ErrorMessage;
+        const QString message = refusalMessage();
         if (!message.isEmpty())
             m_dialogs.showInformation(window(), message);
     }
     return false;
+}
+
+QString QuestionPage::shownDateForm(const QString &form)
+{
+    QString shown;
+    for (const QChar c : form) {
+        if (c == u'D')
+            shown += tr("D", "a digit of the day in a date form such as DD.MM.YYYY");
+        else if (c == u'M')
+            shown += tr("M", "a digit of the month in a date form such as DD.MM.YYYY");
+        else if (c == u'Y')
+            shown += tr("Y", "a digit of the year in a date form such as DD.MM.YYYY");
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+QString QuestionPage::answerFormHint() const
+{
+    // Only an edition with a locale of its own says so: without one the page looks as it always did.
+    const AnswerRule &rule = m_session.answerRule();
+    if (m_session.editionLocale().isDefault() || rule.Form.isEmpty())
+        return {};
+    if (rule.Kind == AnswerKind::Date)
+        return tr("Enter the date as %1").arg(shownDateForm(rule.Form));
+    return tr("Enter a number such as %1").arg(rule.Form);
+}
+
+QString QuestionPage::refusalMessage() const
+{
+    const AnswerRule &rule = m_session.answerRule();
+    // The default messages of the answer checks are English: a question without a message of its
+    // own (the rule still carries its kind's default) shows the window's words for it.
+    QuestionLine bare;
+    bare.VariableName = m_session.currentVar();
+    if (rule.Kind == AnswerKind::Plain || rule.ErrorMessage != AnswerRuleFor(bare, rule.Locale).ErrorMessage)
+        return rule.ErrorMessage;
+    if (rule.Kind == AnswerKind::Date)
+        return rule.Locale.isDefault() ? tr("Please enter a valid date as mm/dd/yyyy.")
+                                       : tr("Please enter a valid date as %1.").arg(shownDateForm(rule.Form));
+    return rule.Locale.isDefault() ? tr("Please enter a valid number.")
+                                   : tr("Please enter a valid number, such as %1.").arg(rule.Form);
 }
 
 AnswerRecorder QuestionPage::recorder()

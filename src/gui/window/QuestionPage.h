@@ -51,6 +51,13 @@ private:
     void answerEdited();
     void openLink(const QString &url);
     void tintMissingAnswerMark();
+    // What the page says of the form a date or number answer takes ("Enter the date as
+    // DD.MM.YYYY"); empty for a plain question and for an edition without a locale.
+    QString answerFormHint() const;
+    // The message for a refused answer: the question's own, or its kind's in the window's language.
+    QString refusalMessage() const;
+    // A date form such as "DD.MM.YYYY" in the letters of the window's language.
+    static QString shownDateForm(const QString &form);
     // Places the texts and the answer box for the page's size and the texts shown: the texts take
     // the height they need, the answer box the rest down to a smallest height; beyond that the
     // texts scroll. Nothing is clipped.
