@@ -16,6 +16,18 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text)
     return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
 }
 
+Dialogs::UnsavedChoice ScriptedDialogs::askAboutUnsavedChanges(QWidget *, const QString &text)
+{
+    shown.append({Kind::UnsavedChanges, text});
+    return unsavedChoices.isEmpty() ? UnsavedChoice::Cancel : unsavedChoices.dequeue();
+}
+
+bool ScriptedDialogs::offerRestore(QWidget *, const QString &text)
+{
+    shown.append({Kind::RestoreOffer, text});
+    return restoreAnswers.isEmpty() ? false : restoreAnswers.dequeue();
+}
+
 QString ScriptedDialogs::chooseFileToOpen(QWidget *, const QString &, const QString &filter)
 {
     shown.append({Kind::OpenPanel, filter});
@@ -23,10 +35,11 @@ QString ScriptedDialogs::chooseFileToOpen(QWidget *, const QString &, const QStr
 }
 
 QString ScriptedDialogs::chooseFileToSave(QWidget *, const QString &, const QString &filter,
-                                          const QString &defaultSuffix)
+                                          const QString &defaultSuffix, const QString &suggestedPath)
 {
     shown.append({Kind::SavePanel, filter});
     lastSaveSuffix = defaultSuffix;
+    lastSaveSuggestion = suggestedPath;
     return savePaths.isEmpty() ? QString() : savePaths.dequeue();
 }
 

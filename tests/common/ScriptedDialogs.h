@@ -11,7 +11,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Error, Information, Confirmation, OpenPanel, SavePanel };
+    enum class Kind { Error, Information, Confirmation, UnsavedChanges, RestoreOffer, OpenPanel, SavePanel };
 
     struct Shown {
         Kind kind;
@@ -21,9 +21,11 @@ public:
     void showError(QWidget *parent, const QString &text) override;
     void showInformation(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &text) override;
+    UnsavedChoice askAboutUnsavedChanges(QWidget *parent, const QString &text) override;
+    bool offerRestore(QWidget *parent, const QString &text) override;
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
-                             const QString &defaultSuffix) override;
+                             const QString &defaultSuffix, const QString &suggestedPath = QString()) override;
     void openWithSystem(const QString &addressOrPath) override;
 
     // Texts shown of one kind, in order.
@@ -31,8 +33,11 @@ public:
 
     QList<Shown> shown;
     QQueue<bool> confirmAnswers;
+    QQueue<UnsavedChoice> unsavedChoices; // empty: Cancel
+    QQueue<bool> restoreAnswers;          // empty: Discard
     QQueue<QString> openPaths;
     QQueue<QString> savePaths;
     QStringList opened; // what was handed to the system's opener, in order
     QString lastSaveSuffix;
+    QString lastSaveSuggestion;
 };

@@ -1,5 +1,6 @@
 #include "common/TestRegistry.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,9 @@ int main(int argc, char *argv[])
     // test names one, so that what they see does not depend on the machine.
     qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
 #endif
+    // Files a window keeps in the user's data folder (answers to recover) stay in the run's own.
+    QTemporaryDir dataFolder;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder.path()));
     TestApplication app(argc, argv);
     // Settings a test writes (the window's size and place) stay in a folder of the run's own,
     // never among the user's.

@@ -21,6 +21,14 @@
 #include <QScrollArea>
 #include <QtGlobal>
 
+// The caption as the window system shows it: the unsaved-changes mark "*" in place of "[*]"
+// while the window is modified.
+inline QString ShownTitle(const QWidget &window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 // The window's controls as a test finds them: by their object names, the way an accessibility
 // tool or a style sheet finds them. A name that is missing ends the test program at once, with
 // the name, rather than with a null pointer further on.

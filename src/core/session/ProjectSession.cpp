@@ -188,6 +188,16 @@ QList<int> ProjectSession::loadProject(const QString &path)
     return mendedLines;
 }
 
+void ProjectSession::restoreUnsavedAnswers(const NameValueList &answers, const QString &projectPath)
+{
+    m_projectFileWasEmpty = false;
+    setAnswers(answers);
+    setPlace({});
+    setProjectPath(projectPath);
+    setUnsavedChanges(true);
+    emit projectLoaded();
+}
+
 void ProjectSession::saveProject(const QString &path)
 {
     WriteProjectFile(path, m_answers);

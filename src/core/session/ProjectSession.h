@@ -114,6 +114,10 @@ public:
     // The project loaded last was an empty file: a project without answers, though not a new
     // one. False after a save, a new project or clear().
     bool projectFileWasEmpty() const { return m_projectFileWasEmpty; }
+    // Answers kept from a window that ended without saving them: they replace the answers, the
+    // first question is current, `projectPath` (empty for a project never saved) is the project's
+    // again, and the answers count as unsaved until they are saved.
+    void restoreUnsavedAnswers(const NameValueList &answers, const QString &projectPath);
     // Writes the answers to `path`, replacing a file there only once the new one is complete.
     // Throws PelkoError (nothing changes); afterwards nothing is unsaved.
     void saveProject(const QString &path);

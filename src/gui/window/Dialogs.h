@@ -21,11 +21,20 @@ public:
     // Confirmation box with Yes and No; true only for Yes.
     virtual bool confirm(QWidget *parent, const QString &text) = 0;
 
+    // What to do with answers not saved yet before they go.
+    enum class UnsavedChoice { Save, DontSave, Cancel };
+    // The unsaved-changes box: Save, Don't Save and Cancel; Escape cancels.
+    virtual UnsavedChoice askAboutUnsavedChanges(QWidget *parent, const QString &text) = 0;
+    // The offer of answers a window left behind: Restore and Discard; true only for Restore.
+    virtual bool offerRestore(QWidget *parent, const QString &text) = 0;
+
     // The open panel; the chosen path, or empty when cancelled.
     virtual QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) = 0;
-    // The save panel; the chosen path, or empty when cancelled. `defaultSuffix` has no dot.
+    // The save panel; the chosen path, or empty when cancelled. `defaultSuffix` has no dot. A
+    // `suggestedPath` opens the panel in its folder with its name filled in.
     virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
-                                     const QString &defaultSuffix) = 0;
+                                     const QString &defaultSuffix,
+                                     const QString &suggestedPath = QString()) = 0;
 
     // Hands a web address or a document's path, unchanged and as one argument, to the system's
     // opener (no shell sees it); the outcome is not reported.

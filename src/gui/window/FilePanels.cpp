@@ -21,7 +21,7 @@ bool chooseFileToSave(Dialogs &dialogs, QWidget *parent, TFileDialog &panel)
     const QString qtFilter =
         AllocFilterStr(panel.Filter, extensions) ? QtFileDialogFilter(panel.Filter) : QString();
     const QString suffix = extensions.isEmpty() ? QString() : extensions.constFirst();
-    const QString path = dialogs.chooseFileToSave(parent, panel.Title, qtFilter, suffix);
+    const QString path = dialogs.chooseFileToSave(parent, panel.Title, qtFilter, suffix, panel.FileName);
     if (path.isEmpty())
         return false;
     panel.FileName = path;

@@ -1,9 +1,13 @@
 #include "gui/window/MainWindow.h"
 
+#include "core/base/AnswerEscaping.h"
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
 #include "core/edition/Configuration.h"
 #include "core/session/ProjectSession.h"
+#include "core/session/RecentProjects.h"
+#include "core/session/RecoveryStore.h"
+#include "core/wizard/AnswerValidation.h"
 #include "core/wizard/VariableFile.h"
 #include "gui/controls/AniRectangle.h"
 #include "gui/window/BuildPanel.h"
@@ -21,16 +25,19 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QFrame>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -88,6 +95,9 @@ QSettings windowSettings()
 
 const QString GeometryKey = QStringLiteral("geometry");
 
+// Long enough to let a burst of typing end, short enough that little is lost.
+constexpr int RecoveryDelayMs = 3000;
+
 } // namespace
 
 // The style book is a resource of the window's static library, which the linker would leave out
@@ -106,6 +116,8 @@ MainWindow::MainWindow(const QString &baseDir, std::unique_ptr<Dialogs> dialogs,
     , m_dialogs(std::move(dialogs))
     , m_baseDir(baseDir)
     , m_session(std::make_unique<ProjectSession>())
+    , m_recovery(
+          std::make_unique<RecoveryStore>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)))
 {
     createWidgets();
     connectWidgets();
@@ -207,6 +219,20 @@ void MainWindow::connectWidgets()
 
     connect(m_session.get(), &ProjectSession::projectPathChanged, this,
             [this](const QString &path) { showProjectName(QFileInfo(path).fileName()); });
+    connect(m_session.get(), &ProjectSession::unsavedChangesChanged, this, &MainWindow::followUnsavedChanges);
+    connect(m_toolBar->recentProjectsMenu(), &QMenu::aboutToShow, this, &MainWindow::fillRecentProjectsMenu);
+
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(RecoveryDelayMs);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecovery);
+    connect(m_session.get(), &ProjectSession::answersChanged, this, &MainWindow::scheduleRecovery);
+    connect(m_questionPage->answerBox(), &QPlainTextEdit::textChanged, this, &MainWindow::scheduleRecovery);
+    // Next (and every other move) records the answer: it is kept at once.
+    connect(m_session.get(), &ProjectSession::placeChanged, this, [this] {
+        if (m_session->hasUnsavedChanges())
+            writeRecovery();
+    });
 
     // Files from outside.
     new FileOpenRequests(this, [this](const QString &file) { openFileFromOutside(file); });
@@ -233,6 +259,7 @@ void MainWindow::start()
     m_buildPanel->setDataFolder(m_dataFolder);
     loadQuestions(m_dataFolder + QStringLiteral("vars.txt"));
     loadDefaultProject();
+    offerLeftBehindAnswers();
     restoreWindowGeometry();
 }
 
@@ -290,8 +317,11 @@ void MainWindow::setProjectFileFilter()
 
 void MainWindow::showProjectName(const QString &name)
 {
-    const QString shown = TrimControl(name).isEmpty() ? tr("New Project") : name;
-    setWindowTitle(tr("%1 - %2").arg(configValue(ConfigKey::AppName), shown));
+    QString shown = TrimControl(name).isEmpty() ? tr("New Project") : name;
+    if (m_session->projectFileWasEmpty())
+        shown = tr("%1 (empty project)").arg(shown);
+    // "[*]" is where the platform's mark for unsaved changes goes.
+    setWindowTitle(tr("%1 - %2").arg(configValue(ConfigKey::AppName), shown) + QStringLiteral("[*]"));
 }
 
 void MainWindow::loadBanner()
@@ -376,31 +406,47 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const bool canClose =
-        !m_session->hasUnsavedChanges() ||
-        dialogs().confirm(this, tr("You have unsaved changes. Do you want to close the application?"));
-    if (!canClose) {
+    if (!settleUnsavedChanges(tr("Do you want to save the changes to your answers before closing?"))) {
         event->ignore();
         return;
     }
+    // Saved, or given up on purpose: nothing is left to recover.
+    m_recoveryTimer->stop();
+    m_recovery->remove();
     saveWindowGeometry();
     event->accept();
 }
 
 // ---- Projects ----
 
-void MainWindow::loadProject(const QString &fileName)
+QList<int> MainWindow::loadProject(const QString &fileName)
 {
     // The session reads the whole file before it replaces anything; the widgets follow it.
-    m_session->loadProject(fileName);
+    const QList<int> mendedLines = m_session->loadProject(fileName);
     m_session->setUnsavedChanges(false);
     m_session->checkCompleteness();
+    // The caption tells an empty file from a project with answers.
+    showProjectName(QFileInfo(fileName).fileName());
+    return mendedLines;
 }
 
 bool MainWindow::loadProjectOrReport(const QString &fileName)
 {
     try {
-        loadProject(fileName);
+        const QList<int> mendedLines = loadProject(fileName);
+        if (!fileName.isEmpty()) {
+            QSettings settings = windowSettings();
+            RecentProjects(settings).add(fileName);
+        }
+        if (!mendedLines.isEmpty()) {
+            QStringList lines;
+            for (const int line : mendedLines)
+                lines.append(QString::number(line));
+            dialogs().showInformation(
+                this, tr("The project \"%1\" holds UTF-16 that is no text on line(s) %2. It was read as "
+                         "U+FFFD there, and the rest as it stands.")
+                          .arg(QDir::toNativeSeparators(fileName), lines.join(QStringLiteral(", "))));
+        }
         return true;
     } catch (const PelkoError &error) {
         dialogs().showError(this, error.message());
@@ -412,16 +458,28 @@ bool MainWindow::loadProjectOrReport(const QString &fileName)
     }
 }
 
-bool MainWindow::confirmLoadOverUnsavedChanges()
+bool MainWindow::settleUnsavedChanges(const QString &question)
 {
-    return !m_session->hasUnsavedChanges() ||
-           dialogs().confirm(this,
-                             tr("You have unsaved changes. Are you sure you want to load a new project?"));
+    if (!m_session->hasUnsavedChanges())
+        return true;
+    switch (dialogs().askAboutUnsavedChanges(this, question)) {
+    case Dialogs::UnsavedChoice::Save:
+        return saveProject();
+    case Dialogs::UnsavedChoice::DontSave:
+        return true;
+    case Dialogs::UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void MainWindow::loadProjectWithPrompt(const QString &fileName)
 {
-    if (confirmLoadOverUnsavedChanges())
+    const QString question =
+        fileName.isEmpty()
+            ? tr("Do you want to save the changes to your answers before starting a new project?")
+            : tr("Do you want to save the changes to your answers before loading another project?");
+    if (settleUnsavedChanges(question))
         loadProjectOrReport(fileName);
 }
 
@@ -435,7 +493,8 @@ void MainWindow::newProject()
 
 void MainWindow::openProject()
 {
-    if (!confirmLoadOverUnsavedChanges())
+    if (!settleUnsavedChanges(
+            tr("Do you want to save the changes to your answers before loading another project?")))
         return;
     if (!chooseFileToOpen(dialogs(), this, m_projectOpenPanel))
         return;
@@ -446,21 +505,59 @@ void MainWindow::openProject()
         m_toolBar->pointAtBuildSoon();
 }
 
-void MainWindow::saveProject()
+void MainWindow::openRecentProject(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        QSettings settings = windowSettings();
+        RecentProjects(settings).remove(fileName);
+        dialogs().showError(this, tr("The project \"%1\" is no longer there. It was removed from the recent "
+                                     "projects.")
+                                      .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    loadProjectWithPrompt(fileName);
+}
+
+void MainWindow::fillRecentProjectsMenu()
+{
+    QMenu *menu = m_toolBar->recentProjectsMenu();
+    menu->clear();
+    QSettings settings = windowSettings();
+    const QStringList paths = RecentProjects(settings).paths();
+    if (paths.isEmpty())
+        menu->addAction(tr("No recent projects"))->setEnabled(false);
+    for (const QString &path : paths) {
+        // "&" in a file name is shown, not taken for a key.
+        QString label = QFileInfo(path).fileName();
+        label.replace(u'&', QStringLiteral("&&"));
+        QAction *action = menu->addAction(label);
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { openRecentProject(path); });
+    }
+    menu->setToolTipsVisible(true);
+}
+
+bool MainWindow::saveProject()
 {
     // A valid answer still in the box belongs to the project; an invalid one is left out.
     m_questionPage->recordAnswer(RefusalFeedback::Silent);
-    m_projectSavePanel.FileName.clear();
+    // The panel always asks, starting from the project's own file when it has one.
+    m_projectSavePanel.FileName = m_session->projectPath();
     if (!chooseFileToSave(dialogs(), this, m_projectSavePanel))
-        return;
+        return false;
     try {
         m_session->saveProject(m_projectSavePanel.FileName);
     } catch (const PelkoError &error) {
         // The old file is untouched, and the answers still count as unsaved.
         dialogs().showError(this, error.message());
-        return;
+        return false;
     }
+    QSettings settings = windowSettings();
+    RecentProjects(settings).add(m_projectSavePanel.FileName);
     showProjectName(QFileInfo(m_projectSavePanel.FileName).fileName());
+    return true;
 }
 
 void MainWindow::openConfiguredPage(const QString &key)
@@ -468,6 +565,69 @@ void MainWindow::openConfiguredPage(const QString &key)
     const QString url = configValue(key);
     if (!TrimControl(url).isEmpty())
         dialogs().openWithSystem(url);
+}
+
+// ---- Recovery ----
+
+void MainWindow::scheduleRecovery()
+{
+    if (m_session->hasUnsavedChanges())
+        m_recoveryTimer->start();
+}
+
+void MainWindow::writeRecovery()
+{
+    m_recoveryTimer->stop();
+    if (!m_session->hasUnsavedChanges() || !m_session->hasQuestionModel())
+        return;
+    // What the box holds counts as soon as its question would take it.
+    NameValueList answers = m_session->answers();
+    const QString typed = TrimControl(m_questionPage->answerBox()->toPlainText());
+    if (!m_session->currentVar().isEmpty() && IsAcceptableAnswer(typed, m_session->answerRule()))
+        answers.setValue(m_session->currentVar(), EscapeAnswer(typed));
+    try {
+        m_recovery->save(answers, m_session->projectPath(), QDateTime::currentDateTimeUtc());
+    } catch (const PelkoError &error) {
+        // The work goes on; only the safety net is missing, and the next change tries again.
+        qWarning("%s", qPrintable(error.message()));
+    }
+}
+
+void MainWindow::followUnsavedChanges(bool unsaved)
+{
+    setWindowModified(unsaved);
+    if (unsaved) {
+        scheduleRecovery();
+        return;
+    }
+    // Saved, a new project, or another project opened: nothing is left to recover.
+    m_recoveryTimer->stop();
+    m_recovery->remove();
+}
+
+void MainWindow::offerLeftBehindAnswers()
+{
+    if (!m_session->hasQuestionModel())
+        return;
+    for (const RecoveredAnswers &recovered : m_recovery->findLeftBehind()) {
+        const QDateTime written = recovered.Written.toLocalTime();
+        const QString when = written.date() == QDate::currentDate()
+                                 ? QLocale().toString(written.time(), QStringLiteral("HH:mm"))
+                                 : QLocale().toString(written, QLocale::ShortFormat);
+        const bool restore =
+            dialogs().offerRestore(this, tr("Restore the answers not saved at %1?").arg(when));
+        if (restore) {
+            m_session->restoreUnsavedAnswers(recovered.Answers, recovered.ProjectPath);
+            m_session->checkCompleteness();
+            showProjectName(QFileInfo(recovered.ProjectPath).fileName());
+            // They are this window's now, until they are saved.
+            writeRecovery();
+        }
+        m_recovery->discard(recovered);
+        // One set of answers at a time: the others wait for the next start.
+        if (restore)
+            break;
+    }
 }
 
 // ---- Files from outside ----

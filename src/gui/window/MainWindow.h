@@ -17,6 +17,7 @@ class QFrame;
 class QTimer;
 class QuestionJumpBox;
 class QuestionPage;
+class RecoveryStore;
 class TAniRectangle;
 class ToolBar;
 
@@ -52,7 +53,8 @@ public:
     // closed. Files handed over together load in turn.
     void openFileFromOutside(const QString &fileName);
 
-    // Sets the caption to the edition's name and `name`, with "New Project" for a blank name.
+    // Sets the caption to the edition's name and `name`, with "New Project" for a blank name, and
+    // says when the project's file was empty. The platform's mark shows unsaved changes.
     void showProjectName(const QString &name);
 
     // The project panels: their filter and default extension follow project_extension.
@@ -82,17 +84,31 @@ private:
 
     // Replaces the answers with the project file's (none for an empty path) and shows the
     // first question. Throws PelkoError, before anything has changed, when the file cannot be
-    // read.
-    void loadProject(const QString &fileName);
-    // loadProject that shows the failure instead; true when the project was loaded.
+    // read. Returns the lines where UTF-16 that was no text was mended.
+    QList<int> loadProject(const QString &fileName);
+    // loadProject that shows the failure (or a warning about mended lines) instead, and keeps a
+    // loaded project among the recent ones; true when the project was loaded.
     bool loadProjectOrReport(const QString &fileName);
-    // Asks first when there are unsaved changes; No leaves everything as it was.
+    // Asks first when there are unsaved changes; Cancel leaves everything as it was.
     void loadProjectWithPrompt(const QString &fileName);
-    bool confirmLoadOverUnsavedChanges();
+    // Asks `question` with Save, Don't Save and Cancel when answers are unsaved; true when the
+    // window may go on (nothing unsaved, saved, or given up).
+    bool settleUnsavedChanges(const QString &question);
     void newProject();
     void openProject();
-    void saveProject();
+    void openRecentProject(const QString &fileName);
+    void fillRecentProjectsMenu();
+    // False when the user cancelled the panel or the save failed (the failure was shown).
+    bool saveProject();
     void openConfiguredPage(const QString &key);
+
+    // Recovery: the answers not saved yet are written a few seconds after each change, and at
+    // each move to another question; they are removed once nothing is unsaved.
+    void scheduleRecovery();
+    void writeRecovery();
+    void followUnsavedChanges(bool unsaved);
+    // Offers the answers a window left behind when it ended without saving them.
+    void offerLeftBehindAnswers();
 
     // Drags that carry files are the window's own, wherever over the window they are.
     bool handleFileDrag(QEvent *event);
@@ -120,6 +136,9 @@ private:
 
     // The window was asked to close while a build was under way: it closes once the build ends.
     bool m_closeAfterBuild = false;
+    std::unique_ptr<RecoveryStore> m_recovery;
+    QTimer *m_recoveryTimer = nullptr;
+
     QStringList m_filesFromOutside;
     QTimer *m_filesFromOutsideRetry = nullptr;
     bool m_openingFilesFromOutside = false;

@@ -65,6 +65,34 @@ bool QtDialogs::confirm(QWidget *parent, const QString &text)
     return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
 }
 
+Dialogs::UnsavedChoice QtDialogs::askAboutUnsavedChanges(QWidget *parent, const QString &text)
+{
+    const ActiveAgainAfterwards reactivate(parent);
+    // Escape cancels: a slip of the key neither discards answers nor opens a panel.
+    const int result = TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation,
+                                              {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
+                                              {QCoreApplication::translate("QtDialogs", "Save"),
+                                               QCoreApplication::translate("QtDialogs", "Don't Save"),
+                                               QCoreApplication::translate("QtDialogs", "Cancel")},
+                                              TMsgDlgBtn::mbYes, nullptr, parent);
+    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes))
+        return UnsavedChoice::Save;
+    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbNo))
+        return UnsavedChoice::DontSave;
+    return UnsavedChoice::Cancel;
+}
+
+bool QtDialogs::offerRestore(QWidget *parent, const QString &text)
+{
+    const ActiveAgainAfterwards reactivate(parent);
+    const int result =
+        TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                               {QCoreApplication::translate("QtDialogs", "Restore"),
+                                QCoreApplication::translate("QtDialogs", "Discard")},
+                               TMsgDlgBtn::mbYes, nullptr, parent);
+    return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
+}
+
 QString QtDialogs::startingFolder() const
 {
     if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
@@ -87,10 +115,11 @@ QString QtDialogs::chooseFileToOpen(QWidget *parent, const QString &title, const
 }
 
 QString QtDialogs::chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
-                                    const QString &defaultSuffix)
+                                    const QString &defaultSuffix, const QString &suggestedPath)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    QFileDialog dialog(parent, title, startingFolder(), filter);
+    // A suggested path opens in its folder with its name filled in.
+    QFileDialog dialog(parent, title, suggestedPath.isEmpty() ? startingFolder() : suggestedPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);

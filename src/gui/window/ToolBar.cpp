@@ -11,7 +11,9 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QMenu>
 #include <QPointer>
+#include <QToolButton>
 
 namespace {
 
@@ -54,6 +56,20 @@ ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
     };
     m_newProjectButton = addButton(QStringLiteral("newProject"), tr("New"), QStringLiteral("new"));
     m_openProjectButton = addButton(QStringLiteral("openProject"), tr("Open"), QStringLiteral("open"));
+    // A narrow drop-down beside Open: the recent projects, by mouse or by Tab and Space.
+    m_recentProjectsButton = new QToolButton(this);
+    m_recentProjectsButton->setObjectName(QStringLiteral("recentProjectsButton"));
+    m_recentProjectsButton->setArrowType(Qt::DownArrow);
+    m_recentProjectsButton->setAutoRaise(true);
+    m_recentProjectsButton->setFocusPolicy(Qt::StrongFocus);
+    m_recentProjectsButton->setFixedWidth(13);
+    m_recentProjectsButton->setPopupMode(QToolButton::InstantPopup);
+    m_recentProjectsMenu = new QMenu(m_recentProjectsButton);
+    m_recentProjectsMenu->setObjectName(QStringLiteral("recentProjectsMenu"));
+    m_recentProjectsButton->setMenu(m_recentProjectsMenu);
+    m_recentProjectsButton->setAccessibleName(tr("Recent projects"));
+    m_recentProjectsButton->setToolTip(tr("Open a recent project"));
+    row->addWidget(m_recentProjectsButton, 0, Qt::AlignVCenter);
     TImageButton *save = addButton(QStringLiteral("saveProject"), tr("Save"), QStringLiteral("save"));
     m_saveProjectButton = save;
     m_saveProjectIcon = save->FirstImage();
@@ -112,7 +128,8 @@ void ToolBar::followQuestionModel()
 {
     // Without questions there is nothing to start, open or save answers for, nor to build from.
     const bool hasModel = m_session.hasQuestionModel();
-    for (QAbstractButton *button : {m_newProjectButton, m_openProjectButton, m_saveProjectButton})
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             m_newProjectButton, m_openProjectButton, m_recentProjectsButton, m_saveProjectButton})
         button->setEnabled(hasModel);
     if (!hasModel || !m_session.isComplete())
         m_buildButton->setEnabled(false);

@@ -4,6 +4,8 @@
 
 class ProjectSession;
 class QAbstractButton;
+class QMenu;
+class QToolButton;
 class TImage;
 
 // The row of commands along the top of the window: New, Open and Save for projects, Build for
@@ -19,6 +21,8 @@ public:
 
     // Where the flight of a new project starts.
     QAbstractButton *newProjectButton() const { return m_newProjectButton; }
+    // The projects opened or saved last, offered beside Open; the window fills it as it opens.
+    QMenu *recentProjectsMenu() const { return m_recentProjectsMenu; }
     // Where the build panel points.
     QAbstractButton *buildButton() const { return m_buildButton; }
 
@@ -43,6 +47,8 @@ private:
     ProjectSession &m_session;
     QAbstractButton *m_newProjectButton = nullptr;
     QAbstractButton *m_openProjectButton = nullptr;
+    QToolButton *m_recentProjectsButton = nullptr;
+    QMenu *m_recentProjectsMenu = nullptr;
     QAbstractButton *m_saveProjectButton = nullptr;
     QAbstractButton *m_buildButton = nullptr;
     QAbstractButton *m_supportButton = nullptr;

@@ -276,14 +276,15 @@ private slots:
         w.choose(QStringLiteral("DOCX"));
         const QString document = out.filePath(QStringLiteral("letter.docx"));
         w.dialogs->savePaths.enqueue(document);
-        w.dialogs->confirmAnswers.enqueue(closeAnyway);
+        w.dialogs->unsavedChoices.enqueue(closeAnyway ? Dialogs::UnsavedChoice::DontSave
+                                                      : Dialogs::UnsavedChoice::Cancel);
 
         QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QVERIFY(!w.form->close());
         QVERIFY(w.form->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
         // The unsaved answers are asked about as at any close; nowhere to save was asked for.
-        QTRY_COMPARE_WITH_TIMEOUT(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).size(), 1, 10000);
         QCOMPARE(w.form->isVisible(), !closeAnyway);
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).isEmpty());
         QVERIFY(!QFileInfo::exists(document));

@@ -100,11 +100,11 @@ private slots:
         const QList<QWidget *> stops = WalkTabStops(w);
         // The links of the section name and the question (each link a stop of its own), the tool
         // bar, the answer box and the navigation.
-        QCOMPARE(
-            NamesOf(stops),
-            QStringList({"answerBox", "previousButton", "questionJumpStrip", "nextButton", "newProjectButton",
-                         "openProjectButton", "saveProjectButton", "buildButton", "supportButton",
-                         "faqButton", "tutorialsButton", "sectionLabel", "questionLabel", "questionLabel"}));
+        QCOMPARE(NamesOf(stops),
+                 QStringList({"answerBox", "previousButton", "questionJumpStrip", "nextButton",
+                              "newProjectButton", "openProjectButton", "recentProjectsButton",
+                              "saveProjectButton", "buildButton", "supportButton", "faqButton",
+                              "tutorialsButton", "sectionLabel", "questionLabel", "questionLabel"}));
     }
 
     void everyStopOfTheJumpCalloutShowsItsFocus()

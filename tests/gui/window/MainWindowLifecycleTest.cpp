@@ -50,7 +50,7 @@ private slots:
         edition.write(QStringLiteral("config.txt"), config);
         edition.write(QStringLiteral("vars.txt"), "(Section)\nname=Your name?\n");
         Window w = openWindow(edition);
-        QCOMPARE(w.form->windowTitle(), caption);
+        QCOMPARE(ShownTitle(*w.form), caption);
         QVERIFY(w.dialogs->shown.isEmpty());
         QVERIFY(!w.form->terminationRequested());
         QVERIFY(!w.ui().buildButton()->isEnabled());
@@ -83,7 +83,7 @@ private slots:
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
         Window w = openWindow(edition);
         w.form->showProjectName(name);
-        QCOMPARE(w.form->windowTitle(), caption);
+        QCOMPARE(ShownTitle(*w.form), caption);
     }
 
     void missingConfigurationReportsAndAsksToEnd()
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
                  QStringList{"Could not find configuration file. Please reinstall the program."});
         QVERIFY(w.form->terminationRequested());
-        QCOMPARE(w.form->windowTitle(), QStringLiteral(" - New Project"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral(" - New Project"));
         QCOMPARE(w.form->projectOpenPanel().Filter, QStringLiteral("Project Files (*.)|*."));
     }
 
@@ -133,14 +133,15 @@ private slots:
         w.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         w.form->session().setUnsavedChanges(unsaved);
-        w.dialogs->confirmAnswers.enqueue(answer);
+        w.dialogs->unsavedChoices.enqueue(answer ? Dialogs::UnsavedChoice::DontSave
+                                                 : Dialogs::UnsavedChoice::Cancel);
         QCOMPARE(w.form->close(), closes);
         QCOMPARE(w.form->isVisible(), !closes);
-        const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation);
+        const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges);
         QCOMPARE(asked.size(), questions);
         if (questions > 0)
             QCOMPARE(asked.first(),
-                     QStringLiteral("You have unsaved changes. Do you want to close the application?"));
+                     QStringLiteral("Do you want to save the changes to your answers before closing?"));
         if (!closes)
             QVERIFY(w.form->session().hasUnsavedChanges());
     }
@@ -163,7 +164,8 @@ private slots:
         QCOMPARE(onWindow(w.ui().answerBox()), QRect(15, 221, 578, 204));
         QCOMPARE(onWindow(w.ui().bannerFrame()), QRect(16, 440, 385, 89));
         QCOMPARE(onWindow(w.ui().questionNavigation()), QRect(416, 440, 177, 89));
-        QCOMPARE(onWindow(w.ui().buildButton()), QRect(262, 0, 78, 81));
+        // Open, its recent-projects drop-down, Save, then Build.
+        QCOMPARE(onWindow(w.ui().buildButton()), QRect(275, 0, 78, 81));
         // The window can be resized and maximised.
         QVERIFY(w.form->minimumSize().width() < w.form->maximumSize().width());
         QVERIFY(w.form->windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -13,7 +13,7 @@
 namespace {
 
 const QString kLoadQuestion =
-    QStringLiteral("You have unsaved changes. Are you sure you want to load a new project?");
+    QStringLiteral("Do you want to save the changes to your answers before loading another project?");
 
 // Writes a project beside the edition and returns its path.
 QString WriteProject(const WizardWindow &w, const QString &name, const QByteArray &bytes)
@@ -69,21 +69,21 @@ private slots:
 
         QFileOpenEvent declined(path);
         QApplication::sendEvent(qApp, &declined);
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kLoadQuestion});
         QCOMPARE(w.shownAnswer(), QStringLiteral("unsaved"));
         QVERIFY(w.form->session().hasUnsavedChanges());
 
-        w.dialogs->confirmAnswers.enqueue(true);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         QFileOpenEvent accepted(path);
         QApplication::sendEvent(qApp, &accepted);
         QCOMPARE(w.shownAnswer(), QStringLiteral("From outside"));
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - from finder.abc"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - from finder.abc"));
         QVERIFY(!w.form->session().hasUnsavedChanges());
 
         // Nothing unsaved: no question.
         QFileOpenEvent again(path);
         QApplication::sendEvent(qApp, &again);
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 2);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).size(), 2);
     }
 
     void twoDroppedFilesLoadInTurn_data()
@@ -101,14 +101,14 @@ private slots:
             WriteProject(w, QStringLiteral("first.abc"), "q1=First\nq2=Only in the first\n");
         const QString second = WriteProject(w, QStringLiteral("second.txt"), "q1=Second\n");
         w.type(QStringLiteral("unsaved"));
-        w.dialogs->confirmAnswers.enqueue(true);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
 
         std::unique_ptr<QMimeData> data(FilesData({first, second}));
         QWidget *target = ontoAnswerBox ? w.ui().answerBox()->viewport() : w.form.get();
         QVERIFY(DragAndDrop(target, *data));
         // The drop returns at once; the files load after it.
-        QTRY_COMPARE_WITH_TIMEOUT(w.form->windowTitle(), QStringLiteral("Letters - second.txt"), 5000);
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
+        QTRY_COMPARE_WITH_TIMEOUT(ShownTitle(*w.form), QStringLiteral("Letters - second.txt"), 5000);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kLoadQuestion});
         QCOMPARE(w.form->session().answers().lines(), QStringList{"q1=Second"});
         QCOMPARE(w.shownAnswer(), QStringLiteral("Second"));
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
@@ -124,7 +124,7 @@ private slots:
         // The answer box still takes dropped text as its own, and no project is loaded.
         QVERIFY(DragAndDrop(w.ui().answerBox()->viewport(), text));
         QCOMPARE(w.shownAnswer(), QStringLiteral("dragged words"));
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - New Project"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
         QVERIFY(w.dialogs->shown.isEmpty());
 
         // Links to pages on the web are no files either.
@@ -153,7 +153,7 @@ private slots:
     {
         WizardWindow w(ThreeTwoFourVars());
         w.type(QStringLiteral("unsaved"));
-        w.dialogs->confirmAnswers.enqueue(true);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         const QString missing = w.edition.baseDir() + QStringLiteral("/gone.abc");
         w.form->openFileFromOutside(missing);
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
@@ -161,7 +161,7 @@ private slots:
         QVERIFY2(errors.first().contains(missing), qPrintable(errors.first()));
         QCOMPARE(w.shownAnswer(), QStringLiteral("unsaved"));
         QVERIFY(w.form->session().hasUnsavedChanges());
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - New Project"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
     }
 
     void commandLineProjectOpensAtStartUp()
@@ -169,14 +169,14 @@ private slots:
         // Over the default project, named relative to the folder the program was started in.
         WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n",
                        {{QStringLiteral("default.abc"), "q1=Default\n"}});
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - default.abc"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - default.abc"));
         const QString path = WriteProject(w, QStringLiteral("client one.abc"), "q1=Client one\n");
         const QStringList paths =
             ProjectPathsOfArguments({QStringLiteral("projects/client one.abc")}, w.edition.baseDir());
         QCOMPARE(paths, QStringList{path});
         for (const QString &argument : paths)
             w.form->openFileFromOutside(argument);
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - client one.abc"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - client one.abc"));
         QCOMPARE(w.shownAnswer(), QStringLiteral("Client one"));
         QVERIFY(w.dialogs->shown.isEmpty());
     }

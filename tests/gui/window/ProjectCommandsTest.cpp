@@ -8,12 +8,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QMenu>
+#include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
 const QString kLoadQuestion =
-    QStringLiteral("You have unsaved changes. Are you sure you want to load a new project?");
+    QStringLiteral("Do you want to save the changes to your answers before loading another project?");
+const QString kNewQuestion =
+    QStringLiteral("Do you want to save the changes to your answers before starting a new project?");
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -46,7 +51,7 @@ struct Shown {
     static Shown Of(const WizardWindow &w)
     {
         return {w.form->session().answers().lines(), w.form->session().queuePosition(),
-                w.form->session().hasUnsavedChanges(), w.form->windowTitle(), w.shownAnswer()};
+                w.form->session().hasUnsavedChanges(), ShownTitle(*w.form), w.shownAnswer()};
     }
     bool operator==(const Shown &) const = default;
 };
@@ -80,25 +85,25 @@ private slots:
         const QString path = projectPath(w, QStringLiteral("My plan.abc"));
         WriteFile(path, "q1=First\\nanswer\r\nnotaquestion=kept\r\nq5=Five\r\n");
 
-        w.dialogs->confirmAnswers.enqueue(true);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         w.dialogs->openPaths.enqueue(path);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
 
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kLoadQuestion});
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel), QStringList{"Project Files (*.abc)"});
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.shownAnswer(), QStringLiteral("First\nanswer"));
         QCOMPARE(w.form->session().answers().lines(),
                  (QStringList{"q1=First\\nanswer", "notaquestion=kept", "q5=Five"}));
         QVERIFY(!w.form->session().hasUnsavedChanges());
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - My plan.abc"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - My plan.abc"));
         QVERIFY(!w.ui().buildButton()->isEnabled());
         QVERIFY(!w.ui().previousButton()->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
 
         // Nothing unsaved: closing asks nothing.
         QVERIFY(w.form->close());
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 1);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).size(), 1);
     }
 
     void completeProjectEnablesBuildAndShakesItsIconHalfASecondLater()
@@ -111,7 +116,7 @@ private slots:
         clock.start();
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QVERIFY(w.ui().buildButton()->isEnabled());
-        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).isEmpty());
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).isEmpty());
 
         TUXAni *buildIcon = UXAni(w.ui().buildIcon());
         QVERIFY(!buildIcon->ShakeRestartTimer()->isActive());
@@ -127,12 +132,13 @@ private slots:
         WorkInProgress(w);
         const Shown before = Shown::Of(w);
 
-        w.dialogs->confirmAnswers.enqueue(false);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Cancel);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).isEmpty());
         QVERIFY(Shown::Of(w) == before);
 
-        w.dialogs->confirmAnswers.enqueue(true); // and then the panel is cancelled
+        w.dialogs->unsavedChoices.enqueue(
+            Dialogs::UnsavedChoice::DontSave); // and then the panel is cancelled
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).size(), 1);
         QVERIFY(Shown::Of(w) == before);
@@ -157,7 +163,7 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         const Shown before = Shown::Of(w);
 
-        w.dialogs->confirmAnswers.enqueue(true);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         w.dialogs->openPaths.enqueue(path);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
 
@@ -176,9 +182,9 @@ private slots:
         TAniRectangle *flight = w.ui().attentionRectangle();
         QVERIFY(!flight->isVisible());
 
-        w.dialogs->confirmAnswers.enqueue(false);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Cancel);
         QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kNewQuestion});
         QVERIFY(Shown::Of(w) == before);
         // The flight starts on the New button and ends over the work area.
         QVERIFY(flight->isVisible());
@@ -186,13 +192,13 @@ private slots:
                                            w.ui().newProjectButton()->size()));
         QTRY_COMPARE_WITH_TIMEOUT(flight->geometry(), w.ui().workArea()->geometry(), 5000);
 
-        w.dialogs->confirmAnswers.enqueue(true);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
         QVERIFY(w.form->session().answers().isEmpty());
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.shownAnswer(), QString());
         QVERIFY(!w.form->session().hasUnsavedChanges());
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - New Project"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project"));
     }
 
     void saveRecordsTheBoxAndAsksForAPathEveryTime()
@@ -204,19 +210,204 @@ private slots:
         QDir().mkpath(QFileInfo(path).absolutePath());
 
         w.dialogs->savePaths.enqueue(path);
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{"Project Files (*.abc)"});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("abc"));
+        QCOMPARE(w.dialogs->lastSaveSuggestion, QString());
         QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
         QVERIFY(!w.form->session().hasUnsavedChanges());
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - saved.abc"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - saved.abc"));
 
         // No silent save to the same file: the panel comes again, and cancelling it saves nothing.
         w.type(QStringLiteral(" more"));
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 2);
+        // It starts from the project's own file.
+        QCOMPARE(w.dialogs->lastSaveSuggestion, path);
         QVERIFY(w.form->session().hasUnsavedChanges());
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - saved.abc*"));
         QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
+    }
+
+    void unsavedBoxSaveGoesOnOnlyOnceSaved_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "open";
+        QTest::newRow("new") << "new";
+        QTest::newRow("close") << "close";
+    }
+
+    // Save in the unsaved-changes box runs the save command; a cancelled panel keeps everything.
+    void unsavedBoxSaveGoesOnOnlyOnceSaved()
+    {
+        QFETCH(QString, command);
+        WizardWindow w(ThreeTwoFourVars());
+        WorkInProgress(w);
+        const QString other = projectPath(w, QStringLiteral("other.abc"));
+        WriteFile(other, "q1=from other\n");
+        const QString saved = projectPath(w, QStringLiteral("saved.abc"));
+        const auto run = [&] {
+            if (command == QLatin1String("open")) {
+                w.dialogs->openPaths.enqueue(other);
+                QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+            } else if (command == QLatin1String("new")) {
+                QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
+            } else {
+                w.form->close();
+            }
+        };
+
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Save); // and the panel is cancelled
+        run();
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 1);
+        // The save recorded the box's answer; everything else is as it was.
+        QVERIFY(w.form->isVisible());
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        QCOMPARE(w.shownNumber(), 4);
+        QCOMPARE(w.shownAnswer(), QStringLiteral("typed"));
+        QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("one"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
+        w.dialogs->openPaths.clear();
+
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Save);
+        w.dialogs->savePaths.enqueue(saved);
+        run();
+        QCOMPARE(ReadFile(saved), Utf16Project(QStringLiteral("q1=one\nq2=two\nq3=three\nq4=typed\n")));
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).size(), 2);
+        if (command == QLatin1String("open"))
+            QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("from other"));
+        else if (command == QLatin1String("new"))
+            QVERIFY(w.form->session().answers().isEmpty());
+        else
+            QVERIFY(!w.form->isVisible());
+    }
+
+    void fileThatIsNoProjectIsRefusedByName_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("NUL") << QByteArray("q1=a\0b\n", 7) << "NUL";
+        QTest::newRow("random bytes") << QByteArray("\x93\x01\xfe\x7fzz\x80\n\x02") << "name=value";
+        QTest::newRow("prose") << QByteArray("Dear reader,\nthis is a letter.\n") << "name=value";
+    }
+
+    void fileThatIsNoProjectIsRefusedByName()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        WizardWindow w(ThreeTwoFourVars());
+        WorkInProgress(w);
+        const QString path = projectPath(w, QStringLiteral("not a project.abc"));
+        WriteFile(path, bytes);
+        const Shown before = Shown::Of(w);
+
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
+        w.dialogs->openPaths.enqueue(path);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(path) && errors.first().contains(why), qPrintable(errors.first()));
+        QVERIFY(Shown::Of(w) == before);
+    }
+
+    void emptyFileOpensWithoutAnswersAndTheCaptionSaysSo()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        const QString path = projectPath(w, QStringLiteral("blank.abc"));
+        WriteFile(path, QByteArray());
+        w.dialogs->openPaths.enqueue(path);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
+        QVERIFY(w.form->session().answers().isEmpty());
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - blank.abc (empty project)"));
+        // Once answers are saved into it, it is a project like any other.
+        w.type(QStringLiteral("first"));
+        w.dialogs->savePaths.enqueue(path);
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - blank.abc"));
+    }
+
+    void mendedUtf16LinesAreNamed()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        const QString path = projectPath(w, QStringLiteral("mended.abc"));
+        // Line 2 holds half of a surrogate pair.
+        QByteArray bytes = Utf16Project(QStringLiteral("q1=fine\nq2=x"));
+        bytes += QByteArray("\x00\xD8", 2);
+        const char16_t rest[] = u"y\nq3=z\n";
+        bytes += QByteArray(reinterpret_cast<const char *>(rest), sizeof rest - sizeof rest[0]);
+        WriteFile(path, bytes);
+        w.dialogs->openPaths.enqueue(path);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        const QStringList warnings = w.dialogs->texts(ScriptedDialogs::Kind::Information);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(path) && warnings.first().contains(QStringLiteral("line(s) 2.")),
+                 qPrintable(warnings.first()));
+        QCOMPARE(w.recorded(QStringLiteral("q3")), QStringLiteral("z"));
+    }
+
+    void recentProjectsBesideOpen()
+    {
+        QSettings(QSettings::UserScope, QStringLiteral("Pelko"), QStringLiteral("window"))
+            .remove("recentProjects");
+        WizardWindow w(ThreeTwoFourVars());
+        const QString first = projectPath(w, QStringLiteral("first.abc"));
+        const QString second = projectPath(w, QStringLiteral("second.abc"));
+        const QString saved = projectPath(w, QStringLiteral("saved.abc"));
+        WriteFile(first, "q1=from first\n");
+        WriteFile(second, "q1=from second\n");
+        QMenu *menu = w.form->findChild<QMenu *>(QStringLiteral("recentProjectsMenu"));
+        QVERIFY(menu);
+        const auto offered = [menu] {
+            emit menu->aboutToShow();
+            QStringList names;
+            for (const QAction *action : menu->actions())
+                names.append(action->isEnabled() ? action->text()
+                                                 : QStringLiteral("(disabled) ") + action->text());
+            return names;
+        };
+        QCOMPARE(offered(), QStringList{"(disabled) No recent projects"});
+
+        for (const QString &path : {first, second}) {
+            w.dialogs->openPaths.enqueue(path);
+            QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        }
+        w.type(QStringLiteral(" edited"));
+        w.dialogs->savePaths.enqueue(saved);
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
+        QCOMPARE(offered(), (QStringList{"saved.abc", "second.abc", "first.abc"}));
+
+        // Choosing one opens it, asking first about unsaved answers.
+        w.type(QStringLiteral(" again"));
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
+        menu->actions().at(2)->trigger();
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kLoadQuestion});
+        QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("from first"));
+        QCOMPARE(offered(), (QStringList{"first.abc", "saved.abc", "second.abc"}));
+
+        // A project that is gone is said so and taken off the list; nothing else changes.
+        QVERIFY(QFile::remove(second));
+        offered();
+        menu->actions().at(2)->trigger();
+        const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(second), qPrintable(errors.first()));
+        QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("from first"));
+        QCOMPARE(offered(), (QStringList{"first.abc", "saved.abc"}));
+
+        // The keyboard reaches it: Tab stops on the drop-down, and Space opens the menu.
+        auto *dropDown = w.form->findChild<QToolButton *>(QStringLiteral("recentProjectsButton"));
+        QVERIFY(dropDown && (dropDown->focusPolicy() & Qt::TabFocus));
+        QWidget *popped = nullptr;
+        QTimer::singleShot(0, [&popped] {
+            popped = QApplication::activePopupWidget();
+            if (popped)
+                popped->close();
+        });
+        dropDown->setFocus();
+        QTest::keyClick(dropDown, Qt::Key_Space);
+        QCOMPARE(popped, static_cast<QWidget *>(menu));
     }
 
     void failedSaveKeepsTheOldFileByteForByte()
@@ -243,7 +434,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"kept.abc"});
         QVERIFY(w.form->session().hasUnsavedChanges());
-        QCOMPARE(w.form->windowTitle(), before.caption);
+        QCOMPARE(ShownTitle(*w.form), before.caption);
         QCOMPARE(w.form->session().answers().value("q4"), QStringLiteral("typed")); // recorded
     }
 
@@ -251,9 +442,9 @@ private slots:
     {
         WizardWindow w("(A)\na=A?\n", "app_name=Letters\nproject_extension=\n");
         w.type(QStringLiteral("x"));
-        w.dialogs->confirmAnswers.enqueue(true);
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kLoadQuestion});
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).isEmpty());
         QCOMPARE(w.shownAnswer(), QStringLiteral("x"));
         QVERIFY(w.form->session().hasUnsavedChanges());
@@ -264,7 +455,7 @@ private slots:
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{QString()});
         QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("a=x\n")));
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Letters - no extension"));
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - no extension"));
     }
 
     void defaultProjectAtStartUp_data()
@@ -314,7 +505,7 @@ private slots:
             w.dialogs = dialogs.get();
             w.form = std::make_unique<MainWindow>(w.edition.baseDir(), std::move(dialogs));
         }
-        QCOMPARE(w.form->windowTitle(), caption);
+        QCOMPARE(ShownTitle(*w.form), caption);
         QCOMPARE(w.shownAnswer(), answer);
         QVERIFY(w.dialogs->shown.isEmpty());
         QVERIFY(!w.form->session().hasUnsavedChanges());
@@ -343,10 +534,10 @@ private slots:
         press(QKeySequence::Save);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 1);
         press(QKeySequence::Open); // declined
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation), QStringList{kLoadQuestion});
-        w.dialogs->confirmAnswers.enqueue(true);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kLoadQuestion});
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         press(QKeySequence::New);
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 2);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).size(), 2);
         QVERIFY(w.form->session().answers().isEmpty());
         QCOMPARE(w.shownAnswer(), QString());
         QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());

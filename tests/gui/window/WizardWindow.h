@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -20,6 +21,8 @@
 struct WizardWindow {
     TestEdition edition;
     ScriptedDialogs *dialogs = nullptr;
+    // The run's data folder, which each window's own stands in for while it lives.
+    QByteArray runDataHome = qgetenv("XDG_DATA_HOME");
     std::unique_ptr<MainWindow> form;
 
     // `files` are further files of the data folder, by their path in it.
@@ -40,6 +43,8 @@ struct WizardWindow {
     WizardWindow(const QByteArray &vars, const std::function<void(const TestEdition &)> &prepare,
                  const QByteArray &config = "app_name=Letters\nproject_extension=abc\n")
     {
+        // Each window keeps its answers to recover apart, so that none is offered to the next.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(edition.baseDir() + QStringLiteral("/userdata")));
         edition.write(QStringLiteral("config.txt"), config);
         if (!vars.isNull())
             edition.write(QStringLiteral("vars.txt"), vars);
@@ -52,6 +57,20 @@ struct WizardWindow {
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
             qWarning("the window did not become active");
+    }
+
+    ~WizardWindow()
+    {
+        form.reset();
+        qputenv("XDG_DATA_HOME", runDataHome);
+    }
+    WizardWindow(const WizardWindow &) = delete;
+    WizardWindow &operator=(const WizardWindow &) = delete;
+
+    // Where the window keeps answers to recover.
+    static QString recoveryFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
 
     WindowProbe ui() const { return WindowProbe(*form); }
