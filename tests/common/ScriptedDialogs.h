@@ -11,7 +11,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Error, Information, Confirmation, OpenPanel, SavePanel };
+    enum class Kind { Error, CopyableError, Information, Confirmation, OpenPanel, SavePanel };
 
     struct Shown {
         Kind kind;
@@ -24,7 +24,8 @@ public:
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix) override;
-    void openWithSystem(const QString &addressOrPath) override;
+    void showCopyableError(QWidget *parent, const QString &text) override;
+    bool openWithSystem(const QString &addressOrPath) override;
 
     // Texts shown of one kind, in order.
     QStringList texts(Kind kind) const;
@@ -33,6 +34,8 @@ public:
     QQueue<bool> confirmAnswers;
     QQueue<QString> openPaths;
     QQueue<QString> savePaths;
-    QStringList opened; // what was handed to the system's opener, in order
+    QStringList opened;      // what was handed to the system's opener, in order
+    bool openerFound = true; // false: the system has no program for what it is handed
     QString lastSaveSuffix;
+    QString lastSaveTitle;
 };

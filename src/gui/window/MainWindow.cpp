@@ -458,7 +458,7 @@ void MainWindow::openConfiguredPage(const QString &key)
 {
     const QString url = configValue(key);
     if (!TrimControl(url).isEmpty())
-        dialogs().openWithSystem(url);
+        openOrShowAddress(dialogs(), this, url);
 }
 
 // ---- Files from outside ----

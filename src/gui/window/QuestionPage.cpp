@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -113,7 +114,11 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
 
     connect(&m_session, &ProjectSession::questionModelChanged, this, &QuestionPage::followQuestionModel);
     connect(&m_session, &ProjectSession::placeChanged, this, &QuestionPage::showCurrentQuestion);
-    connect(&m_session, &ProjectSession::projectLoaded, this, &QuestionPage::showCurrentQuestion);
+    connect(&m_session, &ProjectSession::projectLoaded, this, [this] {
+        // Edits refused under the answers before belong to them.
+        m_refusedEdits.clear();
+        showCurrentQuestion();
+    });
     connect(&m_session, &ProjectSession::answersChanged, this, &QuestionPage::followAnswers);
     followQuestionModel();
 }
@@ -131,6 +136,7 @@ QSize QuestionPage::minimumSizeHint() const
 
 void QuestionPage::followQuestionModel()
 {
+    m_refusedEdits.clear();
     m_answerBox->setEnabled(m_session.hasQuestionModel());
     showCurrentQuestion();
 }
@@ -147,11 +153,15 @@ void QuestionPage::showCurrentQuestion()
         if (UXAni(m_missingAnswerMark)->IsEasedIn())
             UXAni(m_missingAnswerMark)->EaseOut(0.2);
         layOutPage();
+        m_markWhenShown = m_refusedEdits.contains(m_session.currentVar());
         // A screen reader names the box it enters and reads the question it answers.
         m_answerBox->setAccessibleDescription(
             QTextDocumentFragment::fromHtml(m_questionLabel->text()).toPlainText().simplified());
     }
     focusAnswerBox();
+    // Marked after the box has the focus: entering the box takes a mark away.
+    if (std::exchange(m_markWhenShown, false))
+        UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
 }
 
 namespace {
@@ -170,7 +180,11 @@ void QuestionPage::fillAnswerBox()
 {
     m_filling = true;
     const auto endOfFill = qScopeGuard([this] { m_filling = false; });
-    m_answerBox->setPlainText(asShownAnswer(m_session.answerText(m_session.currentVar())));
+    // An edit the check refused when the user went back is shown again, not the answer before it.
+    const auto refused = m_refusedEdits.constFind(m_session.currentVar());
+    m_answerBox->setPlainText(refused != m_refusedEdits.cend()
+                                  ? *refused
+                                  : asShownAnswer(m_session.answerText(m_session.currentVar())));
     m_answerBox->moveCursor(QTextCursor::Start);
 }
 
@@ -292,8 +306,16 @@ bool QuestionPage::recordAnswer(RefusalFeedback feedback)
         return true;
     if (!m_session.hasQuestionModel())
         return false;
-    if (m_session.recordAnswer(m_answerBox->toPlainText()))
+    if (m_session.recordAnswer(m_answerBox->toPlainText())) {
+        m_refusedEdits.remove(m_session.currentVar());
         return true;
+    }
+    // Kept for when the user comes back to the question: leaving it throws no typing away. A box
+    // emptied is nothing typed: the answer recorded before comes back.
+    if (TrimControl(m_answerBox->toPlainText()).isEmpty())
+        m_refusedEdits.remove(m_session.currentVar());
+    else
+        m_refusedEdits.insert(m_session.currentVar(), m_answerBox->toPlainText());
     if (feedback == RefusalFeedback::Shown) {
         UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
         const QString &message = m_session.answerRule().ErrorMessage;
@@ -316,6 +338,6 @@ void QuestionPage::answerEdited()
 
 void QuestionPage::openLink(const QString &url)
 {
-    m_dialogs.openWithSystem(url);
+    openOrShowAddress(m_dialogs, window(), url);
     focusAnswerBox();
 }
