@@ -1,4 +1,5 @@
 #include "gui/window/MainWindow.h"
+#include "gui/window/MissingAnswers.h"
 
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
@@ -183,6 +184,7 @@ void MainWindow::connectWidgets()
     connect(m_toolBar, &ToolBar::saveProjectRequested, this, &MainWindow::saveProject);
     connect(m_toolBar, &ToolBar::buildRequested, this,
             [this] { m_buildPanel->toggle(m_toolBar->buildButton()); });
+    connect(m_toolBar, &ToolBar::incompleteBuildRequested, this, &MainWindow::offerFirstMissingAnswer);
     connect(m_toolBar, &ToolBar::supportPageRequested, this,
             [this] { openConfiguredPage(ConfigKey::Image3Url); });
     connect(m_toolBar, &ToolBar::faqPageRequested, this,
@@ -452,6 +454,23 @@ void MainWindow::saveProject()
         return;
     }
     showProjectName(QFileInfo(m_projectSavePanel.FileName).fileName());
+}
+
+void MainWindow::offerFirstMissingAnswer()
+{
+    // The answer in the box may be the one missing.
+    m_questionPage->recordAnswer(RefusalFeedback::Silent);
+    if (m_session->checkCompleteness()) {
+        m_buildPanel->toggle(m_toolBar->buildButton());
+        return;
+    }
+    const MissingAnswers missing(*m_session);
+    if (missing.isEmpty())
+        return;
+    if (dialogs().confirm(this, tr("A document is built once every question has an answer. These have none "
+                                   "yet:\n\n%1\n\nGo to the first of them?")
+                                    .arg(missing.described())))
+        m_session->setQueuePosition(missing.firstPosition());
 }
 
 void MainWindow::openConfiguredPage(const QString &key)

@@ -93,6 +93,8 @@ private:
     void openProject();
     void saveProject();
     void openConfiguredPage(const QString &key);
+    // Ctrl+B with answers missing: names them and offers to go to the first.
+    void offerFirstMissingAnswer();
 
     // Drags that carry files are the window's own, wherever over the window they are.
     bool handleFileDrag(QEvent *event);
