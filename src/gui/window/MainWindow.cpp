@@ -1,4 +1,5 @@
 #include "gui/window/MainWindow.h"
+#include "core/wizard/InvalidAnswers.h"
 #include "gui/window/MissingAnswers.h"
 
 #include "core/base/PelkoError.h"
@@ -182,8 +183,11 @@ void MainWindow::connectWidgets()
     connect(m_toolBar, &ToolBar::newProjectRequested, this, &MainWindow::newProject);
     connect(m_toolBar, &ToolBar::openProjectRequested, this, &MainWindow::openProject);
     connect(m_toolBar, &ToolBar::saveProjectRequested, this, &MainWindow::saveProject);
-    connect(m_toolBar, &ToolBar::buildRequested, this,
-            [this] { m_buildPanel->toggle(m_toolBar->buildButton()); });
+    connect(m_toolBar, &ToolBar::buildRequested, this, [this] {
+        if (!m_buildPanel->isVisible() && offerFirstInvalidAnswer())
+            return;
+        m_buildPanel->toggle(m_toolBar->buildButton());
+    });
     connect(m_toolBar, &ToolBar::incompleteBuildRequested, this, &MainWindow::offerFirstMissingAnswer);
     connect(m_toolBar, &ToolBar::supportPageRequested, this,
             [this] { openConfiguredPage(ConfigKey::Image3Url); });
@@ -454,6 +458,30 @@ void MainWindow::saveProject()
         return;
     }
     showProjectName(QFileInfo(m_projectSavePanel.FileName).fileName());
+}
+
+bool MainWindow::offerFirstInvalidAnswer()
+{
+    // Answers a project brought that the questions' checks refuse: documents would read them
+    // wrongly (a date that is no day becomes another).
+    const QList<InvalidAnswer> invalid = m_session->invalidAnswers();
+    if (invalid.isEmpty())
+        return false;
+    constexpr int Named = 3;
+    QStringList lines;
+    for (qsizetype i = 0; i < invalid.size() && i < Named; ++i)
+        lines.append(tr("%1. %2: %3")
+                         .arg(invalid.at(i).QueuePosition + 1)
+                         .arg(invalid.at(i).VariableName, invalid.at(i).Answer.left(80)));
+    if (invalid.size() > Named)
+        lines.append(tr("and %n more", nullptr, int(invalid.size() - Named)));
+    if (!dialogs().confirm(this, tr("These answers are not in the form their questions ask for, and the "
+                                    "documents cannot read them:\n\n%1\n\nGo to the first of them? "
+                                    "(No builds anyway.)")
+                                     .arg(lines.join(u'\n'))))
+        return false;
+    m_session->setQueuePosition(invalid.constFirst().QueuePosition);
+    return true;
 }
 
 void MainWindow::offerFirstMissingAnswer()

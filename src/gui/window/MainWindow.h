@@ -95,6 +95,9 @@ private:
     void openConfiguredPage(const QString &key);
     // Ctrl+B with answers missing: names them and offers to go to the first.
     void offerFirstMissingAnswer();
+    // Build with answers the checks refuse: names them and offers to go to the first; true when
+    // the user went there instead of building.
+    bool offerFirstInvalidAnswer();
 
     // Drags that carry files are the window's own, wherever over the window they are.
     bool handleFileDrag(QEvent *event);

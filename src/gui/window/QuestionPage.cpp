@@ -2,6 +2,7 @@
 
 #include "core/base/TextUtil.h"
 #include "core/session/ProjectSession.h"
+#include "core/wizard/InvalidAnswers.h"
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/HtmlLabel.h"
 #include "gui/window/Dialogs.h"
@@ -117,6 +118,10 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
     connect(&m_session, &ProjectSession::projectLoaded, this, [this] {
         // Edits refused under the answers before belong to them.
         m_refusedEdits.clear();
+        // Loaded answers the box would refuse are marked as if typed.
+        m_invalidLoaded.clear();
+        for (const InvalidAnswer &invalid : m_session.invalidAnswers())
+            m_invalidLoaded.insert(invalid.VariableName.toLower());
         showCurrentQuestion();
     });
     connect(&m_session, &ProjectSession::answersChanged, this, &QuestionPage::followAnswers);
@@ -153,7 +158,8 @@ void QuestionPage::showCurrentQuestion()
         if (UXAni(m_missingAnswerMark)->IsEasedIn())
             UXAni(m_missingAnswerMark)->EaseOut(0.2);
         layOutPage();
-        m_markWhenShown = m_refusedEdits.contains(m_session.currentVar());
+        m_markWhenShown = m_refusedEdits.contains(m_session.currentVar()) ||
+                          m_invalidLoaded.contains(m_session.currentVar().toLower());
         // A screen reader names the box it enters and reads the question it answers.
         m_answerBox->setAccessibleDescription(
             QTextDocumentFragment::fromHtml(m_questionLabel->text()).toPlainText().simplified());
@@ -308,6 +314,7 @@ bool QuestionPage::recordAnswer(RefusalFeedback feedback)
         return false;
     if (m_session.recordAnswer(m_answerBox->toPlainText())) {
         m_refusedEdits.remove(m_session.currentVar());
+        m_invalidLoaded.remove(m_session.currentVar().toLower());
         return true;
     }
     // Kept for when the user comes back to the question: leaving it throws no typing away. A box

@@ -3,6 +3,7 @@
 #include "gui/window/AnswerRecorder.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class Dialogs;
@@ -72,6 +73,8 @@ private:
     // What the box held when the check refused it and the user left the question, by variable;
     // an answer recorded for the variable replaces it.
     QHash<QString, QString> m_refusedEdits;
+    // Variables (in lower case) whose loaded answer the check refuses, until one is recorded.
+    QSet<QString> m_invalidLoaded;
     // The question being shown gets the missing-answer mark once the box has the focus.
     bool m_markWhenShown = false;
 };
