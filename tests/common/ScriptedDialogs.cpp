@@ -34,18 +34,25 @@ QString ScriptedDialogs::chooseFileToOpen(QWidget *, const QString &, const QStr
     return openPaths.isEmpty() ? QString() : openPaths.dequeue();
 }
 
-QString ScriptedDialogs::chooseFileToSave(QWidget *, const QString &, const QString &filter,
+QString ScriptedDialogs::chooseFileToSave(QWidget *, const QString &title, const QString &filter,
                                           const QString &defaultSuffix, const QString &suggestedPath)
 {
     shown.append({Kind::SavePanel, filter});
+    lastSaveTitle = title;
     lastSaveSuffix = defaultSuffix;
     lastSaveSuggestion = suggestedPath;
     return savePaths.isEmpty() ? QString() : savePaths.dequeue();
 }
 
-void ScriptedDialogs::openWithSystem(const QString &addressOrPath)
+void ScriptedDialogs::showCopyableError(QWidget *, const QString &text)
+{
+    shown.append({Kind::CopyableError, text});
+}
+
+bool ScriptedDialogs::openWithSystem(const QString &addressOrPath)
 {
     opened.append(addressOrPath);
+    return openerFound;
 }
 
 QStringList ScriptedDialogs::texts(Kind kind) const

@@ -11,7 +11,8 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Error, Information, Confirmation, UnsavedChanges, RestoreOffer, OpenPanel, SavePanel };
+    enum class Kind { Error, CopyableError, Information, Confirmation, UnsavedChanges, RestoreOffer, OpenPanel,
+                      SavePanel };
 
     struct Shown {
         Kind kind;
@@ -26,7 +27,8 @@ public:
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix, const QString &suggestedPath = QString()) override;
-    void openWithSystem(const QString &addressOrPath) override;
+    void showCopyableError(QWidget *parent, const QString &text) override;
+    bool openWithSystem(const QString &addressOrPath) override;
 
     // Texts shown of one kind, in order.
     QStringList texts(Kind kind) const;
@@ -37,7 +39,9 @@ public:
     QQueue<bool> restoreAnswers;          // empty: Discard
     QQueue<QString> openPaths;
     QQueue<QString> savePaths;
-    QStringList opened; // what was handed to the system's opener, in order
+    QStringList opened;      // what was handed to the system's opener, in order
+    bool openerFound = true; // false: the system has no program for what it is handed
     QString lastSaveSuffix;
     QString lastSaveSuggestion;
+    QString lastSaveTitle;
 };

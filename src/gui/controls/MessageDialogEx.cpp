@@ -189,11 +189,17 @@ int TMessageDialogEx::Show(const QString &AMessage, TMsgDlgType ADialogType, QLi
     std::unique_ptr<QMessageBox> box =
         CreateAlert(AMessage, ADialogType, std::move(AButtons), std::move(AButtonCaptions), ADefaultButton,
                     pDoNotShowChecked != nullptr, parent);
-    if (modalRunner())
-        modalRunner()(*box);
-    else
-        box->exec();
+    const int result = Run(*box);
     if (pDoNotShowChecked)
         *pDoNotShowChecked = box->checkBox()->isChecked();
-    return ResultCodeOf(box->clickedButton());
+    return result;
+}
+
+int TMessageDialogEx::Run(QMessageBox &box)
+{
+    if (modalRunner())
+        modalRunner()(box);
+    else
+        box.exec();
+    return ResultCodeOf(box.clickedButton());
 }

@@ -54,6 +54,9 @@ public:
                                                     TMsgDlgBtn ADefaultButton, bool withDoNotShowCheckBox,
                                                     QWidget *parent = nullptr);
 
+    // Runs a box made by CreateAlert as Show runs its own; the result code of the button pressed.
+    static int Run(QMessageBox &box);
+
     // The picture a box shows for a kind of message: the kit's icon ("information", "warning",
     // "question", "error") at the box's size for message icons.
     static QPixmap MessageIconPixmap(const QString &iconName, const QWidget &box);

@@ -82,6 +82,29 @@ QString asPlainTooltip(const QString &text)
     return QStringLiteral("<div style=\"white-space: pre-wrap\">%1</div>").arg(text.toHtmlEscaped());
 }
 
+// The save panel's filter for a document of `kind` with `extension` (".txt").
+QString savePanelFilter(std::optional<TOutputKind> kind, const QString &extension)
+{
+    QString name;
+    switch (kind.value_or(okTXT)) {
+    case okTXT:
+        name = BuildPanel::tr("Text document");
+        break;
+    case okHTML:
+        name = BuildPanel::tr("Web page");
+        break;
+    case okDOCX:
+        name = BuildPanel::tr("Word document");
+        break;
+    case okPPTX:
+        name = BuildPanel::tr("PowerPoint presentation");
+        break;
+    }
+    if (!kind)
+        name = BuildPanel::tr("Document");
+    return QStringLiteral("%1 (*%2)|*%2").arg(name, extension);
+}
+
 QIcon noMark()
 {
     QPixmap blank(16, 16);
@@ -196,7 +219,7 @@ void BuildPanel::createControls()
     connect(m_templateList, &QListWidget::itemActivated, this, &BuildPanel::buildChosenTemplate);
     connect(m_buildDocumentButton, &QAbstractButton::clicked, this, &BuildPanel::buildChosenTemplate);
     connect(m_viewDocumentButton, &QAbstractButton::clicked, this,
-            [this] { m_dialogs.openWithSystem(m_session.lastSavedDocument()); });
+            [this] { openOrShowAddress(m_dialogs, window(), m_session.lastSavedDocument()); });
     connect(m_finishButton, &QAbstractButton::clicked, this, &BuildPanel::finish);
     auto *closePanel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     closePanel->setContext(Qt::WidgetWithChildrenShortcut);
@@ -378,11 +401,12 @@ void BuildPanel::documentPrepared(const BuildStepOutcome &prepared, const QStrin
     bool pathChosen = false;
     if (!m_saveRefused) {
         m_documentSavePanel.FileName.clear();
-        m_documentSavePanel.Filter = tr("Document Files (*%1)|*%1").arg(extension);
-        // A Word or PowerPoint document can be saved as PDF too, where LibreOffice can make it.
+        // The panel names the kind built, so that the user sees what the file will be.
         const std::optional<TOutputKind> kind = TemplateKindOf(extension);
+        m_documentSavePanel.Filter = savePanelFilter(kind, extension);
+        // A Word or PowerPoint document can be saved as PDF too, where LibreOffice can make it.
         if ((kind == okDOCX || kind == okPPTX) && !PdfConversion::LibreOfficeProgram().isEmpty())
-            m_documentSavePanel.Filter += tr("|PDF Files (*.pdf)|*.pdf");
+            m_documentSavePanel.Filter += tr("|PDF document (*.pdf)|*.pdf");
         m_documentSavePanel.DefaultExt = extension.mid(1);
         pathChosen = chooseFileToSave(m_dialogs, window(), m_documentSavePanel);
     }

@@ -36,7 +36,14 @@ public:
                                      const QString &defaultSuffix,
                                      const QString &suggestedPath = QString()) = 0;
 
-    // Hands a web address or a document's path, unchanged and as one argument, to the system's
-    // opener (no shell sees it); the outcome is not reported.
-    virtual void openWithSystem(const QString &addressOrPath) = 0;
+    // Error box whose text the user can select and copy (an address to paste elsewhere).
+    virtual void showCopyableError(QWidget *parent, const QString &text) = 0;
+
+    // Hands a web address or a document's path to the system's opener (no shell sees it);
+    // false when no program could be asked to open it.
+    virtual bool openWithSystem(const QString &addressOrPath) = 0;
 };
+
+// Opens `addressOrPath` with the system; when nothing opens it, says so in a box that shows the
+// address for copying.
+void openOrShowAddress(Dialogs &dialogs, QWidget *parent, const QString &addressOrPath);

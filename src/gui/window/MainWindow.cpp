@@ -1,4 +1,6 @@
 #include "gui/window/MainWindow.h"
+#include "core/wizard/InvalidAnswers.h"
+#include "gui/window/MissingAnswers.h"
 
 #include "core/base/AnswerEscaping.h"
 #include "core/base/PelkoError.h"
@@ -193,8 +195,12 @@ void MainWindow::connectWidgets()
     connect(m_toolBar, &ToolBar::newProjectRequested, this, &MainWindow::newProject);
     connect(m_toolBar, &ToolBar::openProjectRequested, this, &MainWindow::openProject);
     connect(m_toolBar, &ToolBar::saveProjectRequested, this, &MainWindow::saveProject);
-    connect(m_toolBar, &ToolBar::buildRequested, this,
-            [this] { m_buildPanel->toggle(m_toolBar->buildButton()); });
+    connect(m_toolBar, &ToolBar::buildRequested, this, [this] {
+        if (!m_buildPanel->isVisible() && offerFirstInvalidAnswer())
+            return;
+        m_buildPanel->toggle(m_toolBar->buildButton());
+    });
+    connect(m_toolBar, &ToolBar::incompleteBuildRequested, this, &MainWindow::offerFirstMissingAnswer);
     connect(m_toolBar, &ToolBar::supportPageRequested, this,
             [this] { openConfiguredPage(ConfigKey::Image3Url); });
     connect(m_toolBar, &ToolBar::faqPageRequested, this,
@@ -560,11 +566,52 @@ bool MainWindow::saveProject()
     return true;
 }
 
+bool MainWindow::offerFirstInvalidAnswer()
+{
+    // Answers a project brought that the questions' checks refuse: documents would read them
+    // wrongly (a date that is no day becomes another).
+    const QList<InvalidAnswer> invalid = m_session->invalidAnswers();
+    if (invalid.isEmpty())
+        return false;
+    constexpr int Named = 3;
+    QStringList lines;
+    for (qsizetype i = 0; i < invalid.size() && i < Named; ++i)
+        lines.append(tr("%1. %2: %3")
+                         .arg(invalid.at(i).QueuePosition + 1)
+                         .arg(invalid.at(i).VariableName, invalid.at(i).Answer.left(80)));
+    if (invalid.size() > Named)
+        lines.append(tr("and %n more", nullptr, int(invalid.size() - Named)));
+    if (!dialogs().confirm(this, tr("These answers are not in the form their questions ask for, and the "
+                                    "documents cannot read them:\n\n%1\n\nGo to the first of them? "
+                                    "(No builds anyway.)")
+                                     .arg(lines.join(u'\n'))))
+        return false;
+    m_session->setQueuePosition(invalid.constFirst().QueuePosition);
+    return true;
+}
+
+void MainWindow::offerFirstMissingAnswer()
+{
+    // The answer in the box may be the one missing.
+    m_questionPage->recordAnswer(RefusalFeedback::Silent);
+    if (m_session->checkCompleteness()) {
+        m_buildPanel->toggle(m_toolBar->buildButton());
+        return;
+    }
+    const MissingAnswers missing(*m_session);
+    if (missing.isEmpty())
+        return;
+    if (dialogs().confirm(this, tr("A document is built once every question has an answer. These have none "
+                                   "yet:\n\n%1\n\nGo to the first of them?")
+                                    .arg(missing.described())))
+        m_session->setQueuePosition(missing.firstPosition());
+}
+
 void MainWindow::openConfiguredPage(const QString &key)
 {
     const QString url = configValue(key);
     if (!TrimControl(url).isEmpty())
-        dialogs().openWithSystem(url);
+        openOrShowAddress(dialogs(), this, url);
 }
 
 // ---- Recovery ----

@@ -101,6 +101,11 @@ private:
     // False when the user cancelled the panel or the save failed (the failure was shown).
     bool saveProject();
     void openConfiguredPage(const QString &key);
+    // Ctrl+B with answers missing: names them and offers to go to the first.
+    void offerFirstMissingAnswer();
+    // Build with answers the checks refuse: names them and offers to go to the first; true when
+    // the user went there instead of building.
+    bool offerFirstInvalidAnswer();
 
     // Recovery: the answers not saved yet are written a few seconds after each change, and at
     // each move to another question; they are removed once nothing is unsaved.

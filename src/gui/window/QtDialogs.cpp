@@ -3,13 +3,15 @@
 #include "gui/controls/MessageDialogEx.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -135,14 +137,21 @@ QString QtDialogs::chooseFileToSave(QWidget *parent, const QString &title, const
     return remembered(dialog.selectedFiles().constFirst());
 }
 
-void QtDialogs::openWithSystem(const QString &addressOrPath)
+void QtDialogs::showCopyableError(QWidget *parent, const QString &text)
 {
-    // The opener is started directly with the text as its one argument: no shell interprets
-    // it and nothing re-encodes it on the way. It runs on its own; the program does not wait.
-#ifdef Q_OS_MACOS
-    const QString opener = QStringLiteral("open");
-#else
-    const QString opener = QStringLiteral("xdg-open");
-#endif
-    QProcess::startDetached(opener, {addressOrPath});
+    const ActiveAgainAfterwards reactivate(parent);
+    const std::unique_ptr<QMessageBox> box = TMessageDialogEx::CreateAlert(
+        text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose, false, parent);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    TMessageDialogEx::Run(*box);
+}
+
+bool QtDialogs::openWithSystem(const QString &addressOrPath)
+{
+    // A document's path goes as a file address; anything else is taken as the web address it is
+    // meant to be. The system's opener gets it as one argument: no shell interprets it.
+    const QUrl url = QFileInfo(addressOrPath).isAbsolute() && QFileInfo::exists(addressOrPath)
+                         ? QUrl::fromLocalFile(addressOrPath)
+                         : QUrl(addressOrPath.trimmed(), QUrl::TolerantMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }

@@ -14,7 +14,8 @@ public:
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix, const QString &suggestedPath = QString()) override;
-    void openWithSystem(const QString &addressOrPath) override;
+    void showCopyableError(QWidget *parent, const QString &text) override;
+    bool openWithSystem(const QString &addressOrPath) override;
 
 private:
     // File panels open where the user last chose a file, and at first in their documents folder

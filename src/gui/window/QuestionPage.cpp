@@ -2,6 +2,7 @@
 
 #include "core/base/TextUtil.h"
 #include "core/session/ProjectSession.h"
+#include "core/wizard/InvalidAnswers.h"
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/HtmlLabel.h"
 #include "gui/window/Dialogs.h"
@@ -19,6 +20,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -113,7 +115,15 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
 
     connect(&m_session, &ProjectSession::questionModelChanged, this, &QuestionPage::followQuestionModel);
     connect(&m_session, &ProjectSession::placeChanged, this, &QuestionPage::showCurrentQuestion);
-    connect(&m_session, &ProjectSession::projectLoaded, this, &QuestionPage::showCurrentQuestion);
+    connect(&m_session, &ProjectSession::projectLoaded, this, [this] {
+        // Edits refused under the answers before belong to them.
+        m_refusedEdits.clear();
+        // Loaded answers the box would refuse are marked as if typed.
+        m_invalidLoaded.clear();
+        for (const InvalidAnswer &invalid : m_session.invalidAnswers())
+            m_invalidLoaded.insert(invalid.VariableName.toLower());
+        showCurrentQuestion();
+    });
     connect(&m_session, &ProjectSession::answersChanged, this, &QuestionPage::followAnswers);
     followQuestionModel();
 }
@@ -131,6 +141,7 @@ QSize QuestionPage::minimumSizeHint() const
 
 void QuestionPage::followQuestionModel()
 {
+    m_refusedEdits.clear();
     m_answerBox->setEnabled(m_session.hasQuestionModel());
     showCurrentQuestion();
 }
@@ -147,6 +158,8 @@ void QuestionPage::showCurrentQuestion()
         if (UXAni(m_missingAnswerMark)->IsEasedIn())
             UXAni(m_missingAnswerMark)->EaseOut(0.2);
         layOutPage();
+        m_markWhenShown = m_refusedEdits.contains(m_session.currentVar()) ||
+                          m_invalidLoaded.contains(m_session.currentVar().toLower());
         // A screen reader names the box it enters and reads the question it answers, and the
         // form its answer takes.
         const QString form = answerFormHint();
@@ -156,6 +169,9 @@ void QuestionPage::showCurrentQuestion()
         m_answerBox->setAccessibleDescription(form.isEmpty() ? question : question + u'\n' + form);
     }
     focusAnswerBox();
+    // Marked after the box has the focus: entering the box takes a mark away.
+    if (std::exchange(m_markWhenShown, false))
+        UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
 }
 
 namespace {
@@ -174,7 +190,11 @@ void QuestionPage::fillAnswerBox()
 {
     m_filling = true;
     const auto endOfFill = qScopeGuard([this] { m_filling = false; });
-    m_answerBox->setPlainText(asShownAnswer(m_session.answerText(m_session.currentVar())));
+    // An edit the check refused when the user went back is shown again, not the answer before it.
+    const auto refused = m_refusedEdits.constFind(m_session.currentVar());
+    m_answerBox->setPlainText(refused != m_refusedEdits.cend()
+                                  ? *refused
+                                  : asShownAnswer(m_session.answerText(m_session.currentVar())));
     m_answerBox->moveCursor(QTextCursor::Start);
 }
 
@@ -296,8 +316,17 @@ bool QuestionPage::recordAnswer(RefusalFeedback feedback)
         return true;
     if (!m_session.hasQuestionModel())
         return false;
-    if (m_session.recordAnswer(m_answerBox->toPlainText()))
+    if (m_session.recordAnswer(m_answerBox->toPlainText())) {
+        m_refusedEdits.remove(m_session.currentVar());
+        m_invalidLoaded.remove(m_session.currentVar().toLower());
         return true;
+    }
+    // Kept for when the user comes back to the question: leaving it throws no typing away. A box
+    // emptied is nothing typed: the answer recorded before comes back.
+    if (TrimControl(m_answerBox->toPlainText()).isEmpty())
+        m_refusedEdits.remove(m_session.currentVar());
+    else
+        m_refusedEdits.insert(m_session.currentVar(), m_answerBox->toPlainText());
     if (feedback == RefusalFeedback::Shown) {
         UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
         const QString message = refusalMessage();
@@ -363,6 +392,6 @@ void QuestionPage::answerEdited()
 
 void QuestionPage::openLink(const QString &url)
 {
-    m_dialogs.openWithSystem(url);
+    openOrShowAddress(m_dialogs, window(), url);
     focusAnswerBox();
 }

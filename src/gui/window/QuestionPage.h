@@ -2,6 +2,8 @@
 
 #include "gui/window/AnswerRecorder.h"
 
+#include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class Dialogs;
@@ -75,4 +77,11 @@ private:
     // True while the page itself fills the answer box: that is no edit of the user's.
     bool m_filling = false;
     bool m_answersHeld = false;
+    // What the box held when the check refused it and the user left the question, by variable;
+    // an answer recorded for the variable replaces it.
+    QHash<QString, QString> m_refusedEdits;
+    // Variables (in lower case) whose loaded answer the check refuses, until one is recorded.
+    QSet<QString> m_invalidLoaded;
+    // The question being shown gets the missing-answer mark once the box has the focus.
+    bool m_markWhenShown = false;
 };

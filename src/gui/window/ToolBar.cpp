@@ -6,6 +6,7 @@
 #include "gui/controls/ImageButton.h"
 #include "gui/controls/TaskTimeoutHelper.h"
 #include "gui/window/EventHook.h"
+#include "gui/window/MissingAnswers.h"
 #include "gui/window/WindowControls.h"
 #include "gui/window/WindowShortcuts.h"
 
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPointer>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -104,7 +106,16 @@ ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
     connectShortcut(m_openProjectButton, QKeySequence::keyBindings(QKeySequence::Open), tr("Open a project"));
     connectShortcut(m_saveProjectButton, QKeySequence::keyBindings(QKeySequence::Save),
                     tr("Save the answers as a project"));
-    connectShortcut(m_buildButton, {QKeySequence(Qt::CTRL | Qt::Key_B)}, tr("Build a document"));
+    // Ctrl+B also while Build is off: the window then says which answers are missing.
+    auto *buildShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(buildShortcut, &QShortcut::activated, this, [this] {
+        if (AnyCalloutOpen(window()) || !m_session.hasQuestionModel())
+            return;
+        if (m_buildButton->isEnabled())
+            m_buildButton->click();
+        else
+            emit incompleteBuildRequested();
+    });
     connectShortcut(m_tutorialsButton, QKeySequence::keyBindings(QKeySequence::HelpContents),
                     tr("Open the tutorials in your browser"));
     // The pointer on Build is attention enough: the shake stops.
@@ -114,7 +125,11 @@ ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
     });
 
     connect(&m_session, &ProjectSession::questionModelChanged, this, &ToolBar::followQuestionModel);
-    connect(&m_session, &ProjectSession::completenessChecked, m_buildButton, &QWidget::setEnabled);
+    connect(&m_session, &ProjectSession::answersChanged, this, &ToolBar::describeBuild);
+    connect(&m_session, &ProjectSession::completenessChecked, this, [this](bool complete) {
+        m_buildButton->setEnabled(complete);
+        describeBuild();
+    });
     followQuestionModel();
 }
 
@@ -133,6 +148,19 @@ void ToolBar::followQuestionModel()
         button->setEnabled(hasModel);
     if (!hasModel || !m_session.isComplete())
         m_buildButton->setEnabled(false);
+    describeBuild();
+}
+
+void ToolBar::describeBuild()
+{
+    // Greyed out, Build says what it waits for.
+    QString tooltip = TooltipWithKeys(tr("Build a document"), {QKeySequence(Qt::CTRL | Qt::Key_B)});
+    if (m_session.hasQuestionModel() && !m_buildButton->isEnabled()) {
+        const MissingAnswers missing(m_session);
+        if (!missing.isEmpty())
+            tooltip += u'\n' + tr("These questions have no answer yet:") + u'\n' + missing.described();
+    }
+    m_buildButton->setToolTip(tooltip);
 }
 
 void ToolBar::pointAtSaveAndBuild()

@@ -36,12 +36,15 @@ signals:
     void openProjectRequested();
     void saveProjectRequested();
     void buildRequested();
+    // Ctrl+B while answers are missing.
+    void incompleteBuildRequested();
     void supportPageRequested();
     void faqPageRequested();
     void tutorialsPageRequested();
 
 private:
     void followQuestionModel();
+    void describeBuild();
     void connectShortcut(QAbstractButton *button, const QList<QKeySequence> &keys, const QString &action);
 
     ProjectSession &m_session;

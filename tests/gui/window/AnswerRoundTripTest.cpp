@@ -1,6 +1,7 @@
 #include "WizardWindow.h"
 #include "common/TestRegistry.h"
 #include "core/base/StringFns.h"
+#include "gui/controls/WidgetOpacity.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -122,6 +123,47 @@ private slots:
         w.next();
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information), QStringList{DateMessage});
+    }
+
+    // Loaded answers the checks refuse are marked where their question shows; Build names them
+    // and offers to go to the first, or builds anyway.
+    void refusedLoadedAnswersAreMarkedAndNamedAtBuild()
+    {
+        QTemporaryDir out;
+        const QString project = out.filePath(QStringLiteral("old.abc"));
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("name=Ada\ndatestart=31/4/2026\nnumberofrate=1,5\n");
+        file.close();
+        WizardWindow w("(S)\nname=Who?\ndatestart=When?\nnumberofrate=Rate?\n");
+        w.dialogs->openPaths.enqueue(project);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        QCOMPARE(w.shownNumber(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().missingAnswerMark()->isVisible() ||
+                                     WidgetOpacity(w.ui().missingAnswerMark()) == 0.0,
+                                 5000);
+        QVERIFY(w.ui().buildButton()->isEnabled());
+
+        w.dialogs->confirmAnswers.enqueue(true);
+        QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
+        const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(
+            asked.at(0).contains(QStringLiteral("\n\n2. datestart: 31/4/2026\n3. numberofrate: 1,5\n\n")),
+            qPrintable(asked.at(0)));
+        QVERIFY(!w.ui().buildPanel()->isVisible());
+        QCOMPARE(w.shownNumber(), 2);
+        QCOMPARE(w.shownAnswer(), QStringLiteral("31/4/2026"));
+        QVERIFY(w.ui().missingAnswerMark()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+
+        // No: the build goes ahead with the answers as they are (from a question whose answer
+        // the box takes).
+        w.previous();
+        w.dialogs->confirmAnswers.enqueue(false);
+        QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size(), 2);
+        QVERIFY(w.ui().buildPanel()->isVisible());
     }
 };
 

@@ -70,10 +70,10 @@ private slots:
 
         QCOMPARE(w.dialogs->shown.size(), 1);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
-                 QStringList{QStringLiteral("Document Files (*.docx)")});
+                 QStringList{QStringLiteral("Word document (*.docx)")});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("docx"));
         const TFileDialog &panel = w.ui().buildPanel()->documentSavePanel();
-        QCOMPARE(panel.Filter, QStringLiteral("Document Files (*.docx)|*.docx"));
+        QCOMPARE(panel.Filter, QStringLiteral("Word document (*.docx)|*.docx"));
         QCOMPARE(panel.DefaultExt, QStringLiteral("docx"));
         QCOMPARE(panel.FileName, offer);
         QVERIFY2(DocxText(offer).contains("<w:t>Dear Ann Lee</w:t>"), DocxText(offer).constData());
@@ -299,6 +299,48 @@ private slots:
         }
     }
 
+    void savePanelNamesTheKindBuilt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("txt") << "TXT"
+                             << "Text document (*.txt)"
+                             << "txt";
+        QTest::newRow("html") << "HTML"
+                              << "Web page (*.html)"
+                              << "html";
+        QTest::newRow("docx") << "DOCX"
+                              << "Word document (*.docx)"
+                              << "docx";
+        QTest::newRow("pptx") << "PPTX"
+                              << "PowerPoint presentation (*.pptx)"
+                              << "pptx";
+    }
+
+    // The save panel says what kind of file the build makes; its title fits every kind.
+    void savePanelNamesTheKindBuilt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
+        BuildWindow w([](const TestEdition &edition) {
+            LetterTemplates(edition);
+            edition.write(QStringLiteral("Templates/Letter.html"), "<p>[name]</p>\n");
+            QVERIFY(QFile::copy(QStringLiteral(PELKO_SAMPLE_BASE_DIR
+                                               "/Contents/Resources/Dorvapp/Templates/Project kick-off.pptx"),
+                                edition.dataDir() + QStringLiteral("Templates/Letter.pptx")));
+        });
+        w.openPanel();
+        w.choose(kind);
+        w.build(QString());
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{filter});
+        QCOMPARE(w.dialogs->lastSaveSuffix, suffix);
+        QCOMPARE(w.dialogs->lastSaveTitle, QStringLiteral("Save the document"));
+    }
+
     void destroyingTheWindowDuringABuildWaitsForIt()
     {
         BuildWindow w(LetterTemplates);
@@ -334,7 +376,7 @@ private slots:
         const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
         w.build(pdf);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
-                 QStringList{QStringLiteral("Document Files (*.docx);;PDF Files (*.pdf)")});
+                 QStringList{QStringLiteral("Word document (*.docx);;PDF document (*.pdf)")});
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
         QCOMPARE(ReadAll(pdf), QByteArray("%PDF-from document.docx\n%%EOF\n"));
         QCOMPARE(w.form->session().lastSavedDocument(), pdf);
@@ -345,7 +387,7 @@ private slots:
         w.choose(QStringLiteral("TXT"));
         w.build(out.filePath(QStringLiteral("letter.txt")));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).last(),
-                 QStringLiteral("Document Files (*.txt)"));
+                 QStringLiteral("Text document (*.txt)"));
         qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
     }
 

@@ -186,7 +186,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
         QCOMPARE(w.dialogs->shown.size(), 1);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
-                 QStringList{QStringLiteral("Document Files (*.docx)")});
+                 QStringList{QStringLiteral("Word document (*.docx)")});
     }
 
     // Each template is checked while the panel is open: one with findings is marked and lists

@@ -135,6 +135,43 @@ private slots:
         QVERIFY(!w.form->session().setQueuePosition(9));
         QCOMPARE(w.form->session().queuePosition(), 6);
     }
+
+    // Greyed out, Build names the first questions still without an answer; Ctrl+B names them
+    // too and offers to go to the first.
+    void buildSaysWhichAnswersAreMissing()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.answerAndNext("one");
+        w.answerAndNext("two");
+        w.next(); // refused: q3 stays without an answer
+        w.dialogs->shown.clear();
+        QVERIFY(!w.ui().buildButton()->isEnabled());
+        const QString tooltip = w.ui().buildButton()->toolTip();
+        QVERIFY2(tooltip.endsWith(QStringLiteral("These questions have no answer yet:\n3. Question 3\n"
+                                                 "4. Question 4\n5. Question 5\nand 4 more")),
+                 qPrintable(tooltip));
+
+        w.previous();
+        QCOMPARE(w.shownNumber(), 2);
+        const QList<bool> answers{false, true};
+        for (bool goThere : answers) {
+            w.dialogs->confirmAnswers.enqueue(goThere);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
+            QCOMPARE(w.shownNumber(), goThere ? 3 : 2);
+        }
+        const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked.at(0).contains(QStringLiteral("\n\n3. Question 3\n4. Question 4\n5. Question 5\n"
+                                                     "and 4 more\n\nGo to the first of them?")),
+                 qPrintable(asked.at(0)));
+        QVERIFY(!w.ui().buildPanel()->isVisible());
+
+        // With every answer given the tooltip names none, and Ctrl+B opens the panel.
+        for (int i = 3; i <= 9; ++i)
+            w.answerAndNext(QStringLiteral("a%1").arg(i));
+        QVERIFY(w.ui().buildButton()->isEnabled());
+        QVERIFY(!w.ui().buildButton()->toolTip().contains(QStringLiteral("no answer")));
+    }
 };
 
 PELKO_TEST(NavigationTest)

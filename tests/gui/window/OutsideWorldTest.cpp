@@ -272,6 +272,29 @@ private slots:
         QCOMPARE(w.dialogs->opened, opened);
     }
 
+    // Where no program opens an address, a box says so and holds the address to copy.
+    void addressNoProgramOpensIsShownForCopying()
+    {
+        WizardWindow w("(S)\nq1=<a href=\"https://example.org/tips\">Tips</a>\n",
+                       "app_name=Letters\nproject_extension=abc\nimage3_url=https://s.example/help\n");
+        w.dialogs->openerFound = false;
+        QTest::mouseClick(w.ui().supportButton(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().questionLabel(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QCOMPARE(w.dialogs->opened, (QStringList{"https://s.example/help", "https://example.org/tips"}));
+        const QStringList shown = w.dialogs->texts(ScriptedDialogs::Kind::CopyableError);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(0).endsWith(QStringLiteral("\n\nhttps://s.example/help")), qPrintable(shown.at(0)));
+        QVERIFY2(shown.at(1).startsWith(QStringLiteral("No program on this computer opens this address.")),
+                 qPrintable(shown.at(1)));
+        QVERIFY2(shown.at(1).endsWith(QStringLiteral("\n\nhttps://example.org/tips")),
+                 qPrintable(shown.at(1)));
+
+        // Opened: nothing to say.
+        w.dialogs->openerFound = true;
+        QTest::mouseClick(w.ui().supportButton(), Qt::LeftButton);
+        QCOMPARE(w.dialogs->shown.size(), 2);
+    }
+
     void questionLinkOpensAndLeavesTheFocusInTheAnswerBox()
     {
         const QByteArray address = "https://example.org/a b;c?q=\"quoted\"&x='y'";

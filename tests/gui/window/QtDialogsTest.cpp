@@ -25,6 +25,7 @@ struct ShownBox {
     QStringList buttons;
     QString defaultButton;
     QString escapeButton;
+    Qt::TextInteractionFlags textFlags;
 };
 
 class BoxRecorder
@@ -35,6 +36,7 @@ public:
         TMessageDialogEx::SetModalRunner([this, iconName, press](QMessageBox &box) {
             shown.title = box.text();
             shown.message = box.informativeText();
+            shown.textFlags = box.textInteractionFlags();
             shown.icon = box.iconPixmap().toImage();
             shown.expectedIcon = TMessageDialogEx::MessageIconPixmap(iconName, box).toImage();
             for (QAbstractButton *button : box.buttons()) {
@@ -89,6 +91,21 @@ private slots:
         QCOMPARE(recorder.shown.icon, recorder.shown.expectedIcon);
         QCOMPARE(recorder.shown.buttons, QStringList{QStringLiteral("Close")});
         QCOMPARE(recorder.shown.escapeButton, QStringLiteral("Close"));
+    }
+
+    // An address no program opened can be selected and copied from its box, with the mouse or
+    // the keys.
+    void copyableErrorTextCanBeSelected()
+    {
+        BoxRecorder recorder(QStringLiteral("error"), QStringLiteral("Close"));
+        QtDialogs dialogs;
+        dialogs.showCopyableError(nullptr, QStringLiteral("Nothing opened it.\n\nhttps://example.org/a"));
+        QCOMPARE(recorder.shown.title, QStringLiteral("Error"));
+        QVERIFY2(recorder.shown.message.contains(QStringLiteral("https://example.org/a")),
+                 qPrintable(recorder.shown.message));
+        QVERIFY(recorder.shown.textFlags.testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(recorder.shown.textFlags.testFlag(Qt::TextSelectableByKeyboard));
+        QCOMPARE(recorder.shown.buttons, QStringList{QStringLiteral("Close")});
     }
 
     void confirmationAsksWithTheQuestionIconAndNoAnswersReturn_data()

@@ -131,6 +131,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
     }
 
+    // Previous records silently; an edit the check refuses is kept for the question, shown again
+    // with the mark when the user comes back, until an accepted answer replaces it.
+    void refusedEditSurvivesGoingBack()
+    {
+        WizardWindow w("(S)\nname=Who?\nnumberofkids=How many?\nlast=Last?\n");
+        w.answerAndNext("Ada");
+        w.answerAndNext("2");
+        w.previous();
+        QCOMPARE(w.shownAnswer(), QStringLiteral("2"));
+        w.clearAnswer();
+        w.type("two or three");
+        w.previous();
+        QCOMPARE(w.shownNumber(), 1);
+        QVERIFY(w.dialogs->shown.isEmpty());
+        QCOMPARE(w.recorded(QStringLiteral("numberofkids")), QStringLiteral("2"));
+
+        w.next();
+        QCOMPARE(w.shownNumber(), 2);
+        QCOMPARE(w.shownAnswer(), QStringLiteral("two or three"));
+        QVERIFY(w.ui().missingAnswerMark()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+
+        // Mended and accepted, the answer is what the question shows from then on.
+        w.answerAndNext("3");
+        QCOMPARE(w.recorded(QStringLiteral("numberofkids")), QStringLiteral("3"));
+        w.previous();
+        QCOMPARE(w.shownAnswer(), QStringLiteral("3"));
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
+    }
+
     void markStaysWhenFocusReturnsWithTheWindowButNotOnTheNextQuestion()
     {
         WizardWindow w("(S)\nname=Who?\nlast=Last?\n");
