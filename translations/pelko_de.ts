@@ -73,11 +73,46 @@
     </message>
     <message>
         <source>Document Files (*%1)|*%1</source>
-        <translation>Dokumente (*%1)|*%1</translation>
+        <translation type="vanished">Dokumente (*%1)|*%1</translation>
     </message>
     <message>
         <source>|PDF Files (*.pdf)|*.pdf</source>
-        <translation>|PDF-Dateien (*.pdf)|*.pdf</translation>
+        <translation type="vanished">|PDF-Dateien (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>Text document</source>
+        <translation>Textdokument</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Word document</source>
+        <translation>Word-Dokument</translation>
+    </message>
+    <message>
+        <source>PowerPoint presentation</source>
+        <translation>PowerPoint-Präsentation</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>|PDF document (*.pdf)|*.pdf</source>
+        <translation>|PDF-Dokument (*.pdf)|*.pdf</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
+
+%1</source>
+        <translation>Kein Programm auf diesem Computer öffnet diese Adresse. Sie können sie hier kopieren und anderswo öffnen:
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -116,7 +151,7 @@
     </message>
     <message>
         <source>You have unsaved changes. Do you want to close the application?</source>
-        <translation>Sie haben ungespeicherte Änderungen. Möchten Sie das Programm trotzdem beenden?</translation>
+        <translation type="vanished">Sie haben ungespeicherte Änderungen. Möchten Sie das Programm trotzdem beenden?</translation>
     </message>
     <message>
         <source>There is not enough memory to open &quot;%1&quot;.</source>
@@ -124,11 +159,78 @@
     </message>
     <message>
         <source>You have unsaved changes. Are you sure you want to load a new project?</source>
-        <translation>Sie haben ungespeicherte Änderungen. Möchten Sie wirklich ein anderes Projekt laden?</translation>
+        <translation type="vanished">Sie haben ungespeicherte Änderungen. Möchten Sie wirklich ein anderes Projekt laden?</translation>
     </message>
     <message>
         <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
         <translation>Das Gebietsschema „%1“ in config.txt ist unbekannt. Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltrennzeichen.</translation>
+    </message>
+    <message>
+        <source>%1 (empty project)</source>
+        <translation>%1 (leeres Projekt)</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before closing?</source>
+        <translation>Möchten Sie die Änderungen an Ihren Antworten vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; holds UTF-16 that is no text on line(s) %2. It was read as U+FFFD there, and the rest as it stands.</source>
+        <translation>Das Projekt „%1“ enthält in Zeile(n) %2 UTF-16, das kein Text ist. Es wurde dort als U+FFFD gelesen, der Rest wie er ist.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before starting a new project?</source>
+        <translation>Möchten Sie die Änderungen an Ihren Antworten speichern, bevor Sie ein neues Projekt beginnen?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before loading another project?</source>
+        <translation>Möchten Sie die Änderungen an Ihren Antworten speichern, bevor Sie ein anderes Projekt laden?</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; is no longer there. It was removed from the recent projects.</source>
+        <translation>Das Projekt „%1“ ist nicht mehr vorhanden. Es wurde aus den zuletzt verwendeten Projekten entfernt.</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Keine zuletzt verwendeten Projekte</translation>
+    </message>
+    <message>
+        <source>%1. %2: %3</source>
+        <translation>%1. %2: %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These answers are not in the form their questions ask for, and the documents cannot read them:
+
+%1
+
+Go to the first of them? (No builds anyway.)</source>
+        <translation>Diese Antworten haben nicht die Form, die ihre Fragen verlangen, und die Dokumente können sie nicht lesen:
+
+%1
+
+Zur ersten davon gehen? (Nein erstellt trotzdem.)</translation>
+    </message>
+    <message>
+        <source>A document is built once every question has an answer. These have none yet:
+
+%1
+
+Go to the first of them?</source>
+        <translation>Ein Dokument wird erstellt, sobald jede Frage eine Antwort hat. Diese haben noch keine:
+
+%1
+
+Zur ersten davon gehen?</translation>
+    </message>
+    <message>
+        <source>Restore the answers not saved at %1?</source>
+        <translation>Die um %1 nicht gespeicherten Antworten wiederherstellen?</translation>
     </message>
 </context>
 <context>
@@ -203,6 +305,20 @@
     </message>
 </context>
 <context>
+    <name>MissingAnswers</name>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>NavigationBar</name>
     <message>
         <source>Previous</source>
@@ -231,6 +347,29 @@
     <message>
         <source>Question %1 of %2</source>
         <translation>Frage %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
     </message>
 </context>
 <context>
@@ -405,6 +544,18 @@
     <message>
         <source>Open the tutorials in your browser</source>
         <translation>Die Anleitungen im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Recent projects</source>
+        <translation>Zuletzt verwendete Projekte</translation>
+    </message>
+    <message>
+        <source>Open a recent project</source>
+        <translation>Ein zuletzt verwendetes Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>These questions have no answer yet:</source>
+        <translation>Diese Fragen haben noch keine Antwort:</translation>
     </message>
 </context>
 <context>

@@ -73,11 +73,46 @@
     </message>
     <message>
         <source>Document Files (*%1)|*%1</source>
-        <translation>Documents (*%1)|*%1</translation>
+        <translation type="vanished">Documents (*%1)|*%1</translation>
     </message>
     <message>
         <source>|PDF Files (*.pdf)|*.pdf</source>
-        <translation>|Fichiers PDF (*.pdf)|*.pdf</translation>
+        <translation type="vanished">|Fichiers PDF (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>Text document</source>
+        <translation>Document texte</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Page web</translation>
+    </message>
+    <message>
+        <source>Word document</source>
+        <translation>Document Word</translation>
+    </message>
+    <message>
+        <source>PowerPoint presentation</source>
+        <translation>Présentation PowerPoint</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>|PDF document (*.pdf)|*.pdf</source>
+        <translation>|Document PDF (*.pdf)|*.pdf</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
+
+%1</source>
+        <translation>Aucun programme de cet ordinateur n&apos;ouvre cette adresse. Vous pouvez la copier ici et l&apos;ouvrir ailleurs :
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -116,7 +151,7 @@
     </message>
     <message>
         <source>You have unsaved changes. Do you want to close the application?</source>
-        <translation>Vous avez des modifications non enregistrées. Voulez-vous quand même quitter l&apos;application ?</translation>
+        <translation type="vanished">Vous avez des modifications non enregistrées. Voulez-vous quand même quitter l&apos;application ?</translation>
     </message>
     <message>
         <source>There is not enough memory to open &quot;%1&quot;.</source>
@@ -124,11 +159,78 @@
     </message>
     <message>
         <source>You have unsaved changes. Are you sure you want to load a new project?</source>
-        <translation>Vous avez des modifications non enregistrées. Voulez-vous vraiment charger un autre projet ?</translation>
+        <translation type="vanished">Vous avez des modifications non enregistrées. Voulez-vous vraiment charger un autre projet ?</translation>
     </message>
     <message>
         <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
         <translation>Les paramètres régionaux « %1 » indiqués dans config.txt sont inconnus. Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point décimal.</translation>
+    </message>
+    <message>
+        <source>%1 (empty project)</source>
+        <translation>%1 (projet vide)</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before closing?</source>
+        <translation>Voulez-vous enregistrer les modifications de vos réponses avant de fermer ?</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; holds UTF-16 that is no text on line(s) %2. It was read as U+FFFD there, and the rest as it stands.</source>
+        <translation>Le projet « %1 » contient à la ou aux lignes %2 de l’UTF-16 qui n’est pas du texte. Il y a été lu comme U+FFFD, et le reste tel quel.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before starting a new project?</source>
+        <translation>Voulez-vous enregistrer les modifications de vos réponses avant de commencer un nouveau projet ?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before loading another project?</source>
+        <translation>Voulez-vous enregistrer les modifications de vos réponses avant d’ouvrir un autre projet ?</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; is no longer there. It was removed from the recent projects.</source>
+        <translation>Le projet « %1 » n’existe plus. Il a été retiré des projets récents.</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Aucun projet récent</translation>
+    </message>
+    <message>
+        <source>%1. %2: %3</source>
+        <translation>%1. %2 : %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These answers are not in the form their questions ask for, and the documents cannot read them:
+
+%1
+
+Go to the first of them? (No builds anyway.)</source>
+        <translation>Ces réponses n’ont pas la forme que leurs questions demandent, et les documents ne peuvent pas les lire :
+
+%1
+
+Aller à la première ? (Non crée quand même le document.)</translation>
+    </message>
+    <message>
+        <source>A document is built once every question has an answer. These have none yet:
+
+%1
+
+Go to the first of them?</source>
+        <translation>Un document est créé dès que chaque question a une réponse. Celles-ci n’en ont pas encore :
+
+%1
+
+Aller à la première ?</translation>
+    </message>
+    <message>
+        <source>Restore the answers not saved at %1?</source>
+        <translation>Restaurer les réponses non enregistrées à %1 ?</translation>
     </message>
 </context>
 <context>
@@ -203,6 +305,20 @@
     </message>
 </context>
 <context>
+    <name>MissingAnswers</name>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>NavigationBar</name>
     <message>
         <source>Previous</source>
@@ -231,6 +347,29 @@
     <message>
         <source>Question %1 of %2</source>
         <translation>Question %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Abandonner</translation>
     </message>
 </context>
 <context>
@@ -405,6 +544,18 @@
     <message>
         <source>Open the tutorials in your browser</source>
         <translation>Ouvrir les tutoriels dans votre navigateur</translation>
+    </message>
+    <message>
+        <source>Recent projects</source>
+        <translation>Projets récents</translation>
+    </message>
+    <message>
+        <source>Open a recent project</source>
+        <translation>Ouvrir un projet récent</translation>
+    </message>
+    <message>
+        <source>These questions have no answer yet:</source>
+        <translation>Ces questions n’ont pas encore de réponse :</translation>
     </message>
 </context>
 <context>
