@@ -303,7 +303,7 @@ private slots:
             WindowLanguages(PinnedLanguageOf(edition.baseDir()), QLocale(system).uiLanguages()));
         WizardWindow w("(A)\nq1=Question?\n", "app_name=Letters\nproject_extension=abc\n");
         QCOMPARE(QStringList({w.ui().nextButton()->text(), w.ui().saveProjectButton()->text(),
-                              w.ui().supportButton()->toolTip(), w.form->windowTitle()}),
+                              w.ui().supportButton()->toolTip(), ShownTitle(*w.form)}),
                  texts);
         QVERIFY2(w.ui().nextButton()->toolTip().startsWith(nextTooltip),
                  qPrintable(w.ui().nextButton()->toolTip()));
