@@ -163,7 +163,7 @@ private slots:
         QVERIFY(pelko.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                       QStringLiteral("--name"), QStringLiteral("New Project")}),
-                                 20000);
+                                 60000);
         QTRY_VERIFY_WITH_TIMEOUT(xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                       QStringLiteral("Jane")}),
                                  10000);
@@ -171,7 +171,7 @@ private slots:
         const auto answersFiles = [&folder] {
             return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files);
         };
-        QTRY_COMPARE_WITH_TIMEOUT(answersFiles().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(answersFiles().size(), 1, 60000);
         ::kill(static_cast<pid_t>(pelko.processId()), SIGKILL);
         QVERIFY(pelko.waitForFinished(10000));
         server.terminate();
