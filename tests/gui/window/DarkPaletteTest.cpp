@@ -1,6 +1,8 @@
 #include "WizardWindow.h"
 #include "common/TestRegistry.h"
 
+#include <memory>
+
 #include <QAbstractAnimation>
 #include <QStyleFactory>
 
@@ -106,8 +108,8 @@ private slots:
     void answersReadableAndFocusSeen()
     {
         QFETCH(bool, dark);
-        ApplicationLook look(dark ? darkPalette()
-                                  : QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette());
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        ApplicationLook look(dark ? darkPalette() : fusion->standardPalette());
         WizardWindow w("(S)\na=First?\nb=Second?\n");
         w.type(QStringLiteral("WWWW MMMM"));
         waitForAnimations(w);
