@@ -16,10 +16,11 @@ BuildStepOutcome BuildFlow::prepare(const QString &templatePath, TOutputKind kin
     return outcome;
 }
 
-BuildStepOutcome BuildFlow::saveTo(const QString &path, std::chrono::milliseconds pdfTimeLimit)
+BuildStepOutcome BuildFlow::saveTo(const QString &path, std::chrono::milliseconds pdfTimeLimit,
+                                   PdfConversionCancel *pdfCancel)
 {
-    return save([this, &path, pdfTimeLimit](PreparedDocument &document) {
-        PdfConversion::SaveDocument(document, m_kind, path, pdfTimeLimit);
+    return save([this, &path, pdfTimeLimit, pdfCancel](PreparedDocument &document) {
+        PdfConversion::SaveDocument(document, m_kind, path, pdfTimeLimit, pdfCancel);
     });
 }
 
@@ -31,6 +32,8 @@ BuildStepOutcome BuildFlow::save(const Writer &write)
         write(*m_document);
     } catch (const BuildError &failure) {
         outcome.failure = failure;
+    } catch (const PdfCancelled &) {
+        outcome.cancelled = true;
     } catch (const std::exception &failure) {
         // PdfUnavailable (LibreOffice went away since PDF was offered), a folder the writer could
         // not make, memory that ran out.

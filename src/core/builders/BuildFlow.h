@@ -17,6 +17,8 @@
 struct BuildStepOutcome {
     std::optional<BuildError> failure;
     std::optional<BuildError> cleanUpFailure;
+    // The user stopped a conversion to PDF: nothing was written, and that is no failure.
+    bool cancelled = false;
 };
 
 // One document built from its template in the steps every build takes, in the window, in
@@ -48,9 +50,11 @@ public:
 
     // The next step once prepared, one of the three: each ends by finishing the document.
     // Saves at `path`: converted to PDF when the path ends in ".pdf" (a failure to save when
-    // LibreOffice cannot make it), as it was built otherwise.
+    // LibreOffice cannot make it), as it was built otherwise. `pdfCancel`, when given, can stop
+    // the conversion from another thread; the outcome is then cancelled.
     BuildStepOutcome saveTo(const QString &path,
-                            std::chrono::milliseconds pdfTimeLimit = PdfConversion::DefaultTimeLimit);
+                            std::chrono::milliseconds pdfTimeLimit = PdfConversion::DefaultTimeLimit,
+                            PdfConversionCancel *pdfCancel = nullptr);
     // Saves with the caller's writer (standard output, a folder made first).
     BuildStepOutcome save(const Writer &write);
     // Writes nothing.

@@ -14,6 +14,8 @@ BackgroundBuild::~BackgroundBuild()
     if (!m_stepRunning)
         return;
     // The step uses the document, and the filler what its owner lent it: both must outlive it.
+    // A conversion to PDF would keep the window waiting for as long as LibreOffice takes.
+    m_pdfCancel.cancel();
     m_step.waitForFinished();
     QApplication::restoreOverrideCursor();
 }
@@ -28,7 +30,7 @@ void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, Tem
 
 void BackgroundBuild::saveTo(const QString &path, Continuation then)
 {
-    start([this, path] { return m_flow.saveTo(path); }, std::move(then));
+    start([this, path] { return m_flow.saveTo(path, PdfConversion::DefaultTimeLimit, &m_pdfCancel); }, std::move(then));
 }
 
 void BackgroundBuild::discard(Continuation then)

@@ -14,8 +14,8 @@
 // a continuation that ends the build uses deleteLater(), never delete. While a step runs the
 // application shows the busy cursor.
 //
-// Destroying the build waits for a step still running (its continuation is dropped); whatever
-// the build made for itself goes with it.
+// Destroying the build stops a conversion to PDF under way and waits for a step still running
+// (its continuation is dropped); whatever the build made for itself goes with it.
 class BackgroundBuild : public QObject
 {
 public:
@@ -34,11 +34,15 @@ public:
     void saveTo(const QString &path, Continuation then);
     // Cleans up without writing anything.
     void discard(Continuation then);
+    // Stops a conversion to PDF under way, or keeps one from starting: saveTo's step then ends
+    // cancelled, having written nothing. Final; other steps go on as before.
+    void cancelPdfConversion() { m_pdfCancel.cancel(); }
 
 private:
     void start(std::function<Outcome()> step, Continuation then);
 
     BuildFlow m_flow; // used by one step at a time
+    PdfConversionCancel m_pdfCancel;
     QFuture<Outcome> m_step;
     bool m_stepRunning = false;
 };

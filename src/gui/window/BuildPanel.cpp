@@ -25,8 +25,11 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QSignalBlocker>
+
+#include <utility>
 
 namespace {
 
@@ -136,6 +139,7 @@ BuildPanel::~BuildPanel()
     // A build still under way is waited for: it fills with what the panel owns.
     delete m_build;
     m_build = nullptr;
+    delete m_pdfProgress;
     clearDocumentKinds();
 }
 
@@ -338,8 +342,15 @@ void BuildPanel::whenOpened()
 
 void BuildPanel::finish()
 {
-    if (!isBuilding())
+    if (!isBuilding()) {
         PopOut(true);
+        return;
+    }
+    // A conversion to PDF can take long: Finish stops it, and the panel closes once it has.
+    if (m_pdfProgress) {
+        m_closeAfterBuild = true;
+        m_build->cancelPdfConversion();
+    }
 }
 
 void BuildPanel::buildChosenTemplate()
@@ -387,8 +398,10 @@ void BuildPanel::startBuild(const QString &templatePath, TOutputKind kind, const
 
 void BuildPanel::endBuildWithoutSaving()
 {
-    if (isBuilding())
-        m_saveRefused = true;
+    if (!isBuilding())
+        return;
+    m_saveRefused = true;
+    m_build->cancelPdfConversion();
 }
 
 void BuildPanel::documentPrepared(const BuildStepOutcome &prepared, const QString &extension)
@@ -415,14 +428,34 @@ void BuildPanel::documentPrepared(const BuildStepOutcome &prepared, const QStrin
         return;
     }
     const QString path = m_documentSavePanel.FileName;
+    if (PdfConversion::IsPdfPath(path))
+        showPdfProgress();
     m_build->saveTo(path, [this, path](const BuildStepOutcome &written) { documentWritten(written, path); });
+}
+
+void BuildPanel::showPdfProgress()
+{
+    // Not modal: Finish, and closing the window, stop the conversion too.
+    m_pdfProgress = new QProgressDialog(tr("Converting the document to PDF with LibreOffice…"),
+                                        tr("Cancel"), 0, 0, window());
+    m_pdfProgress->setObjectName(QStringLiteral("pdfProgress"));
+    m_pdfProgress->setWindowTitle(tr("Saving as PDF"));
+    m_pdfProgress->setAutoReset(false);
+    m_pdfProgress->setAutoClose(false);
+    m_pdfProgress->setMinimumDuration(0);
+    connect(m_pdfProgress, &QProgressDialog::canceled, this, [this] {
+        if (m_build)
+            m_build->cancelPdfConversion();
+    });
+    m_pdfProgress->show();
 }
 
 void BuildPanel::documentWritten(const BuildStepOutcome &written, const QString &path)
 {
+    // A conversion the user stopped wrote nothing and needs no word.
     if (written.failure) {
         m_dialogs.showError(window(), written.failure->message());
-    } else {
+    } else if (!written.cancelled) {
         // A document built from the answers keeps them as a saved project would.
         m_session.noteDocumentSaved(path);
         m_viewDocumentButton->setEnabled(true);
@@ -438,9 +471,12 @@ void BuildPanel::endBuild(const BuildStepOutcome &last)
     // Ended from inside one of the build's own notifications.
     m_build->deleteLater();
     m_build = nullptr;
+    delete std::exchange(m_pdfProgress, nullptr);
     m_saveRefused = false;
     SetEnableBgClickUnlock(true);
     emit buildEnded();
+    if (std::exchange(m_closeAfterBuild, false))
+        PopOut(true);
 }
 
 void BuildPanel::pointAtViewSoon()

@@ -15,6 +15,7 @@ class ProjectSession;
 class QAbstractButton;
 class QListWidget;
 class QListWidgetItem;
+class QProgressDialog;
 class TImage;
 class TemplateEngine;
 struct BuildStepOutcome;
@@ -48,8 +49,8 @@ public:
     bool isBuilding() const { return m_build != nullptr; }
     // The template check is under way; its marks follow when it ends.
     bool isCheckingTemplates() const;
-    // Ends a build under way without asking where to save; buildEnded follows. Nothing happens
-    // between builds.
+    // Ends a build under way without asking where to save, and stops its conversion to PDF;
+    // buildEnded follows. Nothing happens between builds.
     void endBuildWithoutSaving();
 
     // The save panel of the documents; its filter follows the kind built.
@@ -82,6 +83,7 @@ private:
     void startBuild(const QString &templatePath, TOutputKind kind, const QString &extension);
     void documentPrepared(const BuildStepOutcome &prepared, const QString &extension);
     void documentWritten(const BuildStepOutcome &written, const QString &path);
+    void showPdfProgress();
     void endBuild(const BuildStepOutcome &last);
     void pointAtViewSoon();
     TemplateEngine &templateEngine();
@@ -108,6 +110,10 @@ private:
     BackgroundBuild *m_build = nullptr;
     // The build ends without a save panel (the window is closing).
     bool m_saveRefused = false;
+    // Finish was pressed during the build: the panel closes when it has ended.
+    bool m_closeAfterBuild = false;
+    // Shown while LibreOffice converts the document; its Cancel stops the conversion.
+    QProgressDialog *m_pdfProgress = nullptr;
     BackgroundTemplateCheck *m_templateCheck = nullptr;
     // What the last check found; empty before the first.
     std::unique_ptr<TemplateCheckResults> m_templateFindings;

@@ -6,6 +6,8 @@
 #include "gui/window/EventHook.h"
 
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QProcess>
 #include <QTimer>
 
@@ -388,6 +390,75 @@ private slots:
         w.build(out.filePath(QStringLiteral("letter.txt")));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).last(),
                  QStringLiteral("Text document (*.txt)"));
+        qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
+    }
+
+    void slowPdfShowsProgressAndEachWayOutStopsIt_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Finish") << "Finish";
+        QTest::newRow("closing the window") << "close";
+    }
+
+    // While LibreOffice converts, a progress box shows; its Cancel, the panel's Finish and
+    // closing the window each stop the converter and what it started, and leave no file behind.
+    void slowPdfShowsProgressAndEachWayOutStopsIt()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir out;
+        // Stands in for a slow LibreOffice: writes part of a PDF, starts a child, and waits.
+        const QString program = out.filePath(QStringLiteral("soffice"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor last; do :; done\n"
+                     "echo partial > \"${last%.*}.pdf\"\n"
+                     "sleep 300 &\n"
+                     "echo $$ $! > \"$PIDS/pids.new\"\nmv \"$PIDS/pids.new\" \"$PIDS/pids\"\n"
+                     "wait\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PELKO_SOFFICE", QFile::encodeName(program));
+        qputenv("PIDS", QFile::encodeName(out.path()));
+        const QString pidsFile = out.filePath(QStringLiteral("pids"));
+        const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
+
+        BuildWindow w(LetterTemplates);
+        OwnTemporaryFolder temp;
+        w.openPanel();
+        w.choose(QStringLiteral("DOCX"));
+        w.dialogs->savePaths.enqueue(pdf);
+        QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidsFile), 30000);
+        auto *progress = w.form->findChild<QProgressDialog *>(QStringLiteral("pdfProgress"));
+        QVERIFY(progress);
+        QVERIFY(progress->isVisible());
+
+        if (way == u"Cancel")
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        else if (way == u"Finish")
+            QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
+        else
+            w.form->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
+
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
+        QVERIFY(!w.form->findChild<QProgressDialog *>(QStringLiteral("pdfProgress")));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(w.form->session().lastSavedDocument().isEmpty());
+        const QList<QByteArray> pids = ReadAll(pidsFile).trimmed().split(' ');
+        QCOMPARE(pids.size(), 2);
+        const auto running = [](const QByteArray &pid) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+            return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+        };
+        for (const QByteArray &pid : pids)
+            QTRY_VERIFY2(!running(pid), pid.constData());
+        QCOMPARE(temp.entries(), QStringList());
+        if (way == u"Finish")
+            QTRY_VERIFY(!w.ui().buildPanel()->isVisible());
+        if (way == u"close") // then the window asks about the answers as it always does
+            QTRY_COMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).size(), 1);
         qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
     }
 
