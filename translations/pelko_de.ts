@@ -103,6 +103,18 @@
         <source>|PDF document (*.pdf)|*.pdf</source>
         <translation>|PDF-Dokument (*.pdf)|*.pdf</translation>
     </message>
+    <message>
+        <source>Converting the document to PDF with LibreOffice…</source>
+        <translation>Das Dokument wird mit LibreOffice in PDF umgewandelt…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Saving as PDF</source>
+        <translation>Als PDF speichern</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>

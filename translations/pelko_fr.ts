@@ -103,6 +103,18 @@
         <source>|PDF document (*.pdf)|*.pdf</source>
         <translation>|Document PDF (*.pdf)|*.pdf</translation>
     </message>
+    <message>
+        <source>Converting the document to PDF with LibreOffice…</source>
+        <translation>Conversion du document en PDF avec LibreOffice…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Saving as PDF</source>
+        <translation>Enregistrement en PDF</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
