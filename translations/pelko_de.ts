@@ -468,6 +468,14 @@ Zur ersten davon gehen?</translation>
         <source>Please enter a valid number, such as %1.</source>
         <translation>Bitte geben Sie eine gültige Zahl ein, etwa %1.</translation>
     </message>
+    <message>
+        <source>Clear the Answer</source>
+        <translation>Antwort leeren</translation>
+    </message>
+    <message>
+        <source>This answer is %L1 characters long, too long to edit here. The box shows its beginning; the answer stays as it is.</source>
+        <translation>Diese Antwort ist %L1 Zeichen lang, zu lang, um sie hier zu bearbeiten. Das Feld zeigt ihren Anfang; die Antwort bleibt, wie sie ist.</translation>
+    </message>
 </context>
 <context>
     <name>TCloseButton</name>

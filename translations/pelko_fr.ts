@@ -468,6 +468,14 @@ Aller à la première ?</translation>
         <source>Please enter a valid number, such as %1.</source>
         <translation>Veuillez saisir un nombre valide, par exemple %1.</translation>
     </message>
+    <message>
+        <source>Clear the Answer</source>
+        <translation>Effacer la réponse</translation>
+    </message>
+    <message>
+        <source>This answer is %L1 characters long, too long to edit here. The box shows its beginning; the answer stays as it is.</source>
+        <translation>Cette réponse compte %L1 caractères, trop pour la modifier ici. La zone en montre le début ; la réponse reste telle quelle.</translation>
+    </message>
 </context>
 <context>
     <name>TCloseButton</name>

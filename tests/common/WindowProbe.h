@@ -76,6 +76,7 @@ public:
     PELKO_CONTROL(QLabel, questionLabel)
     PELKO_CONTROL(QPlainTextEdit, answerBox)
     PELKO_CONTROL(QWidget, missingAnswerMark)
+    PELKO_CONTROL(QAbstractButton, clearAnswerButton)
     PELKO_CONTROL(QWidget, navigationBar)
     PELKO_CONTROL(QFrame, bannerFrame)
     PELKO_CONTROL(QLabel, bannerImage)

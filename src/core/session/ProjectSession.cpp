@@ -123,6 +123,31 @@ QString ProjectSession::answerText(const QString &variable) const
     return UnescapeAnswer(m_answers.value(variable));
 }
 
+qsizetype ProjectSession::answerLength(const QString &variable) const
+{
+    const int index = m_answers.indexOfName(variable);
+    if (index < 0)
+        return 0;
+    const QString &line = m_answers.line(index);
+    return line.size() - line.indexOf(u'=') - 1;
+}
+
+QString ProjectSession::answerBeginning(const QString &variable, qsizetype length) const
+{
+    const int index = m_answers.indexOfName(variable);
+    if (index < 0)
+        return {};
+    const QString &line = m_answers.line(index);
+    QStringView beginning = QStringView(line).sliced(line.indexOf(u'=') + 1);
+    if (beginning.size() > length) {
+        beginning.truncate(length);
+        // A cut inside an escape would show half of it.
+        while (beginning.endsWith(u'\\'))
+            beginning.chop(1);
+    }
+    return UnescapeAnswer(beginning.toString());
+}
+
 bool ProjectSession::recordAnswer(const QString &text)
 {
     const QString answer = TrimControl(text);
@@ -177,7 +202,12 @@ QList<int> ProjectSession::loadProject(const QString &path)
 {
     // Read before anything changes: a file that cannot be read costs no answers.
     QList<int> mendedLines;
-    const NameValueList answers = path.isEmpty() ? NameValueList() : ReadProjectFile(path, &mendedLines);
+    setLoadedProject(path, path.isEmpty() ? NameValueList() : ReadProjectFile(path, &mendedLines));
+    return mendedLines;
+}
+
+void ProjectSession::setLoadedProject(const QString &path, const NameValueList &answers)
+{
     // Only an empty file reads as an empty list (ProjectFile.h).
     m_projectFileWasEmpty = !path.isEmpty() && answers.isEmpty();
     setAnswers(answers);
@@ -185,7 +215,6 @@ QList<int> ProjectSession::loadProject(const QString &path)
     setUnsavedChanges(false);
     setProjectPath(path);
     emit projectLoaded();
-    return mendedLines;
 }
 
 void ProjectSession::restoreUnsavedAnswers(const NameValueList &answers, const QString &projectPath)

@@ -80,6 +80,12 @@ public:
     void setAnswers(const NameValueList &answers);
     // The recorded answer to `variable`, unescaped; empty when there is none.
     QString answerText(const QString &variable) const;
+    // How long the recorded answer to `variable` is as the answers list holds it (escaped), found
+    // without copying it; 0 when there is none. A view weighs an answer with it before it takes
+    // answerText, which copies the whole answer.
+    qsizetype answerLength(const QString &variable) const;
+    // The beginning of the recorded answer, unescaped: at most `length` characters of the list's.
+    QString answerBeginning(const QString &variable, qsizetype length) const;
     // Checks `text` (the answer box's content) against the entered question's rule and, when
     // it passes, records it trimmed under the current variable. False leaves every answer as it was.
     bool recordAnswer(const QString &text);
@@ -111,6 +117,9 @@ public:
     // Returns the lines of the file (counted from 1) where UTF-16 that was no text was read as
     // U+FFFD, for a warning.
     QList<int> loadProject(const QString &path);
+    // What loadProject does once it has read the file: for a caller that read `answers` from the
+    // project file at `path` itself (ReadProjectFile), on another thread, say.
+    void setLoadedProject(const QString &path, const NameValueList &answers);
     // The project loaded last was an empty file: a project without answers, though not a new
     // one. False after a save, a new project or clear().
     bool projectFileWasEmpty() const { return m_projectFileWasEmpty; }

@@ -1,6 +1,4 @@
 #include "gui/window/MainWindow.h"
-#include "core/wizard/InvalidAnswers.h"
-#include "gui/window/MissingAnswers.h"
 
 #include "core/base/AnswerEscaping.h"
 #include "core/base/PelkoError.h"
@@ -10,12 +8,15 @@
 #include "core/session/RecentProjects.h"
 #include "core/session/RecoveryStore.h"
 #include "core/wizard/AnswerValidation.h"
+#include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/VariableFile.h"
 #include "gui/controls/AniRectangle.h"
+#include "gui/window/BackgroundProjectRead.h"
 #include "gui/window/BuildPanel.h"
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
 #include "gui/window/FilePanels.h"
+#include "gui/window/MissingAnswers.h"
 #include "gui/window/NavigationBar.h"
 #include "gui/window/QuestionJumpBox.h"
 #include "gui/window/QuestionPage.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -45,6 +47,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -406,6 +409,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // A build under way ends first, without asking where to save; then the window closes as
     // it always does, asking about unsaved answers.
+    if (m_readingProject) {
+        m_closeAfterRead = true;
+        event->ignore();
+        return;
+    }
     if (m_buildPanel->isBuilding()) {
         m_closeAfterBuild = true;
         m_buildPanel->endBuildWithoutSaving();
@@ -427,8 +435,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 QList<int> MainWindow::loadProject(const QString &fileName)
 {
-    // The session reads the whole file before it replaces anything; the widgets follow it.
-    const QList<int> mendedLines = m_session->loadProject(fileName);
+    // The whole file is read before anything is replaced; the widgets follow the session.
+    QList<int> mendedLines;
+    if (fileName.isEmpty() || !isVisible()) {
+        mendedLines = m_session->loadProject(fileName);
+    } else {
+        NameValueList answers;
+        {
+            m_readingProject = true;
+            const auto readingEnded = qScopeGuard([this] { m_readingProject = false; });
+            answers = ReadProjectFileInBackground(fileName, &mendedLines);
+        }
+        m_session->setLoadedProject(fileName, answers);
+        if (std::exchange(m_closeAfterRead, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
     m_session->setUnsavedChanges(false);
     m_session->checkCompleteness();
     // The caption tells an empty file from a project with answers.
@@ -629,9 +650,11 @@ void MainWindow::writeRecovery()
         return;
     // What the box holds counts as soon as its question would take it.
     NameValueList answers = m_session->answers();
-    const QString typed = TrimControl(m_questionPage->answerBox()->toPlainText());
-    if (!m_session->currentVar().isEmpty() && IsAcceptableAnswer(typed, m_session->answerRule()))
-        answers.setValue(m_session->currentVar(), EscapeAnswer(typed));
+    if (const std::optional<QString> inBox = m_questionPage->answerInBox()) {
+        const QString typed = TrimControl(*inBox);
+        if (!m_session->currentVar().isEmpty() && IsAcceptableAnswer(typed, m_session->answerRule()))
+            answers.setValue(m_session->currentVar(), EscapeAnswer(typed));
+    }
     try {
         m_recovery->save(answers, m_session->projectPath(), QDateTime::currentDateTimeUtc());
     } catch (const PelkoError &error) {
@@ -690,8 +713,9 @@ void MainWindow::openPendingFilesFromOutside()
     // Files that arrive while one is being loaded (its question on screen) join the queue.
     if (m_openingFilesFromOutside)
         return;
-    // A dialog on screen is answered first: its caller goes on with the answers it showed.
-    if (QApplication::activeModalWidget()) {
+    // A dialog on screen is answered first: its caller goes on with the answers it showed. A
+    // project being read is loaded first.
+    if (QApplication::activeModalWidget() || m_readingProject) {
         m_filesFromOutsideRetry->start();
         return;
     }

@@ -84,7 +84,8 @@ private:
 
     // Replaces the answers with the project file's (none for an empty path) and shows the
     // first question. Throws PelkoError, before anything has changed, when the file cannot be
-    // read. Returns the lines where UTF-16 that was no text was mended.
+    // read. Returns the lines where UTF-16 that was no text was mended. Once the window is on
+    // screen the file is read on a worker thread, the window painting meanwhile.
     QList<int> loadProject(const QString &fileName);
     // loadProject that shows the failure (or a warning about mended lines) instead, and keeps a
     // loaded project among the recent ones; true when the project was loaded.
@@ -147,5 +148,9 @@ private:
     QStringList m_filesFromOutside;
     QTimer *m_filesFromOutsideRetry = nullptr;
     bool m_openingFilesFromOutside = false;
+    // A project file is being read on a worker (loadProject): files from outside and a close
+    // wait for it.
+    bool m_readingProject = false;
+    bool m_closeAfterRead = false;
     bool m_fileDragUnderWay = false;
 };

@@ -8,10 +8,13 @@
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -34,6 +37,13 @@ constexpr int QuestionHeight = 90;
 constexpr int AnswerGap = 3;
 // A long text leaves the answer box this much room (two fifths of the page on a small one).
 constexpr int SmallestAnswerHeight = 110;
+// A text box lays out a whole line at each keystroke, and a recorded answer is copied out whole
+// to be shown and again at each Next: an answer longer than this, or with a line longer than
+// LongestShownLine, is shown in part so that the window never stalls on it.
+constexpr qsizetype LongestShownAnswer = 1'000'000;
+constexpr qsizetype LongestShownLine = 100'000;
+// How much of such an answer the box shows.
+constexpr qsizetype ShownPartLength = 10'000;
 constexpr QSize DefaultSize(578 + 2 * Margin, 329 + 2 * Margin);
 
 THtmlLabel *makePageLabel(QWidget *parent, const QString &objectName, Qt::Alignment alignment)
@@ -98,6 +108,20 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
     m_missingAnswerMark->lower();
     m_missingAnswerMark->hide();
     tintMissingAnswerMark();
+
+    m_partNote = new QWidget(this);
+    m_partNote->setObjectName(QStringLiteral("answerPartNote"));
+    auto *noteRow = new QHBoxLayout(m_partNote);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    m_partNoteText = new QLabel(m_partNote);
+    m_partNoteText->setWordWrap(true);
+    noteRow->addWidget(m_partNoteText, 1);
+    auto *clearButton = new QPushButton(tr("Clear the Answer"), m_partNote);
+    clearButton->setObjectName(QStringLiteral("clearAnswerButton"));
+    m_clearAnswerButton = clearButton;
+    noteRow->addWidget(clearButton, 0, Qt::AlignVCenter);
+    connect(clearButton, &QPushButton::clicked, this, &QuestionPage::clearAnswerShownInPart);
+    m_partNote->hide();
 
     connect(m_answerBox, &QPlainTextEdit::textChanged, this, &QuestionPage::answerEdited);
     OnEvent(m_answerBox, QEvent::FocusIn, [this](QEvent *event) {
@@ -184,18 +208,77 @@ QString asShownAnswer(QString answer)
     return answer;
 }
 
+qsizetype LongestLineLength(QStringView text)
+{
+    qsizetype longest = 0;
+    for (const QStringView line : text.tokenize(u'\n'))
+        longest = std::max(longest, line.size());
+    return longest;
+}
+
 } // namespace
 
 void QuestionPage::fillAnswerBox()
 {
     m_filling = true;
     const auto endOfFill = qScopeGuard([this] { m_filling = false; });
+    const QString variable = m_session.currentVar();
     // An edit the check refused when the user went back is shown again, not the answer before it.
-    const auto refused = m_refusedEdits.constFind(m_session.currentVar());
-    m_answerBox->setPlainText(refused != m_refusedEdits.cend()
-                                  ? *refused
-                                  : asShownAnswer(m_session.answerText(m_session.currentVar())));
+    const auto refused = m_refusedEdits.constFind(variable);
+    QString shown;
+    if (refused != m_refusedEdits.cend()) {
+        shown = *refused;
+    } else {
+        const qsizetype length = m_session.answerLength(variable);
+        if (length > LongestShownAnswer) {
+            showAnswerInPart(length);
+            return;
+        }
+        shown = asShownAnswer(m_session.answerText(variable));
+        if (LongestLineLength(shown) > LongestShownLine) {
+            showAnswerInPart(length);
+            return;
+        }
+    }
+    if (std::exchange(m_answerShownInPart, false)) {
+        m_answerBox->setReadOnly(false);
+        m_partNote->hide();
+        layOutPage();
+    }
+    m_answerBox->setPlainText(shown);
     m_answerBox->moveCursor(QTextCursor::Start);
+}
+
+void QuestionPage::showAnswerInPart(qsizetype length)
+{
+    m_answerShownInPart = true;
+    m_answerBox->setReadOnly(true);
+    m_answerBox->setPlainText(asShownAnswer(m_session.answerBeginning(m_session.currentVar(), ShownPartLength)) +
+                              QStringLiteral("…"));
+    m_answerBox->moveCursor(QTextCursor::Start);
+    m_partNoteText->setText(tr("This answer is %L1 characters long, too long to edit here. The box shows its "
+                               "beginning; the answer stays as it is.")
+                                .arg(length));
+    m_partNote->show();
+    layOutPage();
+}
+
+void QuestionPage::clearAnswerShownInPart()
+{
+    m_answerShownInPart = false;
+    m_partNote->hide();
+    layOutPage();
+    m_answerBox->setReadOnly(false);
+    // An edit of the user's: the answer goes once the box is recorded.
+    m_answerBox->clear();
+    m_answerBox->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> QuestionPage::answerInBox() const
+{
+    if (m_answerShownInPart)
+        return std::nullopt;
+    return m_answerBox->toPlainText();
 }
 
 void QuestionPage::followAnswers()
@@ -204,6 +287,10 @@ void QuestionPage::followAnswers()
     // elsewhere is shown.
     if (!m_session.hasQuestionModel() || m_session.currentVar().isEmpty())
         return;
+    if (m_answerShownInPart || m_session.answerLength(m_session.currentVar()) > LongestShownAnswer) {
+        fillAnswerBox();
+        return;
+    }
     const QString recorded = asShownAnswer(m_session.answerText(m_session.currentVar()));
     if (TrimControl(m_answerBox->toPlainText()) != TrimControl(recorded))
         fillAnswerBox();
@@ -305,7 +392,15 @@ void QuestionPage::layOutPage()
     m_textArea->verticalScrollBar()->setValue(0);
 
     const int answerTop = inner.top() + areaHeight + AnswerGap;
-    m_answerBox->setGeometry(inner.left(), answerTop, inner.width(), inner.bottom() + 1 - answerTop);
+    int answerBottom = inner.bottom() + 1;
+    if (m_answerShownInPart) {
+        // The note takes the box's foot; the box keeps at least a few lines above it.
+        const int noteHeight = std::min(m_partNote->heightForWidth(inner.width()),
+                                        std::max(0, answerBottom - answerTop - SmallestAnswerHeight / 2));
+        answerBottom -= noteHeight + AnswerGap;
+        m_partNote->setGeometry(inner.left(), answerBottom + AnswerGap, inner.width(), noteHeight);
+    }
+    m_answerBox->setGeometry(inner.left(), answerTop, inner.width(), answerBottom - answerTop);
     // Inside the box's 1-pixel frame, so the tint never hides the frame.
     m_missingAnswerMark->setGeometry(1, 1, m_answerBox->width() - 2, m_answerBox->height() - 2);
 }
@@ -316,6 +411,9 @@ bool QuestionPage::recordAnswer(RefusalFeedback feedback)
         return true;
     if (!m_session.hasQuestionModel())
         return false;
+    // An answer shown in part was not edited: it stands as recorded.
+    if (m_answerShownInPart)
+        return true;
     if (m_session.recordAnswer(m_answerBox->toPlainText())) {
         m_refusedEdits.remove(m_session.currentVar());
         m_invalidLoaded.remove(m_session.currentVar().toLower());

@@ -6,8 +6,11 @@
 #include <QSet>
 #include <QWidget>
 
+#include <optional>
+
 class Dialogs;
 class ProjectSession;
+class QAbstractButton;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -24,6 +27,10 @@ public:
     QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QPlainTextEdit *answerBox() const { return m_answerBox; }
+    // The answer the box holds for recording; none while the box shows a long recorded answer
+    // in part, read-only: that answer stands as it was recorded.
+    std::optional<QString> answerInBox() const;
+    bool isAnswerShownInPart() const { return m_answerShownInPart; }
 
     // Records the answer in the box under the current question's variable. A refused answer
     // with `feedback` Shown marks the box and shows the rule's message. While answers are held
@@ -50,6 +57,10 @@ private:
     void followQuestionModel();
     void followAnswers();
     void fillAnswerBox();
+    // Shows the beginning of the current question's long answer, read-only, and says why.
+    void showAnswerInPart(qsizetype length);
+    // Empties the box of an answer shown in part, for the user to type another.
+    void clearAnswerShownInPart();
     void answerEdited();
     void openLink(const QString &url);
     void tintMissingAnswerMark();
@@ -74,6 +85,11 @@ private:
     QLabel *m_questionLabel = nullptr;
     QPlainTextEdit *m_answerBox = nullptr;
     QWidget *m_missingAnswerMark = nullptr;
+    // Under the box while it shows an answer in part: what the box shows, and Clear.
+    QWidget *m_partNote = nullptr;
+    QLabel *m_partNoteText = nullptr;
+    QAbstractButton *m_clearAnswerButton = nullptr;
+    bool m_answerShownInPart = false;
     // True while the page itself fills the answer box: that is no edit of the user's.
     bool m_filling = false;
     bool m_answersHeld = false;

@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(session.answers().lines(), (QStringList{"date2=14.12.2026", "numberof4=95,50"}));
     }
 
+    void answerIsWeighedAndItsBeginningTakenWithoutTheWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("take");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("beginning");
+        QTest::newRow("none") << QString() << 5 << 0 << QString();
+        QTest::newRow("shorter than taken") << "Q1=ann" << 5 << 3 << "ann";
+        QTest::newRow("cut") << "q1=ann lee" << 5 << 7 << "ann l";
+        QTest::newRow("line break within") << "q1=a\\nb" << 4 << 4 << "a\nb";
+        QTest::newRow("cut inside a line break") << "q1=ab\\nc" << 3 << 5 << "ab";
+        QTest::newRow("equals sign in the answer") << "q1=x=y" << 10 << 3 << "x=y";
+    }
+
+    void answerIsWeighedAndItsBeginningTakenWithoutTheWhole()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, take);
+        QFETCH(int, length);
+        QFETCH(QString, beginning);
+        ProjectSession session;
+        session.setQuestionModel(ThreeTwoFour());
+        session.setAnswers(NameValueList(line.isEmpty() ? QStringList() : QStringList{line}));
+        QCOMPARE(session.answerLength(QStringLiteral("q1")), length);
+        QCOMPARE(session.answerBeginning(QStringLiteral("q1"), take), beginning);
+    }
+
     void completeOnlyWhenEveryQuestionHasAnAnswer()
     {
         ProjectSession session;

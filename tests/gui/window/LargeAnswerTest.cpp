@@ -1,0 +1,119 @@
+#include "BuildWindow.h"
+#include "common/TestRegistry.h"
+#include "core/base/AnswerEscaping.h"
+#include "core/base/StringFns.h"
+#include "core/session/ProjectFile.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs `step` from the event loop, as a click comes, waits until `done` and a little beyond
+// for what follows it, and returns the longest the event loop went without turning meanwhile
+// (in milliseconds); -1 when `done` never came.
+qint64 LongestStallOf(const std::function<void()> &step, const std::function<bool()> &done)
+{
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
+    sinceTurn.start();
+    turns.start();
+    QTimer::singleShot(0, step);
+    if (!QTest::qWaitFor(done, 60000))
+        return -1;
+    QTest::qWait(200);
+    return std::max(longest, sinceTurn.elapsed());
+}
+
+// The longest the window may keep the user waiting without painting.
+constexpr qint64 LongestStallMs = 200;
+
+} // namespace
+
+// An answer of 50 MB in a project: the window opens it, shows it and builds from it without
+// ever freezing, and keeps it whole. The box shows such an answer in part, read-only.
+class LargeAnswerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fiftyMegabyteAnswerNeverFreezesTheWindow_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("many lines") << "All work and no play makes a dull letter. 0123456789 abcdefghij\n";
+        QTest::newRow("one line") << "All work and no play makes a dull letter. 0123456789 abcdefghij ";
+    }
+
+    void fiftyMegabyteAnswerNeverFreezesTheWindow()
+    {
+        QFETCH(QString, line);
+        QTemporaryDir out;
+        QString big;
+        big.reserve(50'000'000 + line.size());
+        while (big.size() < 50'000'000)
+            big += line;
+        big = big.trimmed();
+        NameValueList answers;
+        answers.setValue(QStringLiteral("name"), EscapeAnswer(big));
+        answers.setValue(QStringLiteral("town"), QStringLiteral("Lisbon"));
+        const QString project = out.filePath(QStringLiteral("big.abc"));
+        WriteProjectFile(project, answers);
+        const QString letter = out.filePath(QStringLiteral("letter.txt"));
+
+        // A build may grow to 16 times its template and 16 MiB more: this one has room for the answer.
+        const QByteArray padding = QByteArray(2'500'000, '.') + '\n';
+        WizardWindow w("(Letter)\nname=Your name?\ntown=Your town?\n", [&](const TestEdition &edition) {
+            edition.write(QStringLiteral("Templates/Letter.txt"), "[name]\n" + padding);
+        });
+        QList<qint64> stalls;
+        w.dialogs->openPaths.enqueue(project);
+        stalls << LongestStallOf([&] { QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton); },
+                                 [&] { return w.form->session().projectPath() == project; });
+        // Shown in part, read-only, and said so.
+        QVERIFY(w.ui().answerBox()->isReadOnly());
+        QVERIFY(w.ui().clearAnswerButton()->isVisible());
+        QVERIFY(w.shownAnswer().size() < 20'000);
+        QVERIFY(big.startsWith(w.shownAnswer().chopped(1)));
+        stalls << LongestStallOf([&] { w.next(); }, [&] { return w.form->session().currentVar() == u"town"; });
+        stalls << LongestStallOf([&] { w.previous(); }, [&] { return w.form->session().currentVar() == u"name"; });
+        QVERIFY(w.ui().answerBox()->isReadOnly());
+
+        w.dialogs->savePaths.enqueue(letter);
+        stalls << LongestStallOf([&] { QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton); },
+                                 [&] { return !w.ui().isCheckingTemplates() && w.ui().buildPanel()->isVisible(); });
+        const QList<QListWidgetItem *> text = w.ui().documentKindList()->findItems(QStringLiteral("TXT"), Qt::MatchExactly);
+        QCOMPARE(text.size(), 1);
+        w.ui().documentKindList()->setCurrentItem(text.constFirst());
+        w.ui().templateList()->setCurrentRow(0);
+        stalls << LongestStallOf([&] { QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton); },
+                                 [&] { return !w.dialogs->savePaths.size() && !w.ui().isBuilding(); });
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error).join(u'|').left(500), QString());
+        QVERIFY(GetFileToString(letter) == big + u'\n' + QString::fromLatin1(padding));
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+#ifndef PELKO_SANITIZED
+        // The sanitizers make every step several times slower: there only the outcome counts.
+        for (const qint64 stall : stalls)
+            QVERIFY2(stall >= 0 && stall < LongestStallMs, qPrintable(QString::number(stall)));
+#endif
+        QTest::keyClick(w.ui().buildPanel(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.ui().buildPanel()->isVisible());
+
+        // Clear gives the box back for another answer, which replaces the long one.
+        QTest::mouseClick(w.ui().clearAnswerButton(), Qt::LeftButton);
+        QVERIFY(!w.ui().answerBox()->isReadOnly());
+        QVERIFY(!w.ui().clearAnswerButton()->isVisible());
+        QCOMPARE(w.shownAnswer(), QString());
+        w.type(QStringLiteral("ann lee"));
+        w.next();
+        QCOMPARE(w.form->session().answerText(QStringLiteral("name")), QStringLiteral("ann lee"));
+        QVERIFY(w.form->session().hasUnsavedChanges());
+    }
+};
+
+PELKO_TEST(LargeAnswerTest)
+#include "LargeAnswerTest.moc"
