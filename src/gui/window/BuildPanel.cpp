@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -310,6 +311,15 @@ void BuildPanel::showTemplatesOfKind()
 void BuildPanel::follow(const QWidget *anchor)
 {
     placeCalloutAt(this, anchor, PreferredTip);
+    // Below its button the panel takes its full height where the window has room for it; in a
+    // short window (a large scale, a small screen) the template list gives up lines instead of
+    // the panel running off the window's foot.
+    constexpr int FootMargin = 4;
+    const int room = parentWidget()->height() - y() - FootMargin;
+    const int height = std::clamp(room, std::min(minimumSizeHint().height(), PanelSize.height()),
+                                  PanelSize.height());
+    if (height != this->height())
+        resize(width(), height);
 }
 
 void BuildPanel::toggle(const QWidget *anchor)

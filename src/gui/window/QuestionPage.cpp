@@ -373,13 +373,18 @@ void QuestionPage::layOutPage()
     const int room = std::max(CaptionHeight, inner.height() - AnswerGap - smallestAnswer);
     int textWidth = inner.width();
     int textHeight = captionHeight(textWidth) + CaptionGap + questionHeight(textWidth);
-    const bool scrolls = textHeight > room;
+    // The question's own place gives up room where its words fit in less: only words that do not
+    // fit make the texts scroll.
+    const bool scrolls =
+        captionHeight(textWidth) + CaptionGap + std::max(0, m_questionLabel->heightForWidth(textWidth)) > room;
     if (scrolls) {
         // The scroll bar takes its width from the texts, which wrap again.
         textWidth -= m_textArea->verticalScrollBar()->sizeHint().width();
         textHeight = captionHeight(textWidth) + CaptionGap + questionHeight(textWidth);
     }
     const int areaHeight = std::min(textHeight, room);
+    if (!scrolls)
+        textHeight = areaHeight;
     m_textArea->setGeometry(
         QRect(inner.left(), inner.top(), inner.width(), areaHeight).adjusted(-frame, -frame, frame, frame));
     m_textArea->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -387,8 +392,8 @@ void QuestionPage::layOutPage()
     m_textArea->setFocusPolicy(scrolls ? Qt::TabFocus : Qt::NoFocus);
     m_texts->resize(textWidth, textHeight);
     m_sectionLabel->setGeometry(0, 0, textWidth, captionHeight(textWidth));
-    m_questionLabel->setGeometry(0, m_sectionLabel->height() + CaptionGap, textWidth,
-                                 questionHeight(textWidth));
+    const int questionTop = m_sectionLabel->height() + CaptionGap;
+    m_questionLabel->setGeometry(0, questionTop, textWidth, textHeight - questionTop);
     m_textArea->verticalScrollBar()->setValue(0);
 
     const int answerTop = inner.top() + areaHeight + AnswerGap;

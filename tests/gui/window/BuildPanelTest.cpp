@@ -119,6 +119,22 @@ private slots:
         QVERIFY(w.dialogs->shown.isEmpty());
     }
 
+    // In a short window the panel gives up template lines, never its foot; it grows back.
+    void panelStaysWithinAShortWindow()
+    {
+        BuildWindow w(Templates({"A.txt", "B.txt"}));
+        const int fullHeight = w.ui().buildPanel()->height();
+        w.form->resize(w.form->width(), w.form->minimumSizeHint().height());
+        w.openPanel();
+        QTRY_VERIFY(w.form->rect().contains(w.ui().buildPanel()->geometry()));
+        QVERIFY(w.ui().buildPanel()->height() < fullHeight);
+        QVERIFY(w.ui().templateList()->height() > 0);
+        QVERIFY(w.ui().buildDocumentButton()->isVisible());
+
+        w.form->resize(w.form->width(), 1000);
+        QTRY_COMPARE(w.ui().buildPanel()->height(), fullHeight);
+    }
+
     void refusedAnswerKeepsThePanelClosed()
     {
         WizardWindow w("(Letter)\nname=Your name?\ndateofletter=Date?|||Type the date like 12/31/2026.\n");

@@ -116,6 +116,20 @@ private slots:
         QCOMPARE(w.ui().missingAnswerMark()->geometry(), QRect(1, 1, 576, 202));
     }
 
+    // In a short window (a large scale) a short question gives up its empty place before it
+    // scrolls.
+    void shortQuestionInAShortWindowDoesNotScroll()
+    {
+        WizardWindow w("(About you)\nname=What is your name?\n");
+        w.form->resize(w.form->width(), w.form->minimumSizeHint().height());
+        QScrollArea *area = w.ui().questionTextArea();
+        QTRY_COMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        const QLabel *question = w.ui().questionLabel();
+        QVERIFY(question->height() >= question->heightForWidth(question->width()));
+        QVERIFY(w.ui().questionTexts()->rect().contains(question->geometry()));
+    }
+
     void unusableVariablesFileSaysWhatAndWhere_data()
     {
         QTest::addColumn<QByteArray>("vars");
