@@ -1,5 +1,7 @@
 #include "common/ScriptedDialogs.h"
 
+#include <QWidget>
+
 void ScriptedDialogs::showError(QWidget *, const QString &text)
 {
     shown.append({Kind::Error, text});
@@ -22,9 +24,10 @@ Dialogs::UnsavedChoice ScriptedDialogs::askAboutUnsavedChanges(QWidget *, const 
     return unsavedChoices.isEmpty() ? UnsavedChoice::Cancel : unsavedChoices.dequeue();
 }
 
-bool ScriptedDialogs::offerRestore(QWidget *, const QString &text)
+bool ScriptedDialogs::offerRestore(QWidget *parent, const QString &text)
 {
     shown.append({Kind::RestoreOffer, text});
+    restoreOfferedOverShownWindow = parent && parent->isVisible();
     return restoreAnswers.isEmpty() ? false : restoreAnswers.dequeue();
 }
 

@@ -44,4 +44,5 @@ public:
     QString lastSaveSuffix;
     QString lastSaveSuggestion;
     QString lastSaveTitle;
+    bool restoreOfferedOverShownWindow = false; // the last restore offer had its window on screen
 };

@@ -268,7 +268,9 @@ void MainWindow::start()
     m_buildPanel->setDataFolder(m_dataFolder);
     loadQuestions(m_dataFolder + QStringLiteral("vars.txt"));
     loadDefaultProject();
-    offerLeftBehindAnswers();
+    // Once the window is on screen, so that the question has the window behind it; before any
+    // project named on the command line.
+    QMetaObject::invokeMethod(this, &MainWindow::offerLeftBehindAnswers, Qt::QueuedConnection);
     restoreWindowGeometry();
 }
 

@@ -31,6 +31,8 @@ void CrashAndStartAgain(WizardWindow &w, bool restore)
     w.dialogs = dialogs.get();
     w.form = std::make_unique<MainWindow>(w.edition.baseDir(), std::move(dialogs));
     w.form->show();
+    // The window makes its offer once it runs its events, on screen.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -103,6 +105,7 @@ private slots:
         CrashAndStartAgain(w, restore);
         const QStringList offers = w.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer);
         QCOMPARE(offers.size(), 1);
+        QVERIFY(w.dialogs->restoreOfferedOverShownWindow);
         QVERIFY2(QRegularExpression(QStringLiteral("^Restore the answers not saved at \\d\\d:\\d\\d\\?$"))
                      .match(offers.first())
                      .hasMatch(),
@@ -193,6 +196,7 @@ private slots:
             ScriptedDialogs *scripted = dialogs.get();
             scripted->restoreAnswers.enqueue(true);
             MainWindow window(QStringLiteral(PELKO_SAMPLE_BASE_DIR), std::move(dialogs));
+            QCoreApplication::processEvents();
             QCOMPARE(scripted->texts(ScriptedDialogs::Kind::RestoreOffer).size(), 1);
             QVERIFY(window.session().hasUnsavedChanges());
             QVERIFY2(window.session().answers().lines().join(u'\n').contains(QStringLiteral("=Jane")),
