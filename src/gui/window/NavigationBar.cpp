@@ -9,6 +9,7 @@
 #include "gui/window/WindowShortcuts.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -97,9 +98,12 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
     column->addLayout(buttons);
-    m_previousButton =
-        makeImageButton(navigation, QStringLiteral("previousButton"), tr("Previous"),
-                        QStringLiteral("previous"), QStringLiteral("previousIcon"), ButtonSize, ImageMargin);
+    // The arrows point the way the questions run: from right to left in a right-to-left language.
+    const bool rightToLeft = QGuiApplication::isRightToLeft();
+    const QString backArrow = rightToLeft ? QStringLiteral("next") : QStringLiteral("previous");
+    const QString forwardArrow = rightToLeft ? QStringLiteral("previous") : QStringLiteral("next");
+    m_previousButton = makeImageButton(navigation, QStringLiteral("previousButton"), tr("Previous"), backArrow,
+                                       QStringLiteral("previousIcon"), ButtonSize, ImageMargin);
     buttons->addWidget(m_previousButton);
     m_jumpStrip = new QWidget(navigation);
     m_jumpStrip->setObjectName(QStringLiteral("questionJumpStrip"));
@@ -109,7 +113,7 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
     m_jumpStrip->setAccessibleName(tr("Go to a question"));
     buttons->addWidget(m_jumpStrip);
     m_nextButton =
-        makeImageButton(navigation, QStringLiteral("nextButton"), tr("Next"), QStringLiteral("next"),
+        makeImageButton(navigation, QStringLiteral("nextButton"), tr("Next"), forwardArrow,
                         QStringLiteral("nextIcon"), ButtonSize, ImageMargin);
     buttons->addWidget(m_nextButton);
     m_progressBar = new TFloatProgressBar(navigation);

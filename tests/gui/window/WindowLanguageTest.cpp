@@ -1,5 +1,6 @@
 #include "BuildWindow.h"
 #include "common/TestRegistry.h"
+#include "gui/controls/Image.h"
 #include "gui/controls/MessageDialogEx.h"
 #include "gui/window/QtDialogs.h"
 #include "gui/window/Translations.h"
@@ -323,6 +324,26 @@ private slots:
         TMessageDialogEx::SetModalRunner(nullptr);
         QVERIFY(!confirmed);
         QCOMPARE(shown, box);
+    }
+
+    // In a mirrored window the questions run from right to left, and so do the arrows: Previous
+    // points right, Next left.
+    void arrowsPointTheWayTheQuestionsRun()
+    {
+        const auto arrows = [] {
+            WizardWindow w("(S)\na=First?\nb=Second?\n");
+            const auto image = [&w](const char *name) {
+                return w.form->findChild<TImage *>(QLatin1String(name))->Picture().pixmap(32, 32).toImage();
+            };
+            return std::pair(image("previousIcon"), image("nextIcon"));
+        };
+        const auto [leftToRightBack, leftToRightForward] = arrows();
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto [rightToLeftBack, rightToLeftForward] = arrows();
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        QVERIFY(leftToRightBack != leftToRightForward);
+        QCOMPARE(rightToLeftBack, leftToRightForward);
+        QCOMPARE(rightToLeftForward, leftToRightBack);
     }
 
     // The mirrored layout is Qt's -reverse: the program hands it to the application, not reading
