@@ -56,17 +56,6 @@ QPalette darkPalette()
     return dark;
 }
 
-void waitForAnimations(const WizardWindow &w)
-{
-    const auto anyRunning = [&w] {
-        for (const QAbstractAnimation *animation : w.form->findChildren<QAbstractAnimation *>())
-            if (animation->state() == QAbstractAnimation::Running)
-                return true;
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!anyRunning(), 5000);
-}
-
 // Fusion with the given palette for as long as the object lives.
 class ApplicationLook
 {
@@ -112,7 +101,7 @@ private slots:
         ApplicationLook look(dark ? darkPalette() : fusion->standardPalette());
         WizardWindow w("(S)\na=First?\nb=Second?\n");
         w.type(QStringLiteral("WWWW MMMM"));
-        waitForAnimations(w);
+        w.waitForAnimations();
 
         // The answer box: its typed text against its own surface.
         QPlainTextEdit *answer = w.ui().answerBox();
@@ -135,7 +124,7 @@ private slots:
         // The jump strip between Previous and Next, which shows the focus by its line.
         QWidget *strip = w.ui().questionJumpStrip();
         strip->setFocus(Qt::TabFocusReason);
-        waitForAnimations(w);
+        w.waitForAnimations();
         const QImage focused = strip->grab().toImage();
         const QColor stripSurface = focused.pixelColor(1, focused.height() / 2);
         const QColor line = strongestAgainst(focused, focused.rect(), stripSurface);

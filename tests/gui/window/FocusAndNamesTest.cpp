@@ -16,18 +16,6 @@ QString AccessibleName(QWidget *widget)
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
-// Asks anew each time: an animation may delete itself when it stops.
-void WaitForAnimations(const WizardWindow &w)
-{
-    const auto anyRunning = [&w] {
-        for (const QAbstractAnimation *animation : w.form->findChildren<QAbstractAnimation *>())
-            if (animation->state() == QAbstractAnimation::Running)
-                return true;
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!anyRunning(), 5000);
-}
-
 // What shows the control: a control that stands in for its parent's focus (the jump box's
 // number field) shows it through the parent's frame.
 QImage LookOf(QWidget *control)
@@ -54,10 +42,10 @@ QList<QWidget *> WalkTabStops(const WizardWindow &w)
             current->objectName().isEmpty() ? current->metaObject()->className() : current->objectName();
         if (AccessibleName(current).trimmed().isEmpty())
             qWarning("no accessible name: %s", qPrintable(name));
-        WaitForAnimations(w);
+        w.waitForAnimations();
         const QImage focused = LookOf(current);
         QTest::keyClick(current, Qt::Key_Tab);
-        WaitForAnimations(w);
+        w.waitForAnimations();
         if (LookOf(current) == focused)
             qWarning("no visible focus mark: %s", qPrintable(name));
         current = QApplication::focusWidget();

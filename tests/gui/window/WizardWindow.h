@@ -6,6 +6,7 @@
 #include "core/session/ProjectSession.h"
 #include "gui/controls/AniCallout.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
@@ -97,6 +98,19 @@ struct WizardWindow {
         clearAnswer();
         type(text);
         next();
+    }
+
+    // Waits until no animation of the window runs; asks anew each time, as an animation may
+    // delete itself when it stops.
+    void waitForAnimations() const
+    {
+        const auto anyRunning = [this] {
+            for (const QAbstractAnimation *animation : form->findChildren<QAbstractAnimation *>())
+                if (animation->state() == QAbstractAnimation::Running)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!anyRunning(), 5000);
     }
 
     void next() const { QTest::mouseClick(WindowProbe(*form).nextButton(), Qt::LeftButton); }
