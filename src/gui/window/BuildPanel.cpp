@@ -11,7 +11,6 @@
 #include "gui/controls/Image.h"
 #include "gui/controls/ImageButton.h"
 #include "gui/controls/KitIcons.h"
-#include "gui/controls/TaskTimeoutHelper.h"
 #include "gui/window/BackgroundBuild.h"
 #include "gui/window/BackgroundTemplateCheck.h"
 #include "gui/window/Dialogs.h"
@@ -24,10 +23,10 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -491,12 +490,16 @@ void BuildPanel::endBuild(const BuildStepOutcome &last)
 
 void BuildPanel::pointAtViewSoon()
 {
-    // The shake waits for the screen to settle after the save panel; it never outlives the panel.
-    const QPointer<TImage> image = m_viewDocumentIcon;
-    TTaskTimeoutHelper::SetTimeout(500, [image] {
-        if (image)
-            UXAni(image)->ShakeBriefly(0);
-    });
+    // The shake waits for the screen to settle after the save panel. The timer is the panel's:
+    // it never outlives it.
+    if (!m_pointAtViewTimer) {
+        m_pointAtViewTimer = new QTimer(this);
+        m_pointAtViewTimer->setSingleShot(true);
+        m_pointAtViewTimer->setInterval(500);
+        connect(m_pointAtViewTimer, &QTimer::timeout, this,
+                [this] { UXAni(m_viewDocumentIcon)->ShakeBriefly(0); });
+    }
+    m_pointAtViewTimer->start();
 }
 
 TemplateEngine &BuildPanel::templateEngine()

@@ -16,6 +16,7 @@ class QAbstractButton;
 class QListWidget;
 class QListWidgetItem;
 class QProgressDialog;
+class QTimer;
 class TImage;
 class TemplateEngine;
 struct BuildStepOutcome;
@@ -104,6 +105,7 @@ private:
     QAbstractButton *m_viewDocumentButton = nullptr;
     QAbstractButton *m_finishButton = nullptr;
     TImage *m_viewDocumentIcon = nullptr;
+    QTimer *m_pointAtViewTimer = nullptr;
     TFileDialog m_documentSavePanel;
 
     // The build under way, from filling the template to cleaning up after it; none between builds.

@@ -4,7 +4,6 @@
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/Image.h"
 #include "gui/controls/ImageButton.h"
-#include "gui/controls/TaskTimeoutHelper.h"
 #include "gui/window/EventHook.h"
 #include "gui/window/MissingAnswers.h"
 #include "gui/window/WindowControls.h"
@@ -13,8 +12,8 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QMenu>
-#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -171,8 +170,12 @@ void ToolBar::pointAtSaveAndBuild()
 
 void ToolBar::pointAtBuildSoon()
 {
-    TTaskTimeoutHelper::SetTimeout(500, [icon = QPointer<TImage>(m_buildIcon)] {
-        if (icon)
-            shake(icon);
-    });
+    // The tool bar's own timer: it never outlives the tool bar.
+    if (!m_pointAtBuildTimer) {
+        m_pointAtBuildTimer = new QTimer(this);
+        m_pointAtBuildTimer->setSingleShot(true);
+        m_pointAtBuildTimer->setInterval(500);
+        connect(m_pointAtBuildTimer, &QTimer::timeout, this, [this] { shake(m_buildIcon); });
+    }
+    m_pointAtBuildTimer->start();
 }

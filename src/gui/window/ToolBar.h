@@ -5,6 +5,7 @@
 class ProjectSession;
 class QAbstractButton;
 class QMenu;
+class QTimer;
 class QToolButton;
 class TImage;
 
@@ -59,4 +60,5 @@ private:
     QAbstractButton *m_tutorialsButton = nullptr;
     TImage *m_saveProjectIcon = nullptr;
     TImage *m_buildIcon = nullptr;
+    QTimer *m_pointAtBuildTimer = nullptr;
 };
