@@ -159,8 +159,11 @@ QSize QuestionPage::sizeHint() const
 
 QSize QuestionPage::minimumSizeHint() const
 {
-    // A line of the section name, two of the question and a few of the answer.
-    return QSize(240, 2 * Margin + CaptionHeight + CaptionGap + 40 + AnswerGap + 60);
+    // A line of the section name, two of the question and a few of the answer, and the note
+    // under an answer shown in part.
+    const int note =
+        m_answerShownInPart ? m_partNote->heightForWidth(std::max(240, width() - 2 * Margin)) + AnswerGap : 0;
+    return QSize(240, 2 * Margin + CaptionHeight + CaptionGap + 40 + AnswerGap + 60 + note);
 }
 
 void QuestionPage::followQuestionModel()
@@ -243,6 +246,7 @@ void QuestionPage::fillAnswerBox()
     if (std::exchange(m_answerShownInPart, false)) {
         m_answerBox->setReadOnly(false);
         m_partNote->hide();
+        updateGeometry();
         layOutPage();
     }
     m_answerBox->setPlainText(shown);
@@ -260,6 +264,7 @@ void QuestionPage::showAnswerInPart(qsizetype length)
                                "beginning; the answer stays as it is.")
                                 .arg(length));
     m_partNote->show();
+    updateGeometry();
     layOutPage();
 }
 
@@ -267,6 +272,7 @@ void QuestionPage::clearAnswerShownInPart()
 {
     m_answerShownInPart = false;
     m_partNote->hide();
+    updateGeometry();
     layOutPage();
     m_answerBox->setReadOnly(false);
     // An edit of the user's: the answer goes once the box is recorded.
@@ -368,7 +374,13 @@ void QuestionPage::layOutPage()
     m_questionLabel->ensurePolished();
     m_textArea->ensurePolished();
     const int frame = m_textArea->frameWidth();
-    const QRect inner = rect().marginsRemoved(QMargins(Margin, Margin, Margin, Margin));
+    QRect inner = rect().marginsRemoved(QMargins(Margin, Margin, Margin, Margin));
+    // The note under an answer shown in part keeps its whole height: it holds Clear.
+    if (m_answerShownInPart) {
+        const int noteHeight = m_partNote->heightForWidth(inner.width());
+        m_partNote->setGeometry(inner.left(), inner.bottom() + 1 - noteHeight, inner.width(), noteHeight);
+        inner.setBottom(inner.bottom() - noteHeight - AnswerGap);
+    }
     const int smallestAnswer = std::min(SmallestAnswerHeight, inner.height() * 2 / 5);
     const int room = std::max(CaptionHeight, inner.height() - AnswerGap - smallestAnswer);
     int textWidth = inner.width();
@@ -397,15 +409,7 @@ void QuestionPage::layOutPage()
     m_textArea->verticalScrollBar()->setValue(0);
 
     const int answerTop = inner.top() + areaHeight + AnswerGap;
-    int answerBottom = inner.bottom() + 1;
-    if (m_answerShownInPart) {
-        // The note takes the box's foot; the box keeps at least a few lines above it.
-        const int noteHeight = std::min(m_partNote->heightForWidth(inner.width()),
-                                        std::max(0, answerBottom - answerTop - SmallestAnswerHeight / 2));
-        answerBottom -= noteHeight + AnswerGap;
-        m_partNote->setGeometry(inner.left(), answerBottom + AnswerGap, inner.width(), noteHeight);
-    }
-    m_answerBox->setGeometry(inner.left(), answerTop, inner.width(), answerBottom - answerTop);
+    m_answerBox->setGeometry(inner.left(), answerTop, inner.width(), inner.bottom() + 1 - answerTop);
     // Inside the box's 1-pixel frame, so the tint never hides the frame.
     m_missingAnswerMark->setGeometry(1, 1, m_answerBox->width() - 2, m_answerBox->height() - 2);
 }

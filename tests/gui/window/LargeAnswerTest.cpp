@@ -79,6 +79,14 @@ private slots:
         QVERIFY(w.ui().clearAnswerButton()->isVisible());
         QVERIFY(w.shownAnswer().size() < 20'000);
         QVERIFY(big.startsWith(w.shownAnswer().chopped(1)));
+        // Clear stays in reach in the smallest window.
+        w.form->resize(w.form->minimumSizeHint());
+        QTRY_COMPARE(w.form->size(), w.form->minimumSizeHint());
+        const QWidget *page = w.ui().questionPage();
+        const QAbstractButton *clear = w.ui().clearAnswerButton();
+        QVERIFY(page->rect().contains(QRect(clear->mapTo(page, QPoint(0, 0)), clear->size())));
+        QVERIFY(w.ui().answerBox()->height() >= 40);
+        QVERIFY(w.ui().answerBox()->geometry().bottom() < clear->mapTo(page, QPoint(0, 0)).y());
         stalls << LongestStallOf([&] { w.next(); }, [&] { return w.form->session().currentVar() == u"town"; });
         stalls << LongestStallOf([&] { w.previous(); }, [&] { return w.form->session().currentVar() == u"name"; });
         QVERIFY(w.ui().answerBox()->isReadOnly());
