@@ -11,27 +11,32 @@
 
 namespace {
 
-// Runs `step` from the event loop, as a click comes, waits until `done` and a little beyond
-// for what follows it, and returns the longest the event loop went without turning meanwhile
-// (in milliseconds); -1 when `done` never came.
-qint64 LongestStallOf(const std::function<void()> &step, const std::function<bool()> &done)
+// How a step went for the user: the longest the event loop went without turning (no paint, no
+// timer) and how long the whole step took, in milliseconds.
+struct StepTimes {
+    qint64 longestStall = -1;
+    qint64 duration = -1;
+};
+
+// Runs `step` from the event loop, as a click comes, waits until `done` and a little beyond for
+// what follows it, and says how it went; a duration of -1 when `done` never came.
+StepTimes TimesOf(const std::function<void()> &step, const std::function<bool()> &done)
 {
     QElapsedTimer sinceTurn;
+    QElapsedTimer sinceStart;
     qint64 longest = 0;
     QTimer turns;
     turns.setInterval(5);
     QObject::connect(&turns, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
+    sinceStart.start();
     sinceTurn.start();
     turns.start();
     QTimer::singleShot(0, step);
     if (!QTest::qWaitFor(done, 60000))
-        return -1;
+        return {};
     QTest::qWait(200);
-    return std::max(longest, sinceTurn.elapsed());
+    return {std::max(longest, sinceTurn.elapsed()), sinceStart.elapsed()};
 }
-
-// The longest the window may keep the user waiting without painting.
-constexpr qint64 LongestStallMs = 200;
 
 } // namespace
 
@@ -70,9 +75,9 @@ private slots:
         WizardWindow w("(Letter)\nname=Your name?\ntown=Your town?\n", [&](const TestEdition &edition) {
             edition.write(QStringLiteral("Templates/Letter.txt"), "[name]\n" + padding);
         });
-        QList<qint64> stalls;
+        QList<StepTimes> steps;
         w.dialogs->openPaths.enqueue(project);
-        stalls << LongestStallOf([&] { QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton); },
+        steps << TimesOf([&] { QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton); },
                                  [&] { return w.form->session().projectPath() == project; });
         // Shown in part, read-only, and said so.
         QVERIFY(w.ui().answerBox()->isReadOnly());
@@ -87,27 +92,32 @@ private slots:
         QVERIFY(page->rect().contains(QRect(clear->mapTo(page, QPoint(0, 0)), clear->size())));
         QVERIFY(w.ui().answerBox()->height() >= 40);
         QVERIFY(w.ui().answerBox()->geometry().bottom() < clear->mapTo(page, QPoint(0, 0)).y());
-        stalls << LongestStallOf([&] { w.next(); }, [&] { return w.form->session().currentVar() == u"town"; });
-        stalls << LongestStallOf([&] { w.previous(); }, [&] { return w.form->session().currentVar() == u"name"; });
+        steps << TimesOf([&] { w.next(); }, [&] { return w.form->session().currentVar() == u"town"; });
+        steps << TimesOf([&] { w.previous(); }, [&] { return w.form->session().currentVar() == u"name"; });
         QVERIFY(w.ui().answerBox()->isReadOnly());
 
         w.dialogs->savePaths.enqueue(letter);
-        stalls << LongestStallOf([&] { QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton); },
+        steps << TimesOf([&] { QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton); },
                                  [&] { return !w.ui().isCheckingTemplates() && w.ui().buildPanel()->isVisible(); });
         const QList<QListWidgetItem *> text = w.ui().documentKindList()->findItems(QStringLiteral("TXT"), Qt::MatchExactly);
         QCOMPARE(text.size(), 1);
         w.ui().documentKindList()->setCurrentItem(text.constFirst());
         w.ui().templateList()->setCurrentRow(0);
-        stalls << LongestStallOf([&] { QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton); },
+        steps << TimesOf([&] { QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton); },
                                  [&] { return !w.dialogs->savePaths.size() && !w.ui().isBuilding(); });
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error).join(u'|').left(500), QString());
         QVERIFY(GetFileToString(letter) == big + u'\n' + QString::fromLatin1(padding));
         QVERIFY(!w.form->session().hasUnsavedChanges());
-#ifndef PELKO_SANITIZED
-        // The sanitizers make every step several times slower: there only the outcome counts.
-        for (const qint64 stall : stalls)
-            QVERIFY2(stall >= 0 && stall < LongestStallMs, qPrintable(QString::number(stall)));
-#endif
+        // Every step came to its end, and the window kept turning while the file was read: a read
+        // on the user-interface thread stalls for the whole step. How short the stalls are is
+        // the window benchmark's (bench/window), which reads this line.
+        QStringList shown;
+        for (const StepTimes &times : steps) {
+            QVERIFY(times.duration >= 0);
+            shown << QStringLiteral("%1 of %2").arg(times.longestStall).arg(times.duration);
+        }
+        qInfo("stalls in ms (open, next, previous, build panel, build): %s", qPrintable(shown.join(u", ")));
+        QVERIFY2(steps.constFirst().longestStall * 2 < steps.constFirst().duration, qPrintable(shown.constFirst()));
         QTest::keyClick(w.ui().buildPanel(), Qt::Key_Escape);
         QTRY_VERIFY(!w.ui().buildPanel()->isVisible());
 
