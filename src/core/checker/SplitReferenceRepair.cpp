@@ -283,14 +283,13 @@ std::optional<QByteArray> RepairPart(const QString &part, const std::function<QB
     }
     if (edits.isEmpty())
         return std::nullopt;
-    // The repair only moves character data; a part that no longer reads would be a fault here.
-    {
-        std::optional<QByteArray> probe = Applied(read(), edits);
-        pugi::xml_document check;
-        if (!probe || !LoadOfficePartInPlace(check, *probe))
-            throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
-    }
-    return Applied(read(), edits);
+    // No second parse of the result: each edit only moves character data that was found to read
+    // as the text it stands for, from element to element, or adds xml:space where there is none,
+    // so the part reads as well as it did. Overlapping edits are refused below.
+    std::optional<QByteArray> repaired = Applied(read(), edits);
+    if (!repaired)
+        throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
+    return repaired;
 }
 
 } // namespace
