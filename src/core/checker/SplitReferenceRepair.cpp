@@ -6,9 +6,12 @@
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -69,6 +72,16 @@ std::optional<QString> DecodeXmlText(QByteArrayView raw)
     return QString::fromUtf8(decoded);
 }
 
+// Whether character data as the part writes it reads as `text`. Most text is written as it
+// reads: compared as it stands, without decoding.
+bool ReadsAs(QByteArrayView written, QStringView text)
+{
+    if (!written.contains('&') && !written.contains('\r'))
+        return QAnyStringView::equal(QUtf8StringView(written), text);
+    const std::optional<QString> decoded = DecodeXmlText(written);
+    return decoded && *decoded == text;
+}
+
 // What the repair needs of a text element once the parsed part is gone.
 struct PieceFacts {
     qsizetype start = 0; // in the paragraph's text
@@ -79,20 +92,22 @@ struct PieceFacts {
     bool keepsSpace = false; // it has xml:space
 };
 
-// A reference split over several runs, as the paragraph read it.
+// A reference split over several runs, as the paragraph read it. The paragraph's text is
+// shared with the reading, not copied; what is shown of the reference is made from it when the
+// parsed part is gone.
 struct SplitReference {
     int paragraph = 0;
-    QString reference; // its text
-    QString excerpt;
-    QString runs;            // the text of its runs, from the first to the end of the last
-    qsizetype runsStart = 0; // where that stands in the paragraph's text
-    qsizetype stop = 0;      // where the reference ends in the paragraph's text
+    QString text;        // the paragraph's
+    qsizetype start = 0; // the reference in the text
+    qsizetype stop = 0;
     QList<PieceFacts> pieces;
 
     QStringView textOf(const PieceFacts &piece) const
     {
-        return QStringView(runs).sliced(piece.start - runsStart, piece.length);
+        return QStringView(text).sliced(piece.start, piece.length);
     }
+    QString reference() const { return text.mid(start, stop - start); }
+    QString excerpt() const { return ExcerptAround(text, start, stop); }
 };
 
 } // namespace
@@ -129,26 +144,22 @@ std::optional<RawText> RawTextOf(const PieceFacts &piece, QStringView text, cons
     const qsizetype end = bytes.indexOf('<', start);
     if (end < 0)
         return std::nullopt;
-    const RawText raw{start, end};
-    const QByteArrayView written = QByteArrayView(bytes).sliced(start, end - start);
-    // Most text is written as it reads: compared as it stands, without decoding.
-    if (!written.contains('&') && !written.contains('\r'))
-        return QAnyStringView::equal(QUtf8StringView(written), text) ? std::optional(raw) : std::nullopt;
-    const std::optional<QString> decoded = DecodeXmlText(written);
-    if (!decoded || *decoded != text)
+    if (!ReadsAs(QByteArrayView(bytes).sliced(start, end - start), text))
         return std::nullopt;
-    return raw;
+    return RawText{start, end};
 }
 
-// The edits that move a split reference's text from the later runs to the first.
-std::optional<QList<Edit>> JoinEdits(const SplitReference &split, const QByteArray &bytes, bool word)
+// Appends to `edits` the edits that move a split reference's text from the later runs to the
+// first, in the order of their offsets; false, with `edits` as it was, when the runs are written
+// in a form the repair does not take apart.
+bool AppendJoinEdits(const SplitReference &split, const QByteArray &bytes, bool word, QList<Edit> &edits)
 {
     const QList<PieceFacts> &pieces = split.pieces;
-    QList<RawText> raws;
+    QVarLengthArray<RawText, 4> raws;
     for (const PieceFacts &piece : pieces) {
         const std::optional<RawText> raw = RawTextOf(piece, split.textOf(piece), bytes);
         if (!raw)
-            return std::nullopt;
+            return false;
         raws.append(*raw);
     }
     // The last run gives up its text up to the reference's "]", which is the first "]" in it.
@@ -156,42 +167,46 @@ std::optional<QList<Edit>> JoinEdits(const SplitReference &split, const QByteArr
     const RawText &lastRaw = raws.last();
     const qsizetype close = bytes.indexOf(']', lastRaw.start);
     if (close < 0 || close >= lastRaw.end)
-        return std::nullopt;
-    const QStringView runs(split.runs);
-    const std::optional<QString> movedFromLast =
-        DecodeXmlText(QByteArrayView(bytes).sliced(lastRaw.start, close + 1 - lastRaw.start));
-    if (!movedFromLast ||
-        *movedFromLast != runs.sliced(last.start - split.runsStart, split.stop - last.start))
-        return std::nullopt;
-
-    QList<Edit> edits;
-    QByteArray moved;
-    for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
-        moved += bytes.mid(raws.at(i).start, raws.at(i).end - raws.at(i).start);
-        edits.append({raws.at(i).start, raws.at(i).end - raws.at(i).start, QByteArray()});
-    }
-    moved += bytes.mid(lastRaw.start, close + 1 - lastRaw.start);
-    edits.append({lastRaw.start, close + 1 - lastRaw.start, QByteArray()});
-    edits.append({raws.first().end, 0, moved});
-
+        return false;
+    const QStringView text(split.text);
+    const QByteArrayView movedFromLast =
+        QByteArrayView(bytes).sliced(lastRaw.start, close + 1 - lastRaw.start);
+    if (!ReadsAs(movedFromLast, text.sliced(last.start, split.stop - last.start)))
+        return false;
     // Word drops blanks at the ends of a text element unless told to keep them.
-    const QStringView rest = runs.sliced(split.stop - split.runsStart);
-    if (word && !rest.isEmpty() && rest.at(0).unicode() <= 32 && !last.keepsSpace) {
-        if (last.nameAt < 0 || bytes.mid(last.nameAt, last.name.size()) != last.name)
-            return std::nullopt;
+    const QStringView rest = text.sliced(split.stop, last.start + last.length - split.stop);
+    const bool keepSpace = word && !rest.isEmpty() && rest.at(0).unicode() <= 32 && !last.keepsSpace;
+    if (keepSpace && (last.nameAt < 0 || last.nameAt + last.name.size() > bytes.size() ||
+                      QByteArrayView(bytes).sliced(last.nameAt, last.name.size()) != last.name))
+        return false;
+
+    QByteArray moved;
+    for (qsizetype i = 1; i + 1 < pieces.size(); ++i)
+        moved += QByteArrayView(bytes).sliced(raws.at(i).start, raws.at(i).end - raws.at(i).start);
+    moved += movedFromLast;
+    edits.append({raws.first().end, 0, std::move(moved)});
+    for (qsizetype i = 1; i + 1 < pieces.size(); ++i)
+        edits.append({raws.at(i).start, raws.at(i).end - raws.at(i).start, QByteArray()});
+    if (keepSpace)
         edits.append({last.nameAt + last.name.size(), 0, QByteArrayLiteral(" xml:space=\"preserve\"")});
-    }
-    return edits;
+    edits.append({lastRaw.start, close + 1 - lastRaw.start, QByteArray()});
+    return true;
 }
 
 // The bytes with every edit made, built in one pass. Of two edits at one offset, the one given
 // later comes first, as if each were made in turn on the bytes the one before left. Nothing when
 // edits overlap.
-std::optional<QByteArray> Applied(const QByteArray &bytes, QList<Edit> edits)
+std::optional<QByteArray> Applied(const QByteArray &bytes, const QList<Edit> &given)
 {
-    std::reverse(edits.begin(), edits.end());
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit &left, const Edit &right) { return left.offset < right.offset; });
+    // The joins give their edits in order: sorted only when they are not.
+    QList<Edit> edits = given;
+    if (std::adjacent_find(edits.cbegin(), edits.cend(), [](const Edit &left, const Edit &right) {
+            return left.offset >= right.offset;
+        }) != edits.cend()) {
+        std::reverse(edits.begin(), edits.end());
+        std::stable_sort(edits.begin(), edits.end(),
+                         [](const Edit &left, const Edit &right) { return left.offset < right.offset; });
+    }
     qsizetype size = bytes.size();
     for (const Edit &edit : edits)
         size += edit.bytes.size() - edit.length;
@@ -226,15 +241,13 @@ std::optional<QList<SplitReference>> FindSplitReferences(QByteArray bytes, const
                 continue;
             SplitReference split;
             split.paragraph = paragraph.number;
-            split.reference = paragraph.text.mid(reference.start, reference.stop - reference.start);
-            split.excerpt = ExcerptAround(paragraph.text, reference.start, reference.stop);
-            split.runsStart = pieces.first().start;
-            split.runs = paragraph.text.mid(split.runsStart,
-                                            pieces.last().start + pieces.last().length - split.runsStart);
+            split.text = paragraph.text;
+            split.start = reference.start;
             split.stop = reference.stop;
+            split.pieces.reserve(pieces.size());
             for (const TextPiece &piece : pieces)
                 split.pieces.append(FactsOf(piece));
-            found.append(split);
+            found.append(std::move(split));
         }
     });
     return found;
@@ -250,33 +263,33 @@ std::optional<QByteArray> RepairPart(const QString &part, const std::function<QB
     if (!splits || splits->isEmpty())
         return std::nullopt;
     QList<Edit> edits;
+    edits.reserve(splits->size() * 2); // two at least for each
     {
         const QByteArray bytes = read();
         for (const SplitReference &split : *splits) {
-            if (const std::optional<QList<Edit>> join = JoinEdits(split, bytes, word)) {
-                edits += *join;
+            const QString reference = split.reference();
+            if (AppendJoinEdits(split, bytes, word, edits)) {
                 repair.joined.append(
-                    {part, split.paragraph, split.reference, int(split.pieces.size()), split.excerpt});
+                    {part, split.paragraph, reference, int(split.pieces.size()), split.excerpt()});
             } else {
                 repair.notJoined.append(
-                    {FindingKind::SplitReference, part, split.paragraph, split.reference, split.excerpt,
+                    {FindingKind::SplitReference, part, split.paragraph, reference, split.excerpt(),
                      QStringLiteral("\"%1\" is split over %2 runs written in a form the repair does not "
                                     "take apart; retype it in one go.")
-                         .arg(split.reference)
+                         .arg(reference)
                          .arg(split.pieces.size())});
             }
         }
     }
     if (edits.isEmpty())
         return std::nullopt;
-    // The repair only moves character data; a part that no longer reads would be a fault here.
-    {
-        std::optional<QByteArray> probe = Applied(read(), edits);
-        pugi::xml_document check;
-        if (!probe || !LoadOfficePartInPlace(check, *probe))
-            throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
-    }
-    return Applied(read(), std::move(edits));
+    // No second parse of the result: each edit only moves character data that was found to read
+    // as the text it stands for, from element to element, or adds xml:space where there is none,
+    // so the part reads as well as it did. Overlapping edits are refused below.
+    std::optional<QByteArray> repaired = Applied(read(), edits);
+    if (!repaired)
+        throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
+    return repaired;
 }
 
 } // namespace

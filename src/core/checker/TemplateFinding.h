@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QTypeInfo>
 
 // What the template check can find. Each kind is something a build would get wrong without a
 // word: a reference left in the document, a modifier that does nothing, an answer read as 0.
@@ -36,6 +37,9 @@ struct TemplateFinding {
 
     bool operator==(const TemplateFinding &other) const = default;
 };
+
+// Moved in memory as it is when a list of findings grows: a check can find hundreds of thousands.
+Q_DECLARE_TYPEINFO(TemplateFinding, Q_RELOCATABLE_TYPE);
 
 // The kind as scripts see it: "unknown-name", "split-reference", ...
 QString FindingKindName(FindingKind kind);

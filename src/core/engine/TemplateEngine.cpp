@@ -1,7 +1,6 @@
 #include "core/engine/TemplateEngine.h"
 
 #include "core/base/AnswerEscaping.h"
-#include "core/base/FreshMemory.h"
 #include "core/base/TextUtil.h"
 #include "core/engine/AnswerEncoding.h"
 #include "core/engine/AnswerLists.h"
@@ -20,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 // What one ReplaceVars call works with; discarded at its end.
@@ -80,31 +80,62 @@ private:
     std::optional<SubstitutionBudget> m_own;
 };
 
-// `text` with each reference that has a value replaced by it; the others stay.
-QString WithValues(const QString &text, const QList<FoundReference> &references,
-                   const QList<std::optional<QString>> &values)
+// Replaces in `text` each reference that has a value by it; the others stay. Done where the
+// text lies, not into a second string: a part of hundreds of megabytes would otherwise be held
+// twice. Each stretch between references moves by what the values before it added or took
+// away; the stretches that move right are moved first, from the last, then those that move left
+// or stay, from the first, each followed by its value, so that nothing is overwritten before it
+// has been moved.
+void FillWithValues(QString &text, const QList<FoundReference> &references,
+                    const QList<std::optional<QString>> &values)
 {
     if (std::none_of(values.cbegin(), values.cend(), [](const auto &value) { return value.has_value(); }))
-        return text;
-    qsizetype size = text.size();
+        return;
+    const qsizetype oldSize = text.size();
+    qsizetype newSize = oldSize;
     for (qsizetype index = 0; index < references.size(); ++index) {
         if (values.at(index))
-            size += values.at(index)->size() - (references.at(index).end - references.at(index).start + 1);
+            newSize += values.at(index)->size() - (references.at(index).end - references.at(index).start + 1);
     }
-    QString result;
-    result.reserve(size);
-    PrepareBlockForWriting(result.data(), result.capacity() * qsizetype(sizeof(QChar)));
-    qsizetype copiedUpTo = 0;
+    if (newSize > oldSize)
+        text.resize(newSize);
+    QChar *data = text.data();
+    const auto move = [data](qsizetype from, qsizetype to, qsizetype length) {
+        if (length > 0 && from != to)
+            std::memmove(data + to, data + from, size_t(length) * sizeof(QChar));
+    };
+    // The stretches that move right, from the last: each goes where the ones after it were.
+    qsizetype end = oldSize;
+    qsizetype shift = newSize - oldSize;
+    for (qsizetype index = references.size() - 1; index >= 0; --index) {
+        if (!values.at(index))
+            continue;
+        const FoundReference &reference = references.at(index);
+        if (shift > 0)
+            move(reference.end + 1, reference.end + 1 + shift, end - reference.end - 1);
+        shift -= values.at(index)->size() - (reference.end - reference.start + 1);
+        end = reference.start;
+    }
+    // Then from the first those that move left or stay, each followed by its reference's value.
+    qsizetype start = 0;
+    shift = 0;
     for (qsizetype index = 0; index < references.size(); ++index) {
         if (!values.at(index))
             continue;
         const FoundReference &reference = references.at(index);
-        result += QStringView(text).mid(copiedUpTo, reference.start - copiedUpTo);
-        result += *values.at(index);
-        copiedUpTo = reference.end + 1;
+        if (shift <= 0)
+            move(start, start + shift, reference.start - start);
+        const QString &value = *values.at(index);
+        if (!value.isEmpty())
+            std::memcpy(data + reference.start + shift, value.constData(),
+                        size_t(value.size()) * sizeof(QChar));
+        shift += value.size() - (reference.end - reference.start + 1);
+        start = reference.end + 1;
     }
-    result += QStringView(text).mid(copiedUpTo);
-    return result;
+    if (shift <= 0)
+        move(start, start + shift, oldSize - start);
+    if (newSize < oldSize)
+        text.truncate(newSize);
 }
 
 bool IsOfficeKind(TOutputKind kind)
@@ -236,10 +267,10 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
         }
     } catch (...) {
         // The passes would have made the replacements before the error.
-        text = WithValues(text, *references, values);
+        FillWithValues(text, *references, values);
         throw;
     }
-    text = WithValues(text, *references, values);
+    FillWithValues(text, *references, values);
     return true;
 }
 
