@@ -13,6 +13,18 @@
 
 namespace {
 
+// A stand-in for LibreOffice in `folder`: a shell script that runs `body` with $last set to the
+// document it is given. Its path; empty when it could not be written.
+QString StandInLibreOffice(const QTemporaryDir &folder, const QByteArray &body)
+{
+    const QString program = folder.filePath(QStringLiteral("soffice"));
+    QFile script(program);
+    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\nfor last; do :; done\n" + body) < 0)
+        return {};
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program : QString();
+}
+
 const QString CannotUse =
     QStringLiteral("Cannot use the specified template file. Please choose another file.");
 const QString ErrorProcessing = QStringLiteral("Error processing template file.");
@@ -362,14 +374,9 @@ private slots:
     {
         QTemporaryDir out;
         // Stands in for LibreOffice: "converts" the document it is given into a PDF beside it.
-        const QString program = out.filePath(QStringLiteral("soffice"));
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor last; do :; done\nprintf '%%PDF-from %s\\n%%%%EOF\\n' \"$(basename "
-                     "\"$last\")\" > "
-                     "\"${last%.*}.pdf\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString program = StandInLibreOffice(out, "printf '%%PDF-from %s\\n%%%%EOF\\n' \"$(basename "
+                                                        "\"$last\")\" > \"${last%.*}.pdf\"\n");
+        QVERIFY(!program.isEmpty());
         qputenv("PELKO_SOFFICE", QFile::encodeName(program));
         BuildWindow w(LetterTemplates);
         OwnTemporaryFolder temp;
@@ -408,16 +415,12 @@ private slots:
         QFETCH(QString, way);
         QTemporaryDir out;
         // Stands in for a slow LibreOffice: writes part of a PDF, starts a child, and waits.
-        const QString program = out.filePath(QStringLiteral("soffice"));
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor last; do :; done\n"
-                     "echo partial > \"${last%.*}.pdf\"\n"
-                     "sleep 300 &\n"
-                     "echo $$ $! > \"$PIDS/pids.new\"\nmv \"$PIDS/pids.new\" \"$PIDS/pids\"\n"
-                     "wait\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString program = StandInLibreOffice(out, "echo partial > \"${last%.*}.pdf\"\n"
+                                                        "sleep 300 &\n"
+                                                        "echo $$ $! > \"$PIDS/pids.new\"\n"
+                                                        "mv \"$PIDS/pids.new\" \"$PIDS/pids\"\n"
+                                                        "wait\n");
+        QVERIFY(!program.isEmpty());
         qputenv("PELKO_SOFFICE", QFile::encodeName(program));
         qputenv("PIDS", QFile::encodeName(out.path()));
         const QString pidsFile = out.filePath(QStringLiteral("pids"));
