@@ -496,6 +496,8 @@ void BuildPanel::pointAtViewSoon()
         m_pointAtViewTimer = new QTimer(this);
         m_pointAtViewTimer->setSingleShot(true);
         m_pointAtViewTimer->setInterval(500);
+        // Never early: a coarse timer may wake a twentieth before its time.
+        m_pointAtViewTimer->setTimerType(Qt::PreciseTimer);
         connect(m_pointAtViewTimer, &QTimer::timeout, this,
                 [this] { UXAni(m_viewDocumentIcon)->ShakeBriefly(0); });
     }

@@ -175,6 +175,8 @@ void ToolBar::pointAtBuildSoon()
         m_pointAtBuildTimer = new QTimer(this);
         m_pointAtBuildTimer->setSingleShot(true);
         m_pointAtBuildTimer->setInterval(500);
+        // Never early: a coarse timer may wake a twentieth before its time.
+        m_pointAtBuildTimer->setTimerType(Qt::PreciseTimer);
         connect(m_pointAtBuildTimer, &QTimer::timeout, this, [this] { shake(m_buildIcon); });
     }
     m_pointAtBuildTimer->start();
