@@ -5,6 +5,7 @@
 #include "core/builders/PreparedDocument.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
+#include "core/checker/SharedTexts.h"
 
 #include <QVarLengthArray>
 
@@ -232,6 +233,7 @@ std::optional<QList<SplitReference>> FindSplitReferences(QByteArray bytes, const
     if (!LoadOfficePartInPlace(document, bytes))
         return std::nullopt;
     QList<SplitReference> found;
+    SharedTexts paragraphs;
     ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
         for (const WrittenReference &reference : names.find(paragraph.text)) {
             if (!reference.closed)
@@ -242,6 +244,7 @@ std::optional<QList<SplitReference>> FindSplitReferences(QByteArray bytes, const
             SplitReference split;
             split.paragraph = paragraph.number;
             split.text = paragraph.text;
+            paragraphs.share(split.text);
             split.start = reference.start;
             split.stop = reference.stop;
             split.pieces.reserve(pieces.size());
@@ -264,16 +267,19 @@ std::optional<QByteArray> RepairPart(const QString &part, const std::function<QB
         return std::nullopt;
     QList<Edit> edits;
     edits.reserve(splits->size() * 2); // two at least for each
+    SharedTexts texts;
     {
         const QByteArray bytes = read();
         for (const SplitReference &split : *splits) {
-            const QString reference = split.reference();
+            QString reference = split.reference();
+            QString excerpt = split.excerpt();
+            texts.share(reference);
+            texts.share(excerpt);
             if (AppendJoinEdits(split, bytes, word, edits)) {
-                repair.joined.append(
-                    {part, split.paragraph, reference, int(split.pieces.size()), split.excerpt()});
+                repair.joined.append({part, split.paragraph, reference, int(split.pieces.size()), excerpt});
             } else {
                 repair.notJoined.append(
-                    {FindingKind::SplitReference, part, split.paragraph, reference, split.excerpt(),
+                    {FindingKind::SplitReference, part, split.paragraph, reference, excerpt,
                      QStringLiteral("\"%1\" is split over %2 runs written in a form the repair does not "
                                     "take apart; retype it in one go.")
                          .arg(reference)

@@ -9,6 +9,7 @@
 #include "core/checker/ModifierCheck.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
+#include "core/checker/SharedTexts.h"
 #include "core/checker/TextTemplateLines.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/ListRendering.h"
@@ -187,11 +188,16 @@ private:
     void add(FindingKind kind, const QString &part, int line, QStringView paragraph,
              const WrittenReference &reference, const QString &message)
     {
-        m_findings.append(FindingAt(reference, paragraph, kind, part, line, message));
+        TemplateFinding finding = FindingAt(reference, paragraph, kind, part, line, message);
+        m_texts.share(finding.reference);
+        m_texts.share(finding.excerpt);
+        m_texts.share(finding.message);
+        m_findings.append(std::move(finding));
     }
 
     const ReferenceNames &m_names;
     QList<TemplateFinding> &m_findings;
+    SharedTexts m_texts;
 };
 
 void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,

@@ -168,6 +168,23 @@ private slots:
                                                         QStringLiteral("\n    ") + findings.first().excerpt);
     }
 
+    // A mistake repeated in many lines is held once: the findings share their texts, and
+    // each still reads as its own.
+    void repeatedFindingsShareTheirTexts()
+    {
+        const QList<TemplateFinding> findings =
+            checkText("Note.txt", "Dear [clientnam],\nDear [clientnam],\nDear [clientcty],\n");
+        QCOMPARE(Summaries(findings), QStringList({"unknown-name 1 [clientnam]", "unknown-name 2 [clientnam]",
+                                                   "unknown-name 3 [clientcty]"}));
+        const TemplateFinding &first = findings.at(0), &second = findings.at(1), &third = findings.at(2);
+        QVERIFY(second.message.isSharedWith(first.message));
+        QVERIFY(second.excerpt.isSharedWith(first.excerpt));
+        QVERIFY(second.reference.isSharedWith(first.reference));
+        QVERIFY(third.message != first.message);
+        QVERIFY(third.message.contains(u"clientcty"));
+        QCOMPARE(third.excerpt, QStringLiteral("Dear [clientcty],"));
+    }
+
     void officeTemplates_data()
     {
         QTest::addColumn<QString>("fileName");
