@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times pelko-build --check and --repair-template on templates that used to cost them far more
-# than their size, and measures the peak memory of a build, a check and a repair of a template
-# whose word/document.xml is MEGABYTES MiB. Prints Markdown tables.
+# than their size, and measures the peak memory of two builds (the values shorten the text in
+# one, lengthen it in the other), a check and a repair of a template whose word/document.xml is
+# MEGABYTES MiB. Prints Markdown tables.
 #
 #   bench/checker/run-checker-bench.sh [RUNS] [MEGABYTES]
 #
@@ -93,12 +94,16 @@ echo "Start-up (pelko-build --version): $((start / 1024)) MB. large.docx: $(($(s
 echo
 echo "| Command on large.docx | Wall clock | Peak memory | Above start-up / part |"
 echo "|---|---:|---:|---:|"
+# The answer of bench.pelq is shorter than its reference, so that build's text shrinks; a
+# 39-character answer makes the text 13% longer, which a build must lengthen where it lies.
+printf 'clientname=%s\n' "Annabelle Leonora Fitzgerald-Whitmore I" >"$work/longer.pelq"
 declare -A commands=(
   [build]="$program --data-dir $work/data --project $work/bench.pelq --template $large --output $work/built.docx"
+  [growing-build]="$program --data-dir $work/data --project $work/longer.pelq --template $large --output $work/built.docx"
   [check]="$program --check --data-dir $work/data $large"
   [repair]="$program --repair-template $large $work/repaired.docx --data-dir $work/data"
 )
-for command in build check repair; do
+for command in build growing-build check repair; do
   # shellcheck disable=SC2086 # the paths hold no blanks (mktemp)
   read -r rss elapsed < <(measure ${commands[$command]})
   ratio=$(awk -v r="$rss" -v s="$start" -v p="$part" 'BEGIN { printf "%.2fx", (r - s) * 1024 / p }')

@@ -25,13 +25,13 @@ Stretch WholeUnitsIn(void *block, qsizetype bytes, std::uintptr_t unit)
 
 } // namespace
 
-void PrepareBlockForWriting(void *block, qsizetype bytes)
+void PrepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth)
 {
 #ifdef Q_OS_LINUX
     // Both are hints: a kernel without them, or short of huge pages, answers with an error and
     // the block is faulted in as usual.
 #ifdef MADV_HUGEPAGE
-    if (bytes >= (qsizetype(4) << 20)) {
+    if (growth == BlockGrowth::Fixed && bytes >= (qsizetype(4) << 20)) {
         const Stretch huge = WholeUnitsIn(block, bytes, std::uintptr_t(2) << 20);
         if (huge.end > huge.first)
             madvise(reinterpret_cast<void *>(huge.first), huge.end - huge.first, MADV_HUGEPAGE);
@@ -47,6 +47,7 @@ void PrepareBlockForWriting(void *block, qsizetype bytes)
 #else
     Q_UNUSED(block);
     Q_UNUSED(bytes);
+    Q_UNUSED(growth);
 #endif
 }
 

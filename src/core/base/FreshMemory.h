@@ -12,7 +12,13 @@
 // Call it on a block of memory of one's own, before writing the whole of it. Blocks of less than
 // a few hundred kilobytes are left alone; so is everything on systems other than Linux, and
 // a kernel that declines changes nothing but the speed.
-void PrepareBlockForWriting(void *block, qsizetype bytes);
+//
+// A block that may be made longer afterwards (a text that a build fills) gets no huge pages:
+// asking for them splits the block's mapping where they begin and end, and the system can
+// lengthen a block in place or move it without copying only while it is one mapping. Otherwise
+// the C library copies it, and for a moment the block is held twice.
+enum class BlockGrowth { Fixed, MayGrow };
+void PrepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth = BlockGrowth::Fixed);
 
 // For programs that build and end: freed memory is kept for the blocks allocated after it, rather
 // than handed back to the system at once and faulted in afresh. A long-running program (the

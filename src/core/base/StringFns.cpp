@@ -60,7 +60,7 @@ QString DecodeUtf16(QByteArrayView body, bool bigEndian, QList<int> *mendedLines
 {
     const qsizetype units = (body.size() + 1) / 2;
     QString text(units, Qt::Uninitialized);
-    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
     const auto *bytes = reinterpret_cast<const uchar *>(body.data());
     const auto unitAt = [&](qsizetype index) -> char16_t {
         const uchar first = bytes[2 * index];
@@ -122,7 +122,7 @@ namespace {
 QString decodeWhole(QStringDecoder &decoder, QByteArrayView body)
 {
     QString text(qsizetype(decoder.requiredSpace(body.size())), Qt::Uninitialized);
-    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
     const QChar *end = decoder.appendToBuffer(text.data(), body);
     text.truncate(end - text.constData());
     return text;
@@ -238,7 +238,7 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding)
 {
     QByteArray bytes;
     bytes.reserve(text.size() + 4);
-    PrepareBlockForWriting(bytes.data(), bytes.capacity());
+    PrepareBlockForWriting(bytes.data(), bytes.capacity(), BlockGrowth::MayGrow);
     EncodeTextInPieces(text, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
 }

@@ -139,6 +139,37 @@ private slots:
         QCOMPARE(GetFileToString(m_dir.filePath(QStringLiteral("large.txt"))), text);
     }
 
+    // A build lengthens the text it decoded where it lies. The system can make a large block
+    // longer without copying it only while the block is one mapping of memory; a decoded text
+    // split into several would be held twice for a moment each time it grows.
+    void decodedTextsStayOneMapping()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("reads the mappings of Linux");
+#endif
+        for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE}) {
+            const QString written = QString(6 * 1024 * 1024, u'x') + u'\n';
+            const QByteArray bytes = EncodeText(written, encoding);
+            const QString text = DecodeText(bytes, encoding);
+            QCOMPARE(text.size(), written.size());
+            const auto first = reinterpret_cast<quintptr>(text.constData());
+            const quintptr last = first + quintptr(text.size()) * sizeof(QChar) - 1;
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            bool holdsAll = false;
+            for (const QByteArray &line : maps.readAll().split('\n')) {
+                const QList<QByteArray> range = line.split(' ').value(0).split('-');
+                if (range.size() != 2)
+                    continue;
+                const quintptr start = range.at(0).toULongLong(nullptr, 16);
+                const quintptr end = range.at(1).toULongLong(nullptr, 16);
+                if (start <= first && first < end)
+                    holdsAll = last < end;
+            }
+            QVERIFY2(holdsAll, "the text lies in more than one mapping");
+        }
+    }
+
     void givenEncodingDropsOnlyItsOwnMark()
     {
         QCOMPARE(GetFileToString(writeBytes("\xEF\xBB\xBFx"), TextEncoding::Utf8), QStringLiteral("x"));
