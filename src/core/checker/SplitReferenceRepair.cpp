@@ -267,6 +267,7 @@ std::optional<QByteArray> RepairPart(const QString &part, const std::function<QB
         return std::nullopt;
     QList<Edit> edits;
     edits.reserve(splits->size() * 2); // two at least for each
+    repair.joined.reserve(repair.joined.size() + splits->size());
     SharedTexts texts;
     {
         const QByteArray bytes = read();

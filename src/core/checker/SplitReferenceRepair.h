@@ -15,6 +15,9 @@ struct JoinedReference {
     QString excerpt;
 };
 
+// Moved in memory as it is when the list grows: a repair can join hundreds of thousands.
+Q_DECLARE_TYPEINFO(JoinedReference, Q_RELOCATABLE_TYPE);
+
 struct TemplateRepair {
     QList<JoinedReference> joined;
     // Split references left as they were: their text is written in a form the repair does not
