@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -101,7 +102,8 @@ struct SplitReference {
     QString text;        // the paragraph's
     qsizetype start = 0; // the reference in the text
     qsizetype stop = 0;
-    QList<PieceFacts> pieces;
+    qsizetype firstPiece = 0; // in SplitReferences::pieces
+    qsizetype pieceCount = 0;
 
     QStringView textOf(const PieceFacts &piece) const
     {
@@ -109,6 +111,18 @@ struct SplitReference {
     }
     QString reference() const { return text.mid(start, stop - start); }
     QString excerpt() const { return ExcerptAround(text, start, stop); }
+};
+
+// The pieces of all references lie in one list, not in a list each: hundreds of thousands of
+// small lists were a good part of a large repair's memory.
+struct SplitReferences {
+    QList<SplitReference> references;
+    QList<PieceFacts> pieces;
+
+    std::span<const PieceFacts> piecesOf(const SplitReference &split) const
+    {
+        return {pieces.constData() + split.firstPiece, std::size_t(split.pieceCount)};
+    }
 };
 
 } // namespace
@@ -153,9 +167,9 @@ std::optional<RawText> RawTextOf(const PieceFacts &piece, QStringView text, cons
 // Appends to `edits` the edits that move a split reference's text from the later runs to the
 // first, in the order of their offsets; false, with `edits` as it was, when the runs are written
 // in a form the repair does not take apart.
-bool AppendJoinEdits(const SplitReference &split, const QByteArray &bytes, bool word, QList<Edit> &edits)
+bool AppendJoinEdits(const SplitReference &split, std::span<const PieceFacts> pieces, const QByteArray &bytes,
+                     bool word, QList<Edit> &edits)
 {
-    const QList<PieceFacts> &pieces = split.pieces;
     QVarLengthArray<RawText, 4> raws;
     for (const PieceFacts &piece : pieces) {
         const std::optional<RawText> raw = RawTextOf(piece, split.textOf(piece), bytes);
@@ -164,7 +178,7 @@ bool AppendJoinEdits(const SplitReference &split, const QByteArray &bytes, bool 
         raws.append(*raw);
     }
     // The last run gives up its text up to the reference's "]", which is the first "]" in it.
-    const PieceFacts &last = pieces.last();
+    const PieceFacts &last = pieces.back();
     const RawText &lastRaw = raws.last();
     const qsizetype close = bytes.indexOf(']', lastRaw.start);
     if (close < 0 || close >= lastRaw.end)
@@ -182,11 +196,11 @@ bool AppendJoinEdits(const SplitReference &split, const QByteArray &bytes, bool 
         return false;
 
     QByteArray moved;
-    for (qsizetype i = 1; i + 1 < pieces.size(); ++i)
+    for (qsizetype i = 1; i + 1 < qsizetype(pieces.size()); ++i)
         moved += QByteArrayView(bytes).sliced(raws.at(i).start, raws.at(i).end - raws.at(i).start);
     moved += movedFromLast;
     edits.append({raws.first().end, 0, std::move(moved)});
-    for (qsizetype i = 1; i + 1 < pieces.size(); ++i)
+    for (qsizetype i = 1; i + 1 < qsizetype(pieces.size()); ++i)
         edits.append({raws.at(i).start, raws.at(i).end - raws.at(i).start, QByteArray()});
     if (keepSpace)
         edits.append({last.nameAt + last.name.size(), 0, QByteArrayLiteral(" xml:space=\"preserve\"")});
@@ -227,12 +241,12 @@ std::optional<QByteArray> Applied(const QByteArray &bytes, const QList<Edit> &gi
 
 // The split references of a part, in document order. The part is parsed where it lies, so that
 // only it and its parsed form are held, and what the joins need is kept apart from both.
-std::optional<QList<SplitReference>> FindSplitReferences(QByteArray bytes, const ReferenceNames &names)
+std::optional<SplitReferences> FindSplitReferences(QByteArray bytes, const ReferenceNames &names)
 {
     pugi::xml_document document;
     if (!LoadOfficePartInPlace(document, bytes))
         return std::nullopt;
-    QList<SplitReference> found;
+    SplitReferences found;
     SharedTexts paragraphs;
     ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
         for (const WrittenReference &reference : names.find(paragraph.text)) {
@@ -247,10 +261,11 @@ std::optional<QList<SplitReference>> FindSplitReferences(QByteArray bytes, const
             paragraphs.share(split.text);
             split.start = reference.start;
             split.stop = reference.stop;
-            split.pieces.reserve(pieces.size());
+            split.firstPiece = found.pieces.size();
+            split.pieceCount = pieces.size();
             for (const TextPiece &piece : pieces)
-                split.pieces.append(FactsOf(piece));
-            found.append(std::move(split));
+                found.pieces.append(FactsOf(piece));
+            found.references.append(std::move(split));
         }
     });
     return found;
@@ -262,29 +277,29 @@ std::optional<QList<SplitReference>> FindSplitReferences(QByteArray bytes, const
 std::optional<QByteArray> RepairPart(const QString &part, const std::function<QByteArray()> &read, bool word,
                                      const ReferenceNames &names, TemplateRepair &repair)
 {
-    const std::optional<QList<SplitReference>> splits = FindSplitReferences(read(), names);
-    if (!splits || splits->isEmpty())
+    const std::optional<SplitReferences> splits = FindSplitReferences(read(), names);
+    if (!splits || splits->references.isEmpty())
         return std::nullopt;
     QList<Edit> edits;
-    edits.reserve(splits->size() * 2); // two at least for each
-    repair.joined.reserve(repair.joined.size() + splits->size());
+    edits.reserve(splits->references.size() * 2); // two at least for each
+    repair.joined.reserve(repair.joined.size() + splits->references.size());
     SharedTexts texts;
     {
         const QByteArray bytes = read();
-        for (const SplitReference &split : *splits) {
+        for (const SplitReference &split : splits->references) {
             QString reference = split.reference();
             QString excerpt = split.excerpt();
             texts.share(reference);
             texts.share(excerpt);
-            if (AppendJoinEdits(split, bytes, word, edits)) {
-                repair.joined.append({part, split.paragraph, reference, int(split.pieces.size()), excerpt});
+            if (AppendJoinEdits(split, splits->piecesOf(split), bytes, word, edits)) {
+                repair.joined.append({part, split.paragraph, reference, int(split.pieceCount), excerpt});
             } else {
                 repair.notJoined.append(
                     {FindingKind::SplitReference, part, split.paragraph, reference, excerpt,
                      QStringLiteral("\"%1\" is split over %2 runs written in a form the repair does not "
                                     "take apart; retype it in one go.")
                          .arg(reference)
-                         .arg(split.pieces.size())});
+                         .arg(split.pieceCount)});
             }
         }
     }
