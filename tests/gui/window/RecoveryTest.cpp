@@ -145,11 +145,14 @@ private slots:
         QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("run"))));
         QFile::setPermissions(home.filePath(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 100);
+        // The server takes the first free display and names it: no clash with another server,
+        // nor with the lock a killed one left behind.
         QProcess server;
-        server.start(xvfb,
-                     {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("800x600x24")});
         QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
+        const QString display = u':' + QString::fromLatin1(server.readLine().trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -167,6 +170,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(xdo({QStringLiteral("getmouselocation")}), 20000);
         QProcess pelko;
         pelko.setProcessEnvironment(env);
+        // What the program says, should it end early, goes into this test's output.
+        pelko.setProcessChannelMode(QProcess::ForwardedChannels);
         pelko.start(QStringLiteral(PELKO_PROGRAM), {});
         QVERIFY(pelko.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
