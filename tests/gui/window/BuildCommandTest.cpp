@@ -6,9 +6,9 @@
 #include "gui/window/EventHook.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QProcess>
 #include <QTimer>
 
 namespace {
@@ -22,7 +22,8 @@ QString StandInLibreOffice(const QTemporaryDir &folder, const QByteArray &body)
     if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\nfor last; do :; done\n" + body) < 0)
         return {};
     script.close();
-    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program : QString();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program
+                                                                                         : QString();
 }
 
 const QString CannotUse =
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
                  QStringList{QStringLiteral("Word document (*.docx)")});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("docx"));
-        const TFileDialog &panel = w.ui().buildPanel()->documentSavePanel();
+        const TFileDialog &panel = w.ui().documentBuilder()->documentSavePanel();
         QCOMPARE(panel.Filter, QStringLiteral("Word document (*.docx)|*.docx"));
         QCOMPARE(panel.DefaultExt, QStringLiteral("docx"));
         QCOMPARE(panel.FileName, offer);
@@ -514,7 +515,7 @@ private slots:
 
         const QString fromWindow = out.filePath(QStringLiteral("window-") + file);
         dialogs->savePaths.enqueue(fromWindow);
-        ui.buildPanel()->seedTemplateEngine(seed);
+        ui.documentBuilder()->seedTemplateEngine(seed);
         QTest::mouseClick(ui.buildDocumentButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ui.isBuilding(), 30000);
         QCOMPARE(dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());

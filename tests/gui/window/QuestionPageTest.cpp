@@ -178,14 +178,17 @@ private slots:
 
     void nothingRecordedWhileTheBuildPanelIsOpen()
     {
-        WizardWindow w("(S)\nnumberofx=How many?\n");
+        WizardWindow w("(S)\nnumberofx=How many?\n", [](const TestEdition &edition) {
+            edition.write(QStringLiteral("Templates/Letter.txt"), "[numberofx]");
+        });
         w.type("many");
         w.ui().buildPanel()->PopIn(false);
-        QVERIFY(WindowProbe(*w.form).recordAnswer(RefusalFeedback::Shown));
+        QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QVERIFY(w.form->session().answers().isEmpty());
         QVERIFY(w.dialogs->shown.isEmpty());
+        QVERIFY(!w.ui().isBuilding());
         w.ui().buildPanel()->PopOut(false);
-        QVERIFY(!WindowProbe(*w.form).recordAnswer(RefusalFeedback::Shown));
+        w.next();
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
                  QStringList{"Please enter a valid number."});
     }
@@ -195,7 +198,9 @@ private slots:
         WizardWindow w("(S)\na=First?\nb=Second?\n");
         w.answerAndNext("alpha");
         QVERIFY(w.form->session().hasUnsavedChanges());
-        w.form->session().setUnsavedChanges(false);
+        w.dialogs->savePaths.enqueue(w.edition.baseDir() + QStringLiteral("/saved.abc"));
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
+        QVERIFY(!w.form->session().hasUnsavedChanges());
         w.previous(); // fills the box with "alpha"
         QCOMPARE(w.shownAnswer(), QStringLiteral("alpha"));
         w.next(); // clears it
