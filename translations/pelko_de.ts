@@ -68,10 +68,6 @@
         <translation>Diese Datei kann nicht verarbeitet werden (%1). Bitte wählen Sie eine andere Datei.</translation>
     </message>
     <message>
-        <source>|PDF Files (*.pdf)|*.pdf</source>
-        <translation type="vanished">|PDF-Dateien (*.pdf)|*.pdf</translation>
-    </message>
-    <message>
         <source>Build a document</source>
         <translation>Ein Dokument erstellen</translation>
     </message>

@@ -68,10 +68,6 @@
         <translation>Ce fichier ne peut pas être traité (%1). Veuillez choisir un autre fichier.</translation>
     </message>
     <message>
-        <source>|PDF Files (*.pdf)|*.pdf</source>
-        <translation type="vanished">|Fichiers PDF (*.pdf)|*.pdf</translation>
-    </message>
-    <message>
         <source>Build a document</source>
         <translation>Générer un document</translation>
     </message>

@@ -79,6 +79,7 @@ public:
     PELKO_CONTROL(QPlainTextEdit, answerBox)
     PELKO_CONTROL(QWidget, missingAnswerMark)
     PELKO_CONTROL(QLabel, answerStatus)
+    PELKO_CONTROL(QWidget, answerPartNote)
     PELKO_CONTROL(QAbstractButton, clearAnswerButton)
     PELKO_CONTROL(QWidget, navigationBar)
     PELKO_CONTROL(QFrame, bannerFrame)

@@ -353,18 +353,16 @@ void BuildPanel::followBuildEnd()
 
 void BuildPanel::keyPressEvent(QKeyEvent *event)
 {
-    // Return builds wherever the keyboard is in the panel, as the tooltip of Build says; on View
-    // and Finish it presses them. The template list builds on Return by itself.
+    // Return builds wherever the keyboard is in the panel, as the tooltip of Build says: the
+    // buttons press themselves on it, and the template list builds on it by itself; the kinds
+    // leave it to the panel.
     const int key = event->key();
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier)) {
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier) ||
+        QApplication::focusWidget() == m_templateList) {
         TAniCallout::keyPressEvent(event);
         return;
     }
-    QWidget *focused = QApplication::focusWidget();
-    if (focused == m_viewDocumentButton || focused == m_finishButton)
-        static_cast<QAbstractButton *>(focused)->click();
-    else if (focused != m_templateList)
-        buildChosenTemplate();
+    buildChosenTemplate();
     event->accept();
 }
 

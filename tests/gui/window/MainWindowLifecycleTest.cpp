@@ -162,6 +162,28 @@ private slots:
             QVERIFY(w.form->session().hasUnsavedChanges());
     }
 
+    // The window's every command is in the tool bar's context menu, About among them: it names the
+    // program, the edition and where the edition's files are.
+    void aboutNamesTheProgramAndTheEdition()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters & Co\n");
+        edition.write(QStringLiteral("vars.txt"), "(Section)\nname=Your name?\n");
+        Window w = openWindow(edition);
+        const WindowProbe ui = w.ui();
+        QCOMPARE(ui.toolBar()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(ui.toolBar()->actions(),
+                 (QList<QAction *>{ui.newProjectAction(), ui.openProjectAction(), ui.saveProjectAction(),
+                                   ui.buildAction(), ui.aboutAction(), ui.closeAction(), ui.quitAction()}));
+        ui.aboutAction()->trigger();
+        const QStringList shown = w.dialogs->texts(ScriptedDialogs::Kind::About);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QStringLiteral("About Pelko\n")), qPrintable(shown.first()));
+        for (const QString &said : {QStringLiteral("<b>Pelko</b>"), QStringLiteral("Letters &amp; Co"),
+                                    QDir::toNativeSeparators(edition.dataDir())})
+            QVERIFY2(shown.first().contains(said), qPrintable(shown.first()));
+    }
+
     void opensAtItsSizeWithControlsInPlace()
     {
         TestEdition edition;
