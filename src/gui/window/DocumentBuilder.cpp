@@ -5,7 +5,6 @@
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
 #include "core/builders/PreparedDocument.h"
-#include "core/builders/TemplateCatalogue.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/BuiltAnswersStore.h"
 #include "core/session/ProjectSession.h"
