@@ -9,6 +9,7 @@
 #include "core/checker/ModifierCheck.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
+#include "core/checker/RangeCheck.h"
 #include "core/checker/SharedTexts.h"
 #include "core/checker/TextTemplateLines.h"
 #include "core/engine/AnswerLists.h"
@@ -101,8 +102,9 @@ QString UnfilledPartName(const QString &part)
 class Check
 {
 public:
-    Check(const ReferenceNames &names, QList<TemplateFinding> &findings)
+    Check(const ReferenceNames &names, RangeCheck &ranges, QList<TemplateFinding> &findings)
         : m_names(names)
+        , m_ranges(ranges)
         , m_findings(findings)
     {
     }
@@ -144,6 +146,11 @@ public:
                  ModifierProblems(name, m_names.isAnswerList(reference.known), reference.modifiers))
                 add(FindingKind::UnknownModifier, part, line, text, reference,
                     QStringLiteral("In %1, %2").arg(quoted, problem));
+            if (!m_names.isAnswerList(reference.known)) {
+                for (const QString &problem : m_ranges.problems(name, reference.modifiers))
+                    add(FindingKind::OutOfRange, part, line, text, reference,
+                        QStringLiteral("In %1, %2").arg(quoted, problem));
+            }
             if (office && ListKindOf(reference.modifiers) != ListKind::None)
                 checkListPlace(*office, kind, part, reference, quoted);
         }
@@ -196,12 +203,13 @@ private:
     }
 
     const ReferenceNames &m_names;
+    RangeCheck &m_ranges;
     QList<TemplateFinding> &m_findings;
     SharedTexts m_texts;
 };
 
 void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
-                       QList<TemplateFinding> &findings)
+                       RangeCheck &ranges, QList<TemplateFinding> &findings)
 {
     QString text;
     try {
@@ -218,7 +226,7 @@ void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
         return;
     }
     const ScriptRanges scripts(kind == okHTML ? text : QString());
-    Check check(names, findings);
+    Check check(names, ranges, findings);
     for (const TextTemplateLine &line : TextTemplateLines(text)) {
         check.paragraph(line.text, QString(), line.number, nullptr, kind,
                         [&](qsizetype position) { return !scripts.contains(line.offset + position); });
@@ -226,7 +234,7 @@ void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
 }
 
 void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
-                         QList<TemplateFinding> &findings)
+                         RangeCheck &ranges, QList<TemplateFinding> &findings)
 {
     std::optional<OfficeTemplateParts> package;
     try {
@@ -236,7 +244,7 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
             Unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
         return;
     }
-    Check check(names, findings);
+    Check check(names, ranges, findings);
     const auto always = [](qsizetype) { return true; };
     for (const QString &part : package->filledParts()) {
         QByteArray bytes;
@@ -340,9 +348,16 @@ QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
         throw PelkoError(
             QStringLiteral("\"%1\" is not a .txt, .htm, .html, .docx or .pptx template.").arg(templatePath));
     QList<TemplateFinding> findings;
+    RangeCheck ranges = m_answers ? RangeCheck(*m_answers, m_locale) : RangeCheck();
     if (*kind == okDOCX || *kind == okPPTX)
-        CheckOfficeTemplate(templatePath, *kind, m_names, findings);
+        CheckOfficeTemplate(templatePath, *kind, m_names, ranges, findings);
     else
-        CheckTextTemplate(templatePath, *kind, m_names, findings);
+        CheckTextTemplate(templatePath, *kind, m_names, ranges, findings);
     return findings;
+}
+
+void TemplateChecker::setAnswers(const NameValueList &answers, const EditionLocale &locale)
+{
+    m_answers = answers;
+    m_locale = locale;
 }

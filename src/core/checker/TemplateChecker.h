@@ -1,15 +1,20 @@
 #pragma once
 
+#include "core/base/EditionLocale.h"
+#include "core/base/NameValueList.h"
 #include "core/checker/TemplateFinding.h"
 #include "core/checker/TemplateReferences.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Reads templates against an edition's questions and answer lists without building them, and
 // reports every finding at once: names nobody defines, references split over several runs,
-// modifiers that do nothing, lists the renderer cannot make, references that never close, and
-// references in parts that builds copy as they are.
+// modifiers that do nothing, lists the renderer cannot make, references that never close,
+// references in parts that builds copy as they are, and date offsets beyond every date (with a
+// project's answers, also the answers a reference would move or compute out of range).
 //
 // For the window, per template in the build panel:
 //
@@ -35,11 +40,17 @@ public:
     // a file of no template kind.
     QList<TemplateFinding> check(const QString &templatePath) const;
 
+    // The answers the templates will be built with, read in the edition's `locale`: check() then
+    // also finds the references whose date or number these answers put out of range (RangeCheck).
+    void setAnswers(const NameValueList &answers, const EditionLocale &locale);
+
     const ReferenceNames &names() const { return m_names; }
 
 private:
     QList<TemplateFinding> m_editionFindings; // before m_names, which fills it
     ReferenceNames m_names;
+    std::optional<NameValueList> m_answers;
+    EditionLocale m_locale;
 };
 
 // The names an edition defines; problems with its answer lists go to `problems`.

@@ -18,6 +18,7 @@ enum class FindingKind {
     UnreadableDate,     // a date answer that names no real day
     UnreadableNumber,   // a number answer that is no number
     LeftInDocument,     // a reference still in a built document
+    OutOfRange,         // a reference whose date or number would leave what a document holds
 };
 
 struct TemplateFinding {
