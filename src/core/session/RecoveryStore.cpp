@@ -33,6 +33,9 @@ const QByteArray PositionKey = QByteArrayLiteral("position");
 const QByteArray WrittenKey = QByteArrayLiteral("written");
 // The header is a few short lines; a path may take three bytes a character once encoded.
 constexpr qsizetype MaxHeaderBytes = 64 * 1024;
+// The header stays well inside what a start reads of each file: a path is at most a few thousand
+// bytes, and a name that runs longer than this says no more.
+constexpr qsizetype LongestName = 1024;
 
 QString systemError(int error)
 {
@@ -140,9 +143,10 @@ QByteArray encodeRecoveryFile(const QString &edition, const RecoveryPlace &place
                               const NameValueList &answers)
 {
     QByteArray bytes = Magic + '\n';
-    bytes += headerLine(EditionKey, encoded(edition));
+    bytes += headerLine(EditionKey, encoded(edition.left(LongestName)));
     bytes += headerLine(ProjectKey, encoded(place.ProjectPath));
-    bytes += headerLine(QuestionKey, encoded(place.Variable));
+    bytes +=
+        headerLine(QuestionKey, encoded(place.Variable.size() > LongestName ? QString() : place.Variable));
     bytes += headerLine(PositionKey, QByteArray::number(std::max(place.QueuePosition, -1)));
     bytes += headerLine(WrittenKey, place.Written.toUTC().toString(Qt::ISODateWithMs).toLatin1());
     bytes += '\n';
@@ -193,7 +197,8 @@ std::optional<RecoveryFileContent> decodeRecoveryFile(const QByteArray &bytes, b
             return std::nullopt;
         }
     }
-    if (!seen.contains(ProjectKey) || !seen.contains(WrittenKey))
+    if (!seen.contains(ProjectKey) || !seen.contains(WrittenKey) || content.Edition.size() > LongestName ||
+        content.Place.Variable.size() > LongestName)
         return std::nullopt;
     if (!headerOnly)
         content.Answers = NameValueList::fromText(QString::fromUtf8(bytes.mid(headerEnd + 2)));

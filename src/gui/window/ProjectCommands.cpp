@@ -711,8 +711,6 @@ void ProjectCommands::restoreLeftBehind(const RecoveredAnswers &recovered, const
 
 void ProjectCommands::goToRecoveredPlace(const RecoveryPlace &place)
 {
-    if (place.Variable.isEmpty())
-        return;
     const QList<QStringList> &questions = m_session.questions();
     const auto variableAt = [&questions](int position) -> std::optional<QString> {
         const std::optional<QuestionPlace> at = PlaceAtQueuePosition(questions, position);
@@ -725,7 +723,7 @@ void ProjectCommands::goToRecoveredPlace(const RecoveryPlace &place)
     };
     // The same place, where it still asks the same question; else where that question is now.
     int position = place.QueuePosition;
-    if (position < 0 || !isTheVariable(variableAt(position))) {
+    if (!place.Variable.isEmpty() && (position < 0 || !isTheVariable(variableAt(position)))) {
         position = -1;
         std::optional<QString> variable;
         for (int at = 0; position < 0 && (variable = variableAt(at)); ++at) {

@@ -151,6 +151,26 @@ private slots:
         QVERIFY(!nextStart.nextLeftBehind());
     }
 
+    // An edition's name or a variable of thousands of characters never pushes the header beyond
+    // what a start reads of each file: the answers are still found, the name cut short, the
+    // variable left out and the place kept.
+    void longNamesKeepTheHeaderShort()
+    {
+        QTemporaryDir dir;
+        const QString name(10000, u'é');
+        {
+            RecoveryStore window(dir.path(), name);
+            window.save(NameValueList({QStringLiteral("q=1")}),
+                        {QString(), name, 3, at("2026-12-14T09:00:00Z")});
+        }
+        RecoveryStore nextStart(dir.path());
+        const std::optional<RecoveredAnswers> found = nextStart.nextLeftBehind();
+        QVERIFY(found);
+        QVERIFY(name.startsWith(found->Edition) && !found->Edition.isEmpty() && found->Edition.size() < 2000);
+        QCOMPARE(found->Place.Variable, QString());
+        QCOMPARE(found->Place.QueuePosition, 3);
+    }
+
     void aLiveWindowsFileIsNeverOffered()
     {
         QTemporaryDir dir;
