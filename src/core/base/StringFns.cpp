@@ -397,6 +397,8 @@ QByteArray ReadRegularFile(const QString &path, qint64 maxBytes)
     // One byte more than allowed is enough to tell a file that grew past the bound.
     const qint64 readAtMost = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
     QByteArray bytes(qsizetype(measured), Qt::Uninitialized);
+    // A project of a hundred megabytes is as many faults, one a page, unless made ready first.
+    PrepareBlockForWriting(bytes.data(), bytes.size(), BlockGrowth::MayGrow);
     qsizetype done = 0;
     for (;;) {
         // The file may have grown since it was measured.
