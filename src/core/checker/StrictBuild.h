@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/base/EditionLocale.h"
 #include "core/base/NameValueList.h"
 #include "core/builders/TemplateFiller.h"
@@ -23,7 +24,8 @@ class StrictBuild
 public:
     // `names`: what the edition defines; the answers' own names count as known too. Answers are
     // read as the build reads them, in the edition's `locale`.
-    StrictBuild(const KnownNames &names, const NameValueList &answers, const EditionLocale &locale = {});
+    StrictBuild(const KnownNames &names, const NameValueList &answers, const EditionLocale &locale = {},
+                EditionFormat format = EditionFormat::Plain);
 
     // `filler`, which first notes the unreadable answers that the text it is handed refers to.
     // The StrictBuild must outlive the filler.
