@@ -77,11 +77,18 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
             throw UsageError(
                 QStringLiteral("--format takes \"text\" or \"json\", not \"%1\".").arg(formatName));
 
+        chosenFormat(folder); // a format the program does not know is a usage error
         std::optional<TemplateChecker> checker;
         try {
             checker.emplace(folder);
         } catch (const PelkoError &error) {
             throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
+        }
+        std::optional<ProjectSession> session;
+        if (parser.isSet(project)) {
+            session.emplace();
+            loadProjectFile(*session, parser.value(project), err);
+            checker->setAnswers(session->answers());
         }
         QList<FileFindings> files = parser.positionalArguments().isEmpty()
                                         ? TemplatesOfEdition(folder)
@@ -92,12 +99,9 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
         if (!checker->editionFindings().isEmpty())
             files.append(
                 {QStringLiteral("Lists"), folder + QStringLiteral("Lists"), checker->editionFindings()});
-        if (parser.isSet(project)) {
-            ProjectSession session;
-            loadProjectFile(session, parser.value(project), err);
+        if (session)
             files.append(
-                {parser.value(project), parser.value(project), CheckAnswers(session.answers(), locale)});
-        }
+                {parser.value(project), parser.value(project), CheckAnswers(session->answers(), locale)});
 
         if (formatName == u"json") {
             out << QString::fromUtf8(FindingsJson(files));

@@ -38,6 +38,16 @@ QString FindingKindName(FindingKind kind)
         return QStringLiteral("unreadable-number");
     case FindingKind::LeftInDocument:
         return QStringLiteral("left-in-document");
+    case FindingKind::BlockTag:
+        return QStringLiteral("block-tag");
+    case FindingKind::UnbalancedBlock:
+        return QStringLiteral("unbalanced-block");
+    case FindingKind::BlockPlacement:
+        return QStringLiteral("block-placement");
+    case FindingKind::NoGroup:
+        return QStringLiteral("no-group");
+    case FindingKind::NeedsBlocks:
+        return QStringLiteral("needs-edition-format-2");
     }
     return QString();
 }

@@ -18,6 +18,11 @@ enum class FindingKind {
     UnreadableDate,     // a date answer that names no real day
     UnreadableNumber,   // a number answer that is no number
     LeftInDocument,     // a reference still in a built document
+    BlockTag,           // a block tag a build cannot read or place: unknown keyword, condition, [#else]
+    UnbalancedBlock,    // a block never closed, an [#end] that closes none or the wrong kind
+    BlockPlacement,     // block tags where no branch can be cut out of the document
+    NoGroup,            // [#each] of a name the answers give no number of rows
+    NeedsBlocks,        // block tags in an edition without edition_format=2
 };
 
 struct TemplateFinding {

@@ -88,7 +88,7 @@ bool StartsJoinable(QStringView text, qsizetype open, const KnownReference &know
 
 } // namespace
 
-int JoinSplitReferences(QString &xml, bool word, const KnownReference &known)
+int JoinSplitReferences(QString &xml, bool word, const KnownReference &known, QList<JoinedSplit> *joinedSplits)
 {
     if (!xml.contains(u'['))
         return 0;
@@ -139,6 +139,8 @@ int JoinSplitReferences(QString &xml, bool word, const KnownReference &known)
                 spaceKept.insert(lastPiece.element);
             }
             ++joined;
+            if (joinedSplits)
+                joinedSplits->append({paragraph.number, paragraph.text, open, close + 1, int(last - first + 1)});
             open = close;
         }
     }

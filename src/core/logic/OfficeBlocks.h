@@ -42,7 +42,16 @@ using KnownReference = std::function<bool(const QString &loweredName)>;
 // paragraph: the first run takes the whole text, the others lose it (and keep the rest of theirs).
 // Tags or references written in character data sections are left as they are. Returns how many
 // were joined. `word`: the part is Word's, whose runs drop blanks at their ends unless told not to.
-int JoinSplitReferences(QString &xml, bool word, const KnownReference &known);
+// `joined`, when given, receives what was joined.
+struct JoinedSplit {
+    int paragraph = 0; // its number in the part
+    QString paragraphText;
+    qsizetype start = 0; // the tag or reference in paragraphText
+    qsizetype stop = 0;
+    int pieces = 0; // how many runs it was typed in
+};
+int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
+                        QList<JoinedSplit> *joined = nullptr);
 
 // Joins what is split (JoinSplitReferences), then resolves every block of the part in place.
 // Throws PelkoError for the first problem (naming its paragraph), and whatever `budget` throws.

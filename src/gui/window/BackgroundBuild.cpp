@@ -21,10 +21,10 @@ BackgroundBuild::~BackgroundBuild()
 }
 
 void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler,
-                              Continuation then)
+                              Continuation then, EditionFormat format)
 {
-    start([this, templatePath, kind,
-           filler = std::move(filler)] { return m_flow.prepare(templatePath, kind, filler); },
+    start([this, templatePath, kind, format,
+           filler = std::move(filler)] { return m_flow.prepare(templatePath, kind, filler, format); },
           std::move(then));
 }
 

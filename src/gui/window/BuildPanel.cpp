@@ -5,6 +5,7 @@
 #include "core/builders/PreparedDocument.h"
 #include "core/builders/TemplateCatalogue.h"
 #include "core/checker/TemplateFinding.h"
+#include "core/edition/Configuration.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
 #include "gui/controls/ControlHelper.h"
@@ -396,13 +397,20 @@ void BuildPanel::startBuild(const QString &templatePath, TOutputKind kind, const
     // The worker fills from its own copy of the answers, with the engine no other build uses
     // meanwhile.
     const NameValueList answers = m_session.answers();
-    TemplateFiller filler = EngineFiller(templateEngine(), answers);
+    EditionFormat format = EditionFormat::Plain;
+    try {
+        format = ReadEditionFormat(m_dataFolder);
+    } catch (const PelkoError &error) {
+        m_dialogs.showError(window(), error.message());
+        return;
+    }
+    TemplateFiller filler = EngineFiller(templateEngine(), answers, format);
     m_build = new BackgroundBuild(this);
     m_saveRefused = false;
     SetEnableBgClickUnlock(false);
     m_build->prepare(
         templatePath, kind, std::move(filler),
-        [this, extension](const BuildStepOutcome &prepared) { documentPrepared(prepared, extension); });
+        [this, extension](const BuildStepOutcome &prepared) { documentPrepared(prepared, extension); }, format);
 }
 
 void BuildPanel::endBuildWithoutSaving()
