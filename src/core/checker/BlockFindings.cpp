@@ -103,13 +103,15 @@ std::optional<QString> BlockNames::groupProblem(const QString &group) const
         return std::nullopt;
     const int line = m_answers->indexOfName(group);
     if (line < 0)
-        return QStringLiteral("the answers have no \"%1\", so the block gives no rows. A group is answered "
-                              "with its number of rows (%1=3) and its fields row by row (field.1, field.2, ...).")
+        return QStringLiteral(
+                   "the answers have no \"%1\", so the block gives no rows. A group is answered "
+                   "with its number of rows (%1=3) and its fields row by row (field.1, field.2, ...).")
             .arg(group);
     const QString answer = UnescapeAnswer(NameValueList::valueOf(m_answers->line(line)));
     if (TrimControl(answer).isEmpty() || IsRowCount(answer, m_locale))
         return std::nullopt;
-    return QStringLiteral("the answer of \"%1\" is \"%2\", which is no number of rows, so the block gives none.")
+    return QStringLiteral(
+               "the answer of \"%1\" is \"%2\", which is no number of rows, so the block gives none.")
         .arg(group, TrimControl(answer).left(40));
 }
 
@@ -135,7 +137,8 @@ QList<TemplateFinding> BlockFindings(const QString &text, TOutputKind kind, cons
                 if (!names.knows(name))
                     findings.append(TagFinding(
                         tag, FindingKind::UnknownName, part,
-                        QStringLiteral("No question, answer or group is called \"%1\", so %2 reads it as empty.")
+                        QStringLiteral(
+                            "No question, answer or group is called \"%1\", so %2 reads it as empty.")
                             .arg(name, QuotedTag(tag))));
             }
             break;
@@ -175,8 +178,9 @@ QList<TemplateFinding> TagsNeedingBlocks(QStringView paragraph, const QString &p
         finding.reference = paragraph.mid(open, stop - open).toString();
         finding.excerpt = ExcerptAround(paragraph, open, stop);
         finding.message =
-            QStringLiteral("\"%1\" is a block tag, which needs edition_format=2 in config.txt; in this edition it "
-                           "stays in the document as written.")
+            QStringLiteral(
+                "\"%1\" is a block tag, which needs edition_format=2 in config.txt; in this edition it "
+                "stays in the document as written.")
                 .arg(finding.reference);
         findings.append(finding);
     }

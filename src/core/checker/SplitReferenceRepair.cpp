@@ -1,12 +1,12 @@
 #include "core/checker/SplitReferenceRepair.h"
 
 #include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
 #include "core/checker/SharedTexts.h"
-#include "core/base/StringFns.h"
 #include "core/logic/OfficeBlocks.h"
 
 #include <QVarLengthArray>
@@ -327,8 +327,9 @@ void JoinSplitTags(const QString &part, OfficeTemplateParts &package, bool word,
     if (JoinSplitReferences(xml, word, {}, &joined) == 0)
         return;
     for (const JoinedSplit &split : joined)
-        repair.joined.append({part, split.paragraph, split.paragraphText.mid(split.start, split.stop - split.start),
-                              split.pieces, ExcerptAround(split.paragraphText, split.start, split.stop)});
+        repair.joined.append({part, split.paragraph,
+                              split.paragraphText.mid(split.start, split.stop - split.start), split.pieces,
+                              ExcerptAround(split.paragraphText, split.start, split.stop)});
     package.write(part, EncodeText(xml, TextEncoding::Utf8));
 }
 

@@ -104,7 +104,8 @@ TemplateFiller StrictBuild::watching(TemplateFiller filler)
                 m_usedUnreadable.append(answer);
         }
         if (m_format == EditionFormat::Logic) {
-            for (const TemplateFinding &finding : BlockFindings(text, kind, QString(), m_blockNames, m_locale)) {
+            for (const TemplateFinding &finding :
+                 BlockFindings(text, kind, QString(), m_blockNames, m_locale)) {
                 if (finding.kind == FindingKind::NoGroup || finding.kind == FindingKind::UnknownName)
                     m_blockFindings.append(finding);
             }

@@ -11,12 +11,12 @@
 #include "core/checker/OfficeTemplateParts.h"
 #include "core/checker/SharedTexts.h"
 #include "core/checker/TextTemplateLines.h"
+#include "core/edition/Configuration.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/ListRendering.h"
 #include "core/engine/OfficeListRendering.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/VariableFile.h"
-#include "core/edition/Configuration.h"
 
 #include <QDir>
 #include <QFileInfo>

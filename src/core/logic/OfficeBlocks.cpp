@@ -88,7 +88,8 @@ bool StartsJoinable(QStringView text, qsizetype open, const KnownReference &know
 
 } // namespace
 
-int JoinSplitReferences(QString &xml, bool word, const KnownReference &known, QList<JoinedSplit> *joinedSplits)
+int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
+                        QList<JoinedSplit> *joinedSplits)
 {
     if (!xml.contains(u'['))
         return 0;
@@ -140,7 +141,8 @@ int JoinSplitReferences(QString &xml, bool word, const KnownReference &known, QL
             }
             ++joined;
             if (joinedSplits)
-                joinedSplits->append({paragraph.number, paragraph.text, open, close + 1, int(last - first + 1)});
+                joinedSplits->append(
+                    {paragraph.number, paragraph.text, open, close + 1, int(last - first + 1)});
             open = close;
         }
     }

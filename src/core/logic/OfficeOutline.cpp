@@ -13,7 +13,9 @@ struct Classified {
 
 Classified Classify(QStringView name)
 {
-    if (name.size() < 3 || name.at(1) != u':') {
+    if (name.size() < 3)
+        return {};
+    if (name.at(1) != u':' || name.at(0) == u'p' || name.at(0) == u'm') {
         if (name == u"mc:Fallback")
             return {Name::Fallback, false};
         if (name == u"wp:docPr")

@@ -30,7 +30,8 @@ void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, Tem
 
 void BackgroundBuild::saveTo(const QString &path, Continuation then)
 {
-    start([this, path] { return m_flow.saveTo(path, PdfConversion::DefaultTimeLimit, &m_pdfCancel); }, std::move(then));
+    start([this, path] { return m_flow.saveTo(path, PdfConversion::DefaultTimeLimit, &m_pdfCancel); },
+          std::move(then));
 }
 
 void BackgroundBuild::discard(Continuation then)

@@ -316,8 +316,8 @@ void BuildPanel::follow(const QWidget *anchor)
     // the panel running off the window's foot.
     constexpr int FootMargin = 4;
     const int room = parentWidget()->height() - y() - FootMargin;
-    const int height = std::clamp(room, std::min(minimumSizeHint().height(), PanelSize.height()),
-                                  PanelSize.height());
+    const int height =
+        std::clamp(room, std::min(minimumSizeHint().height(), PanelSize.height()), PanelSize.height());
     if (height != this->height())
         resize(width(), height);
 }
@@ -410,7 +410,8 @@ void BuildPanel::startBuild(const QString &templatePath, TOutputKind kind, const
     SetEnableBgClickUnlock(false);
     m_build->prepare(
         templatePath, kind, std::move(filler),
-        [this, extension](const BuildStepOutcome &prepared) { documentPrepared(prepared, extension); }, format);
+        [this, extension](const BuildStepOutcome &prepared) { documentPrepared(prepared, extension); },
+        format);
 }
 
 void BuildPanel::endBuildWithoutSaving()
@@ -453,8 +454,8 @@ void BuildPanel::documentPrepared(const BuildStepOutcome &prepared, const QStrin
 void BuildPanel::showPdfProgress()
 {
     // Not modal: Finish, and closing the window, stop the conversion too.
-    m_pdfProgress = new QProgressDialog(tr("Converting the document to PDF with LibreOffice…"),
-                                        tr("Cancel"), 0, 0, window());
+    m_pdfProgress = new QProgressDialog(tr("Converting the document to PDF with LibreOffice…"), tr("Cancel"),
+                                        0, 0, window());
     m_pdfProgress->setObjectName(QStringLiteral("pdfProgress"));
     m_pdfProgress->setWindowTitle(tr("Saving as PDF"));
     m_pdfProgress->setAutoReset(false);
