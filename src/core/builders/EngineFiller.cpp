@@ -26,8 +26,15 @@ void FillWithBlocks(TemplateEngine &engine, const PreparedAnswers &prepared, Log
     // The build's budget; a filler called on its own opens one for the text.
     const SubstitutionBudget::Scope scope;
     SubstitutionBudget &budget = *SubstitutionBudget::current();
-    if (!build.answers)
-        build.answers.emplace(prepared.answers(), engine.editionLocale(), engine.today());
+    if (!build.answers) {
+        // The engine's index of the names serves the blocks too: many answers (a table of rows)
+        // are then indexed once.
+        if (const std::optional<VariableNameIndex> &names = prepared.referenceNames())
+            build.answers.emplace(prepared.answers(), engine.editionLocale(), engine.today(),
+                                  &names->firstWithName(), prepared.workingLines());
+        else
+            build.answers.emplace(prepared.answers(), engine.editionLocale(), engine.today());
+    }
     const BlockAnswers &answers = *build.answers;
     budget.grantTemplate(text.size());
     if (!std::exchange(build.rowsGranted, true))

@@ -1,22 +1,24 @@
 #include "core/engine/EveryReferenceScan.h"
 
+#include "core/base/TextUtil.h"
+
 #include <QSet>
 
 std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &loweredNames)
 {
     VariableNameIndex names;
-    names.m_sizes.reserve(loweredNames.size());
+    names.m_sizes.resize(loweredNames.size());
     names.m_firstWithName.reserve(loweredNames.size());
-    for (int index = 0; index < loweredNames.size(); ++index) {
+    // From the last to the first: the first of several variables with one name, inserted last,
+    // replaces every reference to it.
+    for (int index = int(loweredNames.size()) - 1; index >= 0; --index) {
         const QString &name = loweredNames.at(index);
-        names.m_sizes.append(name.size());
+        names.m_sizes[index] = name.size();
         if (name.isEmpty())
             continue;
         if (name.contains(u'[') || name.contains(u']'))
             return std::nullopt;
-        // The first of several variables with one name replaces every reference to it.
-        if (!names.m_firstWithName.contains(name))
-            names.m_firstWithName.insert(name, index);
+        names.m_firstWithName.insert(name, index);
         names.m_longest = std::max(names.m_longest, name.size());
     }
     return names;
@@ -34,7 +36,7 @@ int VariableNameIndex::variableAt(QStringView text, qsizetype open, qsizetype cl
             if (found != m_firstWithName.cend() && (earliest < 0 || *found < earliest))
                 earliest = *found;
         }
-        scratch += c.toLower();
+        scratch += LowerCodeUnit(c);
     }
     return earliest;
 }
@@ -94,7 +96,7 @@ QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest)
                 candidates.insert(lowered);
             if (c == u'[' || c == u']')
                 break;
-            lowered += c.toLower();
+            lowered += LowerCodeUnit(c);
         }
     }
     return candidates;

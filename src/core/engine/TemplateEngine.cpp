@@ -231,13 +231,18 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
     });
     const QRandomGenerator randomBefore = m_random;
     QList<std::optional<QString>> values(references->size());
+    // Only a variable referred to more than once can ask for the same text again.
+    QList<int> referencesOf(lines.size(), 0);
+    for (const FoundReference &reference : *references)
+        ++referencesOf[reference.variable];
     // References asking the same of one answer get the same text, list picks excepted.
     QHash<std::pair<int, QString>, QString> madeBefore;
     try {
         for (const qsizetype index : order) {
             const FoundReference &reference = references->at(index);
             const std::pair<int, QString> request{reference.variable, reference.modifiers.join(u',')};
-            const bool repeatable = !drawsFromList.at(reference.variable);
+            const bool repeatable =
+                !drawsFromList.at(reference.variable) && referencesOf.at(reference.variable) > 1;
             std::optional<QString> inserted;
             if (const auto made = madeBefore.constFind(request); repeatable && made != madeBefore.cend())
                 inserted = *made;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // The answers as template blocks read them: a name is looked up as the engine matches it (the
@@ -22,12 +23,20 @@ class BlockAnswers
 {
 public:
     BlockAnswers(const NameValueList &answers, const EditionLocale &locale, QDate today);
+    // The same, looking names up in `index` (one made already for these answers, such as the
+    // engine's, which must outlive this): from a name, trimmed and lowered, to its line of `lines`.
+    // A line that is no answer (an answer list's) is looked for in the answers.
+    BlockAnswers(const NameValueList &answers, const EditionLocale &locale, QDate today,
+                 const QHash<QString, int> *index, QStringList lines);
 
     // The unescaped answer of `name`; nothing when no answer has the name.
     std::optional<QString> answer(QStringView name) const;
     bool has(QStringView name) const;
     // The same for a name already trimmed and lowered code unit by code unit.
-    bool hasLowered(const QString &loweredName) const { return m_lineOfName.contains(loweredName); }
+    bool hasLowered(const QString &loweredName) const { return lineOf(loweredName) >= 0; }
+    // Whether row `row` has an answer of its own for the field (trimmed and lowered): "field.row".
+    // Every row of a field is found in one walk over the answers, the first time it is asked for.
+    bool hasRowField(const QString &loweredField, qint64 row) const;
 
     const EditionLocale &locale() const { return m_locale; }
     QDate today() const { return m_today; }
@@ -37,10 +46,17 @@ public:
     qsizetype rowAnswersSize() const { return m_rowAnswersSize; }
 
 private:
+    // The line of m_lines (or of the answers) with the name; -1 for none.
+    int lineOf(const QString &loweredName) const;
+    const QString &line(int index) const { return m_index ? m_lines.at(index) : m_answers.line(index); }
+
     NameValueList m_answers;
+    const QHash<QString, int> *m_index = nullptr;
+    QStringList m_lines;
     EditionLocale m_locale;
     QDate m_today;
-    QHash<QString, int> m_lineOfName; // lowered trimmed name -> first line
+    QHash<QString, int> m_lineOfName;                    // lowered trimmed name -> first line
+    mutable QHash<QString, QList<qint64>> m_rowsOfField; // sorted
     qsizetype m_rowAnswersSize = 0;
 };
 

@@ -115,6 +115,25 @@ std::optional<TreeProblem> BlockLayout::arrange(const QList<BlockTag> &tags, con
     return std::nullopt;
 }
 
+namespace {
+
+class Measure : public BlockOutput
+{
+public:
+    void appendSource(qsizetype from, qsizetype to, const CopyPlace &) override { size += to - from; }
+    void appendRowNumber(qint64, qsizetype, qsizetype, const CopyPlace &) override { size += 20; }
+    qsizetype size = 0;
+};
+
+} // namespace
+
+qsizetype BlockLayout::measure(const BlockAnswers &answers, const CopyBudget &budget) const
+{
+    Measure measure;
+    resolveRegion(m_top, answers, budget, measure, CopyPlace{});
+    return measure.size;
+}
+
 void BlockLayout::resolve(const BlockAnswers &answers, const CopyBudget &budget, BlockOutput &output) const
 {
     resolveRegion(m_top, answers, budget, output, CopyPlace{});

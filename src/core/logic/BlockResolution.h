@@ -52,6 +52,11 @@ using CopyBudget = std::function<void(qsizetype amount, QStringView tag)>;
 // free loop.
 inline constexpr qsizetype RowCopyCost = 16;
 
+// For a resolution whose copies were spent when it was measured.
+inline void SpendNothing(qsizetype, QStringView)
+{
+}
+
 // The number of rows of a group: its answer as a whole number of at least 0; 0 for no answer or
 // for anything else (StrictBuild reports that).
 qint64 GroupRows(const BlockAnswers &answers, QStringView group, const RowScope *rows);
@@ -70,6 +75,10 @@ public:
 
     // Writes the text with every block resolved. Throws what `budget` throws.
     void resolve(const BlockAnswers &answers, const CopyBudget &budget, BlockOutput &output) const;
+    // About how long the resolved text is (without what rows add to their references), so that its
+    // memory is had at once. The copies are spent from `budget` here, so that one past it stops
+    // before anything is written; resolve() is then given a budget that spends nothing.
+    qsizetype measure(const BlockAnswers &answers, const CopyBudget &budget) const;
 
 private:
     struct Item {

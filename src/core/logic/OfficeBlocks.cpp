@@ -1,5 +1,6 @@
 #include "core/logic/OfficeBlocks.h"
 
+#include "core/base/FreshMemory.h"
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
 #include "core/logic/BlockTags.h"
@@ -88,14 +89,12 @@ bool StartsJoinable(QStringView text, qsizetype open, const KnownReference &know
 
 } // namespace
 
-int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
-                        QList<JoinedSplit> *joinedSplits)
+namespace {
+
+// Joins what is split in the part `outline` was read from.
+int JoinIn(QString &xml, const OfficeOutline *outline, bool word, const KnownReference &known,
+           QList<JoinedSplit> *joinedSplits)
 {
-    if (!xml.contains(u'['))
-        return 0;
-    const std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
-    if (!outline)
-        return 0;
     QList<Edit> edits;
     QSet<int> spaceKept;
     int joined = 0;
@@ -151,6 +150,19 @@ int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
     return joined;
 }
 
+} // namespace
+
+int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
+                        QList<JoinedSplit> *joinedSplits)
+{
+    if (!xml.contains(u'['))
+        return 0;
+    const std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
+    if (!outline)
+        return 0;
+    return JoinIn(xml, &*outline, word, known, joinedSplits);
+}
+
 namespace {
 
 // ---- Where blocks stand ----
@@ -201,7 +213,7 @@ public:
     QList<LogicProblem> problems;
     // Text elements whose tags are erased, and which must now keep their blanks.
     QSet<int> erasedIn;
-    bool removes = false; // whether paragraphs or rows are taken out
+    QList<std::pair<qsizetype, qsizetype>> removed; // paragraphs and rows taken out whole
 
     void findTags()
     {
@@ -496,7 +508,7 @@ private:
                     i + 1 == members.size() ? element.end : sites.at(members.at(i + 1)).rawStart;
                 cut[members.at(i)] = true;
             }
-            removes = true;
+            removed.append({element.start, element.end});
         }
         for (int tag = 0; tag < tags.size(); ++tag) {
             if (cut.at(tag))
@@ -521,10 +533,8 @@ private:
             };
             switch (m_levels.at(block)) {
             case Level::Inline:
-                if ((opening || closing) && fillsParagraph(block)) {
+                if ((opening || closing) && fillsParagraph(block))
                     erase(opening ? paragraph.start : paragraph.end);
-                    removes = true;
-                }
                 break;
             case Level::Paragraphs: {
                 const QString &text = m_outline.paragraphs().at(site.paragraph).text;
@@ -616,13 +626,15 @@ class OfficeOutput : public BlockOutput
 {
 public:
     OfficeOutput(const QString &xml, const OfficeOutline &outline, const BlockAnswers &answers,
-                 CopyNumbers &numbers, const QSet<int> &keepSpace)
+                 CopyNumbers &numbers, const QSet<int> &keepSpace, qsizetype expectedSize)
         : m_xml(xml)
         , m_outline(outline)
         , m_answers(answers)
         , m_numbers(numbers)
     {
-        m_out.reserve(xml.size());
+        // The references of rows grow by their row numbers; the engine then fills the text where it lies.
+        m_out.reserve(expectedSize + expectedSize / 8 + 64);
+        PrepareBlockForWriting(m_out.data(), m_out.capacity() * qsizetype(sizeof(QChar)), BlockGrowth::Fixed);
         for (const int element : keepSpace)
             m_rewrites.append(
                 {Rewrite::Kind::KeepSpace,
@@ -659,7 +671,7 @@ public:
     {
         if (from >= to)
             return;
-        m_dropped = true;
+        m_dropped.append({from, to});
         // The section's settings stay, in a paragraph of their own.
         const auto [first, last] = m_outline.paragraphsIn(from, to);
         for (qsizetype index = first; index < last; ++index) {
@@ -686,7 +698,7 @@ public:
         return std::move(m_out);
     }
 
-    bool dropped() const { return m_dropped; }
+    const QList<std::pair<qsizetype, qsizetype>> &dropped() const { return m_dropped; }
 
 private:
     struct Rewrite {
@@ -702,8 +714,8 @@ private:
     {
         if (position == m_at)
             return;
-        const QList<int> from = m_outline.chainAt(m_at);
-        const QList<int> to = m_outline.chainAt(position);
+        const QList<int> &from = chainAt(m_at);
+        const QList<int> &to = chainAt(position);
         qsizetype common = 0;
         while (common < from.size() && common < to.size() && from.at(common) == to.at(common))
             ++common;
@@ -734,6 +746,15 @@ private:
             }
         }
         m_at = position;
+    }
+
+    // Copies of rows move between the same few places over and over.
+    const QList<int> &chainAt(qsizetype position)
+    {
+        auto found = m_chains.find(position);
+        if (found == m_chains.end())
+            found = m_chains.insert(position, m_outline.chainAt(position));
+        return *found;
     }
 
     void write(qsizetype from, qsizetype to, const CopyPlace &place)
@@ -782,10 +803,48 @@ private:
     QList<Rewrite> m_rewrites;
     QSet<int> m_keepSpace;
     QHash<QString, QString> m_bookmarks; // within one row's copy
+    QHash<qsizetype, QList<int>> m_chains;
     QString m_out;
     qsizetype m_at = 0;
-    bool m_dropped = false;
+    QList<std::pair<qsizetype, qsizetype>> m_dropped;
 };
+
+bool IsBlankSpace(QChar c)
+{
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
+}
+
+// Whether taking out [from, to) of the part can leave what MendStructure mends: a cell, a text
+// body or a note without a paragraph, a table without rows, two tables that touch, a body that
+// ends in a table. Most blocks are paragraphs of the body between paragraphs, which leave none.
+bool MayNeedMending(QStringView xml, const OfficeOutline &outline, qsizetype from, qsizetype to)
+{
+    const QList<Element> &elements = outline.elements();
+    const int container = outline.elementAt(from);
+    if (container < 0)
+        return true;
+    const Name name = elements.at(container).name;
+    if (name == Name::Cell || name == Name::TextBody || name == Name::BlockContainer || name == Name::Table)
+        return true;
+    if (name != Name::Body)
+        return false; // inside a paragraph
+    const auto first =
+        std::lower_bound(elements.cbegin(), elements.cend(), from,
+                         [](const Element &element, qsizetype at) { return element.start < at; });
+    for (auto element = first; element != elements.cend() && element->start < to; ++element) {
+        if (element->name == Name::Table)
+            return true;
+    }
+    qsizetype before = from;
+    while (before > 0 && IsBlankSpace(xml.at(before - 1)))
+        --before;
+    qsizetype after = to;
+    while (after < xml.size() && IsBlankSpace(xml.at(after)))
+        ++after;
+    const QStringView rest = xml.mid(after);
+    return xml.left(before).endsWith(u"</w:tbl>") &&
+           (rest.startsWith(u"<w:tbl") || rest.startsWith(u"<w:sectPr") || rest.startsWith(u"</w:body"));
+}
 
 // What a build must mend after taking paragraphs, rows or tables out.
 void MendStructure(QString &xml, bool word)
@@ -864,27 +923,37 @@ void ResolveOfficeBlocks(QString &xml, bool word, const BlockAnswers &answers, c
 {
     if (!xml.contains(u'['))
         return;
-    if (!MayHoldBlockTags(xml) && !xml.contains(u'#')) {
-        JoinSplitReferences(xml, word, known);
-        return;
-    }
-    JoinSplitReferences(xml, word, known);
-    const std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
+    std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
     if (!outline) {
         if (MayHoldBlockTags(xml))
             throw PelkoError(
                 QStringLiteral("The part is no well-formed XML, so its blocks cannot be built."));
         return;
     }
+    if (JoinIn(xml, &*outline, word, known, nullptr) > 0)
+        outline = OfficeOutline::read(xml);
+    // A tag joined from its runs reads "[#" in the part too.
+    if (!outline || !MayHoldBlockTags(xml))
+        return;
     Planner planner(xml, *outline, answers.locale());
     planner.findTags();
     if (planner.tags.isEmpty() && planner.problems.isEmpty())
         return;
     if (!planner.plan(false))
         ThrowFirstLogicProblem(planner.problems, true);
-    OfficeOutput output(xml, *outline, answers, numbers, planner.erasedIn);
-    planner.layout.resolve(answers, budget, output);
-    const bool mend = planner.removes || output.dropped();
+    const qsizetype expected = planner.layout.measure(answers, budget);
+    OfficeOutput output(xml, *outline, answers, numbers, planner.erasedIn, expected);
+    planner.layout.resolve(answers, SpendNothing, output);
+    // What was taken out, stretches that touch taken as one.
+    QList<std::pair<qsizetype, qsizetype>> taken = planner.removed + output.dropped();
+    std::sort(taken.begin(), taken.end());
+    bool mend = false;
+    for (qsizetype index = 0; index < taken.size() && !mend;) {
+        auto [from, to] = taken.at(index);
+        for (++index; index < taken.size() && taken.at(index).first <= to; ++index)
+            to = std::max(to, taken.at(index).second);
+        mend = MayNeedMending(xml, *outline, from, to);
+    }
     xml = output.finish();
     if (mend)
         MendStructure(xml, word);

@@ -1,6 +1,7 @@
 #include "core/logic/OfficeOutline.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -166,7 +167,7 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
 {
     OfficeOutline outline;
     QList<Element> &elements = outline.m_elements;
-    elements.reserve(xml.size() / 48);
+    elements.reserve(xml.size() / 24);
     QList<int> open;          // open elements, innermost last
     QList<int> lastChild;     // per open element, its last child so far
     QList<int> openParagraph; // indices into m_paragraphs
@@ -228,14 +229,15 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
         }
         if (lt < 0)
             break;
-        if (xml.mid(lt, 4) == u"<!--") {
+        const QChar next = lt + 1 < size ? xml.at(lt + 1) : QChar();
+        if (next == u'!' && xml.mid(lt, 4) == u"<!--") {
             const qsizetype close = xml.indexOf(u"-->", lt + 4);
             if (close < 0)
                 return std::nullopt;
             at = close + 3;
             continue;
         }
-        if (xml.mid(lt, 9) == u"<![CDATA[") {
+        if (next == u'!' && xml.mid(lt, 9) == u"<![CDATA[") {
             const qsizetype close = xml.indexOf(u"]]>", lt + 9);
             if (close < 0)
                 return std::nullopt;
@@ -254,14 +256,14 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
             at = close + 3;
             continue;
         }
-        if (lt + 1 < size && (xml.at(lt + 1) == u'?' || xml.at(lt + 1) == u'!')) {
+        if (next == u'?' || next == u'!') {
             const qsizetype close = xml.indexOf(u'>', lt + 2);
             if (close < 0)
                 return std::nullopt;
             at = close + 1;
             continue;
         }
-        if (lt + 1 < size && xml.at(lt + 1) == u'/') {
+        if (next == u'/') {
             const qsizetype close = xml.indexOf(u'>', lt + 2);
             if (close < 0 || open.isEmpty())
                 return std::nullopt;
@@ -288,14 +290,20 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
             ++nameEnd;
         if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF)
             return std::nullopt;
+        const char16_t *data = reinterpret_cast<const char16_t *>(xml.data());
         qsizetype close = nameEnd;
-        for (; close < size && xml.at(close) != u'>'; ++close) {
-            const QChar c = xml.at(close);
+        while (close < size) {
+            const char16_t c = data[close];
+            if (c == u'>')
+                break;
             if (c == u'"' || c == u'\'') {
-                close = xml.indexOf(c, close + 1);
-                if (close < 0)
+                const char16_t *quote =
+                    std::char_traits<char16_t>::find(data + close + 1, size - close - 1, c);
+                if (!quote)
                     return std::nullopt;
+                close = quote - data;
             }
+            ++close;
         }
         if (close >= size)
             return std::nullopt;

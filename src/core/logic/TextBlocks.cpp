@@ -136,11 +136,11 @@ void Plan(const QString &text, const EditionLocale &locale, TextPlan &plan)
 class TextOutput : public BlockOutput
 {
 public:
-    TextOutput(QStringView source, const BlockAnswers &answers)
+    TextOutput(QStringView source, const BlockAnswers &answers, qsizetype expectedSize)
         : m_source(source)
         , m_answers(answers)
     {
-        m_text.reserve(source.size());
+        m_text.reserve(expectedSize + expectedSize / 8 + 64);
     }
 
     void appendSource(qsizetype from, qsizetype to, const CopyPlace &place) override
@@ -171,8 +171,9 @@ void ResolveTextBlocks(QString &text, const BlockAnswers &answers, const CopyBud
     ThrowFirstLogicProblem(plan.problems, false);
     if (plan.tags.isEmpty())
         return;
-    TextOutput output(text, answers);
-    plan.layout.resolve(answers, budget, output);
+    const qsizetype expected = plan.layout.measure(answers, budget);
+    TextOutput output(text, answers, expected);
+    plan.layout.resolve(answers, SpendNothing, output);
     text = std::move(output.text());
 }
 

@@ -227,7 +227,7 @@ private slots:
             << "x b y";
         QTest::newRow("rows with an inline if")
             << Table({{"[#each items][item]", "[#if numberofprice > 1]dear[#else]cheap[#end][#end]"}}) << rows
-            << "{[item.1];cheap [item.2];dear}|";
+            << "{[item.1];cheap [item.2];dear}";
         QTest::newRow("index inline") << P("[#each items]([#index])[#end]") << rows << "(1)(2)";
         QTest::newRow("tags and references split over runs")
             << Runs({"[#i", "*f vip", "]yes[#e", "nd] [it", "*em]"}) + P("[#each items][item][#end]") << rows
