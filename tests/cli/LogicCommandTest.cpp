@@ -231,6 +231,25 @@ private slots:
         QVERIFY(!QFile::exists(path("across.docx")));
     }
 
+    // With blocks the repair joins split tags too, in every part builds fill.
+    void repairJoinsSplitTags()
+    {
+        PackageEntries entries = ReadPackage(edition() + "/Templates/Letter.docx");
+        for (auto &[name, bytes] : entries) {
+            if (name == u"word/header1.xml")
+                bytes =
+                    LogicTemplates::WordPart("hdr", LogicTemplates::WordRuns({"[#i", "*f vip]VIP[#end]"}));
+        }
+        QVERIFY(WritePackage(path("SplitTag.docx"), entries));
+        const PelkoBuildRun result =
+            run({"--repair-template", path("SplitTag.docx"), path("joined.docx"), "--data-dir", edition()});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains("word/header1.xml, paragraph 1: \"[#if vip]\" (typed in 2 runs)"),
+                 qPrintable(result.out));
+        const QByteArray header = EntryBytes(ReadPackage(path("joined.docx")), "word/header1.xml");
+        QVERIFY2(header.contains("<w:t xml:space=\"preserve\">[#if vip]</w:t>"), header.constData());
+    }
+
     // A million rows ends at once, with the budget's message.
     void hostileRowsEndQuickly()
     {

@@ -633,7 +633,7 @@ public:
         , m_numbers(numbers)
     {
         // The references of rows grow by their row numbers; the engine then fills the text where it lies.
-        m_out.reserve(expectedSize + expectedSize / 8 + 64);
+        m_out.reserve(expectedSize + expectedSize / 16 + 64);
         PrepareBlockForWriting(m_out.data(), m_out.capacity() * qsizetype(sizeof(QChar)), BlockGrowth::Fixed);
         for (const int element : keepSpace)
             m_rewrites.append(
