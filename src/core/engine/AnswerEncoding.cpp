@@ -92,9 +92,27 @@ EncodedAnswer EncodeAnswer(TOutputKind kind, const QString &value)
     return {value, value};
 }
 
+QString EncodedValue(TOutputKind kind, const QString &value)
+{
+    switch (kind) {
+    case okDOCX:
+    case okPPTX:
+        return PrepareAnswerForOfficeX(value, kind, false);
+    case okTXT:
+        return PrepareAnswerForTextOutput(value);
+    case okHTML:
+        return PrepareAnswerForHTMLOutput(value);
+    }
+    return value;
+}
+
 QString ApplyLineBreaks(TOutputKind kind, const QString &encoded)
 {
     if (kind != okDOCX && kind != okPPTX)
+        return encoded;
+    // Most values hold no break and no tab: nothing to copy.
+    if (std::none_of(encoded.cbegin(), encoded.cend(),
+                     [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; }))
         return encoded;
     const QStringView lineBreak =
         kind == okDOCX ? QStringView(u"</w:t><w:br/><w:t xml:space=\"preserve\">") : QStringView(u" ");

@@ -252,7 +252,7 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
                 const std::optional<QString> value =
                     ValueFor(lines.at(reference.variable), reference.modifiers, referenceText, call);
                 if (value)
-                    inserted = ApplyLineBreaks(call.kind, EncodeAnswer(call.kind, *value).encoded);
+                    inserted = ApplyLineBreaks(call.kind, EncodedValue(call.kind, *value));
                 if (inserted && repeatable)
                     madeBefore.insert(request, *inserted);
             }
@@ -340,15 +340,17 @@ void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &ca
 std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStringList &modifiers,
                                                 QStringView reference, SubstitutionCall &call)
 {
-    // The kind tests look at the name as written, letter case significant.
-    const QString name = NameValueList::nameOf(line);
+    // The kind tests look at the name as written, letter case significant. Read where it lies:
+    // every reference asks.
+    const qsizetype equals = line.indexOf(u'=');
+    const QStringView name = equals < 0 ? QStringView() : QStringView(line).left(equals);
     QString value = UnescapeAnswer(NameValueList::valueOf(line));
     if (IsNumberVariable(name))
         value = ApplyNumberModifiers(value, modifiers, m_locale);
     if (IsDateVariable(name))
         value = ApplyDateModifiers(value, modifiers, call.today, m_locale);
     if (value == AnswerListMarker) {
-        const std::optional<QString> entry = PickListEntry(name, modifiers, reference, call);
+        const std::optional<QString> entry = PickListEntry(name.toString(), modifiers, reference, call);
         if (!entry)
             return std::nullopt;
         value = *entry;
