@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <array>
+
 std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &loweredNames)
 {
     VariableNameIndex names;
@@ -53,6 +55,24 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
 {
     QList<FoundReference> references;
     QString scratch;
+    // The modifier texts met last, split: the references of a table's rows ask for the same few
+    // over and over, and share the lists.
+    struct SplitModifiers {
+        QString text;
+        QStringList items;
+    };
+    std::array<SplitModifiers, 8> recent;
+    qsizetype nextRecent = 0;
+    const auto modifiersOf = [&](QStringView modifierText) {
+        for (const SplitModifiers &known : recent) {
+            if (!known.text.isNull() && known.text == modifierText)
+                return known.items;
+        }
+        SplitModifiers &made = recent[size_t(nextRecent++ % qsizetype(recent.size()))];
+        made.text = modifierText.toString();
+        made.items = made.text.split(u',');
+        return made.items;
+    };
     qsizetype open = text.indexOf(u'[');
     qsizetype previousClose = -1;
     while (open >= 0) {
@@ -74,7 +94,7 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
             reference.variable = variable;
             const qsizetype separator = open + 1 + names.nameSize(variable);
             if (close > separator + 1)
-                reference.modifiers = text.mid(separator + 1, close - separator - 1).toString().split(u',');
+                reference.modifiers = modifiersOf(text.mid(separator + 1, close - separator - 1));
             references.append(std::move(reference));
         }
         previousClose = close;
