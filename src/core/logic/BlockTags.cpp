@@ -52,7 +52,11 @@ QString KeywordOf(TagKind kind)
 
 bool MayHoldBlockTags(QStringView text)
 {
-    return text.contains(u"[#");
+    for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
+        if (open + 1 < text.size() && text.at(open + 1) == u'#')
+            return true;
+    }
+    return false;
 }
 
 QString QuotedTag(const BlockTag &tag)
@@ -64,7 +68,7 @@ QString QuotedTag(const BlockTag &tag)
 }
 
 void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag> &tags,
-                   QList<TagProblem> &problems)
+                   QList<TagProblem> &problems, ConditionCache *conditions)
 {
     for (qsizetype open = text.indexOf(u"[#"); open >= 0; open = text.indexOf(u"[#", open + 1)) {
         qsizetype at = open + 2;
@@ -111,8 +115,18 @@ void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag
                 problems.append({open, tag.stop, QStringLiteral("%1 has no condition.").arg(quoted)});
                 continue;
             }
+            const QStringView conditionText = text.mid(argumentStart, close - argumentStart);
+            if (conditions) {
+                if (const auto known = conditions->constFind(conditionText.toString());
+                    known != conditions->cend())
+                    tag.condition = *known;
+            }
             ConditionError error;
-            tag.condition = Condition::parse(text.mid(argumentStart, close - argumentStart), locale, &error);
+            if (!tag.condition) {
+                tag.condition = Condition::parse(conditionText, locale, &error);
+                if (tag.condition && conditions)
+                    conditions->insert(conditionText.toString(), tag.condition);
+            }
             if (!tag.condition) {
                 problems.append(
                     {open, tag.stop,

@@ -3,6 +3,7 @@
 #include "core/base/EditionLocale.h"
 #include "core/logic/Condition.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -45,8 +46,11 @@ bool MayHoldBlockTags(QStringView text);
 // Appends the tags of `text` in order, and what cannot be read to `problems` (an unknown keyword,
 // a condition that cannot be read, a tag without "]" before the line ends). `locale` reads the
 // numbers and dates of conditions.
+// `conditions`, when given, keeps the conditions read, by their text, for the next call: a part's
+// many paragraphs often ask the same.
+using ConditionCache = QHash<QString, std::shared_ptr<const Condition>>;
 void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag> &tags,
-                   QList<TagProblem> &problems);
+                   QList<TagProblem> &problems, ConditionCache *conditions = nullptr);
 
 // The tag as written, for messages: "[#if x]" in quotes, shortened when long.
 QString QuotedTag(const BlockTag &tag);

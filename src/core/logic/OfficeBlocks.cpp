@@ -224,7 +224,7 @@ public:
                 continue;
             QList<TagProblem> tagProblems;
             const qsizetype before = tags.size();
-            FindBlockTags(paragraph.text, m_locale, tags, tagProblems);
+            FindBlockTags(paragraph.text, m_locale, tags, tagProblems, &m_conditions);
             for (const TagProblem &problem : tagProblems)
                 problems.append(
                     problemAt(index, problem.start, problem.stop, LogicProblem::Kind::Tag, problem.message));
@@ -614,6 +614,7 @@ private:
     const OfficeOutline &m_outline;
     const EditionLocale &m_locale;
     QList<bool> m_split;
+    ConditionCache m_conditions;
     QList<Level> m_levels;
     QList<int> m_rowOfTag; // per tag of a block over rows: its row in the table
     QHash<int, QList<int>> m_tagsOfParagraph;
