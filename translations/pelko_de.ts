@@ -28,10 +28,6 @@
 … und %1 weitere (pelko-build --check führt alle auf).</translation>
     </message>
     <message>
-        <source>Save the document</source>
-        <translation>Dokument speichern</translation>
-    </message>
-    <message>
         <source>Kind of document</source>
         <translation>Dokumentart</translation>
     </message>
@@ -72,13 +68,23 @@
         <translation>Diese Datei kann nicht verarbeitet werden (%1). Bitte wählen Sie eine andere Datei.</translation>
     </message>
     <message>
-        <source>Document Files (*%1)|*%1</source>
-        <translation type="vanished">Dokumente (*%1)|*%1</translation>
+        <source>Build a document</source>
+        <translation>Ein Dokument erstellen</translation>
     </message>
+</context>
+<context>
+    <name>Dialogs</name>
     <message>
-        <source>|PDF Files (*.pdf)|*.pdf</source>
-        <translation type="vanished">|PDF-Dateien (*.pdf)|*.pdf</translation>
+        <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
+
+%1</source>
+        <translation>Kein Programm auf diesem Computer öffnet diese Adresse. Sie können sie hier kopieren und anderswo öffnen:
+
+%1</translation>
     </message>
+</context>
+<context>
+    <name>DocumentBuilder</name>
     <message>
         <source>Text document</source>
         <translation>Textdokument</translation>
@@ -100,6 +106,10 @@
         <translation>Dokument</translation>
     </message>
     <message>
+        <source>Save the document</source>
+        <translation>Dokument speichern</translation>
+    </message>
+    <message>
         <source>|PDF document (*.pdf)|*.pdf</source>
         <translation>|PDF-Dokument (*.pdf)|*.pdf</translation>
     </message>
@@ -108,8 +118,8 @@
         <translation>Das Dokument wird mit LibreOffice in PDF umgewandelt…</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>Saving as PDF</source>
@@ -117,25 +127,10 @@
     </message>
 </context>
 <context>
-    <name>Dialogs</name>
-    <message>
-        <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
-
-%1</source>
-        <translation>Kein Programm auf diesem Computer öffnet diese Adresse. Sie können sie hier kopieren und anderswo öffnen:
-
-%1</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>Could not find configuration file. Please reinstall the program.</source>
         <translation>Die Konfigurationsdatei wurde nicht gefunden. Bitte installieren Sie das Programm neu.</translation>
-    </message>
-    <message>
-        <source>Project Files (*%1)|*%1</source>
-        <translation>Projektdateien (*%1)|*%1</translation>
     </message>
     <message>
         <source>New Project</source>
@@ -162,18 +157,6 @@
         <translation>Diese Fragendatei konnte nicht geöffnet werden. Bitte wählen Sie eine andere Datei.</translation>
     </message>
     <message>
-        <source>You have unsaved changes. Do you want to close the application?</source>
-        <translation type="vanished">Sie haben ungespeicherte Änderungen. Möchten Sie das Programm trotzdem beenden?</translation>
-    </message>
-    <message>
-        <source>There is not enough memory to open &quot;%1&quot;.</source>
-        <translation>Es ist nicht genug Arbeitsspeicher frei, um „%1“ zu öffnen.</translation>
-    </message>
-    <message>
-        <source>You have unsaved changes. Are you sure you want to load a new project?</source>
-        <translation type="vanished">Sie haben ungespeicherte Änderungen. Möchten Sie wirklich ein anderes Projekt laden?</translation>
-    </message>
-    <message>
         <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
         <translation>Das Gebietsschema „%1“ in config.txt ist unbekannt. Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltrennzeichen.</translation>
     </message>
@@ -184,26 +167,6 @@
     <message>
         <source>Do you want to save the changes to your answers before closing?</source>
         <translation>Möchten Sie die Änderungen an Ihren Antworten vor dem Schließen speichern?</translation>
-    </message>
-    <message>
-        <source>The project &quot;%1&quot; holds UTF-16 that is no text on line(s) %2. It was read as U+FFFD there, and the rest as it stands.</source>
-        <translation>Das Projekt „%1“ enthält in Zeile(n) %2 UTF-16, das kein Text ist. Es wurde dort als U+FFFD gelesen, der Rest wie er ist.</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to your answers before starting a new project?</source>
-        <translation>Möchten Sie die Änderungen an Ihren Antworten speichern, bevor Sie ein neues Projekt beginnen?</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to your answers before loading another project?</source>
-        <translation>Möchten Sie die Änderungen an Ihren Antworten speichern, bevor Sie ein anderes Projekt laden?</translation>
-    </message>
-    <message>
-        <source>The project &quot;%1&quot; is no longer there. It was removed from the recent projects.</source>
-        <translation>Das Projekt „%1“ ist nicht mehr vorhanden. Es wurde aus den zuletzt verwendeten Projekten entfernt.</translation>
-    </message>
-    <message>
-        <source>No recent projects</source>
-        <translation>Keine zuletzt verwendeten Projekte</translation>
     </message>
     <message>
         <source>%1. %2: %3</source>
@@ -241,8 +204,20 @@ Go to the first of them?</source>
 Zur ersten davon gehen?</translation>
     </message>
     <message>
-        <source>Restore the answers not saved at %1?</source>
-        <translation>Die um %1 nicht gespeicherten Antworten wiederherstellen?</translation>
+        <source>&lt;p&gt;&lt;b&gt;Pelko&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;A question wizard that writes documents.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Pelko&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Ein Frage-Assistent, der Dokumente schreibt.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;This edition: %1&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Diese Ausgabe: %1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Its questions and templates are in %1&lt;/p&gt;&lt;p&gt;Made with Qt %2.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Ihre Fragen und Vorlagen liegen in %1&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Pelko</source>
+        <translation>Über Pelko</translation>
     </message>
 </context>
 <context>
@@ -362,26 +337,93 @@ Zur ersten davon gehen?</translation>
     </message>
 </context>
 <context>
+    <name>ProjectCommands</name>
+    <message>
+        <source>Do you want to save the changes to your answers before loading another project?</source>
+        <translation>Möchten Sie die Änderungen an Ihren Antworten speichern, bevor Sie ein anderes Projekt laden?</translation>
+    </message>
+    <message>
+        <source>Project Files (*%1)|*%1</source>
+        <translation>Projektdateien (*%1)|*%1</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open &quot;%1&quot;.</source>
+        <translation>Es ist nicht genug Arbeitsspeicher frei, um „%1“ zu öffnen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read.</source>
+        <translation>„%1“ konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; holds UTF-16 that is no text on line(s) %2. It was read as U+FFFD there, and the rest as it stands.</source>
+        <translation>Das Projekt „%1“ enthält in Zeile(n) %2 UTF-16, das kein Text ist. Es wurde dort als U+FFFD gelesen, der Rest wie er ist.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before starting a new project?</source>
+        <translation>Möchten Sie die Änderungen an Ihren Antworten speichern, bevor Sie ein neues Projekt beginnen?</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; is no longer there. It was removed from the recent projects.</source>
+        <translation>Das Projekt „%1“ ist nicht mehr vorhanden. Es wurde aus den zuletzt verwendeten Projekten entfernt.</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Keine zuletzt verwendeten Projekte</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>Answers of documents built</source>
+        <translation>Antworten erstellter Dokumente</translation>
+    </message>
+    <message>
+        <source>Older answers</source>
+        <translation>Ältere Antworten</translation>
+    </message>
+    <message>
+        <source>Answers of %1, %2</source>
+        <translation>Antworten von %1, %2</translation>
+    </message>
+    <message>
+        <source>Restore the answers not saved at %1?</source>
+        <translation>Die um %1 nicht gespeicherten Antworten wiederherstellen?</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
     <message>
-        <source>Don&apos;t Save</source>
-        <translation>Nicht speichern</translation>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
     </message>
     <message>
-        <source>Restore</source>
-        <translation>Wiederherstellen</translation>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
-        <source>Discard</source>
-        <translation>Verwerfen</translation>
+        <source>&amp;Don&apos;t Save</source>
+        <translation>&amp;Nicht speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
     </message>
 </context>
 <context>
@@ -409,6 +451,14 @@ Zur ersten davon gehen?</translation>
     <message>
         <source>Please complete the project first</source>
         <translation>Bitte beantworten Sie zuerst alle Fragen</translation>
+    </message>
+    <message>
+        <source>There is no question %1; choose 1 to %2.</source>
+        <translation>Es gibt keine Frage %1; wählen Sie 1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Go to a question</source>
+        <translation>Zu einer Frage springen</translation>
     </message>
 </context>
 <context>
@@ -469,12 +519,24 @@ Zur ersten davon gehen?</translation>
         <translation>Bitte geben Sie eine gültige Zahl ein, etwa %1.</translation>
     </message>
     <message>
-        <source>Clear the Answer</source>
-        <translation>Antwort leeren</translation>
-    </message>
-    <message>
         <source>This answer is %L1 characters long, too long to edit here. The box shows its beginning; the answer stays as it is.</source>
         <translation>Diese Antwort ist %L1 Zeichen lang, zu lang, um sie hier zu bearbeiten. Das Feld zeigt ihren Anfang; die Antwort bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Clear the Answer</source>
+        <translation>Antwort &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2. %3: %4</source>
+        <translation>Frage %1 von %2. %3: %4</translation>
+    </message>
+    <message>
+        <source>This question needs an answer.</source>
+        <translation>Diese Frage braucht eine Antwort.</translation>
+    </message>
+    <message>
+        <source>Every question has an answer. Build (%1) makes a document from them.</source>
+        <translation>Jede Frage hat eine Antwort. Erstellen (%1) macht daraus ein Dokument.</translation>
     </message>
 </context>
 <context>
@@ -558,10 +620,6 @@ Zur ersten davon gehen?</translation>
         <translation>Die häufig gestellten Fragen im Browser öffnen</translation>
     </message>
     <message>
-        <source>Save the answers as a project</source>
-        <translation>Antworten als Projekt speichern</translation>
-    </message>
-    <message>
         <source>Open the tutorials in your browser</source>
         <translation>Die Anleitungen im Browser öffnen</translation>
     </message>
@@ -576,6 +634,65 @@ Zur ersten davon gehen?</translation>
     <message>
         <source>These questions have no answer yet:</source>
         <translation>Diese Fragen haben noch keine Antwort:</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>Ö&amp;ffnen…</translation>
+    </message>
+    <message>
+        <source>Open a project</source>
+        <translation>Ein Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Speichern…</translation>
+    </message>
+    <message>
+        <source>Save the answers as a project</source>
+        <translation>Antworten als Projekt speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Build…</source>
+        <translation>&amp;Erstellen…</translation>
+    </message>
+    <message>
+        <source>Build a document</source>
+        <translation>Ein Dokument erstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Close the window</source>
+        <translation>Das Fenster schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit Pelko</source>
+        <translation>Pelko beenden</translation>
+    </message>
+    <message>
+        <source>&amp;About Pelko</source>
+        <translation>&amp;Über Pelko</translation>
+    </message>
+    <message>
+        <source>About Pelko</source>
+        <translation>Über Pelko</translation>
     </message>
 </context>
 <context>

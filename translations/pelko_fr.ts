@@ -28,10 +28,6 @@
 … et %1 autres (pelko-build --check les affiche tous).</translation>
     </message>
     <message>
-        <source>Save the document</source>
-        <translation>Enregistrer le document</translation>
-    </message>
-    <message>
         <source>Kind of document</source>
         <translation>Type de document</translation>
     </message>
@@ -72,13 +68,23 @@
         <translation>Ce fichier ne peut pas être traité (%1). Veuillez choisir un autre fichier.</translation>
     </message>
     <message>
-        <source>Document Files (*%1)|*%1</source>
-        <translation type="vanished">Documents (*%1)|*%1</translation>
+        <source>Build a document</source>
+        <translation>Générer un document</translation>
     </message>
+</context>
+<context>
+    <name>Dialogs</name>
     <message>
-        <source>|PDF Files (*.pdf)|*.pdf</source>
-        <translation type="vanished">|Fichiers PDF (*.pdf)|*.pdf</translation>
+        <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
+
+%1</source>
+        <translation>Aucun programme de cet ordinateur n&apos;ouvre cette adresse. Vous pouvez la copier ici et l&apos;ouvrir ailleurs :
+
+%1</translation>
     </message>
+</context>
+<context>
+    <name>DocumentBuilder</name>
     <message>
         <source>Text document</source>
         <translation>Document texte</translation>
@@ -100,6 +106,10 @@
         <translation>Document</translation>
     </message>
     <message>
+        <source>Save the document</source>
+        <translation>Enregistrer le document</translation>
+    </message>
+    <message>
         <source>|PDF document (*.pdf)|*.pdf</source>
         <translation>|Document PDF (*.pdf)|*.pdf</translation>
     </message>
@@ -108,8 +118,8 @@
         <translation>Conversion du document en PDF avec LibreOffice…</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>Saving as PDF</source>
@@ -117,25 +127,10 @@
     </message>
 </context>
 <context>
-    <name>Dialogs</name>
-    <message>
-        <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
-
-%1</source>
-        <translation>Aucun programme de cet ordinateur n&apos;ouvre cette adresse. Vous pouvez la copier ici et l&apos;ouvrir ailleurs :
-
-%1</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>Could not find configuration file. Please reinstall the program.</source>
         <translation>Le fichier de configuration est introuvable. Veuillez réinstaller le programme.</translation>
-    </message>
-    <message>
-        <source>Project Files (*%1)|*%1</source>
-        <translation>Fichiers de projet (*%1)|*%1</translation>
     </message>
     <message>
         <source>New Project</source>
@@ -162,18 +157,6 @@
         <translation>Impossible d&apos;ouvrir ce fichier de questions. Veuillez choisir un autre fichier.</translation>
     </message>
     <message>
-        <source>You have unsaved changes. Do you want to close the application?</source>
-        <translation type="vanished">Vous avez des modifications non enregistrées. Voulez-vous quand même quitter l&apos;application ?</translation>
-    </message>
-    <message>
-        <source>There is not enough memory to open &quot;%1&quot;.</source>
-        <translation>La mémoire disponible ne suffit pas pour ouvrir « %1 ».</translation>
-    </message>
-    <message>
-        <source>You have unsaved changes. Are you sure you want to load a new project?</source>
-        <translation type="vanished">Vous avez des modifications non enregistrées. Voulez-vous vraiment charger un autre projet ?</translation>
-    </message>
-    <message>
         <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
         <translation>Les paramètres régionaux « %1 » indiqués dans config.txt sont inconnus. Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point décimal.</translation>
     </message>
@@ -184,26 +167,6 @@
     <message>
         <source>Do you want to save the changes to your answers before closing?</source>
         <translation>Voulez-vous enregistrer les modifications de vos réponses avant de fermer ?</translation>
-    </message>
-    <message>
-        <source>The project &quot;%1&quot; holds UTF-16 that is no text on line(s) %2. It was read as U+FFFD there, and the rest as it stands.</source>
-        <translation>Le projet « %1 » contient à la ou aux lignes %2 de l’UTF-16 qui n’est pas du texte. Il y a été lu comme U+FFFD, et le reste tel quel.</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to your answers before starting a new project?</source>
-        <translation>Voulez-vous enregistrer les modifications de vos réponses avant de commencer un nouveau projet ?</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to your answers before loading another project?</source>
-        <translation>Voulez-vous enregistrer les modifications de vos réponses avant d’ouvrir un autre projet ?</translation>
-    </message>
-    <message>
-        <source>The project &quot;%1&quot; is no longer there. It was removed from the recent projects.</source>
-        <translation>Le projet « %1 » n’existe plus. Il a été retiré des projets récents.</translation>
-    </message>
-    <message>
-        <source>No recent projects</source>
-        <translation>Aucun projet récent</translation>
     </message>
     <message>
         <source>%1. %2: %3</source>
@@ -241,8 +204,20 @@ Go to the first of them?</source>
 Aller à la première ?</translation>
     </message>
     <message>
-        <source>Restore the answers not saved at %1?</source>
-        <translation>Restaurer les réponses non enregistrées à %1 ?</translation>
+        <source>&lt;p&gt;&lt;b&gt;Pelko&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;A question wizard that writes documents.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Pelko&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Un assistant à questions qui rédige des documents.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;This edition: %1&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Cette édition : %1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Its questions and templates are in %1&lt;/p&gt;&lt;p&gt;Made with Qt %2.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Ses questions et ses modèles sont dans %1&lt;/p&gt;&lt;p&gt;Réalisé avec Qt %2.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Pelko</source>
+        <translation>À propos de Pelko</translation>
     </message>
 </context>
 <context>
@@ -362,26 +337,93 @@ Aller à la première ?</translation>
     </message>
 </context>
 <context>
+    <name>ProjectCommands</name>
+    <message>
+        <source>Do you want to save the changes to your answers before loading another project?</source>
+        <translation>Voulez-vous enregistrer les modifications de vos réponses avant d’ouvrir un autre projet ?</translation>
+    </message>
+    <message>
+        <source>Project Files (*%1)|*%1</source>
+        <translation>Fichiers de projet (*%1)|*%1</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open &quot;%1&quot;.</source>
+        <translation>La mémoire disponible ne suffit pas pour ouvrir « %1 ».</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read.</source>
+        <translation>« %1 » n&apos;a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; holds UTF-16 that is no text on line(s) %2. It was read as U+FFFD there, and the rest as it stands.</source>
+        <translation>Le projet « %1 » contient à la ou aux lignes %2 de l’UTF-16 qui n’est pas du texte. Il y a été lu comme U+FFFD, et le reste tel quel.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to your answers before starting a new project?</source>
+        <translation>Voulez-vous enregistrer les modifications de vos réponses avant de commencer un nouveau projet ?</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; is no longer there. It was removed from the recent projects.</source>
+        <translation>Le projet « %1 » n’existe plus. Il a été retiré des projets récents.</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Aucun projet récent</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 dans %2</translation>
+    </message>
+    <message>
+        <source>Answers of documents built</source>
+        <translation>Réponses des documents générés</translation>
+    </message>
+    <message>
+        <source>Older answers</source>
+        <translation>Réponses plus anciennes</translation>
+    </message>
+    <message>
+        <source>Answers of %1, %2</source>
+        <translation>Réponses de %1, %2</translation>
+    </message>
+    <message>
+        <source>Restore the answers not saved at %1?</source>
+        <translation>Restaurer les réponses non enregistrées à %1 ?</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <source>Don&apos;t Save</source>
-        <translation>Ne pas enregistrer</translation>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
     </message>
     <message>
-        <source>Restore</source>
-        <translation>Restaurer</translation>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
     </message>
     <message>
-        <source>Discard</source>
-        <translation>Abandonner</translation>
+        <source>&amp;Don&apos;t Save</source>
+        <translation>&amp;Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restaurer</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>A&amp;bandonner</translation>
     </message>
 </context>
 <context>
@@ -409,6 +451,14 @@ Aller à la première ?</translation>
     <message>
         <source>Please complete the project first</source>
         <translation>Veuillez d&apos;abord compléter le projet</translation>
+    </message>
+    <message>
+        <source>There is no question %1; choose 1 to %2.</source>
+        <translation>Il n&apos;y a pas de question %1 ; choisissez de 1 à %2.</translation>
+    </message>
+    <message>
+        <source>Go to a question</source>
+        <translation>Aller à une question</translation>
     </message>
 </context>
 <context>
@@ -469,12 +519,24 @@ Aller à la première ?</translation>
         <translation>Veuillez saisir un nombre valide, par exemple %1.</translation>
     </message>
     <message>
-        <source>Clear the Answer</source>
-        <translation>Effacer la réponse</translation>
-    </message>
-    <message>
         <source>This answer is %L1 characters long, too long to edit here. The box shows its beginning; the answer stays as it is.</source>
         <translation>Cette réponse compte %L1 caractères, trop pour la modifier ici. La zone en montre le début ; la réponse reste telle quelle.</translation>
+    </message>
+    <message>
+        <source>&amp;Clear the Answer</source>
+        <translation>&amp;Effacer la réponse</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2. %3: %4</source>
+        <translation>Question %1 sur %2. %3 : %4</translation>
+    </message>
+    <message>
+        <source>This question needs an answer.</source>
+        <translation>Cette question demande une réponse.</translation>
+    </message>
+    <message>
+        <source>Every question has an answer. Build (%1) makes a document from them.</source>
+        <translation>Chaque question a une réponse. Générer (%1) en fait un document.</translation>
     </message>
 </context>
 <context>
@@ -558,10 +620,6 @@ Aller à la première ?</translation>
         <translation>Ouvrir la foire aux questions dans votre navigateur</translation>
     </message>
     <message>
-        <source>Save the answers as a project</source>
-        <translation>Enregistrer les réponses comme projet</translation>
-    </message>
-    <message>
         <source>Open the tutorials in your browser</source>
         <translation>Ouvrir les tutoriels dans votre navigateur</translation>
     </message>
@@ -576,6 +634,65 @@ Aller à la première ?</translation>
     <message>
         <source>These questions have no answer yet:</source>
         <translation>Ces questions n’ont pas encore de réponse :</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Nouveau projet</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;Ouvrir…</translation>
+    </message>
+    <message>
+        <source>Open a project</source>
+        <translation>Ouvrir un projet</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Enregistrer…</translation>
+    </message>
+    <message>
+        <source>Save the answers as a project</source>
+        <translation>Enregistrer les réponses comme projet</translation>
+    </message>
+    <message>
+        <source>&amp;Build…</source>
+        <translation>&amp;Générer…</translation>
+    </message>
+    <message>
+        <source>Build a document</source>
+        <translation>Générer un document</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Close the window</source>
+        <translation>Fermer la fenêtre</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Quit Pelko</source>
+        <translation>Quitter Pelko</translation>
+    </message>
+    <message>
+        <source>&amp;About Pelko</source>
+        <translation>À &amp;propos de Pelko</translation>
+    </message>
+    <message>
+        <source>About Pelko</source>
+        <translation>À propos de Pelko</translation>
     </message>
 </context>
 <context>

@@ -94,8 +94,10 @@ int main(int argc, char **argv)
                 const QString shown = session.answerText(QString::fromLatin1(variable));
                 session.setQueuePosition(1 + QStringList{"notes", "datestart", "numberofrate"}.indexOf(
                                                  QString::fromLatin1(variable)));
-                session.enterCurrentQuestion();
-                const double record = medianMs(runs, [&] { (void)session.recordAnswer(shown); });
+                const double record = medianMs(runs, [&] {
+                    session.setDraft(shown);
+                    (void)session.commitDraft();
+                });
                 std::printf("%-14s %12lld %10.1f %10.1f %10.1f %10.1f %10.1f%s\n", variable,
                             static_cast<long long>(size), load, complete, invalid, text, record,
                             lineBreaks ? "  (lines)" : "");

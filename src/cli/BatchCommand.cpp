@@ -2,12 +2,15 @@
 
 #include "cli/BuildExitCode.h"
 #include "cli/CommandLine.h"
+#include "core/base/AnswerError.h"
 #include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
 #include "core/batch/BatchBuild.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PdfConversion.h"
 #include "core/checker/TemplateChecker.h"
 #include "core/session/ProjectSession.h"
+#include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/VariableFile.h"
 
 #include <QCommandLineParser>
@@ -82,8 +85,16 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
     ProjectSession session;
     const QString varsPath = folder + QStringLiteral("vars.txt");
     try {
-        if (!request.allowIncomplete && QFileInfo::exists(varsPath))
-            request.questions = ReadQuestionModel(varsPath).Questions;
+        // The questions decide completeness and which cells they would refuse; a variables file
+        // that cannot be read stops only a batch that must be complete, as it stops a build.
+        if (QFileInfo::exists(varsPath)) {
+            try {
+                request.questions = ReadQuestionModel(varsPath).Questions;
+            } catch (const PelkoError &) {
+                if (!request.allowIncomplete)
+                    throw;
+            }
+        }
         if (parser.isSet(strict))
             request.strictNames = ReadKnownNames(folder);
     } catch (const PelkoError &error) {
@@ -91,6 +102,18 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
     }
     loadProjectFile(session, parser.value(project), err);
     request.baseAnswers = session.answers();
+    // The base project's answers are warned of once, as a single build warns of them; the
+    // cells, row by row.
+    if (!request.strictNames) {
+        QStringList columns;
+        for (const QString &name : request.table.header)
+            columns.append(TrimControl(name));
+        QList<InvalidAnswer> base = InvalidAnswers(request.questions, request.baseAnswers, request.locale);
+        base.removeIf([&columns](const InvalidAnswer &answer) {
+            return columns.contains(answer.VariableName, Qt::CaseInsensitive);
+        });
+        warnOfRefusedAnswers(base, err);
+    }
     return request;
 }
 
@@ -109,6 +132,16 @@ public:
     void rowFinished(const BatchRowResult &result)
     {
         ++m_done;
+        for (const InvalidAnswer &cell : result.refusedCells) {
+            if (m_refusedCells++ >= MostCellWarnings)
+                continue;
+            clear();
+            m_err << "Warning: row " << result.row << ", " << cell.VariableName << ": "
+                  << AnswerError::quoted(cell.Answer) << " is an answer its question would refuse";
+            if (!cell.Message.isEmpty())
+                m_err << " (" << cell.Message << ')';
+            m_err << "; the row is built with it as it is, which may read it wrongly.\n";
+        }
         if (result.outcome != BatchRowResult::Outcome::Built) {
             ++m_failed;
             clear();
@@ -120,6 +153,11 @@ public:
     void end()
     {
         clear();
+        if (m_refusedCells > MostCellWarnings)
+            m_err << "Warning: " << (m_refusedCells - MostCellWarnings) << " more "
+                  << (m_refusedCells - MostCellWarnings == 1 ? "cell holds an answer its question"
+                                                             : "cells hold answers their questions")
+                  << " would refuse.\n";
         m_err << "Built " << (m_done - m_failed) << " of " << m_total
               << (m_total == 1 ? " document" : " documents");
         if (m_failed > 0)
@@ -153,6 +191,9 @@ private:
     bool m_bar;
     int m_done = 0;
     int m_failed = 0;
+    // Every cell is named up to this many; the rest are counted.
+    static constexpr int MostCellWarnings = 20;
+    int m_refusedCells = 0;
 };
 
 int Build(BatchRequest request, QTextStream &err)

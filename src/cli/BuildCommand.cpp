@@ -73,7 +73,8 @@ Options:
 
 Exit codes:
   0  the document was built
-  1  the template cannot be used or processed, or there is not enough memory
+  1  the template cannot be used or processed, an answer cannot be filled into it (a date
+     or number out of range), or there is not enough memory
   2  usage error (unknown option, missing or bad value, unreadable project file)
   3  a question has no answer (each such variable is named on stderr)
   4  the document cannot be written to FILE
@@ -161,31 +162,11 @@ void printBuildError(const BuildError &error, QTextStream &err)
         err << error.reason() << '\n';
 }
 
-// An answer as a warning quotes it: its first line, shortened.
-QString quotedAnswer(const QString &answer)
-{
-    constexpr int Longest = 60;
-    QString shown = answer.section(u'\n', 0, 0).section(u'\r', 0, 0);
-    if (shown.size() > Longest || shown.size() < answer.size())
-        shown = shown.left(Longest) + QStringLiteral("...");
-    return u'"' + shown + u'"';
-}
-
 // Answers the questions would refuse were loaded from the project as they are; a build reads
 // them as the template says (a strict build refuses those it uses), so they are only named.
 void warnOfInvalidAnswers(const ProjectSession &session, QTextStream &err)
 {
-    const QList<InvalidAnswer> invalid = session.invalidAnswers();
-    if (invalid.isEmpty())
-        return;
-    err << "Warning: the project holds answers their questions would refuse; builds may read "
-           "them wrongly:\n";
-    for (const InvalidAnswer &answer : invalid) {
-        err << "  " << answer.VariableName << ": " << quotedAnswer(answer.Answer);
-        if (!answer.Message.isEmpty())
-            err << " (" << answer.Message << ')';
-        err << '\n';
-    }
+    warnOfRefusedAnswers(session.invalidAnswers(), err);
 }
 
 int build(const BuildRequest &request, QTextStream &err)

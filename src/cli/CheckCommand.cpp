@@ -84,24 +84,24 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
         } catch (const PelkoError &error) {
             throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
         }
-        std::optional<ProjectSession> session;
-        if (parser.isSet(project)) {
-            session.emplace();
-            loadProjectFile(*session, parser.value(project), err);
-            checker->setAnswers(session->answers());
-        }
         QList<FileFindings> files = parser.positionalArguments().isEmpty()
                                         ? TemplatesOfEdition(folder)
                                         : TemplatesGiven(parser.positionalArguments(), folder);
+        // The templates are checked with the answers they will be built with.
+        ProjectSession session;
+        if (parser.isSet(project)) {
+            loadProjectFile(session, parser.value(project), err);
+            checker->setAnswers(session.answers(), locale);
+        }
         const qsizetype templates = files.size();
         for (FileFindings &file : files)
             file.findings = checker->check(file.path);
         if (!checker->editionFindings().isEmpty())
             files.append(
                 {QStringLiteral("Lists"), folder + QStringLiteral("Lists"), checker->editionFindings()});
-        if (session)
+        if (parser.isSet(project))
             files.append(
-                {parser.value(project), parser.value(project), CheckAnswers(session->answers(), locale)});
+                {parser.value(project), parser.value(project), CheckAnswers(session.answers(), locale)});
 
         if (formatName == u"json") {
             out << QString::fromUtf8(FindingsJson(files));

@@ -1,9 +1,11 @@
 #include "cli/CommandLine.h"
 
+#include "core/base/AnswerError.h"
 #include "core/base/PelkoError.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/edition/Configuration.h"
 #include "core/session/ProjectSession.h"
+#include "core/wizard/InvalidAnswers.h"
 
 #include <QDateTime>
 
@@ -115,4 +117,18 @@ void loadProjectFile(ProjectSession &session, const QString &path, QTextStream &
                .arg(path, lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
                     lines.join(QStringLiteral(", ")))
         << '\n';
+}
+
+void warnOfRefusedAnswers(const QList<InvalidAnswer> &refused, QTextStream &err)
+{
+    if (refused.isEmpty())
+        return;
+    err << "Warning: the project holds answers their questions would refuse; builds may read "
+           "them wrongly:\n";
+    for (const InvalidAnswer &answer : refused) {
+        err << "  " << answer.VariableName << ": " << AnswerError::quoted(answer.Answer);
+        if (!answer.Message.isEmpty())
+            err << " (" << answer.Message << ')';
+        err << '\n';
+    }
 }

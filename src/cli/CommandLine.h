@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 class ProjectSession;
+struct InvalidAnswer;
 
 // What pelko-build's commands share in reading their arguments.
 
@@ -85,3 +86,7 @@ void loadProjectFile(ProjectSession &session, const QString &path, QTextStream &
 
 // "pelko-build: " and the problem, then a pointer to --help.
 void printUsageError(const UsageError &error, QTextStream &err);
+
+// The answers of a project that their questions would refuse, as a warning that names each
+// variable, its answer (the first line, shortened) and the question's message; nothing for none.
+void warnOfRefusedAnswers(const QList<InvalidAnswer> &refused, QTextStream &err);

@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <clocale>
+
 int main(int argc, char *argv[])
 {
     KeepFreedMemoryForReuse();
@@ -15,6 +17,10 @@ int main(int argc, char *argv[])
     pugi::set_memory_management_functions(ChunkedMemory::allocate, ChunkedMemory::release);
     InstallInterruptCleanup();
     QCoreApplication app(argc, argv);
+    // QCoreApplication took the system's locale for everything; the reasons the C library gives
+    // (strerror: "No such file or directory") stay English with the rest of the messages, which
+    // scripts read whatever the user's language.
+    std::setlocale(LC_MESSAGES, "C");
     QTextStream out(stdout);
     QTextStream err(stderr);
     return RunPelkoBuild(QCoreApplication::arguments(),

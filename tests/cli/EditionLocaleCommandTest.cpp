@@ -81,6 +81,60 @@ private slots:
         QVERIFY(second.contains(QStringLiteral("beträgt 80,00 Euro")));
     }
 
+    // A cell is a typed answer: one its question would refuse is named as a single build names
+    // such an answer in its project (each cell once, up to 20, the rest counted), and the row is
+    // built with it as it is.
+    void batchWarnsOfCellsTheQuestionsWouldRefuse_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("named");
+        QTest::addColumn<QString>("counted"); // the line of the cells beyond those named
+        QTest::newRow("one row") << 1 << 2 << QString();
+        QTest::newRow("ten rows") << 10 << 20 << QString();
+        QTest::newRow("thirty rows") << 30 << 20
+                                     << "Warning: 40 more cells hold answers their questions would refuse.\n";
+    }
+
+    void batchWarnsOfCellsTheQuestionsWouldRefuse()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, named);
+        QFETCH(QString, counted);
+        const QString table = path(QStringLiteral("refused.csv"));
+        QByteArray text = "kundenname,datebeginn,numberofstundensatz,numberofstunden\n";
+        for (int row = 1; row <= rows; ++row)
+            text += "erika mustermann,12/14/2026,95.50,40\n";
+        WriteTestFile(table, text);
+        const QStringList arguments{"--batch",          table,
+                                    "--data-dir",       german(),
+                                    "--template",       "Angebot.txt",
+                                    "--output-pattern", path(QStringLiteral("refused/{row}.txt")),
+                                    "--seed",           "1"};
+        const PelkoBuildRun run = RunPelkoBuild(arguments + QStringList{"--jobs", "1"});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Warning: row \\d+, "))).size(), named);
+        QVERIFY2(
+            run.err.startsWith(QStringLiteral(
+                "Warning: row 1, datebeginn: \"12/14/2026\" is an answer its question would refuse (Bitte "
+                "geben Sie das Datum als TT.MM.JJJJ ein, etwa 14.12.2026.); the row is built with it as it "
+                "is, which may read it wrongly.\nWarning: row 1, numberofstundensatz: \"95.50\" is an "
+                "answer its question would refuse (Bitte geben Sie eine Zahl ein, etwa 95,50.); ")),
+            qPrintable(run.err));
+        QVERIFY2(
+            run.err.endsWith(
+                counted +
+                QStringLiteral("Built %1 of %1 %2.\n").arg(rows).arg(rows == 1 ? "document" : "documents")),
+            qPrintable(run.err));
+        QVERIFY(
+            textOf(path(QStringLiteral("refused/1.txt")), {}).contains(QStringLiteral("beträgt 0,00 Euro")));
+
+        // A strict batch refuses those rows instead, in its own words.
+        const PelkoBuildRun strict = RunPelkoBuild(arguments + QStringList{"--strict"});
+        QCOMPARE(strict.exitCode, 6);
+        QVERIFY2(!strict.err.contains(QStringLiteral("Warning: ")), qPrintable(strict.err));
+    }
+
     // Answers written the American way are what the German edition cannot read.
     void checkAndStrictBuildsReadTheEditionsLocale()
     {
@@ -101,17 +155,51 @@ private slots:
         QVERIFY(!QFile::exists(path(QStringLiteral("refused.txt"))));
     }
 
+    // A name Qt would take for a nearby locale, or a locale whose years are not Gregorian, stops
+    // every command before anything is read or built.
+    void unknownLocaleIsAUsageError_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no locale at all") << QByteArray("Deutsch")
+                                          << "config.txt: The locale \"Deutsch\" is not known. A locale is a "
+                                             "language code, optionally followed by a script and a region";
+        QTest::newRow("no such region")
+            << QByteArray("en-ZZ")
+            << "config.txt: The locale \"en-ZZ\" is not known: \"ZZ\" is no region "
+               "code.";
+        QTest::newRow("no data for it")
+            << QByteArray("de-US")
+            << "config.txt: The locale \"de-US\" is not known: Qt has no dates and "
+               "numbers for it (the nearest it has is de-DE).";
+        QTest::newRow("letters after it")
+            << "de-DE" + QByteArray(5000, 'x')
+            << "config.txt: The locale \"de-DE" + QString(35, u'x') + "...\" is not known.";
+        QTest::newRow("Buddhist years")
+            << QByteArray("th-TH")
+            << "config.txt: The locale \"th-TH\" counts years in the Buddhist calendar";
+    }
+
     void unknownLocaleIsAUsageError()
     {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, message);
         const QString edition = path(QStringLiteral("unknown-locale"));
-        WriteTestFile(edition + QStringLiteral("/config.txt"), "locale=Deutsch\n");
+        WriteTestFile(edition + QStringLiteral("/config.txt"), "locale=" + locale + "\n");
         WriteTestFile(edition + QStringLiteral("/Templates/A.txt"), "[datebeginn]\n");
-        const PelkoBuildRun run = RunPelkoBuild({"--data-dir", edition, "--template", "A.txt", "--output",
-                                                 path(QStringLiteral("unknown.txt")), "--allow-incomplete"});
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("Cannot read the edition's locale. config.txt: The locale "
-                                                 "\"Deutsch\" is not known.")),
-                 qPrintable(run.err));
+        const QString output = path(QStringLiteral("unknown.txt"));
+        for (const QStringList &command :
+             {QStringList{"--template", "A.txt", "--output", output, "--allow-incomplete"},
+              QStringList{"--check"},
+              QStringList{"--batch", path(QStringLiteral("rows.csv")), "--template", "A.txt",
+                          "--output-pattern", path(QStringLiteral("unknown/{row}.txt"))}}) {
+            WriteTestFile(path(QStringLiteral("rows.csv")), "datebeginn\n1.2.2026\n");
+            const PelkoBuildRun run = RunPelkoBuild(QStringList{"--data-dir", edition} + command);
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.contains(QStringLiteral("Cannot read the edition's locale. ") + message),
+                     qPrintable(run.err));
+            QVERIFY(!QFileInfo::exists(output));
+        }
     }
 
     // The sample edition has no locale: its documents are byte for byte those it built before

@@ -550,6 +550,57 @@ private slots:
         QVERIFY2(err.contains(QStringLiteral("No space left on device")), qPrintable(err));
     }
 
+    // Scripts read the messages: they stay English in every language, the system's reasons for a
+    // failure too. The locales are made for the test (localedef), so that the C library has its
+    // translations at hand whatever the machine has generated.
+    void messagesStayEnglishInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("French") << "fr_FR";
+    }
+
+    void messagesStayEnglishInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        const QString locales = m_dir.filePath(QStringLiteral("locales"));
+        const QString locale = language + QStringLiteral(".UTF-8");
+        QDir().mkpath(locales);
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), language, QStringLiteral("-f"),
+                                                      QStringLiteral("UTF-8"), locales + u'/' + locale});
+        if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+            localedef.exitCode() > 1) // 1: made, with warnings
+            QSKIP("localedef cannot make the locale here (the Debian package locales)");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), locale);
+        environment.insert(QStringLiteral("LOCPATH"), locales);
+
+        // What the system says in that language, from a program that follows it.
+        QProcess listing;
+        listing.setProcessEnvironment(environment);
+        listing.start(QStringLiteral("ls"), {m_dir.filePath(QStringLiteral("none/x"))});
+        QVERIFY(listing.waitForFinished(60000));
+        const QString translated = QString::fromUtf8(listing.readAllStandardError());
+        if (translated.contains(QStringLiteral("No such file or directory")))
+            QSKIP("the C library has no translations here (the Debian package libc-l10n)");
+
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PELKO_BUILD_PROGRAM),
+                      {QStringLiteral("--data-dir"), edition(), QStringLiteral("--project"),
+                       m_dir.filePath(QStringLiteral("full.pelq")), QStringLiteral("--template"),
+                       QStringLiteral("Note.txt"), QStringLiteral("--output"),
+                       m_dir.filePath(QStringLiteral("none/note.txt"))});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 4);
+        QVERIFY2(err.endsWith(QStringLiteral("/none/note.txt\". No such file or directory\n")),
+                 qPrintable(err + translated));
+    }
+
     void helpDocumentsEveryOption()
     {
         const Run help = run({QStringLiteral("--help")});

@@ -52,6 +52,11 @@ void ScriptedDialogs::showCopyableError(QWidget *, const QString &text)
     shown.append({Kind::CopyableError, text});
 }
 
+void ScriptedDialogs::showAbout(QWidget *, const QString &title, const QString &text)
+{
+    shown.append({Kind::About, title + u'\n' + text});
+}
+
 bool ScriptedDialogs::openWithSystem(const QString &addressOrPath)
 {
     opened.append(addressOrPath);

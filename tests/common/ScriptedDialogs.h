@@ -11,8 +11,17 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Error, CopyableError, Information, Confirmation, UnsavedChanges, RestoreOffer, OpenPanel,
-                      SavePanel };
+    enum class Kind {
+        Error,
+        CopyableError,
+        Information,
+        Confirmation,
+        UnsavedChanges,
+        RestoreOffer,
+        OpenPanel,
+        SavePanel,
+        About
+    };
 
     struct Shown {
         Kind kind;
@@ -28,6 +37,7 @@ public:
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix, const QString &suggestedPath = QString()) override;
     void showCopyableError(QWidget *parent, const QString &text) override;
+    void showAbout(QWidget *parent, const QString &title, const QString &text) override;
     bool openWithSystem(const QString &addressOrPath) override;
 
     // Texts shown of one kind, in order.

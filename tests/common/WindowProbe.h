@@ -7,12 +7,14 @@
 #include "gui/controls/JumpTrackBox.h"
 #include "gui/controls/StrokeLine.h"
 #include "gui/window/BuildPanel.h"
+#include "gui/window/DocumentBuilder.h"
 #include "gui/window/FilePanels.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/QuestionJumpBox.h"
 #include "gui/window/QuestionPage.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -76,6 +78,8 @@ public:
     PELKO_CONTROL(QLabel, questionLabel)
     PELKO_CONTROL(QPlainTextEdit, answerBox)
     PELKO_CONTROL(QWidget, missingAnswerMark)
+    PELKO_CONTROL(QLabel, answerStatus)
+    PELKO_CONTROL(QWidget, answerPartNote)
     PELKO_CONTROL(QAbstractButton, clearAnswerButton)
     PELKO_CONTROL(QWidget, navigationBar)
     PELKO_CONTROL(QFrame, bannerFrame)
@@ -104,6 +108,15 @@ public:
     PELKO_CONTROL(QAbstractButton, finishButton)
     PELKO_CONTROL(TImage, viewDocumentIcon)
     PELKO_CONTROL(TAniRectangle, attentionRectangle)
+    // The objects that carry out the commands.
+    PELKO_CONTROL(DocumentBuilder, documentBuilder)
+    PELKO_CONTROL(QAction, newProjectAction)
+    PELKO_CONTROL(QAction, openProjectAction)
+    PELKO_CONTROL(QAction, saveProjectAction)
+    PELKO_CONTROL(QAction, buildAction)
+    PELKO_CONTROL(QAction, closeAction)
+    PELKO_CONTROL(QAction, quitAction)
+    PELKO_CONTROL(QAction, aboutAction)
 #undef PELKO_CONTROL
 
     // Steps that have a control of their own only in part.
@@ -122,10 +135,6 @@ public:
     bool isCheckingTemplates() const
     {
         return buildPanel()->isCheckingTemplates();
-    }
-    bool recordAnswer(RefusalFeedback feedback) const
-    {
-        return questionPage()->recordAnswer(feedback);
     }
 
 private:

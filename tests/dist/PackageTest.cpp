@@ -97,11 +97,16 @@ private slots:
         const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
         QVERIFY2(!lintian.isEmpty(), "lintian is missing");
         QString report;
-        // Exit code 0: no error (warnings are listed, and allowed).
-        const int code = Run(lintian, {QStringLiteral("--no-tag-display-limit"), m_deb}, &report, 600000);
+        // Exit code 0: no error (warnings and notes are listed, and allowed).
+        const int code = Run(lintian,
+                             {QStringLiteral("--tag-display-limit"), QStringLiteral("0"),
+                              QStringLiteral("--display-info"), m_deb},
+                             &report, 600000);
         QVERIFY2(code == 0, qPrintable(report));
         QVERIFY2(!report.contains(QStringLiteral("\nE: ")) && !report.startsWith(QStringLiteral("E: ")),
                  qPrintable(report));
+        // The programs are hardened as Debian asks (HardeningTest looks at them in the build).
+        QVERIFY2(!report.contains(QStringLiteral(": hardening-")), qPrintable(report));
     }
 
     void installedUsedAndRemoved()

@@ -46,3 +46,26 @@ std::optional<double> ReadDecimalNumber(QStringView text)
         return std::nullopt;
     return negative ? -number : number;
 }
+
+int SignificantDigits(QStringView number)
+{
+    QString digits;
+    qsizetype fractionStart = -1;
+    for (const QChar c : number) {
+        if (c == u'.')
+            fractionStart = digits.size();
+        else if (c == u'e' || c == u'E')
+            break;
+        else if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    qsizetype last = digits.size();
+    if (fractionStart >= 0) {
+        while (last > fractionStart && digits.at(last - 1) == u'0')
+            --last;
+    }
+    qsizetype first = 0;
+    while (first < last && digits.at(first) == u'0')
+        ++first;
+    return int(last - first);
+}

@@ -119,6 +119,80 @@ QString QuotedForFormat(const QString &text)
     return u'\'' + doubled + u'\'';
 }
 
+const QString LocaleNameForm =
+    QStringLiteral("A locale is a language code, optionally followed by a script and a region, such as de, "
+                   "de-DE, fr-CH or sr-Latn-RS.");
+
+// A name as a message quotes it: a runaway one cut short.
+QString QuotedName(const QString &name)
+{
+    constexpr qsizetype Longest = 40;
+    return u'"' + (name.size() > Longest ? name.left(Longest) + QStringLiteral("...") : name) + u'"';
+}
+
+[[noreturn]] void RefuseName(const QString &name, const QString &why)
+{
+    throw PelkoError(
+        QStringLiteral("The locale %1 is not known%2. %3")
+            .arg(QuotedName(name), why.isEmpty() ? QString() : QStringLiteral(": ") + why, LocaleNameForm));
+}
+
+// Where the calendar in common use is not the Gregorian one: dates there are typed and read in
+// years of another era, which the date stage would take for Gregorian years.
+struct OtherCalendar {
+    QLocale::Territory territory;
+    const char *calendar;
+};
+constexpr OtherCalendar OtherCalendars[] = {
+    {QLocale::Thailand, "the Buddhist calendar"},
+    {QLocale::Iran, "the Persian calendar"},
+    {QLocale::Afghanistan, "the Persian calendar"},
+    {QLocale::SaudiArabia, "the Islamic (Umm al-Qura) calendar"},
+};
+
+// The locale a name stands for, exactly: a language, optionally a script and a region (with "-"
+// or "_" between them, and a codeset such as ".UTF-8" after them, which does not count), for
+// which Qt has data. QLocale itself takes any name for the nearest locale it knows.
+QLocale LocaleNamed(const QString &name)
+{
+    static const QRegularExpression Form(QStringLiteral(
+        R"(^([A-Za-z]{2,3})(?:[-_]([A-Za-z]{4}))?(?:[-_]([A-Za-z]{2}|[0-9]{3}))?(?:\.[A-Za-z0-9-]{1,20})?$)"));
+    const QRegularExpressionMatch match = name.size() <= 40 ? Form.match(name) : QRegularExpressionMatch();
+    if (!match.hasMatch())
+        RefuseName(name, QString());
+    const QLocale::Language language = QLocale::codeToLanguage(match.captured(1));
+    if (language == QLocale::AnyLanguage || language == QLocale::C)
+        RefuseName(name, QStringLiteral("\"%1\" is no language code").arg(match.captured(1)));
+    const QLocale::Script script =
+        match.hasCaptured(2) ? QLocale::codeToScript(match.captured(2)) : QLocale::AnyScript;
+    if (match.hasCaptured(2) && script == QLocale::AnyScript)
+        RefuseName(name, QStringLiteral("\"%1\" is no script code").arg(match.captured(2)));
+    const QLocale::Territory territory =
+        match.hasCaptured(3) ? QLocale::codeToTerritory(match.captured(3)) : QLocale::AnyTerritory;
+    if (match.hasCaptured(3) && territory == QLocale::AnyTerritory)
+        RefuseName(name, QStringLiteral("\"%1\" is no region code").arg(match.captured(3)));
+    QString bare = match.captured(1);
+    for (const int part : {2, 3}) {
+        if (match.hasCaptured(part))
+            bare += u'_' + match.captured(part);
+    }
+    const QLocale locale(bare);
+    if (locale.language() != language || (script != QLocale::AnyScript && locale.script() != script) ||
+        (territory != QLocale::AnyTerritory && locale.territory() != territory))
+        RefuseName(name, QStringLiteral("Qt has no dates and numbers for it (the nearest it has is %1)")
+                             .arg(locale.name().replace(u'_', u'-')));
+    for (const OtherCalendar &other : OtherCalendars) {
+        if (locale.territory() == other.territory)
+            throw PelkoError(
+                QStringLiteral("The locale %1 counts years in %2, which dates in answers and documents "
+                               "cannot follow: they are read and written in the Gregorian calendar, so "
+                               "a year typed there would be taken for another. Choose a locale whose "
+                               "dates are Gregorian, or none.")
+                    .arg(QuotedName(name), QString::fromLatin1(other.calendar)));
+    }
+    return locale;
+}
+
 } // namespace
 
 struct EditionLocale::Forms {
@@ -170,10 +244,7 @@ EditionLocale EditionLocale::fromName(const QString &name)
     const QString trimmed = TrimControl(name);
     if (trimmed.isEmpty())
         return {};
-    const QLocale locale(trimmed);
-    // QLocale gives its C locale for every name it does not know.
-    if (locale.language() == QLocale::C)
-        throw PelkoError(QStringLiteral("The locale \"%1\" is not known.").arg(trimmed));
+    const QLocale locale = LocaleNamed(trimmed);
     auto forms = std::make_shared<Forms>();
     forms->locale = locale;
     forms->datePieces = NumericPieces(locale.dateFormat(QLocale::ShortFormat));
@@ -276,6 +347,22 @@ std::optional<double> EditionLocale::readNumber(QStringView text) const
 {
     if (!m_forms)
         return ReadDecimalNumber(text);
+    const std::optional<QString> plain = plainNumber(text);
+    if (!plain)
+        return std::nullopt;
+    return ReadDecimalNumber(*plain);
+}
+
+bool EditionLocale::keepsEveryDigit(QStringView text) const
+{
+    if (!readNumber(text))
+        return false;
+    const std::optional<QString> plain = m_forms ? plainNumber(text) : TrimControl(text.toString());
+    return plain && SignificantDigits(*plain) <= MostSignificantDigits;
+}
+
+std::optional<QString> EditionLocale::plainNumber(QStringView text) const
+{
     const QString typed = m_forms->normalized(TrimControl(text.toString()));
     QString plain;
     qsizetype at = 0;
@@ -302,7 +389,7 @@ std::optional<double> EditionLocale::readNumber(QStringView text) const
     }
     if (at != typed.size())
         return std::nullopt;
-    return ReadDecimalNumber(plain);
+    return plain;
 }
 
 QString EditionLocale::dateAnswerRegExp() const

@@ -22,7 +22,12 @@ class EditionLocale
 {
 public:
     EditionLocale() = default;
-    // An empty (or blank) name gives the default. Throws PelkoError for a name QLocale does not know.
+    // An empty (or blank) name gives the default. Throws PelkoError, with a message that shows the
+    // form, for a name that is not a language code optionally followed by a script and a region
+    // ("de", "de-DE", "sr-Latn-RS"; "_" for "-" and a codeset such as ".UTF-8" after it are taken
+    // too), for codes Qt does not know and for a combination it has no data for (QLocale would take
+    // "en-ZZ" for en-US without a word); and for a locale whose calendar in common use is not the
+    // Gregorian one (th-TH, fa-IR, ps-AF, ar-SA), whose typed years the date stage would misread.
     static EditionLocale fromName(const QString &name);
 
     bool isDefault() const { return !m_forms; }
@@ -39,6 +44,9 @@ public:
     // digits. The default also reads a plus sign and an exponent, as builds always did. Nothing
     // for any other text.
     std::optional<double> readNumber(QStringView text) const;
+    // Whether a number answer comes out of a build digit for digit: readNumber reads it, and it
+    // has at most MostSignificantDigits (core/base/DecimalNumber.h) significant digits.
+    bool keepsEveryDigit(QStringView text) const;
 
     // What a date or number answer must match (trimmed, whole), in QRegularExpression's syntax.
     // A date answer must also name a real day (readDate).
@@ -64,6 +72,10 @@ public:
     bool operator==(const EditionLocale &other) const { return name() == other.name(); }
 
 private:
+    // A number answer in the locale's symbols as ReadDecimalNumber reads it ("-95,50" is
+    // "-95.50" in de-DE); nothing for any other text. Only with a locale.
+    std::optional<QString> plainNumber(QStringView text) const;
+
     struct Forms;
     std::shared_ptr<const Forms> m_forms;
 };

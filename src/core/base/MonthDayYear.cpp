@@ -16,6 +16,19 @@ std::optional<int> ReadWholeNumber(const QString &text)
     return number;
 }
 
+// A year of one or two digits means 20xx; one typed with more digits (leading zeros and all) is
+// the year typed: "0050" is the year 50, never 2050.
+std::optional<int> ReadYear(const QString &text)
+{
+    const std::optional<int> year = ReadWholeNumber(text);
+    if (!year)
+        return std::nullopt;
+    const bool hasSign = text.front() == u'+' || text.front() == u'-';
+    if (*year >= 0 && *year < 100 && text.size() - (hasSign ? 1 : 0) <= 2)
+        return *year + 2000;
+    return year;
+}
+
 } // namespace
 
 std::optional<QDate> ReadMonthDayYear(const QString &text)
@@ -25,11 +38,9 @@ std::optional<QDate> ReadMonthDayYear(const QString &text)
         return std::nullopt;
     const std::optional<int> month = ReadWholeNumber(parts.at(0));
     const std::optional<int> day = ReadWholeNumber(parts.at(1));
-    std::optional<int> year = ReadWholeNumber(parts.at(2));
+    const std::optional<int> year = ReadYear(parts.at(2));
     if (!month || !day || !year)
         return std::nullopt;
-    if (*year < 100)
-        *year += 2000;
     // The written form has four year digits; QDate would also take years beyond them.
     if (*year < FirstDateYear || *year > LastDateYear || !QDate::isValid(*year, *month, *day))
         return std::nullopt;

@@ -324,9 +324,11 @@ void WriteFileReplacing(const QString &path, const QByteArray &bytes)
     };
     if (exists) {
         ::fchmod(fd, existing.st_mode & 0777);
-        // Only root may give a file to someone else; for anyone else this is a no-op at best.
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-            ::fchown(fd, uid_t(-1), existing.st_gid);
+        // Only root may give a file to someone else; for anyone else this is a no-op at best, and
+        // keeping the group a courtesy: the file is written either way.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(fd, uid_t(-1), existing.st_gid) != 0) {
+        }
     }
     const char *data = bytes.constData();
     qsizetype left = bytes.size();

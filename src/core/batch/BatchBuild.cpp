@@ -12,11 +12,13 @@
 #include "core/engine/PreparedAnswers.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/wizard/AnswersComplete.h"
+#include "core/wizard/QuestionLine.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -96,6 +98,51 @@ BatchBuild::BatchBuild(BatchRequest request)
         rowOfPath.insert(key, row);
         m_outputPaths.append(path);
     }
+    if (m_request.strictNames)
+        return;
+    // The first question of each column's variable, as a single build's project is checked.
+    int position = 0;
+    for (const QStringList &section : m_request.questions) {
+        for (const QString &questionLine : section) {
+            const int here = position++;
+            const QuestionLine line = SplitQuestionLine(questionLine);
+            const auto named =
+                std::find_if(m_columns.cbegin(), m_columns.cend(), [&line](const QString &name) {
+                    return name.compare(line.VariableName, Qt::CaseInsensitive) == 0;
+                });
+            const qsizetype column = named - m_columns.cbegin();
+            if (named == m_columns.cend() ||
+                std::any_of(m_cellRules.cbegin(), m_cellRules.cend(),
+                            [column](const CellRule &known) { return known.column == column; }))
+                continue;
+            CellRule cell;
+            cell.column = int(column);
+            cell.rule = AnswerRuleFor(line, m_request.locale);
+            cell.question = {here, line.VariableName, QString(), cell.rule.ErrorMessage};
+            // A question without an expression refuses only a blank answer: an unanswered one.
+            if (cell.rule.RegExp.isEmpty())
+                continue;
+            cell.expression = QRegularExpression(cell.rule.RegExp);
+            cell.expression.optimize();
+            m_cellRules.append(cell);
+        }
+    }
+    std::sort(m_cellRules.begin(), m_cellRules.end(),
+              [](const CellRule &a, const CellRule &b) { return a.column < b.column; });
+}
+
+QList<InvalidAnswer> BatchBuild::refusedCellsOf(const QStringList &fields) const
+{
+    QList<InvalidAnswer> refused;
+    for (const CellRule &cell : m_cellRules) {
+        const QString answer = TrimControl(fields.at(cell.column));
+        if (answer.isEmpty() || IsAcceptableAnswer(answer, cell.rule, cell.expression))
+            continue;
+        InvalidAnswer invalid = cell.question;
+        invalid.Answer = answer;
+        refused.append(invalid);
+    }
+    return refused;
 }
 
 NameValueList BatchBuild::answersOfRow(int row) const
@@ -148,6 +195,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
                             .arg(m_columns.size());
         return result;
     }
+    result.refusedCells = refusedCellsOf(fields);
     try {
         const NameValueList answers = answersOfRow(row);
         if (!m_request.allowIncomplete) {

@@ -7,8 +7,11 @@
 #include "core/checker/TemplateReferences.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/OutputKind.h"
+#include "core/wizard/AnswerValidation.h"
+#include "core/wizard/InvalidAnswers.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +38,9 @@ struct BatchRequest {
     // machines) give what one batch gives.
     int firstRow = 1;
     int lastRow = 0;
-    QList<QStringList> questions; // checked unless allowIncomplete
+    // Decide completeness (unless allowIncomplete) and which cells hold answers their questions
+    // would refuse (unless strictNames: a strict build refuses the rows that use them instead).
+    QList<QStringList> questions;
     bool allowIncomplete = false;
     std::chrono::milliseconds pdfTimeLimit{120000};
     // When set, a row whose filled document keeps a reference or uses an answer the date or
@@ -50,6 +55,10 @@ struct BatchRowResult {
     QString outputPath;
     Outcome outcome = Outcome::Built;
     QString reason; // empty when built
+    // The row's fields that their questions would refuse, as the answer box refuses them (a
+    // single build warns of such answers in its project); the build went on with them as they are.
+    // In the order of the columns; none for a strict batch.
+    QList<InvalidAnswer> refusedCells;
 };
 
 // Builds the rows of a table in parallel, each on its own engine seeded with seed + row number,
@@ -81,8 +90,18 @@ public:
 
 private:
     BatchRowResult buildRow(int row, const std::shared_ptr<const AnswerListTable> &lists) const;
+    QList<InvalidAnswer> refusedCellsOf(const QStringList &fields) const;
+
+    // The check of a column whose variable a date or number question asks for.
+    struct CellRule {
+        int column = 0;
+        InvalidAnswer question; // its place, its variable as the question spells it, its message
+        AnswerRule rule;
+        QRegularExpression expression; // the rule's, compiled once for every row
+    };
 
     BatchRequest m_request;
     QStringList m_columns; // trimmed header names
     QStringList m_outputPaths;
+    QList<CellRule> m_cellRules;
 };

@@ -1,6 +1,9 @@
 #include "core/builders/BuildError.h"
 
+#include "core/base/AnswerError.h"
+
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -12,6 +15,16 @@ bool IsOutOfMemory(const std::exception &failure)
 BuildError OutOfMemory(BuildError::Stage stage)
 {
     return BuildError(stage, BuildMessage::NotEnoughMemory, BuildMessage::NotEnoughMemory, QString());
+}
+
+std::optional<BuildError> FromAnswer(const std::exception &failure)
+{
+    const auto *answer = dynamic_cast<const AnswerError *>(&failure);
+    if (!answer)
+        return std::nullopt;
+    return BuildError(BuildError::Stage::Template,
+                      BuildMessage::AnswerUnusable + QStringLiteral("\r\n\r\n") + answer->message(),
+                      BuildMessage::AnswerUnusable, answer->message());
 }
 
 } // namespace
@@ -28,6 +41,8 @@ BuildError BuildError::templateUnusable(const std::exception &failure)
 {
     if (IsOutOfMemory(failure))
         return OutOfMemory(Stage::Template);
+    if (std::optional<BuildError> answer = FromAnswer(failure))
+        return *answer;
     const QString reason = DescribeFailure(failure);
     return BuildError(Stage::Template, BuildMessage::TemplateUnusable + QStringLiteral("\r\n\r\n") + reason,
                       BuildMessage::TemplateUnusable, reason);
@@ -37,6 +52,8 @@ BuildError BuildError::templateProcessing(const std::exception &failure)
 {
     if (IsOutOfMemory(failure))
         return OutOfMemory(Stage::Template);
+    if (std::optional<BuildError> answer = FromAnswer(failure))
+        return *answer;
     return BuildError(Stage::Template, BuildMessage::TemplateProcessing, BuildMessage::TemplateProcessing,
                       DescribeFailure(failure));
 }

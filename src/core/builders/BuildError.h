@@ -13,6 +13,9 @@ inline const QString CannotSave =
     QStringLiteral("Cannot save to the specified file. Please choose another file.");
 inline const QString EmptyTemplate = QStringLiteral("Operation aborted");
 inline const QString NotEnoughMemory = QStringLiteral("There is not enough memory to build this document.");
+// An answer the template cannot hold (AnswerError): the reason names the answer and the reference.
+inline const QString AnswerUnusable =
+    QStringLiteral("An answer cannot be filled into this document. Please correct the answer.");
 } // namespace BuildMessage
 
 // A failed build. message() is exactly what the window shows; the command line prints
@@ -31,7 +34,9 @@ public:
     // The failure at each stage. Running out of memory, at any stage, is told as such
     // (BuildMessage::NotEnoughMemory, without a reason): the program goes on, with the memory
     // the build took freed again.
-    // "Cannot use the specified template file..." followed by a blank line and the reason.
+    // "Cannot use the specified template file..." followed by a blank line and the reason. A
+    // failure that came from an answer (AnswerError), of either kind of template, is told as such
+    // (BuildMessage::AnswerUnusable), its reason shown too.
     static BuildError templateUnusable(const std::exception &failure);
     static BuildError templateProcessing(const std::exception &failure);
     static BuildError cleanUp(const std::exception &failure);

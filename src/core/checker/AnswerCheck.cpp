@@ -1,7 +1,9 @@
 #include "core/checker/AnswerCheck.h"
 
+#include "core/base/AnswerError.h"
 #include "core/base/AnswerEscaping.h"
 #include "core/base/TextUtil.h"
+#include "core/engine/NumberModifiers.h"
 #include "core/engine/VariableKinds.h"
 
 #include <QSet>
@@ -44,7 +46,7 @@ QList<TemplateFinding> CheckAnswers(const NameValueList &answers, const EditionL
             continue;
         const bool readable =
             date ? locale.readDate(value).has_value() : locale.readNumber(value).has_value();
-        if (readable)
+        if (readable && (date || locale.keepsEveryDigit(value)))
             continue;
         TemplateFinding finding;
         finding.kind = date ? FindingKind::UnreadableDate : FindingKind::UnreadableNumber;
@@ -52,7 +54,14 @@ QList<TemplateFinding> CheckAnswers(const NameValueList &answers, const EditionL
         finding.excerpt = line;
         const QString result = date ? QStringLiteral("builds write today's date instead")
                                     : QStringLiteral("builds count it as 0");
-        if (TrimControl(value).isEmpty())
+        if (readable)
+            finding.message =
+                QStringLiteral("The answer %1 to %2 has more significant digits than the %3 builds keep, so "
+                               "documents show other digits (it builds as %4).")
+                    .arg(AnswerError::quoted(value), name)
+                    .arg(MostSignificantDigits)
+                    .arg(ApplyNumberModifiers(value, {}, locale));
+        else if (TrimControl(value).isEmpty())
             finding.message = QStringLiteral("%1 has no answer, so %2.").arg(name, result);
         else if (date)
             finding.message = QStringLiteral("The answer \"%1\" to %2 names no real day (%3), so %4.")

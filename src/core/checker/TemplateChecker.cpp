@@ -9,6 +9,7 @@
 #include "core/checker/ModifierCheck.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
+#include "core/checker/RangeCheck.h"
 #include "core/checker/SharedTexts.h"
 #include "core/checker/TextTemplateLines.h"
 #include "core/edition/Configuration.h"
@@ -109,8 +110,10 @@ struct BlockCheck {
 class Check
 {
 public:
-    Check(const ReferenceNames &names, QList<TemplateFinding> &findings, const BlockCheck *blocks)
+    Check(const ReferenceNames &names, RangeCheck &ranges, QList<TemplateFinding> &findings,
+          const BlockCheck *blocks)
         : m_names(names)
+        , m_ranges(ranges)
         , m_findings(findings)
         , m_blocks(blocks)
     {
@@ -162,6 +165,11 @@ public:
                  ModifierProblems(name, m_names.isAnswerList(reference.known), reference.modifiers))
                 add(FindingKind::UnknownModifier, part, line, text, reference,
                     QStringLiteral("In %1, %2").arg(quoted, problem));
+            if (!m_names.isAnswerList(reference.known)) {
+                for (const QString &problem : m_ranges.problems(name, reference.modifiers))
+                    add(FindingKind::OutOfRange, part, line, text, reference,
+                        QStringLiteral("In %1, %2").arg(quoted, problem));
+            }
             if (office && ListKindOf(reference.modifiers) != ListKind::None)
                 checkListPlace(*office, kind, part, reference, quoted);
         }
@@ -220,13 +228,14 @@ public:
 
 private:
     const ReferenceNames &m_names;
+    RangeCheck &m_ranges;
     QList<TemplateFinding> &m_findings;
     const BlockCheck *m_blocks;
     SharedTexts m_texts;
 };
 
 void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
-                       QList<TemplateFinding> &findings, std::optional<BlockCheck> blocks)
+                       RangeCheck &ranges, QList<TemplateFinding> &findings, std::optional<BlockCheck> blocks)
 {
     QString text;
     try {
@@ -247,7 +256,7 @@ void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
         findings += BlockFindings(text, kind, QString(), blocks->names, blocks->locale);
         blocks->insideRows = PlacesInsideRows(text, kind, blocks->locale);
     }
-    Check check(names, findings, blocks ? &*blocks : nullptr);
+    Check check(names, ranges, findings, blocks ? &*blocks : nullptr);
     for (const TextTemplateLine &line : TextTemplateLines(text)) {
         check.paragraph(line.text, QString(), line.number, nullptr, kind,
                         [&](qsizetype position) { return !scripts.contains(line.offset + position); });
@@ -255,7 +264,8 @@ void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
 }
 
 void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
-                         QList<TemplateFinding> &findings, std::optional<BlockCheck> blocks)
+                         RangeCheck &ranges, QList<TemplateFinding> &findings,
+                         std::optional<BlockCheck> blocks)
 {
     std::optional<OfficeTemplateParts> package;
     try {
@@ -265,7 +275,7 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
             Unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
         return;
     }
-    Check check(names, findings, blocks ? &*blocks : nullptr);
+    Check check(names, ranges, findings, blocks ? &*blocks : nullptr);
     const auto always = [](qsizetype) { return true; };
     for (const QString &part : package->filledParts()) {
         QByteArray bytes;
@@ -376,11 +386,6 @@ TemplateChecker::TemplateChecker(const KnownNames &names, EditionFormat format, 
 {
 }
 
-void TemplateChecker::setAnswers(const NameValueList &answers)
-{
-    m_blockNames = BlockNames(m_known, &answers, m_locale);
-}
-
 QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
 {
     const std::optional<TOutputKind> kind = TemplateKindOf(templatePath);
@@ -388,12 +393,20 @@ QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
         throw PelkoError(
             QStringLiteral("\"%1\" is not a .txt, .htm, .html, .docx or .pptx template.").arg(templatePath));
     QList<TemplateFinding> findings;
+    RangeCheck ranges = m_answers ? RangeCheck(*m_answers, m_locale) : RangeCheck();
     std::optional<BlockCheck> blocks;
     if (m_format == EditionFormat::Logic)
         blocks.emplace(BlockCheck{m_blockNames, m_locale, {}});
     if (*kind == okDOCX || *kind == okPPTX)
-        CheckOfficeTemplate(templatePath, *kind, m_names, findings, std::move(blocks));
+        CheckOfficeTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
     else
-        CheckTextTemplate(templatePath, *kind, m_names, findings, std::move(blocks));
+        CheckTextTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
     return findings;
+}
+
+void TemplateChecker::setAnswers(const NameValueList &answers, const EditionLocale &locale)
+{
+    m_answers = answers;
+    m_locale = locale;
+    m_blockNames = BlockNames(m_known, &answers, m_locale);
 }

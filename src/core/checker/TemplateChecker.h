@@ -10,10 +10,13 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Reads templates against an edition's questions and answer lists without building them, and
 // reports every finding at once: names nobody defines, references split over several runs,
-// modifiers that do nothing, lists the renderer cannot make, references that never close, and
-// references in parts that builds copy as they are.
+// modifiers that do nothing, lists the renderer cannot make, references that never close,
+// references in parts that builds copy as they are, and date offsets beyond every date (with a
+// project's answers, also the answers a reference would move or compute out of range).
 //
 // For the window, per template in the build panel:
 //
@@ -31,10 +34,6 @@ public:
     explicit TemplateChecker(const KnownNames &names, EditionFormat format = EditionFormat::Plain,
                              const EditionLocale &locale = {});
 
-    // With blocks: the answers a build will have (a project), so that row fields count as known
-    // and every [#each] is checked against them.
-    void setAnswers(const NameValueList &answers);
-
     EditionFormat format() const { return m_format; }
 
     // What stops every build of the edition, whichever template: answer lists that cannot be
@@ -46,12 +45,18 @@ public:
     // a file of no template kind.
     QList<TemplateFinding> check(const QString &templatePath) const;
 
+    // The answers the templates will be built with, read in the edition's `locale`: check() then
+    // also finds the references whose date or number these answers put out of range (RangeCheck),
+    // and with blocks counts the rows' fields as known and checks every [#each] against them.
+    void setAnswers(const NameValueList &answers, const EditionLocale &locale);
+
     const ReferenceNames &names() const { return m_names; }
 
 private:
     QList<TemplateFinding> m_editionFindings; // before m_names, which fills it
     KnownNames m_known;
     ReferenceNames m_names;
+    std::optional<NameValueList> m_answers;
     EditionFormat m_format = EditionFormat::Plain;
     EditionLocale m_locale;
     BlockNames m_blockNames;

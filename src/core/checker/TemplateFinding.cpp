@@ -38,6 +38,8 @@ QString FindingKindName(FindingKind kind)
         return QStringLiteral("unreadable-number");
     case FindingKind::LeftInDocument:
         return QStringLiteral("left-in-document");
+    case FindingKind::OutOfRange:
+        return QStringLiteral("out-of-range");
     case FindingKind::BlockTag:
         return QStringLiteral("block-tag");
     case FindingKind::UnbalancedBlock:

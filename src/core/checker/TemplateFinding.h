@@ -18,6 +18,7 @@ enum class FindingKind {
     UnreadableDate,     // a date answer that names no real day
     UnreadableNumber,   // a number answer that is no number
     LeftInDocument,     // a reference still in a built document
+    OutOfRange,         // a reference whose date or number would leave what a document holds
     BlockTag,           // a block tag a build cannot read or place: unknown keyword, condition, [#else]
     UnbalancedBlock,    // a block never closed, an [#end] that closes none or the wrong kind
     BlockPlacement,     // block tags where no branch can be cut out of the document

@@ -1,5 +1,6 @@
 #include "core/engine/DateModifiers.h"
 
+#include "core/base/AnswerError.h"
 #include "core/base/PelkoError.h"
 
 #include <optional>
@@ -8,37 +9,45 @@ namespace {
 
 enum class DateFormat { Short, Long, DayOfWeek };
 
-[[noreturn]] void ThrowOutOfRange()
-{
-    throw PelkoError(
-        QStringLiteral("The date lies outside the years %1 to %2.").arg(FirstDateYear).arg(LastDateYear));
-}
-
-QDate AddDays(QDate date, qint64 days)
-{
-    const QDate result = date.addDays(days);
-    if (!result.isValid() || result.year() < FirstDateYear || result.year() > LastDateYear)
-        ThrowOutOfRange();
-    return result;
-}
-
-// The same day in the target month, or that month's last day when it is shorter.
-QDate AddMonths(QDate date, qint64 months)
-{
-    const qint64 monthIndex = qint64(date.year()) * 12 + (date.month() - 1) + months;
-    const qint64 year = monthIndex >= 0 ? monthIndex / 12 : -1;
-    if (year < FirstDateYear || year > LastDateYear)
-        ThrowOutOfRange();
-    const int month = int(monthIndex % 12) + 1;
-    const int day = std::min(date.day(), QDate(int(year), month, 1).daysInMonth());
-    return QDate(int(year), month, day);
-}
-
 struct DateOffset {
     QChar sign;
     QStringView digits;
     QChar unit;
+
+    QString text() const { return sign + digits.toString() + unit; }
 };
+
+// How far apart the first and the last day of the years 1 to 9999 lie, in each unit: an offset
+// beyond that moves every date out of them.
+const qint64 MostDays = QDate(LastDateYear, 12, 31).toJulianDay() - QDate(FirstDateYear, 1, 1).toJulianDay();
+constexpr qint64 MostMonths = qint64(LastDateYear - FirstDateYear) * 12 + 11;
+
+[[noreturn]] void ThrowMovedOutOfRange(const DateOffset &offset, bool after)
+{
+    throw AnswerError(QStringLiteral("moved by %1, the date lies %2 the year %3")
+                          .arg(offset.text(), after ? QStringLiteral("after") : QStringLiteral("before"))
+                          .arg(after ? LastDateYear : FirstDateYear));
+}
+
+QDate AddDays(QDate date, qint64 days, const DateOffset &offset)
+{
+    const QDate result = date.addDays(days);
+    if (!result.isValid() || result.year() < FirstDateYear || result.year() > LastDateYear)
+        ThrowMovedOutOfRange(offset, days > 0);
+    return result;
+}
+
+// The same day in the target month, or that month's last day when it is shorter.
+QDate AddMonths(QDate date, qint64 months, const DateOffset &offset)
+{
+    const qint64 monthIndex = qint64(date.year()) * 12 + (date.month() - 1) + months;
+    const qint64 year = monthIndex >= 0 ? monthIndex / 12 : -1;
+    if (year < FirstDateYear || year > LastDateYear)
+        ThrowMovedOutOfRange(offset, months > 0);
+    const int month = int(monthIndex % 12) + 1;
+    const int day = std::min(date.day(), QDate(int(year), month, 1).daysInMonth());
+    return QDate(int(year), month, day);
+}
 
 bool IsAsciiDigit(QChar c)
 {
@@ -66,25 +75,60 @@ std::optional<DateOffset> FirstOffsetIn(QStringView item)
     return std::nullopt;
 }
 
+enum class OffsetUnit { Days, Months, Years };
+
+OffsetUnit UnitOf(const DateOffset &offset)
+{
+    switch (offset.unit.toLower().unicode()) {
+    case u'm':
+        return OffsetUnit::Months;
+    case u'y':
+        return OffsetUnit::Years;
+    default: // any other letter counts days
+        return OffsetUnit::Days;
+    }
+}
+
+// The amount, unsigned; nothing when it moves every date out of the years 1 to 9999.
+std::optional<qint64> AmountWithinEveryDate(const DateOffset &offset)
+{
+    const qint64 most = UnitOf(offset) == OffsetUnit::Days     ? MostDays
+                        : UnitOf(offset) == OffsetUnit::Months ? MostMonths
+                                                               : MostMonths / 12;
+    // Beyond twelve digits, leading zeros aside, no amount could be within it.
+    QStringView digits = offset.digits;
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits = digits.sliced(1);
+    if (digits.size() > 12)
+        return std::nullopt;
+    const qint64 amount = digits.toLongLong();
+    if (amount > most)
+        return std::nullopt;
+    return amount;
+}
+
 QDate ApplyOffset(QDate date, const QString &item)
 {
     const std::optional<DateOffset> offset = FirstOffsetIn(item);
     if (!offset)
         return date;
-    bool fits = false;
-    qint64 amount = offset->digits.toInt(&fits);
-    if (!fits)
-        amount = 0;
+    std::optional<qint64> amount = AmountWithinEveryDate(*offset);
+    if (!amount)
+        throw PelkoError(QStringLiteral("the offset %1 moves every date beyond the years %2 to %3")
+                             .arg(offset->text())
+                             .arg(FirstDateYear)
+                             .arg(LastDateYear));
     if (offset->sign == u'-')
-        amount = -amount;
-    switch (offset->unit.toLower().unicode()) {
-    case u'm':
-        return AddMonths(date, amount);
-    case u'y':
-        return AddMonths(date, amount * 12);
-    default:
-        return AddDays(date, amount);
+        *amount = -*amount;
+    switch (UnitOf(*offset)) {
+    case OffsetUnit::Months:
+        return AddMonths(date, *amount, *offset);
+    case OffsetUnit::Years:
+        return AddMonths(date, *amount * 12, *offset);
+    case OffsetUnit::Days:
+        break;
     }
+    return AddDays(date, *amount, *offset);
 }
 
 QString WriteDate(QDate date, DateFormat format, const EditionLocale &locale)
@@ -101,6 +145,14 @@ QString WriteDate(QDate date, DateFormat format, const EditionLocale &locale)
 QDate MDYStringToDate(const QString &text, QDate today)
 {
     return ReadMonthDayYear(text).value_or(today);
+}
+
+std::optional<QString> OffsetBeyondEveryDate(const QString &item)
+{
+    const std::optional<DateOffset> offset = FirstOffsetIn(item);
+    if (!offset || AmountWithinEveryDate(*offset))
+        return std::nullopt;
+    return offset->text();
 }
 
 DateRule DateRuleOf(const QString &item)

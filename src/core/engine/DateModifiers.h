@@ -27,7 +27,13 @@ enum class DateRule {
 };
 DateRule DateRuleOf(const QString &item);
 
+// The offset of an item (as DateRuleOf finds it, "+2147483648d") when it is so large that it
+// moves every date out of the years 1 to 9999; nothing otherwise.
+std::optional<QString> OffsetBeyondEveryDate(const QString &item);
+
 // Reads `value` as `locale` reads date answers (`today` when it names no day). Throws PelkoError
-// when an offset leaves the years 1 to 9999.
+// for an offset beyond every date (OffsetBeyondEveryDate: the template's doing), and AnswerError
+// when an offset moves this date out of the years 1 to 9999 (the answer's), each message a clause
+// for the caller to say where ("moved by +14d, the date lies after the year 9999").
 QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today,
                            const EditionLocale &locale = {});

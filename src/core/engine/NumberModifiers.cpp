@@ -1,6 +1,6 @@
 #include "core/engine/NumberModifiers.h"
 
-#include "core/base/PelkoError.h"
+#include "core/base/AnswerError.h"
 #include "core/base/TextUtil.h"
 
 #include <algorithm>
@@ -123,8 +123,8 @@ QString WriteNumber(const NumberState &state)
     if (state.decimals <= 0) {
         const double whole = RoundHalfEven(state.number);
         if (!FitsInt64(whole))
-            throw PelkoError(QStringLiteral("The number %1 is too large to be written without decimals.")
-                                 .arg(state.number, 0, 'g', 17));
+            throw AnswerError(QStringLiteral("the number %1 is too large to be written without decimals")
+                                  .arg(state.number, 0, 'g', 17));
         return QString::number(static_cast<qint64>(whole));
     }
     // Room for the 309 digits of the largest double, the point, the decimals and a sign.

@@ -42,7 +42,8 @@ NumberModifier ReadNumberModifier(const QString &item);
 
 // Applies the modifiers in order to the number read from `value` (as `locale` reads answers; 0
 // when it cannot) and writes the result with the chosen number of decimals (two unless a modifier
-// says otherwise) in the locale's symbols. Throws PelkoError when a number beyond the signed
-// 64-bit range is to be written without decimals.
+// says otherwise) in the locale's symbols. Throws AnswerError when a number beyond the signed
+// 64-bit range is to be written without decimals, its message a clause for the caller to say
+// where ("the number 8e+20 is too large to be written without decimals").
 QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers,
                              const EditionLocale &locale = {});

@@ -1,5 +1,6 @@
 #include "core/engine/TemplateEngine.h"
 
+#include "core/base/AnswerError.h"
 #include "core/base/AnswerEscaping.h"
 #include "core/base/TextUtil.h"
 #include "core/engine/AnswerEncoding.h"
@@ -141,6 +142,21 @@ void FillWithValues(QString &text, const QList<FoundReference> &references,
 bool IsOfficeKind(TOutputKind kind)
 {
     return kind == okDOCX || kind == okPPTX;
+}
+
+// A failure of the number or date stage, told with the reference it came from, and with the
+// answer when that is what it came from.
+[[noreturn]] void ThrowStageFailureAt(const PelkoError &error, const QString &name, const QString &answer,
+                                      QStringView reference)
+{
+    constexpr qsizetype LongestReference = 80;
+    const QString shown = reference.size() > LongestReference
+                              ? reference.left(LongestReference).toString() + QStringLiteral("...")
+                              : reference.toString();
+    if (dynamic_cast<const AnswerError *>(&error))
+        throw AnswerError(QStringLiteral("The answer %1 to %2 cannot fill %3: %4.")
+                              .arg(AnswerError::quoted(answer), TrimControl(name), shown, error.message()));
+    throw PelkoError(QStringLiteral("%1 cannot be filled: %2.").arg(shown, error.message()));
 }
 
 } // namespace
@@ -345,10 +361,14 @@ std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStri
     const qsizetype equals = line.indexOf(u'=');
     const QStringView name = equals < 0 ? QStringView() : QStringView(line).left(equals);
     QString value = UnescapeAnswer(NameValueList::valueOf(line));
-    if (IsNumberVariable(name))
-        value = ApplyNumberModifiers(value, modifiers, m_locale);
-    if (IsDateVariable(name))
-        value = ApplyDateModifiers(value, modifiers, call.today, m_locale);
+    try {
+        if (IsNumberVariable(name))
+            value = ApplyNumberModifiers(value, modifiers, m_locale);
+        if (IsDateVariable(name))
+            value = ApplyDateModifiers(value, modifiers, call.today, m_locale);
+    } catch (const PelkoError &error) {
+        ThrowStageFailureAt(error, name.toString(), value, reference);
+    }
     if (value == AnswerListMarker) {
         const std::optional<QString> entry = PickListEntry(name.toString(), modifiers, reference, call);
         if (!entry)

@@ -5,6 +5,89 @@
 #include "core/session/ProjectFile.h"
 #include "core/wizard/AnswersComplete.h"
 
+namespace {
+
+// The value of an answers-list line, as the list holds it (escaped).
+QStringView valueOfLine(const QString &line)
+{
+    return QStringView(line).sliced(line.indexOf(u'=') + 1);
+}
+
+// The end of the run of backslashes that starts at `start`.
+qsizetype endOfBackslashes(QStringView text, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) == u'\\')
+        ++end;
+    return end;
+}
+
+// An escaped answer is blank once unescaped (nothing but characters up to 32): only a lone
+// backslash before r or n, a line break, is. Reads no further than the first other character,
+// so a long answer is weighed at once.
+bool isBlankEscaped(QStringView escaped)
+{
+    qsizetype i = 0;
+    while (i < escaped.size()) {
+        const QChar c = escaped.at(i);
+        if (c != u'\\') {
+            if (c.unicode() > 32)
+                return false;
+            ++i;
+            continue;
+        }
+        const qsizetype end = endOfBackslashes(escaped, i);
+        const bool lineBreak =
+            end - i == 1 && end < escaped.size() && (escaped.at(end) == u'r' || escaped.at(end) == u'n');
+        if (!lineBreak)
+            return false;
+        i = end + 1;
+    }
+    return true;
+}
+
+// How many characters an escaped answer has once unescaped (AnswerEscaping.h): a run of
+// backslashes before r or n reads in pairs, one left over joining the letter into a CR or LF.
+qsizetype unescapedLength(QStringView escaped)
+{
+    qsizetype length = 0;
+    qsizetype i = 0;
+    while (i < escaped.size()) {
+        if (escaped.at(i) != u'\\') {
+            ++length;
+            ++i;
+            continue;
+        }
+        const qsizetype end = endOfBackslashes(escaped, i);
+        const qsizetype run = end - i;
+        if (end < escaped.size() && (escaped.at(end) == u'r' || escaped.at(end) == u'n')) {
+            length += run / 2 + 1;
+            i = end + 1;
+        } else {
+            length += run;
+            i = end;
+        }
+    }
+    return length;
+}
+
+// Two answers lists hold the same lines. A line both share (the common case: only the answer
+// just given differs) is known equal without reading it, which matters for answers of megabytes.
+bool sameLines(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QString &x = a.at(i);
+        const QString &y = b.at(i);
+        if (x.size() != y.size() || (x.constData() != y.constData() && x != y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ProjectSession::ProjectSession(QObject *parent)
     : QObject(parent)
 {
@@ -27,11 +110,10 @@ void ProjectSession::setQuestionModel(QuestionModel model)
     m_model = std::move(model);
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
-    m_rule = {};
-    m_enteredLine.reset();
-    setAnswers({});
+    replaceAnswers({});
     setPlace({});
-    setUnsavedChanges(false);
+    enterPlace();
+    markSaved();
     emit questionModelChanged();
 }
 
@@ -41,11 +123,10 @@ void ProjectSession::clear()
     m_model.reset();
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
-    m_rule = {};
-    m_enteredLine.reset();
-    setAnswers({});
+    replaceAnswers({});
     setPlace({});
-    setUnsavedChanges(false);
+    enterPlace();
+    markSaved();
     if (hadModel)
         emit questionModelChanged();
 }
@@ -55,25 +136,31 @@ void ProjectSession::setEditionLocale(const EditionLocale &locale)
     m_locale = locale;
     if (m_enteredLine)
         m_rule = AnswerRuleFor(*m_enteredLine, m_locale);
+    findRefusedAnswers();
 }
 
-std::optional<QuestionLine> ProjectSession::enterCurrentQuestion()
+void ProjectSession::enterPlace()
 {
     m_rule = {};
     m_enteredLine.reset();
+    m_draft.reset();
     const QList<QStringList> &model = questions();
     if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
         m_place.Question >= model.at(m_place.Section).size())
-        return std::nullopt;
+        return;
     QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
     m_currentVar = line.VariableName;
     m_rule = AnswerRuleFor(line, m_locale);
-    m_enteredLine = line;
-    return line;
+    m_enteredLine = std::move(line);
+    // An edit refused when the user left the question comes back with it.
+    if (const auto refused = m_refusedDrafts.constFind(currentKey()); refused != m_refusedDrafts.cend())
+        m_draft = *refused;
 }
 
 bool ProjectSession::moveToNext()
 {
+    if (!commitDraft())
+        return false;
     const QList<QStringList> &model = questions();
     if (m_place.Section >= model.size())
         return false;
@@ -90,6 +177,7 @@ bool ProjectSession::moveToNext()
 
 void ProjectSession::moveToPrevious()
 {
+    commitDraft();
     if (m_place.Question > 0)
         setPlace({m_place.Section, m_place.Question - 1});
     else if (m_place.Section > 0 && m_place.Section <= questions().size())
@@ -103,6 +191,7 @@ int ProjectSession::queuePosition() const
 
 bool ProjectSession::setQueuePosition(int position)
 {
+    commitDraft();
     const std::optional<QuestionPlace> place = PlaceAtQueuePosition(questions(), position);
     if (!place)
         return false;
@@ -110,12 +199,102 @@ bool ProjectSession::setQueuePosition(int position)
     return true;
 }
 
+void ProjectSession::setDraft(const QString &text)
+{
+    if (!m_enteredLine)
+        return;
+    m_draft = text;
+    updateUnsaved();
+    emit draftChanged();
+}
+
+bool ProjectSession::commitDraft(Refusal refusal)
+{
+    if (!m_enteredLine)
+        return false;
+    const QString key = currentKey();
+    bool accepted = false;
+    if (m_draft) {
+        const QString answer = TrimControl(*m_draft);
+        accepted = IsAcceptableAnswer(answer, m_rule);
+        if (accepted) {
+            m_draft.reset();
+            m_refusedDrafts.remove(key);
+            m_refusedAnswers.remove(key);
+            const QString escaped = EscapeAnswer(answer);
+            const int index = m_answers.indexOfName(m_currentVar);
+            // Compared in place: an answer may run to megabytes.
+            if (index < 0 || valueOfLine(m_answers.line(index)) != escaped ||
+                NameValueList::nameOf(m_answers.line(index)) != m_currentVar) {
+                m_answers.setValue(m_currentVar, escaped);
+                m_answersDiffer = !sameLines(m_answers.lines(), m_savedAnswers.lines());
+                emit answersChanged();
+            }
+        } else if (answer.isEmpty()) {
+            // A box emptied is nothing typed: the answer recorded before comes back.
+            m_refusedDrafts.remove(key);
+        } else {
+            m_refusedDrafts.insert(key, *m_draft);
+        }
+    } else {
+        // Untouched, the recorded answer stands, unless it is blank or came from elsewhere in a
+        // form its check refuses.
+        const int index = m_answers.indexOfName(m_currentVar);
+        accepted = index >= 0 && !isBlankEscaped(valueOfLine(m_answers.line(index))) &&
+                   !m_refusedAnswers.contains(key);
+    }
+    updateUnsaved();
+    if (accepted)
+        emit draftAccepted();
+    else if (refusal == Refusal::Announced)
+        emit draftRefused(m_rule.ErrorMessage);
+    return accepted;
+}
+
+bool ProjectSession::isCurrentAnswerRefused() const
+{
+    return m_enteredLine &&
+           (m_refusedDrafts.contains(currentKey()) || m_refusedAnswers.contains(currentKey()));
+}
+
+NameValueList ProjectSession::answersWithDraft() const
+{
+    NameValueList answers = m_answers;
+    if (m_draft && m_enteredLine) {
+        const QString answer = TrimControl(*m_draft);
+        if (IsAcceptableAnswer(answer, m_rule))
+            answers.setValue(m_currentVar, EscapeAnswer(answer));
+    }
+    return answers;
+}
+
 void ProjectSession::setAnswers(const NameValueList &answers)
 {
     if (answers == m_answers)
         return;
     m_answers = answers;
+    findRefusedAnswers();
+    m_answersDiffer = !sameLines(m_answers.lines(), m_savedAnswers.lines());
     emit answersChanged();
+    updateUnsaved();
+}
+
+void ProjectSession::replaceAnswers(const NameValueList &answers)
+{
+    m_draft.reset();
+    m_refusedDrafts.clear();
+    const bool changed = answers != m_answers;
+    m_answers = answers;
+    findRefusedAnswers();
+    if (changed)
+        emit answersChanged();
+}
+
+void ProjectSession::findRefusedAnswers()
+{
+    m_refusedAnswers.clear();
+    for (const InvalidAnswer &invalid : InvalidAnswers(questions(), m_answers, m_locale))
+        m_refusedAnswers.insert(invalid.VariableName.toLower());
 }
 
 QString ProjectSession::answerText(const QString &variable) const
@@ -126,10 +305,13 @@ QString ProjectSession::answerText(const QString &variable) const
 qsizetype ProjectSession::answerLength(const QString &variable) const
 {
     const int index = m_answers.indexOfName(variable);
-    if (index < 0)
-        return 0;
-    const QString &line = m_answers.line(index);
-    return line.size() - line.indexOf(u'=') - 1;
+    return index < 0 ? 0 : valueOfLine(m_answers.line(index)).size();
+}
+
+qsizetype ProjectSession::answerCharacterCount(const QString &variable) const
+{
+    const int index = m_answers.indexOfName(variable);
+    return index < 0 ? 0 : unescapedLength(valueOfLine(m_answers.line(index)));
 }
 
 QString ProjectSession::answerBeginning(const QString &variable, qsizetype length) const
@@ -137,8 +319,7 @@ QString ProjectSession::answerBeginning(const QString &variable, qsizetype lengt
     const int index = m_answers.indexOfName(variable);
     if (index < 0)
         return {};
-    const QString &line = m_answers.line(index);
-    QStringView beginning = QStringView(line).sliced(line.indexOf(u'=') + 1);
+    QStringView beginning = valueOfLine(m_answers.line(index));
     if (beginning.size() > length) {
         beginning.truncate(length);
         // A cut inside an escape would show half of it.
@@ -146,26 +327,6 @@ QString ProjectSession::answerBeginning(const QString &variable, qsizetype lengt
             beginning.chop(1);
     }
     return UnescapeAnswer(beginning.toString());
-}
-
-bool ProjectSession::recordAnswer(const QString &text)
-{
-    const QString answer = TrimControl(text);
-    if (!IsAcceptableAnswer(answer, m_rule))
-        return false;
-    const QString escaped = EscapeAnswer(answer);
-    const int index = m_answers.indexOfName(m_currentVar);
-    if (index >= 0) {
-        // Compared in place: an answer may run to megabytes, and Next records it every time.
-        const QStringView line(m_answers.line(index));
-        const qsizetype eq = m_currentVar.size();
-        if (line.size() == eq + 1 + escaped.size() && line.left(eq) == m_currentVar &&
-            line.sliced(eq + 1) == escaped)
-            return true;
-    }
-    m_answers.setValue(m_currentVar, escaped);
-    emit answersChanged();
-    return true;
 }
 
 bool ProjectSession::isComplete() const
@@ -190,8 +351,44 @@ QList<InvalidAnswer> ProjectSession::invalidAnswers() const
     return InvalidAnswers(questions(), m_answers, m_locale);
 }
 
-void ProjectSession::setUnsavedChanges(bool unsaved)
+bool ProjectSession::isDraftPending() const
 {
+    if (!m_draft)
+        return false;
+    const QString answer = TrimControl(*m_draft);
+    const int index = m_answers.indexOfName(m_currentVar);
+    if (index < 0)
+        return !answer.isEmpty();
+    return valueOfLine(m_answers.line(index)) != EscapeAnswer(answer);
+}
+
+QHash<QString, QString> ProjectSession::heldDrafts() const
+{
+    QHash<QString, QString> held = m_refusedDrafts;
+    // The current question's entry is the draft as it stands now.
+    held.remove(currentKey());
+    if (isDraftPending())
+        held.insert(currentKey(), *m_draft);
+    return held;
+}
+
+void ProjectSession::takeSnapshot()
+{
+    m_savedAnswers = m_answers;
+    m_savedDrafts = heldDrafts();
+    m_answersDiffer = false;
+}
+
+void ProjectSession::markSaved()
+{
+    takeSnapshot();
+    m_unsavedUntilSaved = false;
+    updateUnsaved();
+}
+
+void ProjectSession::updateUnsaved()
+{
+    const bool unsaved = m_unsavedUntilSaved || m_answersDiffer || heldDrafts() != m_savedDrafts;
     if (unsaved == m_unsaved)
         return;
     m_unsaved = unsaved;
@@ -210,9 +407,11 @@ void ProjectSession::setLoadedProject(const QString &path, const NameValueList &
 {
     // Only an empty file reads as an empty list (ProjectFile.h).
     m_projectFileWasEmpty = !path.isEmpty() && answers.isEmpty();
-    setAnswers(answers);
+    replaceAnswers(answers);
     setPlace({});
-    setUnsavedChanges(false);
+    // The question shown before is entered afresh: its draft went with the answers.
+    enterPlace();
+    markSaved();
     setProjectPath(path);
     emit projectLoaded();
 }
@@ -220,24 +419,29 @@ void ProjectSession::setLoadedProject(const QString &path, const NameValueList &
 void ProjectSession::restoreUnsavedAnswers(const NameValueList &answers, const QString &projectPath)
 {
     m_projectFileWasEmpty = false;
-    setAnswers(answers);
+    replaceAnswers(answers);
     setPlace({});
+    enterPlace();
     setProjectPath(projectPath);
-    setUnsavedChanges(true);
+    takeSnapshot();
+    m_unsavedUntilSaved = true;
+    updateUnsaved();
     emit projectLoaded();
 }
 
 void ProjectSession::saveProject(const QString &path)
 {
+    commitDraft();
     WriteProjectFile(path, m_answers);
     m_projectFileWasEmpty = false;
-    setUnsavedChanges(false);
+    markSaved();
     setProjectPath(path);
+    emit projectSaved(path);
 }
 
 void ProjectSession::noteDocumentSaved(const QString &path)
 {
-    setUnsavedChanges(false);
+    markSaved();
     if (path != m_lastSavedDocument) {
         m_lastSavedDocument = path;
         emit lastSavedDocumentChanged(path);
@@ -249,6 +453,8 @@ void ProjectSession::setPlace(QuestionPlace place)
     if (place.Section == m_place.Section && place.Question == m_place.Question)
         return;
     m_place = place;
+    enterPlace();
+    updateUnsaved();
     emit placeChanged();
 }
 

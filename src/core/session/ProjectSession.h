@@ -7,18 +7,26 @@
 #include "core/wizard/QuestionQueue.h"
 #include "core/wizard/VariableFile.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
 
 // The working state of one session with the wizard: the edition's questions, the answers given
-// so far, which question is current, whether the answers changed since they were last loaded or
-// saved, and which project and document were loaded and saved last. The window shows it and
-// changes it only through these operations; pelko-build loads its projects with it too.
+// so far, the answer being typed, which question is current, whether anything changed since the
+// answers were last loaded or saved, and which project and document were loaded and saved last.
+// The window shows it and changes it only through these operations; pelko-build loads its
+// projects with it too.
 //
 // Answers are kept as the project file holds them: name=value lines, values escaped
 // (core/base/AnswerEscaping.h), names compared without regard to letter case.
+//
+// The answer being typed is a draft: the view hands over what the answer box holds as it
+// changes, and the session records it when the user moves on (every move, save and build commits
+// it). A draft the question's check refuses stays with its question, so leaving a question never
+// throws typing away; whether anything is unsaved follows from the answers and the drafts held.
 class ProjectSession : public QObject
 {
     Q_OBJECT
@@ -52,31 +60,58 @@ public:
 
     int currentSection() const { return m_place.Section; }
     int currentQuestion() const { return m_place.Question; }
+    // The question at the current place. The session enters it whenever the place changes, and
+    // when the model or the project is replaced: its variable, its rule, its draft. None when the
+    // place names no question.
+    const std::optional<QuestionLine> &currentQuestionLine() const { return m_enteredLine; }
     // The variable of the question entered last; kept when the place names no question.
     const QString &currentVar() const { return m_currentVar; }
     // What the entered question demands of its answer, in the edition's locale, with the form
     // the answer takes (AnswerRule::Form); empty outside the model.
     const AnswerRule &answerRule() const { return m_rule; }
 
-    // Makes the question at the current place the one answered: its variable and its answer
-    // rule. Nothing (and an empty rule) when the place names no question.
-    std::optional<QuestionLine> enterCurrentQuestion();
-
     bool isFirstPlace() const { return m_place.Section == 0 && m_place.Question == 0; }
-    // Moves to the following question, into the next section after a section's last; false
-    // (nothing moves) on the last question of all.
+    // Commits the draft, then moves to the following question, into the next section after a
+    // section's last. False, with nothing moved, when the draft is refused or on the last
+    // question of all.
     bool moveToNext();
-    // Moves to the question before, back into the previous section; stays on the first.
+    // Commits the draft (a refused one stays with its question) and moves to the question
+    // before, back into the previous section; stays on the first.
     void moveToPrevious();
     // The current question's place in the whole series (QuestionQueue.h).
     int queuePosition() const;
-    // Makes the question at `position` current; false (nothing moves) when there is none.
+    // Commits the draft as moveToPrevious does, then makes the question at `position` current;
+    // false (nothing moves) when there is none.
     bool setQueuePosition(int position);
+
+    // ---- The answer being typed ----
+
+    // How a refused draft is told: Silent for a move that goes on anyway (Previous, a jump, a
+    // save), Announced for one that stops (Next, Build): draftRefused says why.
+    enum class Refusal { Silent, Announced };
+
+    // What the user typed for the current question since it was entered, or the edit its check
+    // refused when the user left it before; none while the recorded answer stands untouched.
+    const std::optional<QString> &draft() const { return m_draft; }
+    // Takes what the answer box holds, as the user changes it. No answer changes until the draft
+    // is committed. Nothing outside the model.
+    void setDraft(const QString &text);
+    // Records the draft, trimmed, under the current variable when the entered question's rule
+    // takes it; without a draft, checks the answer recorded. True when the question's answer
+    // stands (draftAccepted follows). False when it is refused: a draft refused stays the
+    // question's (blank, it goes: the recorded answer comes back), and with `refusal` Announced
+    // draftRefused says why. No answer changes on a refusal.
+    bool commitDraft(Refusal refusal = Refusal::Silent);
+    // The current question's answer was refused: a draft it refused when the user left it, or a
+    // loaded answer its check refuses, until an answer is accepted.
+    bool isCurrentAnswerRefused() const;
+    // The answers with the draft recorded where its rule takes it: what Next would keep now.
+    NameValueList answersWithDraft() const;
 
     // ---- Answers ----
 
     const NameValueList &answers() const { return m_answers; }
-    // Replaces every answer (lines as a project file holds them).
+    // Replaces every answer (lines as a project file holds them). Drafts stay.
     void setAnswers(const NameValueList &answers);
     // The recorded answer to `variable`, unescaped; empty when there is none.
     QString answerText(const QString &variable) const;
@@ -84,11 +119,11 @@ public:
     // without copying it; 0 when there is none. A view weighs an answer with it before it takes
     // answerText, which copies the whole answer.
     qsizetype answerLength(const QString &variable) const;
+    // How many characters the recorded answer to `variable` has as typed (each line break one),
+    // counted without copying it.
+    qsizetype answerCharacterCount(const QString &variable) const;
     // The beginning of the recorded answer, unescaped: at most `length` characters of the list's.
     QString answerBeginning(const QString &variable, qsizetype length) const;
-    // Checks `text` (the answer box's content) against the entered question's rule and, when
-    // it passes, records it trimmed under the current variable. False leaves every answer as it was.
-    bool recordAnswer(const QString &text);
     // Every question has a non-blank answer. False without a model.
     bool isComplete() const;
     // isComplete() that the views hear of (completenessChecked): the commands for a complete
@@ -103,17 +138,18 @@ public:
 
     // ---- Unsaved changes ----
 
+    // True when the answers or the drafts held differ from those loaded, saved or built from
+    // last, and for answers restored from a recovery file until they are saved.
     bool hasUnsavedChanges() const { return m_unsaved; }
-    void setUnsavedChanges(bool unsaved);
 
     // ---- Projects and documents ----
 
     // The project file loaded or saved last; empty for a new project.
     const QString &projectPath() const { return m_projectPath; }
     // Reads the whole project file first: when that fails it throws PelkoError and nothing
-    // changes. Otherwise its lines become the answers, the first question is current and nothing
-    // is unsaved. An empty path starts a new project without answers. A file that is not a
-    // project (ProjectFile.h) is refused the same way.
+    // changes. Otherwise its lines become the answers, the drafts go, the first question is
+    // current and nothing is unsaved. An empty path starts a new project without answers. A file
+    // that is not a project (ProjectFile.h) is refused the same way.
     // Returns the lines of the file (counted from 1) where UTF-16 that was no text was read as
     // U+FFFD, for a warning.
     QList<int> loadProject(const QString &path);
@@ -123,34 +159,64 @@ public:
     // The project loaded last was an empty file: a project without answers, though not a new
     // one. False after a save, a new project or clear().
     bool projectFileWasEmpty() const { return m_projectFileWasEmpty; }
-    // Answers kept from a window that ended without saving them: they replace the answers, the
-    // first question is current, `projectPath` (empty for a project never saved) is the project's
-    // again, and the answers count as unsaved until they are saved.
+    // Answers kept elsewhere (a window that ended without saving them, a document built from
+    // them): they replace the answers, the drafts go, the first question is current,
+    // `projectPath` (empty for a project never saved) is the project's again, and the answers
+    // count as unsaved until they are saved.
     void restoreUnsavedAnswers(const NameValueList &answers, const QString &projectPath);
-    // Writes the answers to `path`, replacing a file there only once the new one is complete.
-    // Throws PelkoError (nothing changes); afterwards nothing is unsaved.
+    // Commits the draft, then writes the answers to `path`, replacing a file there only once the
+    // new one is complete. Throws PelkoError (no answer is lost; they stay unsaved); afterwards
+    // nothing is unsaved.
     void saveProject(const QString &path);
 
     // The document built and saved last in this session; empty before the first.
     const QString &lastSavedDocument() const { return m_lastSavedDocument; }
-    // A built document was saved: it counts as saving the answers.
+    // A built document was saved: it counts as saving the answers and the drafts held.
     void noteDocumentSaved(const QString &path);
 
 signals:
     void questionModelChanged();
+    // The session entered the question at the new place.
     void placeChanged();
     void answersChanged();
     void unsavedChangesChanged(bool unsaved);
     void projectPathChanged(const QString &path);
-    // loadProject replaced the answers and made the first question current, also when the
-    // place and the path stay what they were.
+    // loadProject or restoreUnsavedAnswers replaced the answers and made the first question
+    // current, also when the place and the path stay what they were.
     void projectLoaded();
+    // saveProject wrote the answers to `path`.
+    void projectSaved(const QString &path);
     void completenessChecked(bool complete);
     void lastSavedDocumentChanged(const QString &path);
+    // setDraft took what the answer box holds.
+    void draftChanged();
+    // commitDraft found the current question's answer good: recorded, or standing as recorded.
+    void draftAccepted();
+    // commitDraft with Refusal::Announced refused the current question's answer. `message` is the
+    // rule's (AnswerRule::ErrorMessage): the question's own or its kind's default, empty for a
+    // plain question without one.
+    void draftRefused(const QString &message);
 
 private:
     void setPlace(QuestionPlace place);
+    // Makes the question at the current place the one answered: its variable, its rule and the
+    // draft it was left with.
+    void enterPlace();
     void setProjectPath(const QString &path);
+    // Replaces the answers and forgets every draft, as a load does.
+    void replaceAnswers(const NameValueList &answers);
+    // Which answers the questions' checks refuse, after the answers came from elsewhere.
+    void findRefusedAnswers();
+    // The draft differs from what is recorded: committing it would change the answer.
+    bool isDraftPending() const;
+    // Every draft the user would lose now: the refused ones, and the current one if pending.
+    QHash<QString, QString> heldDrafts() const;
+    // What the session holds now is what unsaved changes are measured against.
+    void takeSnapshot();
+    // What the session holds now counts as saved.
+    void markSaved();
+    void updateUnsaved();
+    QString currentKey() const { return m_currentVar.toLower(); }
 
     std::optional<QuestionModel> m_model;
     QuestionPlace m_place;
@@ -159,7 +225,19 @@ private:
     std::optional<QuestionLine> m_enteredLine; // the line m_rule was made from
     EditionLocale m_locale;
     NameValueList m_answers;
+    std::optional<QString> m_draft;
+    // Drafts the checks refused, by variable in lower case.
+    QHash<QString, QString> m_refusedDrafts;
+    // Variables (in lower case) whose answer came from elsewhere and is refused by their check.
+    QSet<QString> m_refusedAnswers;
+
+    // What was loaded, saved or built from last; unsaved is what differs from it.
+    NameValueList m_savedAnswers;
+    QHash<QString, QString> m_savedDrafts;
+    bool m_answersDiffer = false;
+    bool m_unsavedUntilSaved = false;
     bool m_unsaved = false;
+
     QString m_projectPath;
     bool m_projectFileWasEmpty = false;
     QString m_lastSavedDocument;

@@ -51,7 +51,22 @@ bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule)
     if (rule.RegExp.isEmpty())
         return !answer.isEmpty();
     // \d stays ASCII-only: Unicode properties are not switched on.
-    if (!QRegularExpression(rule.RegExp).match(answer).hasMatch())
+    return IsAcceptableAnswer(answer, rule, QRegularExpression(rule.RegExp));
+}
+
+bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule, const QRegularExpression &expression)
+{
+    if (rule.RegExp.isEmpty())
+        return !answer.isEmpty();
+    if (!expression.match(answer).hasMatch())
         return false;
-    return rule.Kind != AnswerKind::Date || rule.Locale.readDate(answer).has_value();
+    switch (rule.Kind) {
+    case AnswerKind::Date:
+        return rule.Locale.readDate(answer).has_value();
+    case AnswerKind::Number:
+        return rule.Locale.keepsEveryDigit(answer);
+    case AnswerKind::Plain:
+        break;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QRegularExpression;
 struct QuestionLine;
 
 // The checks an answer must pass before it is recorded.
@@ -44,5 +45,9 @@ AnswerRule AnswerRuleFor(const QuestionLine &line, const EditionLocale &locale =
 
 // `answer` is already trimmed. Matching is case-sensitive. A date answer that matches the
 // pattern but names no real day ("13/45/2026", "2/30/2024") is refused too: builds could not
-// read it and would write another date in its place.
+// read it and would write another date in its place. So is a number of more significant digits
+// than builds keep (EditionLocale::keepsEveryDigit): a 400-digit number would build as 0,
+// 99999999999999999999 with other digits.
 bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule);
+// The same with the rule's RegExp compiled once, for many answers to one question.
+bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule, const QRegularExpression &expression);

@@ -1,30 +1,25 @@
 #include "gui/window/BuildPanel.h"
 
-#include "core/builders/EngineFiller.h"
-#include "core/builders/PdfConversion.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/builders/TemplateCatalogue.h"
 #include "core/checker/TemplateFinding.h"
-#include "core/edition/Configuration.h"
-#include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/Image.h"
 #include "gui/controls/ImageButton.h"
 #include "gui/controls/KitIcons.h"
-#include "gui/window/BackgroundBuild.h"
 #include "gui/window/BackgroundTemplateCheck.h"
 #include "gui/window/Dialogs.h"
-#include "gui/window/FilePanels.h"
+#include "gui/window/DocumentBuilder.h"
 #include "gui/window/WindowControls.h"
 #include "gui/window/WindowShortcuts.h"
 
+#include <QApplication>
 #include <QBoxLayout>
-#include <QDateTime>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPixmap>
-#include <QProgressDialog>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -86,29 +81,6 @@ QString asPlainTooltip(const QString &text)
     return QStringLiteral("<div style=\"white-space: pre-wrap\">%1</div>").arg(text.toHtmlEscaped());
 }
 
-// The save panel's filter for a document of `kind` with `extension` (".txt").
-QString savePanelFilter(std::optional<TOutputKind> kind, const QString &extension)
-{
-    QString name;
-    switch (kind.value_or(okTXT)) {
-    case okTXT:
-        name = BuildPanel::tr("Text document");
-        break;
-    case okHTML:
-        name = BuildPanel::tr("Web page");
-        break;
-    case okDOCX:
-        name = BuildPanel::tr("Word document");
-        break;
-    case okPPTX:
-        name = BuildPanel::tr("PowerPoint presentation");
-        break;
-    }
-    if (!kind)
-        name = BuildPanel::tr("Document");
-    return QStringLiteral("%1 (*%2)|*%2").arg(name, extension);
-}
-
 QIcon noMark()
 {
     QPixmap blank(16, 16);
@@ -118,17 +90,26 @@ QIcon noMark()
 
 } // namespace
 
-BuildPanel::BuildPanel(ProjectSession &session, Dialogs &dialogs, QWidget *window, QWidget *locked)
+BuildPanel::BuildPanel(ProjectSession &session, DocumentBuilder &builder, Dialogs &dialogs, QWidget *window,
+                       QWidget *locked)
     : TAniCallout(window)
     , m_session(session)
+    , m_builder(builder)
     , m_dialogs(dialogs)
     , m_templateFindings(std::make_unique<TemplateCheckResults>())
 {
     setObjectName(QStringLiteral("buildPanel"));
     setUpCallout(this, locked);
+    setAccessibleName(tr("Build a document"));
     resize(PanelSize);
     createControls();
-    m_documentSavePanel.Title = tr("Save the document");
+    // While a build runs the panel stays: the answers cannot change behind it.
+    connect(&m_builder, &DocumentBuilder::buildStarted, this, [this] { SetEnableBgClickUnlock(false); });
+    connect(&m_builder, &DocumentBuilder::buildEnded, this, &BuildPanel::followBuildEnd);
+    connect(&m_builder, &DocumentBuilder::documentSaved, this, [this] {
+        m_viewDocumentButton->setEnabled(true);
+        pointAtViewSoon();
+    });
     m_templateCheck = new BackgroundTemplateCheck(this);
     connect(m_templateCheck, &BackgroundTemplateCheck::finished, this, &BuildPanel::templatesChecked);
     OnCalloutShow = [this](QObject *) { whenOpened(); };
@@ -137,10 +118,6 @@ BuildPanel::BuildPanel(ProjectSession &session, Dialogs &dialogs, QWidget *windo
 
 BuildPanel::~BuildPanel()
 {
-    // A build still under way is waited for: it fills with what the panel owns.
-    delete m_build;
-    m_build = nullptr;
-    delete m_pdfProgress;
     clearDocumentKinds();
 }
 
@@ -234,8 +211,6 @@ void BuildPanel::createControls()
 void BuildPanel::setDataFolder(const QString &dataFolder)
 {
     m_dataFolder = dataFolder;
-    // A new folder has lists of its own.
-    m_engine.reset();
     loadTemplates();
 }
 
@@ -330,16 +305,22 @@ void BuildPanel::toggle(const QWidget *anchor)
             PopOut(true);
         return;
     }
-    if (m_recordAnswer && m_recordAnswer(RefusalFeedback::Shown)) {
-        follow(anchor);
-        PopIn(true);
-    }
+    follow(anchor);
+    PopIn(true);
+}
+
+bool BuildPanel::isBuilding() const
+{
+    return m_builder.isBuilding();
 }
 
 void BuildPanel::whenOpened()
 {
     // Templates may have changed since the panel was last open: their findings are read anew.
     checkTemplatesInBackground();
+    // A template is always chosen where there is one, so that Return builds.
+    if (m_templateList->count() > 0 && m_templateList->selectedItems().isEmpty())
+        m_templateList->setCurrentRow(0);
     // View offers only a document built while the panel is open.
     m_viewDocumentButton->setEnabled(false);
     // The keyboard goes on in the panel: arrows choose a template, Return builds it.
@@ -357,18 +338,38 @@ void BuildPanel::finish()
         return;
     }
     // A conversion to PDF can take long: Finish stops it, and the panel closes once it has.
-    if (m_pdfProgress) {
+    if (m_builder.isConvertingToPdf()) {
         m_closeAfterBuild = true;
-        m_build->cancelPdfConversion();
+        m_builder.cancelPdfConversion();
     }
+}
+
+void BuildPanel::followBuildEnd()
+{
+    SetEnableBgClickUnlock(true);
+    if (std::exchange(m_closeAfterBuild, false))
+        PopOut(true);
+}
+
+void BuildPanel::keyPressEvent(QKeyEvent *event)
+{
+    // Return builds wherever the keyboard is in the panel, as the tooltip of Build says: the
+    // buttons press themselves on it, and the template list builds on it by itself; the kinds
+    // leave it to the panel.
+    const int key = event->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier) ||
+        QApplication::focusWidget() == m_templateList) {
+        TAniCallout::keyPressEvent(event);
+        return;
+    }
+    buildChosenTemplate();
+    event->accept();
 }
 
 void BuildPanel::buildChosenTemplate()
 {
     if (isBuilding())
         return;
-    if (m_recordAnswer)
-        m_recordAnswer(RefusalFeedback::Shown);
     if (!m_session.checkCompleteness())
         return;
     const QListWidgetItem *kind = selectedKind();
@@ -389,112 +390,7 @@ void BuildPanel::buildChosenTemplate()
     }
     // The file is opened by its own name: where letter case counts, "Offer.DOCX" is not
     // "Offer.docx".
-    startBuild(templatePath(templateFileOfLine(line)), *outputKind, extension);
-}
-
-void BuildPanel::startBuild(const QString &templatePath, TOutputKind kind, const QString &extension)
-{
-    // The worker fills from its own copy of the answers, with the engine no other build uses
-    // meanwhile.
-    const NameValueList answers = m_session.answers();
-    EditionFormat format = EditionFormat::Plain;
-    try {
-        format = ReadEditionFormat(m_dataFolder);
-    } catch (const PelkoError &error) {
-        m_dialogs.showError(window(), error.message());
-        return;
-    }
-    TemplateFiller filler = EngineFiller(templateEngine(), answers, format);
-    m_build = new BackgroundBuild(this);
-    m_saveRefused = false;
-    SetEnableBgClickUnlock(false);
-    m_build->prepare(
-        templatePath, kind, std::move(filler),
-        [this, extension](const BuildStepOutcome &prepared) { documentPrepared(prepared, extension); },
-        format);
-}
-
-void BuildPanel::endBuildWithoutSaving()
-{
-    if (!isBuilding())
-        return;
-    m_saveRefused = true;
-    m_build->cancelPdfConversion();
-}
-
-void BuildPanel::documentPrepared(const BuildStepOutcome &prepared, const QString &extension)
-{
-    if (prepared.failure) {
-        m_dialogs.showError(window(), prepared.failure->message());
-        endBuild(prepared);
-        return;
-    }
-    bool pathChosen = false;
-    if (!m_saveRefused) {
-        m_documentSavePanel.FileName.clear();
-        // The panel names the kind built, so that the user sees what the file will be.
-        const std::optional<TOutputKind> kind = TemplateKindOf(extension);
-        m_documentSavePanel.Filter = savePanelFilter(kind, extension);
-        // A Word or PowerPoint document can be saved as PDF too, where LibreOffice can make it.
-        if ((kind == okDOCX || kind == okPPTX) && !PdfConversion::LibreOfficeProgram().isEmpty())
-            m_documentSavePanel.Filter += tr("|PDF document (*.pdf)|*.pdf");
-        m_documentSavePanel.DefaultExt = extension.mid(1);
-        pathChosen = chooseFileToSave(m_dialogs, window(), m_documentSavePanel);
-    }
-    if (!pathChosen) {
-        m_build->discard([this](const BuildStepOutcome &discarded) { endBuild(discarded); });
-        return;
-    }
-    const QString path = m_documentSavePanel.FileName;
-    if (PdfConversion::IsPdfPath(path))
-        showPdfProgress();
-    m_build->saveTo(path, [this, path](const BuildStepOutcome &written) { documentWritten(written, path); });
-}
-
-void BuildPanel::showPdfProgress()
-{
-    // Not modal: Finish, and closing the window, stop the conversion too.
-    m_pdfProgress = new QProgressDialog(tr("Converting the document to PDF with LibreOffice…"), tr("Cancel"),
-                                        0, 0, window());
-    m_pdfProgress->setObjectName(QStringLiteral("pdfProgress"));
-    m_pdfProgress->setWindowTitle(tr("Saving as PDF"));
-    m_pdfProgress->setAutoReset(false);
-    m_pdfProgress->setAutoClose(false);
-    m_pdfProgress->setMinimumDuration(0);
-    connect(m_pdfProgress, &QProgressDialog::canceled, this, [this] {
-        if (m_build)
-            m_build->cancelPdfConversion();
-    });
-    m_pdfProgress->show();
-}
-
-void BuildPanel::documentWritten(const BuildStepOutcome &written, const QString &path)
-{
-    // A conversion the user stopped wrote nothing and needs no word.
-    if (written.failure) {
-        m_dialogs.showError(window(), written.failure->message());
-    } else if (!written.cancelled) {
-        // A document built from the answers keeps them as a saved project would.
-        m_session.noteDocumentSaved(path);
-        m_viewDocumentButton->setEnabled(true);
-        pointAtViewSoon();
-    }
-    endBuild(written);
-}
-
-void BuildPanel::endBuild(const BuildStepOutcome &last)
-{
-    if (last.cleanUpFailure)
-        m_dialogs.showError(window(), last.cleanUpFailure->message());
-    // Ended from inside one of the build's own notifications.
-    m_build->deleteLater();
-    m_build = nullptr;
-    delete std::exchange(m_pdfProgress, nullptr);
-    m_saveRefused = false;
-    SetEnableBgClickUnlock(true);
-    emit buildEnded();
-    if (std::exchange(m_closeAfterBuild, false))
-        PopOut(true);
+    m_builder.build(templatePath(templateFileOfLine(line)), *outputKind, extension);
 }
 
 void BuildPanel::pointAtViewSoon()
@@ -511,25 +407,6 @@ void BuildPanel::pointAtViewSoon()
                 [this] { UXAni(m_viewDocumentIcon)->ShakeBriefly(0); });
     }
     m_pointAtViewTimer->start();
-}
-
-TemplateEngine &BuildPanel::templateEngine()
-{
-    if (!m_engine)
-        seedTemplateEngine(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
-    // Documents write dates and numbers as the edition's answers are given.
-    m_engine->setEditionLocale(m_session.editionLocale());
-    return *m_engine;
-}
-
-void BuildPanel::seedTemplateEngine(quint32 seed)
-{
-    m_engine = std::make_unique<TemplateEngine>(m_dataFolder + QStringLiteral("Lists"), seed);
-}
-
-void BuildPanel::fillText(const NameValueList &answers, TOutputKind kind, QString &text)
-{
-    templateEngine().ReplaceVars(answers, kind, text);
 }
 
 void BuildPanel::checkTemplatesInBackground()

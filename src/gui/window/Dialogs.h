@@ -38,6 +38,8 @@ public:
 
     // Error box whose text the user can select and copy (an address to paste elsewhere).
     virtual void showCopyableError(QWidget *parent, const QString &text) = 0;
+    // The About box: the program's icon, `title` and `text` (simple HTML), one Close button.
+    virtual void showAbout(QWidget *parent, const QString &title, const QString &text) = 0;
 
     // Hands a web address or a document's path to the system's opener (no shell sees it);
     // false when no program could be asked to open it.

@@ -1,30 +1,32 @@
 #include "gui/window/MainWindow.h"
 
-#include "core/base/AnswerEscaping.h"
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
 #include "core/edition/Configuration.h"
+#include "core/session/BuiltAnswersStore.h"
 #include "core/session/ProjectSession.h"
-#include "core/session/RecentProjects.h"
 #include "core/session/RecoveryStore.h"
-#include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/VariableFile.h"
 #include "gui/controls/AniRectangle.h"
-#include "gui/window/BackgroundProjectRead.h"
 #include "gui/window/BuildPanel.h"
 #include "gui/window/Dialogs.h"
+#include "gui/window/DocumentBuilder.h"
 #include "gui/window/EventHook.h"
-#include "gui/window/FilePanels.h"
 #include "gui/window/MissingAnswers.h"
 #include "gui/window/NavigationBar.h"
+#include "gui/window/ProjectCommands.h"
 #include "gui/window/QuestionJumpBox.h"
 #include "gui/window/QuestionPage.h"
 #include "gui/window/ToolBar.h"
+#include "gui/window/WindowAccessibility.h"
+#include "gui/window/WindowActions.h"
 #include "gui/window/WindowControls.h"
+#include "gui/window/WindowSettings.h"
+#include "gui/window/WindowShortcuts.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -37,16 +39,10 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
-#include <exception>
-#include <new>
 #include <utility>
 
 namespace {
@@ -93,15 +89,7 @@ private:
     std::function<void(const QString &)> m_open;
 };
 
-QSettings windowSettings()
-{
-    return QSettings(QSettings::UserScope, QStringLiteral("Pelko"), QStringLiteral("window"));
-}
-
 const QString GeometryKey = QStringLiteral("geometry");
-
-// Long enough to let a burst of typing end, short enough that little is lost.
-constexpr int RecoveryDelayMs = 3000;
 
 } // namespace
 
@@ -123,17 +111,23 @@ MainWindow::MainWindow(const QString &baseDir, std::unique_ptr<Dialogs> dialogs,
     , m_session(std::make_unique<ProjectSession>())
     , m_recovery(
           std::make_unique<RecoveryStore>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)))
+    , m_keptAnswers(std::make_unique<BuiltAnswersStore>(
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/built")))
 {
+    // Before the first widget, whose accessible interface would be made without it.
+    installWindowAccessibility();
     createWidgets();
     connectWidgets();
+    connectActions();
     start();
 }
 
 MainWindow::~MainWindow()
 {
-    // The build panel waits for a build under way: it fills with what the session holds.
-    delete m_buildPanel;
-    m_buildPanel = nullptr;
+    // A build under way is waited for: it fills with what the session holds. A project being read
+    // is dropped.
+    delete std::exchange(m_builder, nullptr);
+    delete std::exchange(m_commands, nullptr);
     m_configuration.reset();
     // Hidden while it is still whole: hiding moves the focus, and the focus events reach the
     // widgets' handlers, which must not run once only the QWidget part of the window is left.
@@ -147,6 +141,10 @@ MainWindow::~MainWindow()
 void MainWindow::createWidgets()
 {
     setObjectName(QStringLiteral("mainWindow"));
+    m_actions = new WindowActions(*m_session, this);
+    m_commands = new ProjectCommands(*m_session, *m_dialogs, this, *m_recovery, *m_keptAnswers);
+    m_builder = new DocumentBuilder(*m_session, *m_dialogs, m_keptAnswers.get(), this);
+
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("windowContent"));
     setCentralWidget(m_content);
@@ -154,7 +152,7 @@ void MainWindow::createWidgets()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_toolBar = new ToolBar(*m_session, m_content);
+    m_toolBar = new ToolBar(*m_session, *m_actions, m_content);
     column->addWidget(m_toolBar);
 
     // The work area is drawn like a text field's surface: the palette's base and text colours.
@@ -173,7 +171,7 @@ void MainWindow::createWidgets()
 
     // Pop-ups, hidden until asked for; they dim the whole window while open.
     m_questionJumpBox = new QuestionJumpBox(*m_session, this, m_content);
-    m_buildPanel = new BuildPanel(*m_session, *m_dialogs, this, m_content);
+    m_buildPanel = new BuildPanel(*m_session, *m_builder, *m_dialogs, this, m_content);
 
     // On the window itself, so that every control's place on the window is its own coordinate.
     m_attentionRectangle = new TAniRectangle(this);
@@ -191,57 +189,38 @@ void MainWindow::createWidgets()
 
 void MainWindow::connectWidgets()
 {
-    m_navigationBar->setAnswerRecorder(m_questionPage->recorder());
-    m_questionJumpBox->setAnswerRecorder(m_questionPage->recorder());
-    m_buildPanel->setAnswerRecorder(m_questionPage->recorder());
-
-    connect(m_toolBar, &ToolBar::newProjectRequested, this, &MainWindow::newProject);
-    connect(m_toolBar, &ToolBar::openProjectRequested, this, &MainWindow::openProject);
-    connect(m_toolBar, &ToolBar::saveProjectRequested, this, &MainWindow::saveProject);
-    connect(m_toolBar, &ToolBar::buildRequested, this, [this] {
-        if (!m_buildPanel->isVisible() && offerFirstInvalidAnswer())
-            return;
-        m_buildPanel->toggle(m_toolBar->buildButton());
-    });
-    connect(m_toolBar, &ToolBar::incompleteBuildRequested, this, &MainWindow::offerFirstMissingAnswer);
     connect(m_toolBar, &ToolBar::supportPageRequested, this,
             [this] { openConfiguredPage(ConfigKey::Image3Url); });
     connect(m_toolBar, &ToolBar::faqPageRequested, this,
             [this] { openConfiguredPage(ConfigKey::Image2Url); });
     connect(m_toolBar, &ToolBar::tutorialsPageRequested, this,
             [this] { openConfiguredPage(ConfigKey::Image1Url); });
+    connect(m_toolBar->recentProjectsMenu(), &QMenu::aboutToShow, this,
+            [this] { m_commands->fillOpenMenu(m_toolBar->recentProjectsMenu()); });
 
+    // Every question answered: the tool bar points at Save and Build, and the page says so.
     connect(m_navigationBar, &NavigationBar::lastQuestionCompleted, m_toolBar, &ToolBar::pointAtSaveAndBuild);
+    connect(m_navigationBar, &NavigationBar::lastQuestionCompleted, m_questionPage,
+            &QuestionPage::showAllAnswered);
+    connect(m_commands, &ProjectCommands::completeProjectOpened, m_toolBar, &ToolBar::pointAtBuildSoon);
+    connect(m_commands, &ProjectCommands::completeProjectOpened, m_questionPage,
+            &QuestionPage::showAllAnswered);
     connect(m_navigationBar, &NavigationBar::questionJumpRequested, this,
             [this] { m_questionJumpBox->open(m_navigationBar->questionJumpStrip()); });
 
     // However a pop-up closes, the user goes on typing in the answer box.
     connect(m_questionJumpBox, &QuestionJumpBox::closed, m_questionPage, &QuestionPage::focusAnswerBox);
     connect(m_buildPanel, &BuildPanel::closed, m_questionPage, &QuestionPage::focusAnswerBox);
-    // While the build panel is open the answers hold still: a build reads them.
-    connect(m_buildPanel, &BuildPanel::opened, this, [this] { m_questionPage->setAnswersHeld(true); });
-    connect(m_buildPanel, &BuildPanel::closed, this, [this] { m_questionPage->setAnswersHeld(false); });
-    connect(m_buildPanel, &BuildPanel::buildEnded, this, [this] {
+    connect(m_builder, &DocumentBuilder::buildEnded, this, [this] {
         if (std::exchange(m_closeAfterBuild, false))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
 
-    connect(m_session.get(), &ProjectSession::projectPathChanged, this,
-            [this](const QString &path) { showProjectName(QFileInfo(path).fileName()); });
-    connect(m_session.get(), &ProjectSession::unsavedChangesChanged, this, &MainWindow::followUnsavedChanges);
-    connect(m_toolBar->recentProjectsMenu(), &QMenu::aboutToShow, this, &MainWindow::fillRecentProjectsMenu);
-
-    m_recoveryTimer = new QTimer(this);
-    m_recoveryTimer->setSingleShot(true);
-    m_recoveryTimer->setInterval(RecoveryDelayMs);
-    connect(m_recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecovery);
-    connect(m_session.get(), &ProjectSession::answersChanged, this, &MainWindow::scheduleRecovery);
-    connect(m_questionPage->answerBox(), &QPlainTextEdit::textChanged, this, &MainWindow::scheduleRecovery);
-    // Next (and every other move) records the answer: it is kept at once.
-    connect(m_session.get(), &ProjectSession::placeChanged, this, [this] {
-        if (m_session->hasUnsavedChanges())
-            writeRecovery();
-    });
+    // The caption names the project, also when only its file's emptiness changed.
+    connect(m_session.get(), &ProjectSession::projectLoaded, this, &MainWindow::followProjectName);
+    connect(m_session.get(), &ProjectSession::projectSaved, this, &MainWindow::followProjectName);
+    connect(m_session.get(), &ProjectSession::projectPathChanged, this, &MainWindow::followProjectName);
+    connect(m_session.get(), &ProjectSession::unsavedChangesChanged, this, &QWidget::setWindowModified);
 
     // Files from outside.
     new FileOpenRequests(this, [this](const QString &file) { openFileFromOutside(file); });
@@ -252,25 +231,47 @@ void MainWindow::connectWidgets()
         if (child->acceptDrops())
             OnEvent(child, {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop},
                     [this](QEvent *event) { return handleFileDrag(event); });
-    m_filesFromOutsideRetry = new QTimer(this);
-    m_filesFromOutsideRetry->setSingleShot(true);
-    m_filesFromOutsideRetry->setInterval(200);
-    connect(m_filesFromOutsideRetry, &QTimer::timeout, this, &MainWindow::openPendingFilesFromOutside);
+}
+
+void MainWindow::connectActions()
+{
+    // The keys wait while a pop-up locks the window; the buttons are under its dimmed layer.
+    const auto unlessLocked = [this](void (MainWindow::*command)()) {
+        return [this, command] {
+            if (!AnyCalloutOpen(this))
+                (this->*command)();
+        };
+    };
+    connect(m_actions->newProject(), &QAction::triggered, this, unlessLocked(&MainWindow::newProject));
+    connect(m_actions->openProject(), &QAction::triggered, this, [this] {
+        if (!AnyCalloutOpen(this))
+            m_commands->openProject();
+    });
+    connect(m_actions->saveProject(), &QAction::triggered, this, [this] {
+        if (!AnyCalloutOpen(this))
+            m_commands->saveProject();
+    });
+    connect(m_actions->build(), &QAction::triggered, this, &MainWindow::build);
+    connect(m_actions->close(), &QAction::triggered, this, &QWidget::close);
+    connect(m_actions->quit(), &QAction::triggered, this, &MainWindow::quit);
+    connect(m_actions->about(), &QAction::triggered, this, &MainWindow::showAbout);
 }
 
 void MainWindow::start()
 {
     applyStyleBook();
     loadConfiguration();
-    setProjectFileFilter();
+    m_commands->setProjectExtension(configValue(ConfigKey::ProjectExtension));
     showProjectName(QString());
     loadBanner();
+    m_builder->setDataFolder(m_dataFolder);
     m_buildPanel->setDataFolder(m_dataFolder);
     loadQuestions(m_dataFolder + QStringLiteral("vars.txt"));
-    loadDefaultProject();
+    m_commands->loadDefaultProject(m_dataFolder + QStringLiteral("default.") +
+                                   configValue(ConfigKey::ProjectExtension));
     // Once the window is on screen, so that the question has the window behind it; before any
     // project named on the command line.
-    QMetaObject::invokeMethod(this, &MainWindow::offerLeftBehindAnswers, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_commands, &ProjectCommands::offerLeftBehindAnswers, Qt::QueuedConnection);
     restoreWindowGeometry();
 }
 
@@ -279,7 +280,8 @@ void MainWindow::applyStyleBook()
     ensureStyleBookLoaded();
     QFile styleBook(QStringLiteral(":/window/StyleBook.qss"));
     if (styleBook.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(styleBook.readAll()));
+        m_styleBook = QString::fromUtf8(styleBook.readAll());
+    applyFieldFrames();
     // Links in the section name and the question take the window's accent, not the style's
     // blue. A label's HTML takes its link colour from the application's palette when its text is
     // set, whatever the label's own palette says.
@@ -288,6 +290,18 @@ void MainWindow::applyStyleBook()
     linkColours.setColor(QPalette::LinkVisited, accentColour());
     QGuiApplication::setPalette(linkColours);
     setWindowIcon(QIcon(QStringLiteral(":/window/pelko.svg")));
+}
+
+void MainWindow::applyFieldFrames()
+{
+    // The answer box's frame stands out from its surface in any palette: the style book leaves its
+    // colour to the window.
+    const QString frame = fieldFrameColour(palette()).name();
+    if (frame == m_fieldFrame && !styleSheet().isEmpty())
+        return;
+    m_fieldFrame = frame;
+    QString book = m_styleBook;
+    setStyleSheet(book.replace(QStringLiteral("@fieldFrame"), frame));
 }
 
 void MainWindow::loadConfiguration()
@@ -316,14 +330,14 @@ QString MainWindow::configValue(const QString &key) const
     return m_configuration ? m_configuration->value(key) : QString();
 }
 
-void MainWindow::setProjectFileFilter()
+TFileDialog &MainWindow::projectOpenPanel()
 {
-    const QString defaultExt = u'.' + configValue(ConfigKey::ProjectExtension);
-    const QString filter = tr("Project Files (*%1)|*%1").arg(defaultExt);
-    for (TFileDialog *panel : {&m_projectOpenPanel, &m_projectSavePanel}) {
-        panel->DefaultExt = defaultExt;
-        panel->Filter = filter;
-    }
+    return m_commands->projectOpenPanel();
+}
+
+TFileDialog &MainWindow::projectSavePanel()
+{
+    return m_commands->projectSavePanel();
 }
 
 void MainWindow::showProjectName(const QString &name)
@@ -364,21 +378,6 @@ bool MainWindow::loadQuestions(const QString &path)
     return false;
 }
 
-void MainWindow::loadDefaultProject()
-{
-    if (!m_session->hasQuestionModel())
-        return;
-    // exists() follows a link, so a link counts only when its target is there.
-    const QString path = m_dataFolder + QStringLiteral("default.") + configValue(ConfigKey::ProjectExtension);
-    if (!QFileInfo::exists(path))
-        return;
-    try {
-        loadProject(path);
-    } catch (const std::exception &) {
-        // A default project that cannot be read (or is too large to read) is as if there were none.
-    }
-}
-
 void MainWindow::restoreWindowGeometry()
 {
     const QByteArray saved = windowSettings().value(GeometryKey).toByteArray();
@@ -407,186 +406,94 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     m_questionJumpBox->follow(m_navigationBar->questionJumpStrip());
 }
 
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_styleBook.isEmpty())
+        applyFieldFrames();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // A build under way ends first, without asking where to save; then the window closes as
-    // it always does, asking about unsaved answers.
-    if (m_readingProject) {
-        m_closeAfterRead = true;
-        event->ignore();
-        return;
-    }
-    if (m_buildPanel->isBuilding()) {
+    // A project still being read is dropped: its answers were not shown yet. A build under way
+    // ends first, without asking where to save; then the window closes as it always does, asking
+    // about unsaved answers.
+    m_commands->cancelProjectRead();
+    if (m_builder->isBuilding()) {
         m_closeAfterBuild = true;
-        m_buildPanel->endBuildWithoutSaving();
+        m_builder->endWithoutSaving();
         event->ignore();
         return;
     }
-    if (!settleUnsavedChanges(tr("Do you want to save the changes to your answers before closing?"))) {
+    if (!m_commands->settleUnsavedChanges(
+            tr("Do you want to save the changes to your answers before closing?"))) {
         event->ignore();
         return;
     }
     // Saved, or given up on purpose: nothing is left to recover.
-    m_recoveryTimer->stop();
-    m_recovery->remove();
+    m_commands->removeRecovery();
     saveWindowGeometry();
     event->accept();
 }
 
-// ---- Projects ----
-
-QList<int> MainWindow::loadProject(const QString &fileName)
+void MainWindow::quit()
 {
-    // The whole file is read before anything is replaced; the widgets follow the session.
-    QList<int> mendedLines;
-    if (fileName.isEmpty() || !isVisible()) {
-        mendedLines = m_session->loadProject(fileName);
-    } else {
-        NameValueList answers;
-        {
-            m_readingProject = true;
-            const auto readingEnded = qScopeGuard([this] { m_readingProject = false; });
-            answers = ReadProjectFileInBackground(fileName, &mendedLines);
-        }
-        m_session->setLoadedProject(fileName, answers);
-        if (std::exchange(m_closeAfterRead, false))
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
-    m_session->setUnsavedChanges(false);
-    m_session->checkCompleteness();
+    // Through the same question about unsaved answers as closing; a build under way ends first
+    // and the window closes then, which ends the program.
+    if (close())
+        QCoreApplication::quit();
+}
+
+void MainWindow::followProjectName()
+{
     // The caption tells an empty file from a project with answers.
-    showProjectName(QFileInfo(fileName).fileName());
-    return mendedLines;
+    showProjectName(QFileInfo(m_session->projectPath()).fileName());
 }
 
-bool MainWindow::loadProjectOrReport(const QString &fileName)
+void MainWindow::openFileFromOutside(const QString &fileName)
 {
-    try {
-        const QList<int> mendedLines = loadProject(fileName);
-        if (!fileName.isEmpty()) {
-            QSettings settings = windowSettings();
-            RecentProjects(settings).add(fileName);
-        }
-        if (!mendedLines.isEmpty()) {
-            QStringList lines;
-            for (const int line : mendedLines)
-                lines.append(QString::number(line));
-            dialogs().showInformation(
-                this, tr("The project \"%1\" holds UTF-16 that is no text on line(s) %2. It was read as "
-                         "U+FFFD there, and the rest as it stands.")
-                          .arg(QDir::toNativeSeparators(fileName), lines.join(QStringLiteral(", "))));
-        }
-        return true;
-    } catch (const PelkoError &error) {
-        dialogs().showError(this, error.message());
-        return false;
-    } catch (const std::bad_alloc &) {
-        // A file of hundreds of megabytes on a small machine: the session goes on as it was.
-        dialogs().showError(this, tr("There is not enough memory to open \"%1\".").arg(fileName));
-        return false;
-    }
-}
-
-bool MainWindow::settleUnsavedChanges(const QString &question)
-{
-    if (!m_session->hasUnsavedChanges())
-        return true;
-    switch (dialogs().askAboutUnsavedChanges(this, question)) {
-    case Dialogs::UnsavedChoice::Save:
-        return saveProject();
-    case Dialogs::UnsavedChoice::DontSave:
-        return true;
-    case Dialogs::UnsavedChoice::Cancel:
-        break;
-    }
-    return false;
-}
-
-void MainWindow::loadProjectWithPrompt(const QString &fileName)
-{
-    const QString question =
-        fileName.isEmpty()
-            ? tr("Do you want to save the changes to your answers before starting a new project?")
-            : tr("Do you want to save the changes to your answers before loading another project?");
-    if (settleUnsavedChanges(question))
-        loadProjectOrReport(fileName);
+    m_commands->openFilesFromOutside({fileName});
 }
 
 void MainWindow::newProject()
 {
-    loadProjectWithPrompt(QString());
+    m_commands->newProject();
     // The flight shows where the new project begins, also when the user kept the old one.
     m_attentionRectangle->raise();
     m_attentionRectangle->AnimateInControls(m_toolBar->newProjectButton(), m_workArea);
 }
 
-void MainWindow::openProject()
+void MainWindow::build()
 {
-    if (!settleUnsavedChanges(
-            tr("Do you want to save the changes to your answers before loading another project?")))
-        return;
-    if (!chooseFileToOpen(dialogs(), this, m_projectOpenPanel))
-        return;
-    if (!loadProjectOrReport(m_projectOpenPanel.FileName))
-        return;
-    // Once the page has settled, point at what the complete project is ready for.
-    if (m_session->isComplete())
-        m_toolBar->pointAtBuildSoon();
-}
-
-void MainWindow::openRecentProject(const QString &fileName)
-{
-    if (!QFileInfo::exists(fileName)) {
-        QSettings settings = windowSettings();
-        RecentProjects(settings).remove(fileName);
-        dialogs().showError(this, tr("The project \"%1\" is no longer there. It was removed from the recent "
-                                     "projects.")
-                                      .arg(QDir::toNativeSeparators(fileName)));
+    if (m_buildPanel->isVisible()) {
+        m_buildPanel->toggle(m_toolBar->buildButton());
         return;
     }
-    loadProjectWithPrompt(fileName);
+    if (AnyCalloutOpen(this) || !m_session->hasQuestionModel())
+        return;
+    // Build is off until the answers were found complete: the window names what is missing.
+    if (!m_toolBar->buildButton()->isEnabled()) {
+        offerFirstMissingAnswer();
+        return;
+    }
+    if (offerFirstInvalidAnswer())
+        return;
+    // The answer being typed is recorded first; refused, the page says why and the panel stays
+    // closed.
+    if (m_session->commitDraft(ProjectSession::Refusal::Announced))
+        m_buildPanel->toggle(m_toolBar->buildButton());
 }
 
-void MainWindow::fillRecentProjectsMenu()
+void MainWindow::showAbout()
 {
-    QMenu *menu = m_toolBar->recentProjectsMenu();
-    menu->clear();
-    QSettings settings = windowSettings();
-    const QStringList paths = RecentProjects(settings).paths();
-    if (paths.isEmpty())
-        menu->addAction(tr("No recent projects"))->setEnabled(false);
-    for (const QString &path : paths) {
-        // "&" in a file name is shown, not taken for a key.
-        QString label = QFileInfo(path).fileName();
-        label.replace(u'&', QStringLiteral("&&"));
-        QAction *action = menu->addAction(label);
-        action->setToolTip(QDir::toNativeSeparators(path));
-        action->setStatusTip(QDir::toNativeSeparators(path));
-        action->setData(path);
-        connect(action, &QAction::triggered, this, [this, path] { openRecentProject(path); });
-    }
-    menu->setToolTipsVisible(true);
-}
-
-bool MainWindow::saveProject()
-{
-    // A valid answer still in the box belongs to the project; an invalid one is left out.
-    m_questionPage->recordAnswer(RefusalFeedback::Silent);
-    // The panel always asks, starting from the project's own file when it has one.
-    m_projectSavePanel.FileName = m_session->projectPath();
-    if (!chooseFileToSave(dialogs(), this, m_projectSavePanel))
-        return false;
-    try {
-        m_session->saveProject(m_projectSavePanel.FileName);
-    } catch (const PelkoError &error) {
-        // The old file is untouched, and the answers still count as unsaved.
-        dialogs().showError(this, error.message());
-        return false;
-    }
-    QSettings settings = windowSettings();
-    RecentProjects(settings).add(m_projectSavePanel.FileName);
-    showProjectName(QFileInfo(m_projectSavePanel.FileName).fileName());
-    return true;
+    const QString edition = TrimControl(configValue(ConfigKey::AppName));
+    QString text = tr("<p><b>Pelko</b> %1</p><p>A question wizard that writes documents.</p>")
+                       .arg(QCoreApplication::applicationVersion().toHtmlEscaped());
+    if (!edition.isEmpty())
+        text += tr("<p>This edition: %1</p>").arg(edition.toHtmlEscaped());
+    text += tr("<p>Its questions and templates are in %1</p><p>Made with Qt %2.</p>")
+                .arg(QDir::toNativeSeparators(m_dataFolder).toHtmlEscaped(), QString::fromLatin1(qVersion()));
+    dialogs().showAbout(this, tr("About Pelko"), text);
 }
 
 bool MainWindow::offerFirstInvalidAnswer()
@@ -616,7 +523,7 @@ bool MainWindow::offerFirstInvalidAnswer()
 void MainWindow::offerFirstMissingAnswer()
 {
     // The answer in the box may be the one missing.
-    m_questionPage->recordAnswer(RefusalFeedback::Silent);
+    m_session->commitDraft();
     if (m_session->checkCompleteness()) {
         m_buildPanel->toggle(m_toolBar->buildButton());
         return;
@@ -637,95 +544,7 @@ void MainWindow::openConfiguredPage(const QString &key)
         openOrShowAddress(dialogs(), this, url);
 }
 
-// ---- Recovery ----
-
-void MainWindow::scheduleRecovery()
-{
-    if (m_session->hasUnsavedChanges())
-        m_recoveryTimer->start();
-}
-
-void MainWindow::writeRecovery()
-{
-    m_recoveryTimer->stop();
-    if (!m_session->hasUnsavedChanges() || !m_session->hasQuestionModel())
-        return;
-    // What the box holds counts as soon as its question would take it.
-    NameValueList answers = m_session->answers();
-    if (const std::optional<QString> inBox = m_questionPage->answerInBox()) {
-        const QString typed = TrimControl(*inBox);
-        if (!m_session->currentVar().isEmpty() && IsAcceptableAnswer(typed, m_session->answerRule()))
-            answers.setValue(m_session->currentVar(), EscapeAnswer(typed));
-    }
-    try {
-        m_recovery->save(answers, m_session->projectPath(), QDateTime::currentDateTimeUtc());
-    } catch (const PelkoError &error) {
-        // The work goes on; only the safety net is missing, and the next change tries again.
-        qWarning("%s", qPrintable(error.message()));
-    }
-}
-
-void MainWindow::followUnsavedChanges(bool unsaved)
-{
-    setWindowModified(unsaved);
-    if (unsaved) {
-        scheduleRecovery();
-        return;
-    }
-    // Saved, a new project, or another project opened: nothing is left to recover.
-    m_recoveryTimer->stop();
-    m_recovery->remove();
-}
-
-void MainWindow::offerLeftBehindAnswers()
-{
-    if (!m_session->hasQuestionModel())
-        return;
-    for (const RecoveredAnswers &recovered : m_recovery->findLeftBehind()) {
-        const QDateTime written = recovered.Written.toLocalTime();
-        const QString when = written.date() == QDate::currentDate()
-                                 ? QLocale().toString(written.time(), QStringLiteral("HH:mm"))
-                                 : QLocale().toString(written, QLocale::ShortFormat);
-        const bool restore =
-            dialogs().offerRestore(this, tr("Restore the answers not saved at %1?").arg(when));
-        if (restore) {
-            m_session->restoreUnsavedAnswers(recovered.Answers, recovered.ProjectPath);
-            m_session->checkCompleteness();
-            showProjectName(QFileInfo(recovered.ProjectPath).fileName());
-            // They are this window's now, until they are saved.
-            writeRecovery();
-        }
-        m_recovery->discard(recovered);
-        // One set of answers at a time: the others wait for the next start.
-        if (restore)
-            break;
-    }
-}
-
 // ---- Files from outside ----
-
-void MainWindow::openFileFromOutside(const QString &fileName)
-{
-    m_filesFromOutside.append(fileName);
-    openPendingFilesFromOutside();
-}
-
-void MainWindow::openPendingFilesFromOutside()
-{
-    // Files that arrive while one is being loaded (its question on screen) join the queue.
-    if (m_openingFilesFromOutside)
-        return;
-    // A dialog on screen is answered first: its caller goes on with the answers it showed. A
-    // project being read is loaded first.
-    if (QApplication::activeModalWidget() || m_readingProject) {
-        m_filesFromOutsideRetry->start();
-        return;
-    }
-    m_openingFilesFromOutside = true;
-    while (!m_filesFromOutside.isEmpty())
-        loadProjectWithPrompt(m_filesFromOutside.takeFirst());
-    m_openingFilesFromOutside = false;
-}
 
 bool MainWindow::handleFileDrag(QEvent *event)
 {
@@ -753,10 +572,11 @@ bool MainWindow::handleFileDrag(QEvent *event)
         auto *drop = static_cast<QDropEvent *>(event);
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        m_filesFromOutside += localFilesOf(drop->mimeData());
         // The drop ends before any question is asked, so the program the files came from is
         // not kept waiting.
-        QMetaObject::invokeMethod(this, &MainWindow::openPendingFilesFromOutside, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, files = localFilesOf(drop->mimeData())] { m_commands->openFilesFromOutside(files); },
+            Qt::QueuedConnection);
         return true;
     }
     default:

@@ -8,10 +8,11 @@
 #include "gui/window/WindowControls.h"
 #include "gui/window/WindowShortcuts.h"
 
+#include <QAccessibleWidget>
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -62,7 +63,108 @@ bool isActivationKey(QEvent *event)
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The arrows on the strip step through the questions as a slider's would: +1 forward, -1 back,
+// 0 for any other key. Left and right follow the direction the questions run in.
+int stepOfArrow(QEvent *event)
+{
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return 0;
+    const int forward = QGuiApplication::isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+    const int back = QGuiApplication::isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+    if (key->key() == forward || key->key() == Qt::Key_Up)
+        return 1;
+    if (key->key() == back || key->key() == Qt::Key_Down)
+        return -1;
+    return 0;
+}
+
 } // namespace
+
+// The thin strip between Previous and Next that opens the question jump. To assistive tools it
+// is a slider over the questions, whose value is the number of the question shown.
+class QuestionJumpStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QuestionJumpStrip(QWidget *parent);
+
+    // The question shown (counted from 1) and how many there are; 0 of 0 without questions.
+    void setPlace(int number, int total);
+    int number() const { return m_number; }
+    int total() const { return m_total; }
+
+private:
+    int m_number = 0;
+    int m_total = 0;
+};
+
+namespace {
+
+class JumpStripAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit JumpStripAccessible(QuestionJumpStrip *strip)
+        : QAccessibleWidget(strip, QAccessible::Slider)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        // The value as words, for tools that read it rather than the number.
+        if (kind == QAccessible::Value && strip()->total() > 0)
+            return NavigationBar::tr("Question %1 of %2").arg(strip()->number()).arg(strip()->total());
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return strip()->number(); }
+    // The strip moves by Previous, Next and the jump, which record the answer first.
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return strip()->total(); }
+    QVariant minimumValue() const override { return strip()->total() > 0 ? 1 : 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QuestionJumpStrip *strip() const { return static_cast<QuestionJumpStrip *>(widget()); }
+};
+
+QAccessibleInterface *jumpStripAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QuestionJumpStrip"))
+        return new JumpStripAccessible(static_cast<QuestionJumpStrip *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+QuestionJumpStrip::QuestionJumpStrip(QWidget *parent)
+    : QWidget(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(jumpStripAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setObjectName(QStringLiteral("questionJumpStrip"));
+}
+
+void QuestionJumpStrip::setPlace(int number, int total)
+{
+    if (number == m_number && total == m_total)
+        return;
+    m_number = number;
+    m_total = total;
+    QAccessibleValueChangeEvent changed(this, number);
+    QAccessible::updateAccessibility(&changed);
+}
 
 NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
     : QWidget(parent)
@@ -102,19 +204,17 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
     const bool rightToLeft = QGuiApplication::isRightToLeft();
     const QString backArrow = rightToLeft ? QStringLiteral("next") : QStringLiteral("previous");
     const QString forwardArrow = rightToLeft ? QStringLiteral("previous") : QStringLiteral("next");
-    m_previousButton = makeImageButton(navigation, QStringLiteral("previousButton"), tr("Previous"), backArrow,
-                                       QStringLiteral("previousIcon"), ButtonSize, ImageMargin);
+    m_previousButton = makeImageButton(navigation, QStringLiteral("previousButton"), tr("Previous"),
+                                       backArrow, QStringLiteral("previousIcon"), ButtonSize, ImageMargin);
     buttons->addWidget(m_previousButton);
-    m_jumpStrip = new QWidget(navigation);
-    m_jumpStrip->setObjectName(QStringLiteral("questionJumpStrip"));
+    m_jumpStrip = new QuestionJumpStrip(navigation);
     m_jumpStrip->setFixedSize(20, ButtonSize.height());
     m_jumpStrip->setCursor(Qt::PointingHandCursor);
     m_jumpStrip->setFocusPolicy(Qt::TabFocus);
     m_jumpStrip->setAccessibleName(tr("Go to a question"));
     buttons->addWidget(m_jumpStrip);
-    m_nextButton =
-        makeImageButton(navigation, QStringLiteral("nextButton"), tr("Next"), forwardArrow,
-                        QStringLiteral("nextIcon"), ButtonSize, ImageMargin);
+    m_nextButton = makeImageButton(navigation, QStringLiteral("nextButton"), tr("Next"), forwardArrow,
+                                   QStringLiteral("nextIcon"), ButtonSize, ImageMargin);
     buttons->addWidget(m_nextButton);
     m_progressBar = new TFloatProgressBar(navigation);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
@@ -170,6 +270,15 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
         return true;
     });
     OnEvent(m_jumpStrip, QEvent::KeyPress, [this](QEvent *event) {
+        if (const int step = stepOfArrow(event)) {
+            if (step > 0)
+                goToNext();
+            else
+                goToPrevious();
+            // The user goes on stepping where the keys were pressed.
+            m_jumpStrip->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
         if (!isActivationKey(event))
             return false;
         emit questionJumpRequested();
@@ -212,6 +321,11 @@ void NavigationBar::connectKeyboard()
     m_jumpStrip->setToolTip(TooltipWithKeys(tr("Go to a question"), {jumpKey}));
 }
 
+QWidget *NavigationBar::questionJumpStrip() const
+{
+    return m_jumpStrip;
+}
+
 void NavigationBar::setBanner(const QPixmap &banner)
 {
     // A missing banner leaves the frame empty.
@@ -238,9 +352,12 @@ void NavigationBar::followPlace()
 {
     m_previousButton->setEnabled(m_session.hasQuestionModel() && !m_session.isFirstPlace());
     const int total = m_session.totalQuestions();
-    if (total <= 0)
+    if (total <= 0) {
+        m_jumpStrip->setPlace(0, 0);
         return;
+    }
     const int position = m_session.queuePosition();
+    m_jumpStrip->setPlace(position + 1, total);
     const QString place = tr("Question %1 of %2").arg(position + 1).arg(total);
     m_progressBar->setToolTip(place);
     m_progressBar->setAccessibleDescription(place);
@@ -252,7 +369,8 @@ void NavigationBar::followPlace()
 
 void NavigationBar::goToNext()
 {
-    if (!m_session.hasQuestionModel() || !m_recordAnswer || !m_recordAnswer(RefusalFeedback::Shown))
+    // A refused answer keeps the user on the question, and the session says why.
+    if (!m_session.commitDraft(ProjectSession::Refusal::Announced))
         return;
     if (!m_session.moveToNext() && m_session.checkCompleteness())
         emit lastQuestionCompleted();
@@ -260,9 +378,8 @@ void NavigationBar::goToNext()
 
 void NavigationBar::goToPrevious()
 {
-    if (!m_session.hasQuestionModel())
-        return;
-    if (m_recordAnswer)
-        m_recordAnswer(RefusalFeedback::Silent);
-    m_session.moveToPrevious();
+    if (m_session.hasQuestionModel())
+        m_session.moveToPrevious();
 }
+
+#include "NavigationBar.moc"

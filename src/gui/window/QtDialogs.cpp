@@ -38,6 +38,12 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// The buttons' captions, each with the letter Alt presses it by.
+QString closeCaption()
+{
+    return QCoreApplication::translate("QtDialogs", "&Close");
+}
+
 } // namespace
 
 // The kit's message box draws its own icons and plain caption buttons, so the boxes look alike
@@ -46,24 +52,25 @@ private:
 void QtDialogs::showError(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    TMessageDialogEx::Show(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose,
-                           nullptr, parent);
+    TMessageDialogEx::Show(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {closeCaption()},
+                           TMsgDlgBtn::mbClose, nullptr, parent);
 }
 
 void QtDialogs::showInformation(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    TMessageDialogEx::Show(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose,
-                           nullptr, parent);
+    TMessageDialogEx::Show(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbClose}, {closeCaption()},
+                           TMsgDlgBtn::mbClose, nullptr, parent);
 }
 
 bool QtDialogs::confirm(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
     // No answers Return and Escape: a slip of the key never discards answers.
-    const int result =
-        TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, {},
-                               TMsgDlgBtn::mbNo, nullptr, parent);
+    const int result = TMessageDialogEx::Show(
+        text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+        {QCoreApplication::translate("QtDialogs", "&Yes"), QCoreApplication::translate("QtDialogs", "&No")},
+        TMsgDlgBtn::mbNo, nullptr, parent);
     return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
 }
 
@@ -73,9 +80,9 @@ Dialogs::UnsavedChoice QtDialogs::askAboutUnsavedChanges(QWidget *parent, const 
     // Escape cancels: a slip of the key neither discards answers nor opens a panel.
     const int result = TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation,
                                               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
-                                              {QCoreApplication::translate("QtDialogs", "Save"),
-                                               QCoreApplication::translate("QtDialogs", "Don't Save"),
-                                               QCoreApplication::translate("QtDialogs", "Cancel")},
+                                              {QCoreApplication::translate("QtDialogs", "&Save"),
+                                               QCoreApplication::translate("QtDialogs", "&Don't Save"),
+                                               QCoreApplication::translate("QtDialogs", "&Cancel")},
                                               TMsgDlgBtn::mbYes, nullptr, parent);
     if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes))
         return UnsavedChoice::Save;
@@ -89,8 +96,8 @@ bool QtDialogs::offerRestore(QWidget *parent, const QString &text)
     const ActiveAgainAfterwards reactivate(parent);
     const int result =
         TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
-                               {QCoreApplication::translate("QtDialogs", "Restore"),
-                                QCoreApplication::translate("QtDialogs", "Discard")},
+                               {QCoreApplication::translate("QtDialogs", "&Restore"),
+                                QCoreApplication::translate("QtDialogs", "&Discard")},
                                TMsgDlgBtn::mbYes, nullptr, parent);
     return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
 }
@@ -140,10 +147,25 @@ QString QtDialogs::chooseFileToSave(QWidget *parent, const QString &title, const
 void QtDialogs::showCopyableError(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    const std::unique_ptr<QMessageBox> box = TMessageDialogEx::CreateAlert(
-        text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose, false, parent);
+    const std::unique_ptr<QMessageBox> box =
+        TMessageDialogEx::CreateAlert(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {closeCaption()},
+                                      TMsgDlgBtn::mbClose, false, parent);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     TMessageDialogEx::Run(*box);
+}
+
+void QtDialogs::showAbout(QWidget *parent, const QString &title, const QString &text)
+{
+    const ActiveAgainAfterwards reactivate(parent);
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::RichText);
+    box.setText(text);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    box.addButton(closeCaption(), QMessageBox::AcceptRole);
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    TMessageDialogEx::Run(box);
 }
 
 bool QtDialogs::openWithSystem(const QString &addressOrPath)

@@ -15,6 +15,7 @@ public:
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix, const QString &suggestedPath = QString()) override;
     void showCopyableError(QWidget *parent, const QString &text) override;
+    void showAbout(QWidget *parent, const QString &title, const QString &text) override;
     bool openWithSystem(const QString &addressOrPath) override;
 
 private:

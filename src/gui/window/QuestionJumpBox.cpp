@@ -2,6 +2,7 @@
 
 #include "core/session/ProjectSession.h"
 #include "core/wizard/QuestionQueue.h"
+#include "gui/controls/Announcer.h"
 #include "gui/controls/CloseButton.h"
 #include "gui/controls/JumpTrackBox.h"
 #include "gui/window/WindowControls.h"
@@ -28,6 +29,7 @@ QuestionJumpBox::QuestionJumpBox(ProjectSession &session, QWidget *window, QWidg
 {
     setObjectName(QStringLiteral("questionJumpBox"));
     setUpCallout(this, locked);
+    setAccessibleName(tr("Go to a question"));
     SetCalloutPosition(TCalloutPosition::Bottom);
     resize(BoxSize);
     m_headerLabel = new QLabel(this);
@@ -55,6 +57,7 @@ QuestionJumpBox::QuestionJumpBox(ProjectSession &session, QWidget *window, QWidg
     close->setToolTip(TooltipWithKeys(tr("Close"), {QKeySequence(Qt::Key_Escape)}));
     close->setGeometry(197, 6, 22, 22);
     m_closeButton = close;
+    m_announcer = new Announcer(this);
 
     connect(m_trackBox, &TJumpTrackBox::valueChanged, this, &QuestionJumpBox::jumpToChosenQuestion);
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] { PopOut(true); });
@@ -82,17 +85,18 @@ void QuestionJumpBox::open(const QWidget *anchor)
         m_trackBox->setValue(m_session.queuePosition() + 1);
     }
     // The answer in the box counts towards completeness although Next was not pressed.
-    if (m_recordAnswer)
-        m_recordAnswer(RefusalFeedback::Silent);
+    m_session.commitDraft();
     const bool complete = m_session.checkCompleteness();
-    m_headerLabel->setText(complete ? tr("Choose a question to go to:")
-                                    : tr("Please complete the project first"));
+    showHeader(complete ? tr("Choose a question to go to:") : tr("Please complete the project first"));
     m_jumpControls->setEnabled(complete);
     PopIn(true);
-    if (complete)
+    if (complete) {
         m_trackBox->setFocus(Qt::PopupFocusReason);
-    else
+        // Typing replaces the number shown.
+        m_trackBox->numberBox()->selectAll();
+    } else {
         m_closeButton->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void QuestionJumpBox::jumpToChosenQuestion()
@@ -100,12 +104,28 @@ void QuestionJumpBox::jumpToChosenQuestion()
     // The box is filled while the window is made; that is no jump.
     if (!window()->isVisible())
         return;
-    if (m_recordAnswer)
-        m_recordAnswer(RefusalFeedback::Silent);
-    m_session.setQueuePosition(QueuePositionForJumpNumber(m_trackBox->value()));
+    const bool jumped = m_session.setQueuePosition(QueuePositionForJumpNumber(m_trackBox->value()));
+    // A number beyond the questions changes nothing, and the box says so.
+    if (jumped) {
+        showHeader(tr("Choose a question to go to:"));
+    } else {
+        showHeader(tr("There is no question %1; choose 1 to %2.")
+                       .arg(m_trackBox->numberBox()->text())
+                       .arg(m_session.totalQuestions()));
+        m_announcer->announce(m_headerLabel->text());
+    }
     // The user goes on choosing in the box; showing the question took the focus from it.
-    if (isVisible())
+    if (isVisible()) {
         m_trackBox->setFocus(Qt::PopupFocusReason);
+        m_trackBox->numberBox()->selectAll();
+    }
+}
+
+void QuestionJumpBox::showHeader(const QString &text)
+{
+    m_headerLabel->setText(text);
+    // The number box is where the keyboard is: it tells a screen reader what the box says.
+    m_trackBox->numberBox()->setAccessibleDescription(text);
 }
 
 void QuestionJumpBox::changeEvent(QEvent *event)

@@ -2,7 +2,7 @@
 
 #include "core/base/TextUtil.h"
 #include "core/session/ProjectSession.h"
-#include "core/wizard/InvalidAnswers.h"
+#include "gui/controls/Announcer.h"
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/HtmlLabel.h"
 #include "gui/window/Dialogs.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,6 +110,12 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
     m_missingAnswerMark->hide();
     tintMissingAnswerMark();
 
+    m_answerStatus = new QLabel(this);
+    m_answerStatus->setObjectName(QStringLiteral("answerStatus"));
+    m_answerStatus->setWordWrap(true);
+    m_answerStatus->setTextFormat(Qt::PlainText);
+    m_answerStatus->hide();
+
     m_partNote = new QWidget(this);
     m_partNote->setObjectName(QStringLiteral("answerPartNote"));
     auto *noteRow = new QHBoxLayout(m_partNote);
@@ -116,12 +123,14 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
     m_partNoteText = new QLabel(m_partNote);
     m_partNoteText->setWordWrap(true);
     noteRow->addWidget(m_partNoteText, 1);
-    auto *clearButton = new QPushButton(tr("Clear the Answer"), m_partNote);
+    auto *clearButton = new QPushButton(tr("&Clear the Answer"), m_partNote);
     clearButton->setObjectName(QStringLiteral("clearAnswerButton"));
     m_clearAnswerButton = clearButton;
     noteRow->addWidget(clearButton, 0, Qt::AlignVCenter);
     connect(clearButton, &QPushButton::clicked, this, &QuestionPage::clearAnswerShownInPart);
     m_partNote->hide();
+
+    m_announcer = new Announcer(this);
 
     connect(m_answerBox, &QPlainTextEdit::textChanged, this, &QuestionPage::answerEdited);
     OnEvent(m_answerBox, QEvent::FocusIn, [this](QEvent *event) {
@@ -138,17 +147,11 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
     connect(m_questionLabel, &QLabel::linkActivated, this, &QuestionPage::openLink);
 
     connect(&m_session, &ProjectSession::questionModelChanged, this, &QuestionPage::followQuestionModel);
-    connect(&m_session, &ProjectSession::placeChanged, this, &QuestionPage::showCurrentQuestion);
-    connect(&m_session, &ProjectSession::projectLoaded, this, [this] {
-        // Edits refused under the answers before belong to them.
-        m_refusedEdits.clear();
-        // Loaded answers the box would refuse are marked as if typed.
-        m_invalidLoaded.clear();
-        for (const InvalidAnswer &invalid : m_session.invalidAnswers())
-            m_invalidLoaded.insert(invalid.VariableName.toLower());
-        showCurrentQuestion();
-    });
+    connect(&m_session, &ProjectSession::placeChanged, this, [this] { showCurrentQuestion(true); });
+    connect(&m_session, &ProjectSession::projectLoaded, this, [this] { showCurrentQuestion(true); });
     connect(&m_session, &ProjectSession::answersChanged, this, &QuestionPage::followAnswers);
+    connect(&m_session, &ProjectSession::draftRefused, this, &QuestionPage::followRefusal);
+    connect(&m_session, &ProjectSession::draftAccepted, this, &QuestionPage::followAcceptance);
     followQuestionModel();
 }
 
@@ -160,7 +163,8 @@ QSize QuestionPage::sizeHint() const
 QSize QuestionPage::minimumSizeHint() const
 {
     // A line of the section name, two of the question and a few of the answer, and the note
-    // under an answer shown in part.
+    // under an answer shown in part. The line that says why an answer was refused takes its room
+    // from the answer box: the window keeps its size when it comes and goes.
     const int note =
         m_answerShownInPart ? m_partNote->heightForWidth(std::max(240, width() - 2 * Margin)) + AnswerGap : 0;
     return QSize(240, 2 * Margin + CaptionHeight + CaptionGap + 40 + AnswerGap + 60 + note);
@@ -168,32 +172,43 @@ QSize QuestionPage::minimumSizeHint() const
 
 void QuestionPage::followQuestionModel()
 {
-    m_refusedEdits.clear();
     m_answerBox->setEnabled(m_session.hasQuestionModel());
-    showCurrentQuestion();
+    showCurrentQuestion(false);
 }
 
-void QuestionPage::showCurrentQuestion()
+void QuestionPage::showCurrentQuestion(bool announced)
 {
-    // The session takes the question's variable and answer rule, or clears the rule.
-    const std::optional<QuestionLine> line = m_session.enterCurrentQuestion();
+    const std::optional<QuestionLine> &line = m_session.currentQuestionLine();
+    showStatus(QString());
     if (line) {
-        showPageText(m_sectionLabel, TrimControl(m_session.sectionNames().at(m_session.currentSection())));
+        const QString section = TrimControl(m_session.sectionNames().at(m_session.currentSection()));
+        showPageText(m_sectionLabel, section);
         showPageText(m_questionLabel, line->QuestionText);
         fillAnswerBox();
         // A mark left from an answer refused earlier belongs to that question, not to this one.
         if (UXAni(m_missingAnswerMark)->IsEasedIn())
             UXAni(m_missingAnswerMark)->EaseOut(0.2);
         layOutPage();
-        m_markWhenShown = m_refusedEdits.contains(m_session.currentVar()) ||
-                          m_invalidLoaded.contains(m_session.currentVar().toLower());
+        m_markWhenShown = m_session.isCurrentAnswerRefused();
         // A screen reader names the box it enters and reads the question it answers, and the
         // form its answer takes.
         const QString form = answerFormHint();
         m_answerBox->setPlaceholderText(form);
-        const QString question =
-            QTextDocumentFragment::fromHtml(m_questionLabel->text()).toPlainText().simplified();
+        const auto plain = [](const QString &html) {
+            return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+        };
+        const QString question = plain(line->QuestionText);
         m_answerBox->setAccessibleDescription(form.isEmpty() ? question : question + u'\n' + form);
+        // The focus stays in the answer box, so a screen reader is told of the new question.
+        if (announced) {
+            QString said = tr("Question %1 of %2. %3: %4")
+                               .arg(m_session.queuePosition() + 1)
+                               .arg(m_session.totalQuestions())
+                               .arg(plain(section), question);
+            if (!form.isEmpty())
+                said += u' ' + form;
+            m_announcer->announce(said);
+        }
     }
     focusAnswerBox();
     // Marked after the box has the focus: entering the box takes a mark away.
@@ -226,20 +241,18 @@ void QuestionPage::fillAnswerBox()
     m_filling = true;
     const auto endOfFill = qScopeGuard([this] { m_filling = false; });
     const QString variable = m_session.currentVar();
-    // An edit the check refused when the user went back is shown again, not the answer before it.
-    const auto refused = m_refusedEdits.constFind(variable);
+    // What the user typed and left (refused) is shown again, not the answer before it.
     QString shown;
-    if (refused != m_refusedEdits.cend()) {
-        shown = *refused;
+    if (const std::optional<QString> &draft = m_session.draft()) {
+        shown = *draft;
     } else {
-        const qsizetype length = m_session.answerLength(variable);
-        if (length > LongestShownAnswer) {
-            showAnswerInPart(length);
+        if (m_session.answerLength(variable) > LongestShownAnswer) {
+            showAnswerInPart();
             return;
         }
         shown = asShownAnswer(m_session.answerText(variable));
         if (LongestLineLength(shown) > LongestShownLine) {
-            showAnswerInPart(length);
+            showAnswerInPart();
             return;
         }
     }
@@ -253,16 +266,17 @@ void QuestionPage::fillAnswerBox()
     m_answerBox->moveCursor(QTextCursor::Start);
 }
 
-void QuestionPage::showAnswerInPart(qsizetype length)
+void QuestionPage::showAnswerInPart()
 {
     m_answerShownInPart = true;
     m_answerBox->setReadOnly(true);
-    m_answerBox->setPlainText(asShownAnswer(m_session.answerBeginning(m_session.currentVar(), ShownPartLength)) +
-                              QStringLiteral("…"));
+    m_answerBox->setPlainText(
+        asShownAnswer(m_session.answerBeginning(m_session.currentVar(), ShownPartLength)) +
+        QStringLiteral("…"));
     m_answerBox->moveCursor(QTextCursor::Start);
     m_partNoteText->setText(tr("This answer is %L1 characters long, too long to edit here. The box shows its "
                                "beginning; the answer stays as it is.")
-                                .arg(length));
+                                .arg(m_session.answerCharacterCount(m_session.currentVar())));
     m_partNote->show();
     updateGeometry();
     layOutPage();
@@ -280,18 +294,10 @@ void QuestionPage::clearAnswerShownInPart()
     m_answerBox->setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<QString> QuestionPage::answerInBox() const
-{
-    if (m_answerShownInPart)
-        return std::nullopt;
-    return m_answerBox->toPlainText();
-}
-
 void QuestionPage::followAnswers()
 {
-    // The box's own answer, just recorded, stays as the user typed it; an answer replaced from
-    // elsewhere is shown.
-    if (!m_session.hasQuestionModel() || m_session.currentVar().isEmpty())
+    // What the user is typing stays as it is; an answer replaced from elsewhere is shown.
+    if (!m_session.currentQuestionLine() || m_session.draft())
         return;
     if (m_answerShownInPart || m_session.answerLength(m_session.currentVar()) > LongestShownAnswer) {
         fillAnswerBox();
@@ -300,6 +306,42 @@ void QuestionPage::followAnswers()
     const QString recorded = asShownAnswer(m_session.answerText(m_session.currentVar()));
     if (TrimControl(m_answerBox->toPlainText()) != TrimControl(recorded))
         fillAnswerBox();
+}
+
+void QuestionPage::followRefusal(const QString &message)
+{
+    UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
+    const QString words = refusalMessage(message);
+    // Said in the window in any case; a question's message is also shown in a box, which a
+    // screen reader reads out by itself.
+    showStatus(words.isEmpty() ? tr("This question needs an answer.") : words);
+    if (words.isEmpty())
+        m_announcer->announce(m_answerStatus->text());
+    else
+        m_dialogs.showInformation(window(), words);
+}
+
+void QuestionPage::followAcceptance()
+{
+    if (UXAni(m_missingAnswerMark)->IsEasedIn())
+        UXAni(m_missingAnswerMark)->EaseOut(0.2);
+    showStatus(QString());
+}
+
+void QuestionPage::showAllAnswered()
+{
+    showStatus(tr("Every question has an answer. Build (%1) makes a document from them.")
+                   .arg(QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)));
+    m_announcer->announce(m_answerStatus->text());
+}
+
+void QuestionPage::showStatus(const QString &text)
+{
+    if (text == m_answerStatus->text() && m_answerStatus->isHidden() == text.isEmpty())
+        return;
+    m_answerStatus->setText(text);
+    m_answerStatus->setVisible(!text.isEmpty());
+    layOutPage();
 }
 
 void QuestionPage::focusAnswerBox()
@@ -381,6 +423,13 @@ void QuestionPage::layOutPage()
         m_partNote->setGeometry(inner.left(), inner.bottom() + 1 - noteHeight, inner.width(), noteHeight);
         inner.setBottom(inner.bottom() - noteHeight - AnswerGap);
     }
+    // So does the line that says why an answer was refused.
+    if (!m_answerStatus->isHidden()) {
+        const int statusHeight = m_answerStatus->heightForWidth(inner.width());
+        m_answerStatus->setGeometry(inner.left(), inner.bottom() + 1 - statusHeight, inner.width(),
+                                    statusHeight);
+        inner.setBottom(inner.bottom() - statusHeight - AnswerGap);
+    }
     const int smallestAnswer = std::min(SmallestAnswerHeight, inner.height() * 2 / 5);
     const int room = std::max(CaptionHeight, inner.height() - AnswerGap - smallestAnswer);
     int textWidth = inner.width();
@@ -388,7 +437,8 @@ void QuestionPage::layOutPage()
     // The question's own place gives up room where its words fit in less: only words that do not
     // fit make the texts scroll.
     const bool scrolls =
-        captionHeight(textWidth) + CaptionGap + std::max(0, m_questionLabel->heightForWidth(textWidth)) > room;
+        captionHeight(textWidth) + CaptionGap + std::max(0, m_questionLabel->heightForWidth(textWidth)) >
+        room;
     if (scrolls) {
         // The scroll bar takes its width from the texts, which wrap again.
         textWidth -= m_textArea->verticalScrollBar()->sizeHint().width();
@@ -412,35 +462,6 @@ void QuestionPage::layOutPage()
     m_answerBox->setGeometry(inner.left(), answerTop, inner.width(), inner.bottom() + 1 - answerTop);
     // Inside the box's 1-pixel frame, so the tint never hides the frame.
     m_missingAnswerMark->setGeometry(1, 1, m_answerBox->width() - 2, m_answerBox->height() - 2);
-}
-
-bool QuestionPage::recordAnswer(RefusalFeedback feedback)
-{
-    if (m_answersHeld)
-        return true;
-    if (!m_session.hasQuestionModel())
-        return false;
-    // An answer shown in part was not edited: it stands as recorded.
-    if (m_answerShownInPart)
-        return true;
-    if (m_session.recordAnswer(m_answerBox->toPlainText())) {
-        m_refusedEdits.remove(m_session.currentVar());
-        m_invalidLoaded.remove(m_session.currentVar().toLower());
-        return true;
-    }
-    // Kept for when the user comes back to the question: leaving it throws no typing away. A box
-    // emptied is nothing typed: the answer recorded before comes back.
-    if (TrimControl(m_answerBox->toPlainText()).isEmpty())
-        m_refusedEdits.remove(m_session.currentVar());
-    else
-        m_refusedEdits.insert(m_session.currentVar(), m_answerBox->toPlainText());
-    if (feedback == RefusalFeedback::Shown) {
-        UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
-        const QString message = refusalMessage();
-        if (!message.isEmpty())
-            m_dialogs.showInformation(window(), message);
-    }
-    return false;
 }
 
 QString QuestionPage::shownDateForm(const QString &form)
@@ -470,15 +491,15 @@ QString QuestionPage::answerFormHint() const
     return tr("Enter a number such as %1").arg(rule.Form);
 }
 
-QString QuestionPage::refusalMessage() const
+QString QuestionPage::refusalMessage(const QString &message) const
 {
     const AnswerRule &rule = m_session.answerRule();
     // The default messages of the answer checks are English: a question without a message of its
     // own (the rule still carries its kind's default) shows the window's words for it.
     QuestionLine bare;
     bare.VariableName = m_session.currentVar();
-    if (rule.Kind == AnswerKind::Plain || rule.ErrorMessage != AnswerRuleFor(bare, rule.Locale).ErrorMessage)
-        return rule.ErrorMessage;
+    if (rule.Kind == AnswerKind::Plain || message != AnswerRuleFor(bare, rule.Locale).ErrorMessage)
+        return message;
     if (rule.Kind == AnswerKind::Date)
         return rule.Locale.isDefault() ? tr("Please enter a valid date as mm/dd/yyyy.")
                                        : tr("Please enter a valid date as %1.").arg(shownDateForm(rule.Form));
@@ -486,15 +507,11 @@ QString QuestionPage::refusalMessage() const
                                    : tr("Please enter a valid number, such as %1.").arg(rule.Form);
 }
 
-AnswerRecorder QuestionPage::recorder()
-{
-    return [this](RefusalFeedback feedback) { return recordAnswer(feedback); };
-}
-
 void QuestionPage::answerEdited()
 {
-    if (!m_filling)
-        m_session.setUnsavedChanges(true);
+    // The page's own fill is no edit; an answer shown in part is read-only.
+    if (!m_filling && !m_answerShownInPart)
+        m_session.setDraft(m_answerBox->toPlainText());
 }
 
 void QuestionPage::openLink(const QString &url)

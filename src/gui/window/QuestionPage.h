@@ -1,13 +1,8 @@
 #pragma once
 
-#include "gui/window/AnswerRecorder.h"
-
-#include <QHash>
-#include <QSet>
 #include <QWidget>
 
-#include <optional>
-
+class Announcer;
 class Dialogs;
 class ProjectSession;
 class QAbstractButton;
@@ -16,9 +11,10 @@ class QPlainTextEdit;
 class QScrollArea;
 
 // The page of the current question: its section name and question text (which wrap, take room
-// from the answer box for a long text and scroll beyond that) and the answer box, tinted while
-// an answer it holds was refused. It shows whatever question the session makes current and
-// records the box's answer into the session when asked to.
+// from the answer box for a long text and scroll beyond that), the answer box, tinted while the
+// answer it holds is refused, and a line under it that says why, or that every question is
+// answered. It shows the question the session entered and hands what the user types to the
+// session as its draft; the session records it.
 class QuestionPage : public QWidget
 {
     Q_OBJECT
@@ -27,19 +23,12 @@ public:
     QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QPlainTextEdit *answerBox() const { return m_answerBox; }
-    // The answer the box holds for recording; none while the box shows a long recorded answer
-    // in part, read-only: that answer stands as it was recorded.
-    std::optional<QString> answerInBox() const;
     bool isAnswerShownInPart() const { return m_answerShownInPart; }
 
-    // Records the answer in the box under the current question's variable. A refused answer
-    // with `feedback` Shown marks the box and shows the rule's message. While answers are held
-    // (a build panel is open) nothing is recorded and the answer counts as given.
-    bool recordAnswer(RefusalFeedback feedback);
-    AnswerRecorder recorder();
-    void setAnswersHeld(bool held) { m_answersHeld = held; }
-
     void focusAnswerBox();
+    // Says under the answer box, and to screen readers, that every question has an answer and
+    // Build makes a document from them; the next question shown takes it away.
+    void showAllAnswered();
 
     // Says on the page why the variables file at `path` gives no questions, and where the
     // edition's data folder is.
@@ -53,22 +42,28 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showCurrentQuestion();
+    // Shows the question the session entered; a new place is said to screen readers too.
+    void showCurrentQuestion(bool announced);
     void followQuestionModel();
     void followAnswers();
+    void followRefusal(const QString &message);
+    void followAcceptance();
     void fillAnswerBox();
     // Shows the beginning of the current question's long answer, read-only, and says why.
-    void showAnswerInPart(qsizetype length);
+    void showAnswerInPart();
     // Empties the box of an answer shown in part, for the user to type another.
     void clearAnswerShownInPart();
     void answerEdited();
     void openLink(const QString &url);
     void tintMissingAnswerMark();
+    // The line under the answer box: `text`, or nothing.
+    void showStatus(const QString &text);
     // What the page says of the form a date or number answer takes ("Enter the date as
     // DD.MM.YYYY"); empty for a plain question and for an edition without a locale.
     QString answerFormHint() const;
-    // The message for a refused answer: the question's own, or its kind's in the window's language.
-    QString refusalMessage() const;
+    // The words for a refused answer: the question's own message (`message`, from the session), or
+    // its kind's in the window's language.
+    QString refusalMessage(const QString &message) const;
     // A date form such as "DD.MM.YYYY" in the letters of the window's language.
     static QString shownDateForm(const QString &form);
     // Places the texts and the answer box for the page's size and the texts shown: the texts take
@@ -85,19 +80,16 @@ private:
     QLabel *m_questionLabel = nullptr;
     QPlainTextEdit *m_answerBox = nullptr;
     QWidget *m_missingAnswerMark = nullptr;
+    // Under the box: why an answer was refused, or that every question is answered.
+    QLabel *m_answerStatus = nullptr;
     // Under the box while it shows an answer in part: what the box shows, and Clear.
     QWidget *m_partNote = nullptr;
     QLabel *m_partNoteText = nullptr;
     QAbstractButton *m_clearAnswerButton = nullptr;
+    Announcer *m_announcer = nullptr;
     bool m_answerShownInPart = false;
     // True while the page itself fills the answer box: that is no edit of the user's.
     bool m_filling = false;
-    bool m_answersHeld = false;
-    // What the box held when the check refused it and the user left the question, by variable;
-    // an answer recorded for the variable replaces it.
-    QHash<QString, QString> m_refusedEdits;
-    // Variables (in lower case) whose loaded answer the check refuses, until one is recorded.
-    QSet<QString> m_invalidLoaded;
     // The question being shown gets the missing-answer mark once the box has the focus.
     bool m_markWhenShown = false;
 };

@@ -6,9 +6,11 @@
 #include "gui/controls/ImageButton.h"
 #include "gui/window/EventHook.h"
 #include "gui/window/MissingAnswers.h"
+#include "gui/window/WindowActions.h"
 #include "gui/window/WindowControls.h"
 #include "gui/window/WindowShortcuts.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QMenu>
@@ -20,8 +22,11 @@ namespace {
 
 constexpr QSize ButtonSize(78, 81);
 constexpr int ImageMargin = 14;
+// The drop-down beside Open: wide enough to hit at once.
+constexpr QSize RecentButtonSize(24, 36);
 
-// A thin vertical line centred in a 20-pixel strip, in the palette's colour for lines.
+// A thin vertical line centred in a 14-pixel strip, in the palette's colour for lines. The
+// strips are narrow enough for the row to fit the window's default width with the drop-down.
 void addDivider(QBoxLayout *row, QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -29,9 +34,9 @@ void addDivider(QBoxLayout *row, QWidget *parent)
     line->setFixedSize(1, ButtonSize.height() - 32);
     line->setBackgroundRole(QPalette::Mid);
     line->setAutoFillBackground(true);
-    row->addSpacing(9);
+    row->addSpacing(6);
     row->addWidget(line, 0, Qt::AlignVCenter);
-    row->addSpacing(10);
+    row->addSpacing(7);
 }
 
 void shake(TImage *icon)
@@ -41,9 +46,10 @@ void shake(TImage *icon)
 
 } // namespace
 
-ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
+ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
+    , m_buildAction(actions.build())
 {
     setObjectName(QStringLiteral("toolBar"));
     auto *row = new QHBoxLayout(this);
@@ -63,7 +69,7 @@ ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
     m_recentProjectsButton->setArrowType(Qt::DownArrow);
     m_recentProjectsButton->setAutoRaise(true);
     m_recentProjectsButton->setFocusPolicy(Qt::StrongFocus);
-    m_recentProjectsButton->setFixedWidth(13);
+    m_recentProjectsButton->setFixedSize(RecentButtonSize);
     m_recentProjectsButton->setPopupMode(QToolButton::InstantPopup);
     m_recentProjectsMenu = new QMenu(m_recentProjectsButton);
     m_recentProjectsMenu->setObjectName(QStringLiteral("recentProjectsMenu"));
@@ -94,29 +100,23 @@ ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
     m_supportButton->setToolTip(tr("Open the support page in your browser"));
     m_faqButton->setToolTip(tr("Open the frequently asked questions in your browser"));
 
-    connect(m_newProjectButton, &QAbstractButton::clicked, this, &ToolBar::newProjectRequested);
-    connect(m_openProjectButton, &QAbstractButton::clicked, this, &ToolBar::openProjectRequested);
-    connect(m_saveProjectButton, &QAbstractButton::clicked, this, &ToolBar::saveProjectRequested);
-    connect(m_buildButton, &QAbstractButton::clicked, this, &ToolBar::buildRequested);
+    followAction(m_newProjectButton, actions.newProject());
+    followAction(m_openProjectButton, actions.openProject());
+    followAction(m_saveProjectButton, actions.saveProject());
+    // Build triggers its action too (Ctrl+B also while the button is off: the window then says
+    // which answers are missing), but it is on only for a complete project.
+    connect(m_buildButton, &QAbstractButton::clicked, m_buildAction, &QAction::trigger);
     connect(m_supportButton, &QAbstractButton::clicked, this, &ToolBar::supportPageRequested);
     connect(m_faqButton, &QAbstractButton::clicked, this, &ToolBar::faqPageRequested);
     connect(m_tutorialsButton, &QAbstractButton::clicked, this, &ToolBar::tutorialsPageRequested);
-    connectShortcut(m_newProjectButton, QKeySequence::keyBindings(QKeySequence::New), tr("New project"));
-    connectShortcut(m_openProjectButton, QKeySequence::keyBindings(QKeySequence::Open), tr("Open a project"));
-    connectShortcut(m_saveProjectButton, QKeySequence::keyBindings(QKeySequence::Save),
-                    tr("Save the answers as a project"));
-    // Ctrl+B also while Build is off: the window then says which answers are missing.
-    auto *buildShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
-    connect(buildShortcut, &QShortcut::activated, this, [this] {
-        if (AnyCalloutOpen(window()) || !m_session.hasQuestionModel())
-            return;
-        if (m_buildButton->isEnabled())
-            m_buildButton->click();
-        else
-            emit incompleteBuildRequested();
-    });
-    connectShortcut(m_tutorialsButton, QKeySequence::keyBindings(QKeySequence::HelpContents),
-                    tr("Open the tutorials in your browser"));
+    ConnectButtonShortcut(this, m_tutorialsButton, QKeySequence::keyBindings(QKeySequence::HelpContents),
+                          tr("Open the tutorials in your browser"));
+    // The window's every command, also those without a button, from the bar's context menu
+    // (a right click, or the menu key on a button of the bar).
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QAction *action : {actions.newProject(), actions.openProject(), actions.saveProject(),
+                            actions.build(), actions.about(), actions.close(), actions.quit()})
+        addAction(action);
     // The pointer on Build is attention enough: the shake stops.
     OnEvent(m_buildButton, QEvent::Enter, [this](QEvent *) {
         UXAni(m_buildIcon)->StopAllAnimation();
@@ -132,20 +132,22 @@ ToolBar::ToolBar(ProjectSession &session, QWidget *parent)
     followQuestionModel();
 }
 
-void ToolBar::connectShortcut(QAbstractButton *button, const QList<QKeySequence> &keys, const QString &action)
+void ToolBar::followAction(QAbstractButton *button, QAction *action)
 {
-    // Window-wide keys; the shortcut objects belong to this bar.
-    ConnectButtonShortcut(this, button, keys, action);
+    connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    const auto follow = [button, action] {
+        button->setEnabled(action->isEnabled());
+        button->setToolTip(TooltipWithKeys(action->toolTip(), action->shortcuts().mid(0, 1)));
+    };
+    connect(action, &QAction::changed, button, follow);
+    follow();
 }
 
 void ToolBar::followQuestionModel()
 {
-    // Without questions there is nothing to start, open or save answers for, nor to build from.
-    const bool hasModel = m_session.hasQuestionModel();
-    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             m_newProjectButton, m_openProjectButton, m_recentProjectsButton, m_saveProjectButton})
-        button->setEnabled(hasModel);
-    if (!hasModel || !m_session.isComplete())
+    // The recent projects are opened as Open opens a project.
+    m_recentProjectsButton->setEnabled(m_session.hasQuestionModel());
+    if (!m_session.hasQuestionModel() || !m_session.isComplete())
         m_buildButton->setEnabled(false);
     describeBuild();
 }

@@ -4,21 +4,24 @@
 
 class ProjectSession;
 class QAbstractButton;
+class QAction;
 class QMenu;
 class QTimer;
 class QToolButton;
 class TImage;
+class WindowActions;
 
 // The row of commands along the top of the window: New, Open and Save for projects, Build for
-// documents, and the web pages (support, frequently asked questions, tutorials). It asks for the
-// commands through its signals; the session decides which of them can be used: the project
-// commands while there are questions, Build once the answers were found complete.
+// documents, and the web pages (support, frequently asked questions, tutorials). Its buttons
+// trigger the window's actions and follow them (the session decides which can be used: the
+// project commands while there are questions), except Build, which is on once the answers were
+// found complete. Its context menu offers every window action, About and Quit among them.
 class ToolBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ToolBar(ProjectSession &session, QWidget *parent = nullptr);
+    ToolBar(ProjectSession &session, const WindowActions &actions, QWidget *parent = nullptr);
 
     // Where the flight of a new project starts.
     QAbstractButton *newProjectButton() const { return m_newProjectButton; }
@@ -33,12 +36,6 @@ public:
     void pointAtBuildSoon();
 
 signals:
-    void newProjectRequested();
-    void openProjectRequested();
-    void saveProjectRequested();
-    void buildRequested();
-    // Ctrl+B while answers are missing.
-    void incompleteBuildRequested();
     void supportPageRequested();
     void faqPageRequested();
     void tutorialsPageRequested();
@@ -46,9 +43,11 @@ signals:
 private:
     void followQuestionModel();
     void describeBuild();
-    void connectShortcut(QAbstractButton *button, const QList<QKeySequence> &keys, const QString &action);
+    // The button triggers `action`, is usable while it is, and names its keys.
+    void followAction(QAbstractButton *button, QAction *action);
 
     ProjectSession &m_session;
+    QAction *m_buildAction = nullptr;
     QAbstractButton *m_newProjectButton = nullptr;
     QAbstractButton *m_openProjectButton = nullptr;
     QToolButton *m_recentProjectsButton = nullptr;

@@ -4,12 +4,58 @@
 #include "gui/controls/Image.h"
 #include "gui/controls/ImageButton.h"
 #include "gui/controls/KitIcons.h"
+#include "gui/window/EventHook.h"
+#include "gui/window/WindowAccessibility.h"
+
+#include <QAccessible>
+#include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 
 QColor accentColour()
 {
     return QColor(0x2F, 0x80, 0xED);
+}
+
+namespace {
+
+double relativeLuminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double first = relativeLuminance(a);
+    const double second = relativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor fieldFrameColour(const QPalette &palette)
+{
+    constexpr double Needed = 3.0;
+    const QColor base = palette.color(QPalette::Base);
+    const QColor mid = palette.color(QPalette::Mid);
+    if (contrastRatio(mid, base) >= Needed)
+        return mid;
+    const QColor text = palette.color(QPalette::Text);
+    // From the base towards the text, in small steps, to the first colour that stands out enough.
+    for (int step = 1; step <= 20; ++step) {
+        const double share = step / 20.0;
+        const auto mix = [share](int from, int to) { return int(std::lround(from + (to - from) * share)); };
+        const QColor frame(mix(base.red(), text.red()), mix(base.green(), text.green()),
+                           mix(base.blue(), text.blue()));
+        if (contrastRatio(frame, base) >= Needed)
+            return frame;
+    }
+    return text;
 }
 
 TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const QString &text,
@@ -30,6 +76,13 @@ TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const 
 
 void setUpCallout(TAniCallout *callout, QWidget *locked)
 {
+    installWindowAccessibility();
+    // What the panel offers comes and goes with it.
+    OnEvent(callout, {QEvent::Show, QEvent::Hide}, [callout](QEvent *) {
+        QAccessibleEvent reordered(callout, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+        return false;
+    });
     callout->setForegroundRole(QPalette::Text);
     colourCallout(callout);
     callout->SetCornerRadius(5);

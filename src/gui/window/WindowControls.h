@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QPalette;
 class QWidget;
 class TAniCallout;
 class TImageButton;
@@ -14,6 +15,14 @@ class TImageButton;
 // a dark surface is at least 3:1, so a focus mark drawn in it is seen on either.
 QColor accentColour();
 
+// The contrast ratio of two colours as WCAG 2.1 reckons it, from 1 (none) to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// The frame of a field (the answer box) on the palette's base: the palette's hairline where it
+// stands out from the base by at least 3:1, and otherwise a colour between base and text that
+// does, so that the field is seen in light and dark palettes alike.
+QColor fieldFrameColour(const QPalette &palette);
+
 // A tool-bar style button with its 32 x 32 kit icon at the top, `imageMargin` from the top edge.
 // The icon's object name is `iconName`.
 TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const QString &text,
@@ -21,7 +30,7 @@ TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const 
                               int imageMargin);
 
 // Gives a pop-up panel the look and lock every pop-up of the window shares; `locked` is what
-// it dims while open.
+// it dims while open. Assistive tools meet it as a pane, with nothing inside it while hidden.
 void setUpCallout(TAniCallout *callout, QWidget *locked);
 
 // Draws a pop-up panel in its palette's colours: the base's surface with a hairline round it.

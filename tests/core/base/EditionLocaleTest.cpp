@@ -39,6 +39,18 @@ private slots:
                                               << "";
         QTest::newRow("blank is the default") << "  "
                                               << "";
+        QTest::newRow("letter case of the codes") << "DE-de"
+                                                  << "de-DE";
+        QTest::newRow("numeric region") << "es-419"
+                                        << "es-419";
+        QTest::newRow("script and region") << "zh-Hant-TW"
+                                           << "zh-TW";
+        QTest::newRow("codeset as in LANG") << "de_DE.UTF-8"
+                                            << "de-DE";
+        QTest::newRow("Gregorian beside other calendars") << "ar-AE"
+                                                          << "ar-AE";
+        QTest::newRow("Gregorian in Israel") << "he-IL"
+                                             << "he-IL";
     }
 
     void names()
@@ -50,17 +62,65 @@ private slots:
         QCOMPARE(locale.isDefault(), name.isEmpty());
     }
 
+    // QLocale takes any name for the nearest locale it knows; an edition gets exactly the one it
+    // names, or a message that shows how a name is written.
     void unknownNamesAreRefused_data()
     {
         QTest::addColumn<QString>("given");
-        for (const char *name : {"xx-YY", "tlh", "C", "Deutsch"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<QString>("quoted"); // how the message quotes it
+        for (const char *name : {"xx-YY", "tlh", "C", "Deutsch", "en-ZZ", "de-US", "de-Xyzw-DE",
+                                 "en-US-POSIX", "ca-ES-valencia", "de_DE@euro", "de DE", "de-", "-DE", "und"})
+            QTest::newRow(name) << QString::fromLatin1(name) << u'"' + QString::fromLatin1(name) + u'"';
+        const QString runaway = QStringLiteral("de-DE") + QString(5000, u'x');
+        QTest::newRow("de-DE and thousands of letters") << runaway << u'"' + runaway.left(40) + "...\"";
     }
 
     void unknownNamesAreRefused()
     {
         QFETCH(QString, given);
-        QVERIFY_THROWS_EXCEPTION(PelkoError, EditionLocale::fromName(given));
+        QFETCH(QString, quoted);
+        try {
+            EditionLocale::fromName(given);
+            QFAIL("taken");
+        } catch (const PelkoError &error) {
+            QVERIFY2(error.message().startsWith("The locale " + quoted + " is not known"),
+                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains("such as de, de-DE, fr-CH or sr-Latn-RS."),
+                     qPrintable(error.message()));
+        }
+    }
+
+    // Where years are counted in another era, a typed year would be read as a Gregorian one and
+    // documents would write the wrong day.
+    void localesOfOtherCalendarsAreRefused_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("calendar");
+        QTest::newRow("th-TH") << "th-TH"
+                               << "the Buddhist calendar";
+        QTest::newRow("th alone") << "th"
+                                  << "the Buddhist calendar";
+        QTest::newRow("fa-IR") << "fa-IR"
+                               << "the Persian calendar";
+        QTest::newRow("ps-AF") << "ps-AF"
+                               << "the Persian calendar";
+        QTest::newRow("uz-Arab, in Afghanistan") << "uz-Arab"
+                                                 << "the Persian calendar";
+        QTest::newRow("ar-SA") << "ar-SA"
+                               << "the Islamic (Umm al-Qura) calendar";
+    }
+
+    void localesOfOtherCalendarsAreRefused()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, calendar);
+        try {
+            EditionLocale::fromName(given);
+            QFAIL("taken");
+        } catch (const PelkoError &error) {
+            QVERIFY2(error.message().startsWith("The locale \"" + given + "\" counts years in " + calendar),
+                     qPrintable(error.message()));
+        }
     }
 
     void readingDates_data()
@@ -264,7 +324,16 @@ private slots:
         for (const QLocale &qtLocale : locales) {
             if (qtLocale.language() == QLocale::C)
                 continue;
-            const EditionLocale locale = EditionLocale::fromName(qtLocale.name());
+            std::optional<EditionLocale> taken;
+            try {
+                taken = EditionLocale::fromName(qtLocale.name());
+            } catch (const PelkoError &error) {
+                // Refused only for its calendar: every name Qt gives is one it knows.
+                QVERIFY2(error.message().contains(QStringLiteral(" counts years in ")),
+                         qPrintable(error.message()));
+                continue;
+            }
+            const EditionLocale &locale = *taken;
             const QByteArray name = qtLocale.name().toUtf8();
             for (const QDate &date : dates) {
                 const QString written = locale.writeDate(date);

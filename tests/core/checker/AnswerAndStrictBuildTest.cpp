@@ -63,6 +63,11 @@ private slots:
         QTest::newRow("no number") << QStringList{"numberofguests=1,000", "numberofdays=three"} << false
                                    << QStringList{"unreadable-number numberofguests",
                                                   "unreadable-number numberofdays"};
+        // Builds keep 15 significant digits; beyond the range of numbers they keep none.
+        QTest::newRow("more digits than builds keep")
+            << QStringList{"numberofguests=999999999999999", "numberofdays=99999999999999999999",
+                           "numberofweeks=" + QString(400, u'9'), "numberofhours=0.00000000000000000000012"}
+            << false << QStringList{"unreadable-number numberofdays", "unreadable-number numberofweeks"};
         QTest::newRow("names as written, first line only")
             << QStringList{"Datestart=x", "NumberOfGuests=x", "datestart=1/2/2024", "DATESTART=x"} << false
             << QStringList();
@@ -90,6 +95,18 @@ private slots:
                  QStringLiteral(
                      "The answer \"31/12/2024\" to datestart names no real day (month/day/year, such as "
                      "12/31/2024), so builds write today's date instead."));
+    }
+
+    void numberOfTooManyDigitsSaysWhatBuildsWrite()
+    {
+        const QList<TemplateFinding> findings =
+            CheckAnswers(NameValueList({"numberofrate=99999999999999999999"}));
+        QCOMPARE(findings.size(), 1);
+        QCOMPARE(
+            findings.first().message,
+            QStringLiteral("The answer \"99999999999999999999\" to numberofrate has more significant digits "
+                           "than the 15 builds keep, so documents show other digits (it builds as "
+                           "100000000000000000000.00)."));
     }
 
     // Answers are read as the edition's locale has builds read them, and the messages name its forms.

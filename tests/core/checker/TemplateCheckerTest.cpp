@@ -140,6 +140,14 @@ private slots:
         QTest::newRow("the same in a text template")
             << "Page.txt"
             << "<script>var a = b[i];</script>" << QStringList{"unknown-name 1 [i]"} << QString();
+        QTest::newRow("an offset beyond every date")
+            << "Note.txt"
+            << "[datestart +2147483648d,long] [datestart -3652058d] [datestart +9999y]"
+            << QStringList{"out-of-range 1 [datestart +2147483648d,long]",
+                           "out-of-range 1 [datestart +9999y]"}
+            << "In \"[datestart +2147483648d,long]\", the offset +2147483648d moves every date beyond the "
+               "years "
+               "1 to 9999, so every build stops there.";
     }
 
     void textTemplates()
@@ -336,6 +344,62 @@ private slots:
         QCOMPARE(findings.first().kind, FindingKind::UnreadableTemplate);
         QCOMPARE(findings.first().part, part);
         QVERIFY2(findings.first().message.contains(saying), qPrintable(findings.first().message));
+    }
+
+    // With the answers of a project, the references whose date or number those answers put
+    // beyond what a document holds: builds with them stop there.
+    void answersOutOfRange_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("saying");
+        QTest::newRow("within range") << QStringList{"datestart=12/17/9999", "numberofguests=999999999999999"}
+                                      << QString() << QStringList() << QString();
+        QTest::newRow("a date moved past 9999, each reference")
+            << QStringList{"datestart=12/31/9999", "numberofguests=3"} << QString()
+            << QStringList{"out-of-range 1 [datestart +14d,long]", "out-of-range 3 [datestart +14d,long]"}
+            << "In \"[datestart +14d,long]\", the answer \"12/31/9999\" to datestart cannot be filled: moved "
+               "by "
+               "+14d, the date lies after the year 9999, so builds with these answers stop there.";
+        QTest::newRow("a number too large without decimals")
+            << QStringList{"datestart=1/1/2024", "numberofguests=99999999999999999999"} << QString()
+            << QStringList{"out-of-range 2 [numberofguests x8,integer]"}
+            << "the number 8e+20 is too large to be written without decimals";
+        QTest::newRow("the first line of a name, as builds take it")
+            << QStringList{"datestart=12/31/9999", "datestart=1/1/2024"} << QString()
+            << QStringList{"out-of-range 1 [datestart +14d,long]", "out-of-range 3 [datestart +14d,long]"}
+            << QString();
+        QTest::newRow("the name as written decides the kind")
+            << QStringList{"DateStart=12/31/9999", "datestart=1/1/2024"} << QString() << QStringList()
+            << QString();
+        QTest::newRow("read in the edition's locale")
+            << QStringList{"datestart=31.12.9999", "numberofguests=3"} << "de-DE"
+            << QStringList{"out-of-range 1 [datestart +14d,long]", "out-of-range 3 [datestart +14d,long]"}
+            << "the answer \"31.12.9999\" to datestart";
+        QTest::newRow("the default locale does not read it")
+            << QStringList{"datestart=31.12.9999"} << QString() << QStringList() << QString();
+    }
+
+    void answersOutOfRange()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, saying);
+        m_edition->write("Templates/Note.txt",
+                         "[datestart] [datestart +14d,long]\n[numberofguests x8,integer] [numberofguests]\n"
+                         "[datestart +14d,long]");
+        TemplateChecker checker(m_edition->dataDir());
+        checker.setAnswers(NameValueList(answers),
+                           locale.isEmpty() ? EditionLocale() : EditionLocale::fromName(locale));
+        const QList<TemplateFinding> findings = checker.check(templatePath("Note.txt"));
+        QCOMPARE(Summaries(findings), expected);
+        if (!saying.isEmpty())
+            QVERIFY2(findings.first().message.contains(saying), qPrintable(findings.first().message));
+        // Without the answers, none of it.
+        QCOMPARE(TemplateChecker(m_edition->dataDir()).check(templatePath("Note.txt")),
+                 QList<TemplateFinding>());
     }
 
     void answerListsThatStopEveryBuild()

@@ -1,4 +1,5 @@
 #include "common/TestRegistry.h"
+#include "core/base/AnswerError.h"
 #include "core/base/PelkoError.h"
 #include "core/engine/CaseModifiers.h"
 #include "core/engine/DateModifiers.h"
@@ -226,15 +227,28 @@ private slots:
         QTest::newRow("digits without a unit letter") << "3/5/2024"
                                                       << "+1 d"
                                                       << "03/05/2024";
-        QTest::newRow("amount beyond 32 bits counts 0") << "3/5/2024"
-                                                        << "+99999999999d"
-                                                        << "03/05/2024";
         QTest::newRow("two-digit year") << "3/5/24"
                                         << ""
                                         << "03/05/2024";
         QTest::newRow("99 is 2099") << "3/5/99"
                                     << ""
                                     << "03/05/2099";
+        QTest::newRow("one-digit year") << "3/5/5"
+                                        << ""
+                                        << "03/05/2005";
+        // A year typed with four digits is that year, whatever its value.
+        QTest::newRow("year 50 as typed") << "1/1/0050"
+                                          << "long"
+                                          << "Saturday, 01/01/0050";
+        QTest::newRow("three digits as typed") << "1/1/050"
+                                               << ""
+                                               << "01/01/0050";
+        QTest::newRow("year 0 gives today") << "1/1/0000"
+                                            << ""
+                                            << "06/15/2024";
+        QTest::newRow("negative year gives today") << "1/1/-5"
+                                                   << ""
+                                                   << "06/15/2024";
         QTest::newRow("blanks around") << " 3/5/2024\n"
                                        << ""
                                        << "03/05/2024";
@@ -359,25 +373,112 @@ private slots:
         QCOMPARE(fixture.fill({name + "=" + answer}, reference), expected);
     }
 
-    void datesOutsideYearsOneTo9999Fail_data()
+    // A date or number a document cannot hold stops the build, with a message that says where: the
+    // reference, and the answer when the answer is what put it out of range (AnswerError); an
+    // offset that no date survives is the template's own (a plain PelkoError).
+    void valuesOutOfRangeFail_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("modifiers");
+        QTest::addColumn<bool>("fromTheAnswer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("days past 9999")
+            << "datedue"
+            << "12/31/9999"
+            << "+14d,long" << true
+            << "The answer \"12/31/9999\" to datedue cannot fill [datedue +14d,long]: "
+               "moved by +14d, the date lies after the year 9999.";
+        QTest::newRow("months past 9999")
+            << "datedue"
+            << "12/31/9999"
+            << "+1m" << true << "moved by +1m, the date lies after the year 9999";
+        QTest::newRow("years before 1")
+            << "datedue"
+            << "1/1/2024"
+            << "-2024y" << true << "moved by -2024y, the date lies before the year 1";
+        QTest::newRow("days before 1") << "datedue"
+                                       << "1/1/2024"
+                                       << "-800000d" << true << "moved by -800000d";
+        QTest::newRow("offset beyond 32 bits") << "datedue"
+                                               << "3/5/2024"
+                                               << "+2147483648d" << false
+                                               << "[datedue +2147483648d] cannot be filled: the offset "
+                                                  "+2147483648d moves every date beyond the years 1 to 9999.";
+        QTest::newRow("years beyond 32 bits, negative")
+            << "datedue"
+            << "3/5/2024"
+            << "-2147483648y" << false << "the offset -2147483648y moves every date";
+        QTest::newRow("far beyond 32 bits")
+            << "datedue"
+            << "3/5/2024"
+            << "+99999999999999999999d" << false << "the offset +99999999999999999999d moves every date";
+        QTest::newRow("just beyond every day") << "datedue"
+                                               << "1/1/0001"
+                                               << "+3652059d" << false << "moves every date";
+        QTest::newRow("10000 years") << "datedue"
+                                     << "1/1/0001"
+                                     << "+9999y" << false << "moves every date";
+        QTest::newRow("number too large without decimals")
+            << "numberofrate"
+            << "99999999999999999999"
+            << "x8,integer" << true
+            << "The answer \"99999999999999999999\" to numberofrate cannot fill [numberofrate x8,integer]: "
+               "the "
+               "number 8e+20 is too large to be written without decimals.";
+        QTest::newRow("a long answer is shortened")
+            << "numberofrate" << QString(300, u'9') << "integer" << true
+            << "The answer \"" + QString(60, u'9') + "...\" to numberofrate";
+    }
+
+    void valuesOutOfRangeFail()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, answer);
+        QFETCH(QString, modifiers);
+        QFETCH(bool, fromTheAnswer);
+        QFETCH(QString, message);
+        try {
+            FillOne(name, answer, modifiers);
+            QFAIL("filled");
+        } catch (const AnswerError &error) {
+            QVERIFY2(fromTheAnswer, qPrintable(error.message()));
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        } catch (const PelkoError &error) {
+            QVERIFY2(!fromTheAnswer, qPrintable(error.message()));
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        }
+    }
+
+    // Right at the edges, every date still builds.
+    void offsetsToTheEdgesOfTheYears_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("modifiers");
-        QTest::newRow("days past 9999") << "12/31/9999"
-                                        << "+1d";
-        QTest::newRow("months past 9999") << "12/31/9999"
-                                          << "+1m";
-        QTest::newRow("years before 1") << "1/1/2024"
-                                        << "-2024y";
-        QTest::newRow("days before 1") << "1/1/2024"
-                                       << "-800000d";
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every day from the first") << "1/1/0001"
+                                                  << "+3652058d"
+                                                  << "12/31/9999";
+        QTest::newRow("every day back from the last") << "12/31/9999"
+                                                      << "-3652058d"
+                                                      << "01/01/0001";
+        QTest::newRow("every month") << "1/31/0001"
+                                     << "+119987m"
+                                     << "12/31/9999";
+        QTest::newRow("every year") << "1/1/0001"
+                                    << "+9998y"
+                                    << "01/01/9999";
+        QTest::newRow("leading zeros") << "3/5/2024"
+                                       << "+00000000000000000001d"
+                                       << "03/06/2024";
     }
 
-    void datesOutsideYearsOneTo9999Fail()
+    void offsetsToTheEdgesOfTheYears()
     {
         QFETCH(QString, answer);
         QFETCH(QString, modifiers);
-        QVERIFY_THROWS_EXCEPTION(PelkoError, FillOne("datedue", answer, modifiers));
+        QFETCH(QString, expected);
+        QCOMPARE(FillOne("datedue", answer, modifiers), expected);
     }
 
     void mdyReading()

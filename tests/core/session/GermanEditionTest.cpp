@@ -26,15 +26,16 @@ class GermanEditionTest : public QObject
     {
         QHash<QString, QStringList> refused;
         do {
-            const std::optional<QuestionLine> line = session.enterCurrentQuestion();
+            const std::optional<QuestionLine> line = session.currentQuestionLine();
             if (!line)
                 break;
             for (const QString &answer : candidates.value(line->VariableName)) {
-                if (session.recordAnswer(answer))
+                session.setDraft(answer);
+                if (session.commitDraft())
                     break;
                 refused[line->VariableName].append(answer);
             }
-        } while (session.moveToNext());
+        } while (session.setQueuePosition(session.queuePosition() + 1));
         return refused;
     }
 

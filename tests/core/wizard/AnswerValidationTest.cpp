@@ -14,22 +14,47 @@ private slots:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("accepted");
-        const QStringList goodDates{"1/2/2020", "01/02/20", "12/31/1980", "2/29/2024", "02/29/00"};
+        // Four year digits are the year typed, down to the year 1 and up to 9999.
+        const QStringList goodDates{"1/2/2020", "01/02/20", "12/31/1980", "2/29/2024",
+                                    "02/29/00", "1/1/0050", "1/1/0001",   "12/31/9999"};
         // The pattern's shape, and then a real day: no month 13, no day 45, no February 30,
-        // no February 29 outside a leap year, no day or month 0.
+        // no February 29 outside a leap year, no day or month 0, no year 0.
         const QStringList badDates{"1/2/020",   "12-31-1980", "1/2/2020x", "",
                                    "a1/2/2020", "13/45/2026", "2/30/2024", "2/29/2023",
-                                   "0/10/2026", "4/31/2026",  "1/0/2026"};
+                                   "0/10/2026", "4/31/2026",  "1/0/2026",  "1/1/0000"};
         for (const QString &answer : goodDates)
             QTest::addRow("date %s", qPrintable(answer)) << "dateofbirth" << answer << true;
         for (const QString &answer : badDates)
             QTest::addRow("date '%s'", qPrintable(answer)) << "date_start" << answer << false;
-        const QStringList goodNumbers{"3", "-3", "3.25", "007"};
-        const QStringList badNumbers{"+3", "3.", ".5", "1,000", "3 5", "", "٣"};
+        // Up to 15 significant digits, all that builds keep; zeros before them and at the end of
+        // a fraction do not count.
+        const QStringList goodNumbers{"3",
+                                      "-3",
+                                      "3.25",
+                                      "007",
+                                      "999999999999999",
+                                      "-99999999999.9999",
+                                      "0.000000000000000000001",
+                                      "000000000000000000000000001",
+                                      "1.500000000000000000000"};
+        const QStringList badNumbers{"+3",
+                                     "3.",
+                                     ".5",
+                                     "1,000",
+                                     "3 5",
+                                     "",
+                                     "٣",
+                                     "9999999999999999",
+                                     "99999999999999999999",
+                                     "1.0000000000000001",
+                                     "100000000000000000000",
+                                     QString(400, u'9'),
+                                     "0." + QString(400, u'0') + "1"};
         for (const QString &answer : goodNumbers)
-            QTest::addRow("number %s", qPrintable(answer)) << "numberofkids" << answer << true;
+            QTest::addRow("number %s", qPrintable(answer.left(30))) << "numberofkids" << answer << true;
         for (const QString &answer : badNumbers)
-            QTest::addRow("number '%s'", qPrintable(answer)) << "numberofkids" << answer << false;
+            QTest::addRow("number '%s' (%d characters)", qPrintable(answer.left(30)), int(answer.size()))
+                << "numberofkids" << answer << false;
         QTest::newRow("plain takes anything") << "name"
                                               << "12-31-1980 +3" << true;
         QTest::newRow("plain refuses empty") << "name"
@@ -104,6 +129,17 @@ private slots:
         QTest::newRow("de refuses a plus") << "de-DE"
                                            << "numberofrate"
                                            << "+3" << false;
+        QTest::newRow("de 15 digits") << "de-DE"
+                                      << "numberofrate"
+                                      << "9999999999999,99" << true;
+        QTest::newRow("de refuses 20 digits") << "de-DE"
+                                              << "numberofrate"
+                                              << "99999999999999999999" << false;
+        QTest::newRow("de refuses 400 digits") << "de-DE"
+                                               << "numberofrate" << QString(400, u'9') << false;
+        QTest::newRow("de year as typed") << "de-DE"
+                                          << "datestart"
+                                          << "1.1.0050" << true;
         QTest::newRow("en-GB date") << "en-GB"
                                     << "datestart"
                                     << "14/12/2026" << true;

@@ -6,9 +6,11 @@
 #include "gui/window/EventHook.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -22,7 +24,8 @@ QString StandInLibreOffice(const QTemporaryDir &folder, const QByteArray &body)
     if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\nfor last; do :; done\n" + body) < 0)
         return {};
     script.close();
-    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program : QString();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program
+                                                                                         : QString();
 }
 
 const QString CannotUse =
@@ -86,7 +89,7 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
                  QStringList{QStringLiteral("Word document (*.docx)")});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("docx"));
-        const TFileDialog &panel = w.ui().buildPanel()->documentSavePanel();
+        const TFileDialog &panel = w.ui().documentBuilder()->documentSavePanel();
         QCOMPARE(panel.Filter, QStringLiteral("Word document (*.docx)|*.docx"));
         QCOMPARE(panel.DefaultExt, QStringLiteral("docx"));
         QCOMPARE(panel.FileName, offer);
@@ -121,6 +124,63 @@ private slots:
         QVERIFY(!view->isEnabled());
         QCOMPARE(w.form->session().lastSavedDocument(), note);
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
+    }
+
+    // A build counts as saving its answers, and closing asks nothing; the answers are kept all the
+    // same, newest first beneath Open, and open as a new project whose answers are unsaved.
+    void answersOfABuildAreKeptAndOfferedBeneathOpen()
+    {
+        QTemporaryDir out;
+        BuildWindow w(LetterTemplates);
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        QMenu *menu = w.form->findChild<QMenu *>(QStringLiteral("recentProjectsMenu"));
+        QVERIFY(menu);
+        // The entries below the recent projects.
+        const auto offered = [menu] {
+            emit menu->aboutToShow();
+            QStringList texts;
+            bool below = false;
+            for (const QAction *action : menu->actions()) {
+                below = below || (action->isSeparator() && action->text() == u"Answers of documents built");
+                if (below && !action->isSeparator())
+                    texts.append(action->text());
+            }
+            return texts;
+        };
+        QCOMPARE(offered(), QStringList());
+        w.openPanel();
+        w.choose(QStringLiteral("TXT"));
+        w.build(out.filePath(QStringLiteral("Offer letter.txt")));
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+        QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
+        w.previous();
+        w.clearAnswer();
+        w.answerAndNext(QStringLiteral("bo bright"));
+        w.openPanel();
+        w.choose(QStringLiteral("DOCX"));
+        w.build(out.filePath(QStringLiteral("Second & last.docx")));
+        QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+
+        const QRegularExpression when(QStringLiteral(R"(, \d{1,2} \S+ \d\d:\d\d$)"));
+        const QStringList texts = offered();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.at(0).startsWith(QStringLiteral("Answers of Second && last.docx, ")) &&
+                     when.match(texts.at(0)).hasMatch(),
+                 qPrintable(texts.at(0)));
+        QVERIFY2(texts.at(1).startsWith(QStringLiteral("Answers of Offer letter.txt, ")) &&
+                     when.match(texts.at(1)).hasMatch(),
+                 qPrintable(texts.at(1)));
+
+        // The answers of the first build come back as a new project, unsaved. Nothing was unsaved
+        // after the second build: no question first.
+        menu->actions().constLast()->trigger();
+        QCOMPARE(w.recorded(QStringLiteral("name")), QStringLiteral("ann lee"));
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        QCOMPARE(w.form->session().projectPath(), QString());
+        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
+        QVERIFY(w.ui().buildButton()->isEnabled());
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList());
     }
 
     void cancelledSavePanelShowsNothingAndLeavesNothing_data()
@@ -514,7 +574,7 @@ private slots:
 
         const QString fromWindow = out.filePath(QStringLiteral("window-") + file);
         dialogs->savePaths.enqueue(fromWindow);
-        ui.buildPanel()->seedTemplateEngine(seed);
+        ui.documentBuilder()->seedTemplateEngine(seed);
         QTest::mouseClick(ui.buildDocumentButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ui.isBuilding(), 30000);
         QCOMPARE(dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());

@@ -205,6 +205,40 @@ private slots:
                  QStringList{QStringLiteral("Word document (*.docx)")});
     }
 
+    // The panel opens with a kind and a template chosen, and Return builds wherever the keyboard
+    // is in it; on Finish it closes the panel.
+    void returnBuildsWhereverTheKeyboardIs_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("builds");
+        QTest::newRow("template list") << "templateList" << true;
+        QTest::newRow("kinds") << "documentKindList" << true;
+        QTest::newRow("Build") << "buildDocumentButton" << true;
+        QTest::newRow("Finish") << "finishButton" << false;
+    }
+
+    void returnBuildsWhereverTheKeyboardIs()
+    {
+        QFETCH(QString, focused);
+        QFETCH(bool, builds);
+        BuildWindow w(Templates({"A.txt", "B.txt"}));
+        QTest::keyClick(w.ui().answerBox(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(w.ui().buildPanel()->isVisible());
+        QCOMPARE(w.selectedKind(), QStringLiteral("TXT"));
+        QCOMPARE(w.selectedTemplate(), QStringLiteral("A"));
+        QWidget *control = w.form->findChild<QWidget *>(focused);
+        QVERIFY(control);
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Return);
+        // A button shows itself pressed a moment first.
+        if (builds)
+            QTRY_COMPARE_WITH_TIMEOUT(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 1, 5000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!w.ui().buildPanel()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui().isBuilding(), 30000);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), builds ? 1 : 0);
+    }
+
     // Each template is checked while the panel is open: one with findings is marked and lists
     // them in its tooltip; a sound one shows nothing.
     void templatesWithFindingsAreMarked()

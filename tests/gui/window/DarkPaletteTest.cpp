@@ -129,6 +129,11 @@ private slots:
         const QColor stripSurface = focused.pixelColor(1, focused.height() / 2);
         const QColor line = strongestAgainst(focused, focused.rect(), stripSurface);
         QVERIFY2(contrast(line, stripSurface) >= 3.0, qPrintable(line.name() + " by " + stripSurface.name()));
+
+        // Without the focus the answer box still stands out: its frame keeps 3:1 on the work area.
+        const QImage unfocused = area->grab().toImage();
+        const QColor plainFrame = unfocused.pixelColor(boxOnArea);
+        QVERIFY2(contrast(plainFrame, outside) >= 3.0, qPrintable(plainFrame.name() + " by " + outside.name()));
     }
 };
 

@@ -110,32 +110,48 @@ private slots:
         QCOMPARE(w.ui().bannerImage()->pixmap().size(), QSize(385, 89));
     }
 
+    // Closing the window, Close (Ctrl+W) and Quit (Ctrl+Q) ask alike about unsaved answers.
     void closeAsksOnlyWithUnsavedChanges_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("unsaved");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("questions");
-        QTest::newRow("saved: no question") << false << false << true << 0;
-        QTest::newRow("unsaved, Yes") << true << true << true << 1;
-        QTest::newRow("unsaved, No") << true << false << false << 1;
+        for (const char *way : {"window", "Ctrl+W", "Ctrl+Q"}) {
+            QTest::addRow("%s, saved: no question", way) << way << false << false << true << 0;
+            QTest::addRow("%s, unsaved, Don't Save", way) << way << true << true << true << 1;
+            QTest::addRow("%s, unsaved, Cancel", way) << way << true << false << false << 1;
+        }
     }
 
     void closeAsksOnlyWithUnsavedChanges()
     {
+        QFETCH(QString, way);
         QFETCH(bool, unsaved);
         QFETCH(bool, answer);
         QFETCH(bool, closes);
         QFETCH(int, questions);
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
+        edition.write(QStringLiteral("vars.txt"), "(Section)\nname=Your name?\n");
         Window w = openWindow(edition);
         w.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-        w.form->session().setUnsavedChanges(unsaved);
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        if (unsaved)
+            QTest::keyClicks(w.ui().answerBox(), QStringLiteral("Ada"));
+        QCOMPARE(w.form->session().hasUnsavedChanges(), unsaved);
         w.dialogs->unsavedChoices.enqueue(answer ? Dialogs::UnsavedChoice::DontSave
                                                  : Dialogs::UnsavedChoice::Cancel);
-        QCOMPARE(w.form->close(), closes);
+        if (way == u"window") {
+            QCOMPARE(w.form->close(), closes);
+        } else {
+            const QKeySequence key(way);
+            QVERIFY(w.ui().closeAction()->shortcuts().contains(key) ||
+                    w.ui().quitAction()->shortcuts().contains(key));
+            QTest::keyClick(w.ui().answerBox(), key[0].key(), key[0].keyboardModifiers());
+        }
         QCOMPARE(w.form->isVisible(), !closes);
         const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges);
         QCOMPARE(asked.size(), questions);
@@ -144,6 +160,28 @@ private slots:
                      QStringLiteral("Do you want to save the changes to your answers before closing?"));
         if (!closes)
             QVERIFY(w.form->session().hasUnsavedChanges());
+    }
+
+    // The window's every command is in the tool bar's context menu, About among them: it names the
+    // program, the edition and where the edition's files are.
+    void aboutNamesTheProgramAndTheEdition()
+    {
+        TestEdition edition;
+        edition.write(QStringLiteral("config.txt"), "app_name=Letters & Co\n");
+        edition.write(QStringLiteral("vars.txt"), "(Section)\nname=Your name?\n");
+        Window w = openWindow(edition);
+        const WindowProbe ui = w.ui();
+        QCOMPARE(ui.toolBar()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(ui.toolBar()->actions(),
+                 (QList<QAction *>{ui.newProjectAction(), ui.openProjectAction(), ui.saveProjectAction(),
+                                   ui.buildAction(), ui.aboutAction(), ui.closeAction(), ui.quitAction()}));
+        ui.aboutAction()->trigger();
+        const QStringList shown = w.dialogs->texts(ScriptedDialogs::Kind::About);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QStringLiteral("About Pelko\n")), qPrintable(shown.first()));
+        for (const QString &said : {QStringLiteral("<b>Pelko</b>"), QStringLiteral("Letters &amp; Co"),
+                                    QDir::toNativeSeparators(edition.dataDir())})
+            QVERIFY2(shown.first().contains(said), qPrintable(shown.first()));
     }
 
     void opensAtItsSizeWithControlsInPlace()
@@ -164,8 +202,8 @@ private slots:
         QCOMPARE(onWindow(w.ui().answerBox()), QRect(15, 221, 578, 204));
         QCOMPARE(onWindow(w.ui().bannerFrame()), QRect(16, 440, 385, 89));
         QCOMPARE(onWindow(w.ui().questionNavigation()), QRect(416, 440, 177, 89));
-        // Open, its recent-projects drop-down, Save, then Build.
-        QCOMPARE(onWindow(w.ui().buildButton()), QRect(275, 0, 78, 81));
+        // Open, its recent-projects drop-down (24 wide), Save, then Build.
+        QCOMPARE(onWindow(w.ui().buildButton()), QRect(280, 0, 78, 81));
         // The window can be resized and maximised.
         QVERIFY(w.form->minimumSize().width() < w.form->maximumSize().width());
         QVERIFY(w.form->windowFlags() & Qt::WindowMaximizeButtonHint);

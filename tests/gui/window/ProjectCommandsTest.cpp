@@ -396,9 +396,23 @@ private slots:
         QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("from first"));
         QCOMPARE(offered(), (QStringList{"first.abc", "saved.abc"}));
 
-        // The keyboard reaches it: Tab stops on the drop-down, and Space opens the menu.
+        // Two projects of one name are told apart by their folders.
+        const QString twin = projectPath(w, QStringLiteral("other/first.abc"));
+        WriteFile(twin, "q1=from the other first\n");
+        w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
+        w.dialogs->openPaths.enqueue(twin);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        QCOMPARE(offered(), (QStringList{QStringLiteral("first.abc in ") +
+                                             QDir::toNativeSeparators(QFileInfo(twin).absolutePath()),
+                                         QStringLiteral("first.abc in ") +
+                                             QDir::toNativeSeparators(QFileInfo(first).absolutePath()),
+                                         "saved.abc"}));
+
+        // The keyboard reaches it: Tab stops on the drop-down, and Space opens the menu. The
+        // pointer hits it at once: it is no narrower or lower than 24 pixels.
         auto *dropDown = w.form->findChild<QToolButton *>(QStringLiteral("recentProjectsButton"));
         QVERIFY(dropDown && (dropDown->focusPolicy() & Qt::TabFocus));
+        QVERIFY(dropDown->width() >= 24 && dropDown->height() >= 24);
         QWidget *popped = nullptr;
         QTimer::singleShot(0, [&popped] {
             popped = QApplication::activePopupWidget();
@@ -408,6 +422,47 @@ private slots:
         dropDown->setFocus();
         QTest::keyClick(dropDown, Qt::Key_Space);
         QCOMPARE(popped, static_cast<QWidget *>(menu));
+    }
+
+    // A project of megabytes is read while the window paints; the keys and clicks meanwhile are
+    // held back, so nothing typed goes under the answers read. Closing the window drops the read.
+    void inputWaitsWhileALargeProjectIsRead_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("read to the end") << false;
+        QTest::newRow("closed meanwhile") << true;
+    }
+
+    void inputWaitsWhileALargeProjectIsRead()
+    {
+        QFETCH(bool, close);
+        WizardWindow w(ThreeTwoFourVars());
+        const QString path = projectPath(w, QStringLiteral("large.abc"));
+        WriteFile(path, "q2=second\nq1=" + QByteArray(5'000'000, 'x') + '\n');
+        w.dialogs->openPaths.enqueue(path);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QTest::keyClicks(w.ui().answerBox(), QStringLiteral("typed"));
+        QTest::mouseClick(w.ui().nextButton(), Qt::LeftButton);
+        QVERIFY(!w.form->session().draft());
+        QCOMPARE(w.shownNumber(), 1);
+        if (close) {
+            QVERIFY(w.form->close());
+            QCOMPARE(QApplication::overrideCursor(), nullptr);
+            QTest::qWait(500);
+            QCOMPARE(w.form->session().projectPath(), QString());
+            QVERIFY(w.form->session().answers().isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.form->session().projectPath(), path, 30000);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(w.recorded(QStringLiteral("q2")), QStringLiteral("second"));
+        QVERIFY(w.ui().answerBox()->isReadOnly());
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+        // The window takes input again.
+        w.next();
+        QCOMPARE(w.shownNumber(), 2);
     }
 
     void failedSaveKeepsTheOldFileByteForByte()

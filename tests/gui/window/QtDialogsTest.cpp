@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -78,7 +79,7 @@ private slots:
     {
         QFETCH(bool, error);
         QFETCH(QString, icon);
-        BoxRecorder recorder(icon, QStringLiteral("Close"));
+        BoxRecorder recorder(icon, QStringLiteral("&Close"));
         QtDialogs dialogs;
         if (error)
             dialogs.showError(nullptr, QStringLiteral("It went wrong."));
@@ -89,15 +90,15 @@ private slots:
                  error ? QStringLiteral("It went wrong.") : QStringLiteral("Please enter a valid number."));
         QVERIFY(!recorder.shown.icon.isNull());
         QCOMPARE(recorder.shown.icon, recorder.shown.expectedIcon);
-        QCOMPARE(recorder.shown.buttons, QStringList{QStringLiteral("Close")});
-        QCOMPARE(recorder.shown.escapeButton, QStringLiteral("Close"));
+        QCOMPARE(recorder.shown.buttons, QStringList{QStringLiteral("&Close")});
+        QCOMPARE(recorder.shown.escapeButton, QStringLiteral("&Close"));
     }
 
     // An address no program opened can be selected and copied from its box, with the mouse or
     // the keys.
     void copyableErrorTextCanBeSelected()
     {
-        BoxRecorder recorder(QStringLiteral("error"), QStringLiteral("Close"));
+        BoxRecorder recorder(QStringLiteral("error"), QStringLiteral("&Close"));
         QtDialogs dialogs;
         dialogs.showCopyableError(nullptr, QStringLiteral("Nothing opened it.\n\nhttps://example.org/a"));
         QCOMPARE(recorder.shown.title, QStringLiteral("Error"));
@@ -105,15 +106,15 @@ private slots:
                  qPrintable(recorder.shown.message));
         QVERIFY(recorder.shown.textFlags.testFlag(Qt::TextSelectableByMouse));
         QVERIFY(recorder.shown.textFlags.testFlag(Qt::TextSelectableByKeyboard));
-        QCOMPARE(recorder.shown.buttons, QStringList{QStringLiteral("Close")});
+        QCOMPARE(recorder.shown.buttons, QStringList{QStringLiteral("&Close")});
     }
 
     void confirmationAsksWithTheQuestionIconAndNoAnswersReturn_data()
     {
         QTest::addColumn<QString>("press");
         QTest::addColumn<bool>("confirmed");
-        QTest::newRow("Yes") << "Yes" << true;
-        QTest::newRow("No") << "No" << false;
+        QTest::newRow("Yes") << "&Yes" << true;
+        QTest::newRow("No") << "&No" << false;
     }
 
     void confirmationAsksWithTheQuestionIconAndNoAnswersReturn()
@@ -125,9 +126,46 @@ private slots:
         QCOMPARE(dialogs.confirm(nullptr, QStringLiteral("You have unsaved changes. Do you want to close?")),
                  confirmed);
         QCOMPARE(recorder.shown.icon, recorder.shown.expectedIcon);
-        QCOMPARE(recorder.shown.buttons, QStringList({QStringLiteral("No"), QStringLiteral("Yes")}));
-        QCOMPARE(recorder.shown.defaultButton, QStringLiteral("No"));
-        QCOMPARE(recorder.shown.escapeButton, QStringLiteral("No"));
+        QCOMPARE(recorder.shown.buttons, QStringList({QStringLiteral("&No"), QStringLiteral("&Yes")}));
+        QCOMPARE(recorder.shown.defaultButton, QStringLiteral("&No"));
+        QCOMPARE(recorder.shown.escapeButton, QStringLiteral("&No"));
+    }
+
+    // Every button of every box has a letter of its own that Alt presses it by.
+    void everyButtonHasItsAltKey_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("error") << 0 << "&Close" << QStringList{"&Close"};
+        QTest::newRow("confirmation") << 1 << "&No" << QStringList{"&No", "&Yes"};
+        QTest::newRow("unsaved answers") << 2 << "&Cancel" << QStringList{"&Save", "&Don't Save", "&Cancel"};
+        QTest::newRow("restore offer") << 3 << "&Discard" << QStringList{"&Restore", "&Discard"};
+    }
+
+    void everyButtonHasItsAltKey()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, press);
+        QFETCH(QStringList, buttons);
+        BoxRecorder recorder(box == 0 ? QStringLiteral("error") : QStringLiteral("question"), press);
+        QtDialogs dialogs;
+        if (box == 0)
+            dialogs.showError(nullptr, QStringLiteral("?"));
+        else if (box == 1)
+            dialogs.confirm(nullptr, QStringLiteral("?"));
+        else if (box == 2)
+            dialogs.askAboutUnsavedChanges(nullptr, QStringLiteral("?"));
+        else
+            dialogs.offerRestore(nullptr, QStringLiteral("?"));
+        QCOMPARE(recorder.shown.buttons, buttons);
+        QSet<QChar> keys;
+        for (const QString &button : recorder.shown.buttons) {
+            const QKeySequence key = QKeySequence::mnemonic(button);
+            QVERIFY2(!key.isEmpty(), qPrintable(button));
+            QVERIFY2(!keys.contains(button.at(button.indexOf(u'&') + 1).toLower()), qPrintable(button));
+            keys.insert(button.at(button.indexOf(u'&') + 1).toLower());
+        }
     }
 
     // A real box, closed with its key: the window's shortcuts work again at once, with no click

@@ -95,23 +95,27 @@ private slots:
     }
 
     // The box takes every number typed; the jump decides, and one beyond the series changes
-    // nothing.
+    // nothing but says so.
     void typedNumbersOutsideTheSeries_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("shown");
-        QTest::newRow("0 changes nothing") << "0" << 13;
-        QTest::newRow("14 changes nothing") << "14" << 13;
-        QTest::newRow("20 is not 2") << "20" << 13;
-        QTest::newRow("a negative number changes nothing") << "-3" << 13;
-        QTest::newRow("4.6 shows 5") << "4.6" << 5;
-        QTest::newRow("12.5 shows 12") << "12.5" << 12;
+        QTest::addColumn<QString>("said");
+        const QString choose = QStringLiteral("Choose a question to go to:");
+        QTest::newRow("0 changes nothing") << "0" << 13 << "There is no question 0; choose 1 to 13.";
+        QTest::newRow("14 changes nothing") << "14" << 13 << "There is no question 14; choose 1 to 13.";
+        QTest::newRow("20 is not 2") << "20" << 13 << "There is no question 20; choose 1 to 13.";
+        QTest::newRow("a negative number changes nothing")
+            << "-3" << 13 << "There is no question -3; choose 1 to 13.";
+        QTest::newRow("4.6 shows 5") << "4.6" << 5 << choose;
+        QTest::newRow("12.5 shows 12") << "12.5" << 12 << choose;
     }
 
     void typedNumbersOutsideTheSeries()
     {
         QFETCH(QString, typed);
         QFETCH(int, shown);
+        QFETCH(QString, said);
         QByteArray vars = "(S)\n";
         for (int i = 1; i <= 13; ++i)
             vars += "q" + QByteArray::number(i) + "=Question " + QByteArray::number(i) + "\n";
@@ -127,6 +131,42 @@ private slots:
         QCOMPARE(w.shownNumber(), shown);
         QCOMPARE(w.shownAnswer(), QStringLiteral("answer %1").arg(shown));
         QVERIFY(w.dialogs->shown.isEmpty());
+        // In the box and to a screen reader, where the keyboard is.
+        QCOMPARE(w.ui().jumpHeaderLabel()->text(), said);
+        QCOMPARE(w.ui().jumpTrackBox()->numberBox()->accessibleDescription(), said);
+    }
+
+    // The box opens with the number of the question shown chosen: a number typed replaces it.
+    void typedNumberReplacesTheOneShown_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("on 13, 5") << 13 << "5";
+        QTest::newRow("on 1, 7") << 1 << "7";
+    }
+
+    void typedNumberReplacesTheOneShown()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, typed);
+        QByteArray vars = "(S)\n";
+        for (int i = 1; i <= 13; ++i)
+            vars += "q" + QByteArray::number(i) + "=Question " + QByteArray::number(i) + "\n";
+        WizardWindow w(vars);
+        answerAll(w, 12);
+        w.type("answer 13");
+        QVERIFY(w.form->session().setQueuePosition(from - 1));
+        openJumpCallout(w);
+        QDoubleSpinBox *box = w.ui().jumpTrackBox()->numberBox();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(w.shownNumber(), typed.toInt());
+        // Chosen again for the next number.
+        QTest::keyClicks(box, QStringLiteral("2"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(w.shownNumber(), 2);
     }
 
     void jumpRecordsTheShownAnswerWithoutChecking()

@@ -1,8 +1,12 @@
 #include "WizardWindow.h"
 #include "common/TestRegistry.h"
+#include "core/base/AnswerEscaping.h"
+#include "core/session/ProjectFile.h"
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/FloatProgressBar.h"
 #include "gui/controls/WidgetOpacity.h"
+
+#include <QTemporaryDir>
 
 class QuestionPageTest : public QObject
 {
@@ -98,17 +102,21 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("said"); // under the answer box
         QTest::newRow("date, default message") << QByteArray("datestart=When?") << "12-31-1980"
-                                               << QStringList{"Please enter a valid date as mm/dd/yyyy."};
+                                               << QStringList{"Please enter a valid date as mm/dd/yyyy."}
+                                               << "Please enter a valid date as mm/dd/yyyy.";
         QTest::newRow("number, default message")
-            << QByteArray("numberofkids=How many?") << "1,000" << QStringList{"Please enter a valid number."};
-        QTest::newRow("number, own message") << QByteArray("numberofkids=How many?|||Digits only, please.")
-                                             << "+3" << QStringList{"Digits only, please."};
+            << QByteArray("numberofkids=How many?") << "1,000" << QStringList{"Please enter a valid number."}
+            << "Please enter a valid number.";
+        QTest::newRow("number, own message")
+            << QByteArray("numberofkids=How many?|||Digits only, please.") << "+3"
+            << QStringList{"Digits only, please."} << "Digits only, please.";
         QTest::newRow("plain with own message left empty")
             << QByteArray("name=Who?|||Please tell us your name.") << "  \n "
-            << QStringList{"Please tell us your name."};
-        QTest::newRow("plain without message: only the mark")
-            << QByteArray("name=Who?") << "" << QStringList{};
+            << QStringList{"Please tell us your name."} << "Please tell us your name.";
+        QTest::newRow("plain without message: no box, said in the window")
+            << QByteArray("name=Who?") << "" << QStringList{} << "This question needs an answer.";
     }
 
     void refusedAnswerStaysWithMarkAndMessage()
@@ -116,6 +124,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, typed);
         QFETCH(QStringList, messages);
+        QFETCH(QString, said);
         WizardWindow w("(S)\n" + line + "\nlast=Last?\n");
         w.type(typed);
         w.next();
@@ -124,11 +133,64 @@ private slots:
         QVERIFY(w.form->session().answers().isEmpty());
         QVERIFY(w.ui().missingAnswerMark()->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+        QVERIFY(w.ui().answerStatus()->isVisible());
+        QCOMPARE(w.ui().answerStatus()->text(), said);
 
-        // The mark goes when the user comes back to the box.
+        // The mark goes when the user comes back to the box; the words stay until an answer is
+        // taken.
         w.ui().nextButton()->setFocus(Qt::TabFocusReason);
         w.ui().answerBox()->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
+        QCOMPARE(w.ui().answerStatus()->text(), said);
+    }
+
+    // The last answer taken, the mark and the words of a refusal go, and the page says that
+    // every question is answered and points at Build; the next question shown takes that away.
+    void lastAnswerClearsTheMarkAndSaysAllIsAnswered()
+    {
+        WizardWindow w("(S)\nname=Who?\nnumberofkids=How many?\n");
+        w.answerAndNext(QStringLiteral("Ada"));
+        w.type(QStringLiteral("two"));
+        w.next();
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+        w.clearAnswer();
+        w.type(QStringLiteral("2"));
+        w.next();
+        QCOMPARE(w.shownNumber(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
+        QCOMPARE(w.ui().answerStatus()->text(),
+                 QStringLiteral("Every question has an answer. Build (%1) makes a document from them.")
+                     .arg(QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)));
+        QVERIFY(w.ui().answerStatus()->isVisible());
+        // The note takes its room from the answer box, inside the page.
+        const QRect status(w.ui().answerStatus()->mapTo(w.ui().questionPage(), QPoint(0, 0)),
+                           w.ui().answerStatus()->size());
+        QVERIFY(w.ui().questionPage()->rect().contains(status));
+        QVERIFY(w.ui().answerBox()->geometry().bottom() < status.top());
+        w.previous();
+        QVERIFY(!w.ui().answerStatus()->isVisible());
+    }
+
+    // The note under an answer shown in part counts its characters as typed: a line break is one.
+    void longAnswerNoteCountsItsCharacters()
+    {
+        QTemporaryDir dir;
+        QString answer;
+        while (answer.size() < 1'100'000)
+            answer += QStringLiteral("Forty-two characters and one line break.\n");
+        answer.chop(1);
+        NameValueList answers;
+        answers.setValue(QStringLiteral("notes"), EscapeAnswer(answer));
+        const QString project = dir.filePath(QStringLiteral("long.abc"));
+        WriteProjectFile(project, answers);
+        WizardWindow w("(S)\nnotes=Notes?\n");
+        w.dialogs->openPaths.enqueue(project);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.ui().answerBox()->isReadOnly());
+        const QLabel *note = w.ui().answerPartNote()->findChild<QLabel *>();
+        QVERIFY(note);
+        QVERIFY2(note->text().contains(QLocale().toString(qsizetype(answer.size()))),
+                 qPrintable(note->text()));
     }
 
     // Previous records silently; an edit the check refuses is kept for the question, shown again
@@ -178,14 +240,17 @@ private slots:
 
     void nothingRecordedWhileTheBuildPanelIsOpen()
     {
-        WizardWindow w("(S)\nnumberofx=How many?\n");
+        WizardWindow w("(S)\nnumberofx=How many?\n", [](const TestEdition &edition) {
+            edition.write(QStringLiteral("Templates/Letter.txt"), "[numberofx]");
+        });
         w.type("many");
         w.ui().buildPanel()->PopIn(false);
-        QVERIFY(WindowProbe(*w.form).recordAnswer(RefusalFeedback::Shown));
+        QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QVERIFY(w.form->session().answers().isEmpty());
         QVERIFY(w.dialogs->shown.isEmpty());
+        QVERIFY(!w.ui().isBuilding());
         w.ui().buildPanel()->PopOut(false);
-        QVERIFY(!WindowProbe(*w.form).recordAnswer(RefusalFeedback::Shown));
+        w.next();
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
                  QStringList{"Please enter a valid number."});
     }
@@ -195,7 +260,9 @@ private slots:
         WizardWindow w("(S)\na=First?\nb=Second?\n");
         w.answerAndNext("alpha");
         QVERIFY(w.form->session().hasUnsavedChanges());
-        w.form->session().setUnsavedChanges(false);
+        w.dialogs->savePaths.enqueue(w.edition.baseDir() + QStringLiteral("/saved.abc"));
+        QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
+        QVERIFY(!w.form->session().hasUnsavedChanges());
         w.previous(); // fills the box with "alpha"
         QCOMPARE(w.shownAnswer(), QStringLiteral("alpha"));
         w.next(); // clears it

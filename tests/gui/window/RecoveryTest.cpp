@@ -206,7 +206,6 @@ private slots:
             QVERIFY(window.session().hasUnsavedChanges());
             QVERIFY2(window.session().answers().lines().join(u'\n').contains(QStringLiteral("=Jane")),
                      qPrintable(window.session().answers().lines().join(u'\n')));
-            window.session().setUnsavedChanges(false);
         }
         QCoreApplication::setApplicationName(ownName);
         qputenv("XDG_DATA_HOME", runDataHome);

@@ -277,16 +277,16 @@ private slots:
                                   "Letters - New Project"};
         QTest::newRow("German system")
             << ""
-            << "de_DE" << german << "Nächste Frage (" << QStringList{"Bestätigung", "Ja", "Nein"};
+            << "de_DE" << german << "Nächste Frage (" << QStringList{"Bestätigung", "&Ja", "&Nein"};
         QTest::newRow("French system")
             << ""
-            << "fr_FR" << french << "Question suivante (" << QStringList{"Confirmation", "Non", "Oui"};
+            << "fr_FR" << french << "Question suivante (" << QStringList{"Confirmation", "&Non", "&Oui"};
         QTest::newRow("French pinned on a German system")
             << "fr"
-            << "de_DE" << french << "Question suivante (" << QStringList{"Confirmation", "Non", "Oui"};
+            << "de_DE" << french << "Question suivante (" << QStringList{"Confirmation", "&Non", "&Oui"};
         QTest::newRow("English pinned on a French system")
             << "en"
-            << "fr_FR" << english << "Next question (" << QStringList{"Confirmation", "No", "Yes"};
+            << "fr_FR" << english << "Next question (" << QStringList{"Confirmation", "&No", "&Yes"};
     }
 
     void windowSpeaksTheLanguage()

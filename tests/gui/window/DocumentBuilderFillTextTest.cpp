@@ -2,12 +2,12 @@
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
 #include "core/session/ProjectSession.h"
-#include "gui/window/BuildPanel.h"
+#include "gui/window/DocumentBuilder.h"
 
 #include <QTest>
 
-// Builds started from the build panel fill templates with the edition's own answer lists.
-class BuildPanelFillTextTest : public QObject
+// The window's builds fill templates with the edition's own answer lists.
+class DocumentBuilderFillTextTest : public QObject
 {
     Q_OBJECT
 
@@ -19,16 +19,16 @@ private slots:
         ProjectSession session;
         ScriptedDialogs dialogs;
         QWidget window;
-        BuildPanel panel(session, dialogs, &window, &window);
-        panel.setDataFolder(edition.dataDir());
+        DocumentBuilder builder(session, dialogs, nullptr, &window);
+        builder.setDataFolder(edition.dataDir());
 
         const NameValueList answers(QStringList{QStringLiteral("name=ann lee")});
         QString text = QStringLiteral("[NAME capwords] likes [colours].");
-        panel.fillText(answers, okTXT, text);
+        builder.fillText(answers, okTXT, text);
         QCOMPARE(text, QStringLiteral("Ann Lee likes red."));
         QCOMPARE(answers.lines(), QStringList{QStringLiteral("name=ann lee")});
     }
 };
 
-PELKO_TEST(BuildPanelFillTextTest)
-#include "BuildPanelFillTextTest.moc"
+PELKO_TEST(DocumentBuilderFillTextTest)
+#include "DocumentBuilderFillTextTest.moc"

@@ -1,0 +1,13 @@
+#include "core/base/AnswerError.h"
+
+#include "core/base/TextUtil.h"
+
+QString AnswerError::quoted(const QString &answer)
+{
+    constexpr qsizetype Longest = 60;
+    const QString trimmed = TrimControl(answer);
+    QString shown = trimmed.section(u'\n', 0, 0).section(u'\r', 0, 0);
+    if (shown.size() > Longest || shown.size() < trimmed.size())
+        shown = shown.left(Longest) + QStringLiteral("...");
+    return u'"' + shown + u'"';
+}
