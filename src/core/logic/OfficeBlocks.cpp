@@ -37,17 +37,26 @@ struct Edit {
     QString text;
 };
 
+// The text with every edit made. At one offset insertions come before what is taken out there;
+// an insertion inside a stretch taken out goes with it, and stretches taken out may overlap.
 QString Applied(const QString &xml, QList<Edit> edits)
 {
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit &left, const Edit &right) { return left.offset < right.offset; });
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &left, const Edit &right) {
+        return left.offset < right.offset ||
+               (left.offset == right.offset && left.length == 0 && right.length > 0);
+    });
     QString result;
     qsizetype size = xml.size();
     for (const Edit &edit : edits)
         size += edit.text.size() - edit.length;
-    result.reserve(size);
+    result.reserve(std::max<qsizetype>(size, 0));
     qsizetype copied = 0;
     for (const Edit &edit : edits) {
+        if (edit.offset < copied) {
+            if (edit.offset + edit.length > copied && edit.text.isEmpty())
+                copied = edit.offset + edit.length;
+            continue;
+        }
         result += QStringView(xml).mid(copied, edit.offset - copied);
         result += edit.text;
         copied = edit.offset + edit.length;

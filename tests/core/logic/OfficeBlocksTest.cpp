@@ -210,6 +210,9 @@ private slots:
         QTest::newRow("a table left without rows goes")
             << P("x") + Table({{"[#each items]", ""}, {"[item]", ""}, {"[#end]", ""}}) + P("y")
             << QStringList{"items=0"} << "x|y";
+        QTest::newRow("the only table goes, a paragraph stays")
+            << Table({{"[#each items][item]", "x"}, {"[#index]", ""}, {"[#end]", ""}})
+            << QStringList{"items=0"} << "";
         QTest::newRow("in a cell") << Table({{P("[#if vip]") + P("VIP") + P("[#end]") + P("all"), "b"}})
                                    << vip << "{VIP/all;b}|";
         QTest::newRow("a cell keeps a paragraph")
