@@ -147,6 +147,38 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Blocks in every placement, in text and over Word XML, and the shapes that must be refused.
+    Corpus templateBlocks(output, QStringLiteral("template_blocks"));
+    const QByteArray rows =
+        "vip=yes\nitems=3\nitem.1=pen\nitem.2=ink\nitem.3=cup\nnumberofn=2\ndatedue=1/2/2027";
+    const auto p = [](const QByteArray &text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; };
+    const auto cell = [&p](const QByteArray &text) { return "<w:tc>" + p(text) + "</w:tc>"; };
+    const QList<QByteArray> textBlocks{
+        "a\n[#if vip]\nb\n[#elif numberofn > 1]\nc\n[#else]\nd\n[#end]\n",
+        "[#each items][#index]. [item] [#if item = \"ink\"]!*[#end]\n[#end]",
+        "[#if (vip or not x) and datedue < 2027-06-01][#each items][#each items]x[#end][#end][#end]",
+        "[#iff][#if][#end each][#else a][#index][#if a has \"b\"]",
+    };
+    for (const QByteArray &blocks : textBlocks)
+        templateBlocks.add(MakeFuzzInput(0, {blocks, rows}));
+    const QList<QByteArray> wordBlocks{
+        p("[#if vip]") + p("b") + p("[#end]"),
+        p("Dear [#if vip]valued [#end]client"),
+        "<w:p><w:r><w:t>[#i</w:t></w:r><w:r><w:t>f vip]x[#e</w:t></w:r><w:r><w:t>nd]</w:t></w:r></w:p>",
+        "<w:tbl><w:tr>" + cell("[#each items][item]") + cell("[#end]") + "</w:tr><w:tr>" +
+            cell("[#each items]") + "</w:tr><w:tr>" + cell("[#index]") + "</w:tr><w:tr>" + cell("[#end]") +
+            "</w:tr></w:tbl>" + p("end"),
+        p("[#if vip]") + "<w:tbl><w:tr>" + cell("[#end]") + "</w:tr></w:tbl>",
+        "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>[#if x]s[#end]</w:t></w:r></w:p>",
+    };
+    for (const QByteArray &blocks : wordBlocks)
+        templateBlocks.add(MakeFuzzInput(3, {blocks, rows}));
+    templateBlocks.add(MakeFuzzInput(
+        1, {"<p:sld><p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>[#each items]</a:t></a:r></a:p>"
+            "<a:p><a:r><a:t>[item]</a:t></a:r></a:p><a:p><a:r><a:t>[#end]</a:t></a:r></a:p>"
+            "</p:txBody></p:sp></p:spTree></p:cSld></p:sld>",
+            rows}));
+
     Corpus batchTable(output, QStringLiteral("batch_table"));
     const QByteArray table = "clientname,clientcity,deliverables\r\n"
                              "Ann Lee,Oslo,\"Design\r\nShop, and more\"\r\n"

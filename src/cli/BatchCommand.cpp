@@ -46,6 +46,7 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
     const QString folder = chosenDataDir(parser, dataDir, programDir);
     request.listsFolder = folder + QStringLiteral("Lists");
     request.locale = chosenLocale(folder);
+    request.format = chosenFormat(folder);
     const ChosenTemplate chosen = chosenTemplate(parser, templateFile, folder);
     request.templatePath = chosen.path;
     request.kind = chosen.kind;

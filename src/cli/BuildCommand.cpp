@@ -88,6 +88,7 @@ Exit codes:
 struct BuildRequest {
     QString dataDir; // with a final separator
     EditionLocale locale;
+    EditionFormat format = EditionFormat::Plain;
     QString projectPath;
     QString templatePath;
     TOutputKind kind = okTXT;
@@ -109,6 +110,7 @@ BuildRequest readRequest(const QCommandLineParser &parser, const SharedBuildOpti
     BuildRequest request;
     request.dataDir = chosenDataDir(parser, dataDir, programDir);
     request.locale = chosenLocale(request.dataDir);
+    request.format = chosenFormat(request.dataDir);
 
     const ChosenTemplate chosen = chosenTemplate(parser, templateFile, request.dataDir);
     request.templatePath = chosen.path;
@@ -197,13 +199,13 @@ int build(const BuildRequest &request, QTextStream &err)
 
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
     engine.setEditionLocale(request.locale);
-    const TemplateFiller filler = EngineFiller(engine, answers);
+    const TemplateFiller filler = EngineFiller(engine, answers, request.format);
     std::optional<StrictBuild> strict;
     if (request.strict)
-        strict.emplace(strictBuildFor(request.dataDir, answers, request.locale));
+        strict.emplace(strictBuildFor(request.dataDir, answers, request.locale, request.format));
     BuildFlow build;
-    if (const BuildStepOutcome prepared =
-            build.prepare(request.templatePath, request.kind, strict ? strict->watching(filler) : filler);
+    if (const BuildStepOutcome prepared = build.prepare(
+            request.templatePath, request.kind, strict ? strict->watching(filler) : filler, request.format);
         prepared.failure) {
         printBuildError(*prepared.failure, err);
         return ExitTemplateFailed;

@@ -77,6 +77,7 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
             throw UsageError(
                 QStringLiteral("--format takes \"text\" or \"json\", not \"%1\".").arg(formatName));
 
+        chosenFormat(folder); // a format the program does not know is a usage error
         std::optional<TemplateChecker> checker;
         try {
             checker.emplace(folder);

@@ -46,6 +46,15 @@ EditionLocale chosenLocale(const QString &dataDir)
     }
 }
 
+EditionFormat chosenFormat(const QString &dataDir)
+{
+    try {
+        return ReadEditionFormat(dataDir);
+    } catch (const PelkoError &error) {
+        throw UsageError(QStringLiteral("Cannot read the edition's format. ") + error.message());
+    }
+}
+
 ChosenTemplate chosenTemplate(const QCommandLineParser &parser, const QCommandLineOption &option,
                               const QString &dataDir)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/base/EditionLocale.h"
 #include "core/engine/OutputKind.h"
 
@@ -57,6 +58,10 @@ QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption
 // The locale of the edition in `dataDir` (its config.txt's `locale`; the default without one).
 // Throws UsageError when config.txt cannot be read or names a locale that is not known.
 EditionLocale chosenLocale(const QString &dataDir);
+
+// The format of the edition in `dataDir` (its config.txt's `edition_format`; the first format
+// without one). Throws UsageError when config.txt cannot be read or names an unknown format.
+EditionFormat chosenFormat(const QString &dataDir);
 
 // The template named by --template (a path, or a file of DIR/Templates) and the kind its
 // extension calls for. Throws UsageError when it is missing or of no kind.

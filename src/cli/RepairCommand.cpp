@@ -63,7 +63,7 @@ int RunRepairCommand(const QStringList &arguments, const QString &programDir, QT
         }
         TemplateRepair result;
         try {
-            result = RepairSplitReferences(in, rest.first(), ReferenceNames(names));
+            result = RepairSplitReferences(in, rest.first(), ReferenceNames(names), chosenFormat(folder));
         } catch (const BuildError &error) {
             err << error.headline() << '\n' << error.reason() << '\n';
             return error.stage() == BuildError::Stage::Save ? ExitCannotWrite : ExitTemplateFailed;

@@ -6,10 +6,11 @@
 #include "core/base/PelkoError.h"
 #include "core/checker/TemplateChecker.h"
 
-StrictBuild strictBuildFor(const QString &dataDir, const NameValueList &answers, const EditionLocale &locale)
+StrictBuild strictBuildFor(const QString &dataDir, const NameValueList &answers, const EditionLocale &locale,
+                           EditionFormat format)
 {
     try {
-        return StrictBuild(ReadKnownNames(dataDir), answers, locale);
+        return StrictBuild(ReadKnownNames(dataDir), answers, locale, format);
     } catch (const PelkoError &error) {
         throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
     }

@@ -17,17 +17,21 @@ namespace {
 // a new subsystem gets its row (and its place in docs/architecture.md) when it is made.
 const QHash<QString, QStringList> &AllowedIncludes()
 {
-    static const QStringList core{"core/base",   "core/edition",  "core/wizard",  "core/session",
-                                  "core/engine", "core/builders", "core/checker", "core/batch"};
+    static const QStringList core{"core/base",     "core/edition", "core/wizard",
+                                  "core/session",  "core/engine",  "core/logic",
+                                  "core/builders", "core/checker", "core/batch"};
     static const QHash<QString, QStringList> table{
         {"core/base", {}},
         {"core/edition", {"core/base"}},
         {"core/wizard", {"core/base"}},
         {"core/session", {"core/base", "core/edition", "core/wizard"}},
         {"core/engine", {"core/base"}},
-        {"core/builders", {"core/base", "core/edition", "core/engine"}},
-        {"core/checker", {"core/base", "core/edition", "core/wizard", "core/engine", "core/builders"}},
-        {"core/batch", {"core/base", "core/wizard", "core/engine", "core/builders", "core/checker"}},
+        {"core/logic", {"core/base"}},
+        {"core/builders", {"core/base", "core/edition", "core/engine", "core/logic"}},
+        {"core/checker",
+         {"core/base", "core/edition", "core/wizard", "core/engine", "core/logic", "core/builders"}},
+        {"core/batch",
+         {"core/base", "core/wizard", "core/engine", "core/logic", "core/builders", "core/checker"}},
         {"cli", core},
         {"gui/controls", {"core/base"}},
         {"gui/window", core + QStringList{"gui/controls"}},

@@ -8,6 +8,7 @@ NameValueList::NameValueList(QStringList lines)
 QStringList NameValueList::splitLines(const QString &text)
 {
     QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
     const qsizetype end = text.size();
     qsizetype start = 0;
     qsizetype i = 0;

@@ -15,6 +15,6 @@ QString LowerEachCodeUnit(QStringView text)
 {
     QString lowered = text.toString();
     for (QChar &c : lowered)
-        c = c.toLower();
+        c = LowerCodeUnit(c);
     return lowered;
 }

@@ -9,3 +9,13 @@ QString TrimControl(const QString &text);
 
 // Each UTF-16 code unit lowered on its own, so that lengths and positions stay those of the text.
 QString LowerEachCodeUnit(QStringView text);
+
+// One code unit lowered as QChar::toLower lowers it, without the call for ASCII: names are
+// compared this way at every "[" of a template.
+inline QChar LowerCodeUnit(QChar c)
+{
+    const char16_t unit = c.unicode();
+    if (unit < 0x80)
+        return QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit);
+    return c.toLower();
+}

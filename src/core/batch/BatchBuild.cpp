@@ -211,10 +211,10 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         TemplateEngine engine(m_request.listsFolder, m_request.seed + quint32(row));
         engine.setEditionLocale(m_request.locale);
         const TemplateFiller filler =
-            EngineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists));
+            EngineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists), m_request.format);
         std::optional<StrictBuild> strict;
         if (m_request.strictNames)
-            strict.emplace(*m_request.strictNames, answers, m_request.locale);
+            strict.emplace(*m_request.strictNames, answers, m_request.locale, m_request.format);
         BuildFlow build;
         const auto failed = [&result](const BuildError &error) {
             result.outcome = error.notEnoughMemory() || error.stage() == BuildError::Stage::Template
@@ -223,8 +223,9 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
             result.reason = BuildFailureText(error);
             return result;
         };
-        if (const BuildStepOutcome prepared = build.prepare(m_request.templatePath, m_request.kind,
-                                                            strict ? strict->watching(filler) : filler);
+        if (const BuildStepOutcome prepared =
+                build.prepare(m_request.templatePath, m_request.kind,
+                              strict ? strict->watching(filler) : filler, m_request.format);
             prepared.failure)
             return failed(*prepared.failure);
         if (strict) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/base/EditionLocale.h"
 #include "core/base/NameValueList.h"
 #include "core/batch/CsvTable.h"
@@ -24,9 +25,10 @@
 struct BatchRequest {
     QString templatePath;
     TOutputKind kind = okTXT;
-    QString listsFolder;       // the data folder's Lists
-    NameValueList baseAnswers; // a project's answers, or none
-    EditionLocale locale;      // how the rows' date and number answers are read and written
+    QString listsFolder;                         // the data folder's Lists
+    NameValueList baseAnswers;                   // a project's answers, or none
+    EditionLocale locale;                        // how the rows' date and number answers are read and written
+    EditionFormat format = EditionFormat::Plain; // the edition's template language
     CsvTable table;
     QString outputPattern; // see OutputPattern; a ".pdf" pattern converts every document
     quint32 seed = 0;      // row n is built with seed + n

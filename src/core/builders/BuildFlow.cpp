@@ -3,13 +3,13 @@
 #include "core/builders/PrepareDocument.h"
 
 BuildStepOutcome BuildFlow::prepare(const QString &templatePath, TOutputKind kind,
-                                    const TemplateFiller &filler)
+                                    const TemplateFiller &filler, EditionFormat format)
 {
     BuildStepOutcome outcome;
     m_document.reset();
     m_kind = kind;
     try {
-        m_document = PrepareDocument(templatePath, kind, filler);
+        m_document = PrepareDocument(templatePath, kind, filler, format);
     } catch (const BuildError &failure) {
         outcome.failure = failure;
     }

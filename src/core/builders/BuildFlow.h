@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PdfConversion.h"
 #include "core/builders/PreparedDocument.h"
@@ -40,8 +41,9 @@ public:
     // Puts the document where the caller wants it. Whatever it throws is a failure to save.
     using Writer = std::function<void(PreparedDocument &document)>;
 
-    // Reads the template and fills it (PrepareDocument).
-    BuildStepOutcome prepare(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler);
+    // Reads the template and fills it (PrepareDocument), as an edition of `format` does.
+    BuildStepOutcome prepare(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler,
+                             EditionFormat format = EditionFormat::Plain);
 
     // Whether a prepared document waits to be saved or discarded.
     bool hasDocument() const { return m_document != nullptr; }

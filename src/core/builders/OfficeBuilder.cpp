@@ -25,6 +25,21 @@ bool IsOfficePartToFill(const QString &entryName, const QString &partPattern)
     return name == namePattern;
 }
 
+bool IsOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format)
+{
+    if (IsOfficePartToFill(entryName, kind == okPPTX ? OfficeBuild::PptxParts : OfficeBuild::DocxParts))
+        return true;
+    if (format != EditionFormat::Logic)
+        return false;
+    if (kind == okPPTX)
+        return IsOfficePartToFill(entryName, QStringLiteral("ppt/notesSlides/*.xml"));
+    if (!IsOfficePartToFill(entryName, QStringLiteral("word/*.xml")))
+        return false;
+    const QStringView name = QStringView(entryName).mid(5);
+    return name.startsWith(u"header") || name.startsWith(u"footer") || name == u"footnotes.xml" ||
+           name == u"endnotes.xml";
+}
+
 const QString OfficeBuild::DocxParts = QStringLiteral("word/document.xml");
 const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
 
@@ -38,18 +53,40 @@ OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern
     } catch (const std::exception &failure) {
         throw BuildError::templateProcessing(failure);
     }
-    build(std::move(bytes), partPattern, kind, filler);
+    build(
+        std::move(bytes),
+        [&partPattern](const QString &name) { return IsOfficePartToFill(name, partPattern); }, kind, false,
+        filler);
 }
 
 OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
                          const TemplateFiller &filler)
     : PreparedDocument(QString())
 {
-    build(std::move(templateBytes), partPattern, kind, filler);
+    build(
+        std::move(templateBytes),
+        [&partPattern](const QString &name) { return IsOfficePartToFill(name, partPattern); }, kind, false,
+        filler);
 }
 
-void OfficeBuild::build(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
-                        const TemplateFiller &filler)
+OfficeBuild::OfficeBuild(const QString &templatePath, TOutputKind kind, EditionFormat format,
+                         const TemplateFiller &filler)
+    : PreparedDocument(templatePath)
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(templatePath);
+    } catch (const std::exception &failure) {
+        throw BuildError::templateProcessing(failure);
+    }
+    build(
+        std::move(bytes),
+        [kind, format](const QString &name) { return IsOfficePartToFill(name, kind, format); }, kind,
+        format == EditionFormat::Logic, filler);
+}
+
+void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill,
+                        TOutputKind kind, bool namePartInFailure, const TemplateFiller &filler)
 {
     try {
         m_template.emplace(std::move(templateBytes));
@@ -59,14 +96,23 @@ void OfficeBuild::build(QByteArray templateBytes, const QString &partPattern, TO
         const SubstitutionBudget::Scope budget;
         for (const qsizetype index : EntriesToWriteAgain(*m_template)) {
             const PackageEntry &entry = entries.at(index);
-            if (!IsOfficePartToFill(entry.name, partPattern)) {
-                m_entries.append({entry.name, UnchangedEntry(*m_template, entry), ModifiedTimeOf(entry, now)});
+            if (!toFill(entry.name)) {
+                m_entries.append(
+                    {entry.name, UnchangedEntry(*m_template, entry), ModifiedTimeOf(entry, now)});
                 continue;
             }
             QString text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
             if (text.isEmpty())
                 throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(entry.name));
-            filler(text, kind);
+            if (namePartInFailure) {
+                try {
+                    filler(text, kind);
+                } catch (const PelkoError &error) {
+                    throw PelkoError(entry.name + QStringLiteral(": ") + error.message());
+                }
+            } else {
+                filler(text, kind);
+            }
             // The filled text is let go before compressing: the encoded bytes are half its size,
             // and the build's peak memory stays the filling's.
             const QByteArray encoded = EncodeText(std::exchange(text, QString()), TextEncoding::Utf8);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/builders/PackageReader.h"
 #include "core/builders/PackageWriter.h"
 #include "core/builders/PreparedDocument.h"
@@ -7,12 +8,19 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Whether a package entry is one of the parts an office build fills: it stands in the folder of
 // `partPattern` (sub-folders not searched) and its name is the pattern's last component or, for
 // "*.xml", any name ending so, letter case significant.
 bool IsOfficePartToFill(const QString &entryName, const QString &partPattern);
+
+// Whether a package entry is a part that a build of `kind` (okDOCX or okPPTX) fills in an edition of
+// `format`: the main text (DocxParts) or the slides (PptxParts); with blocks (EditionFormat::Logic)
+// also the headers, footers, footnotes and endnotes of word/, or the speaker notes of
+// ppt/notesSlides/.
+bool IsOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format);
 
 // A DOCX or PPTX document, made in memory: the parts that carry the text are read from the
 // template package, filled one by one as UTF-8 text (markup included) and compressed again; every
@@ -39,6 +47,10 @@ public:
     // The same from the template's bytes.
     OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
                 const TemplateFiller &filler);
+    // The parts of `kind` that an edition of `format` fills (IsOfficePartToFill). With blocks, a
+    // part's failure names the part.
+    OfficeBuild(const QString &templatePath, TOutputKind kind, EditionFormat format,
+                const TemplateFiller &filler);
 
     QByteArray documentBytes() const override;
 
@@ -46,8 +58,8 @@ public:
     const QStringList &filledParts() const { return m_filledParts; }
 
 private:
-    void build(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
-               const TemplateFiller &filler);
+    void build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill, TOutputKind kind,
+               bool namePartInFailure, const TemplateFiller &filler);
 
     struct OutputEntry {
         QString name;

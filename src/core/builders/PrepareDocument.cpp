@@ -4,8 +4,11 @@
 #include "core/builders/TextBuilder.h"
 
 std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
-                                                  const TemplateFiller &filler)
+                                                  const TemplateFiller &filler, EditionFormat format)
 {
+    // An edition without blocks builds exactly as it always did.
+    if (format == EditionFormat::Logic && (kind == okDOCX || kind == okPPTX))
+        return std::make_unique<OfficeBuild>(templatePath, kind, format, filler);
     switch (kind) {
     case okDOCX:
         return std::make_unique<OfficeBuild>(templatePath, OfficeBuild::DocxParts, kind, filler);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/builders/TemplateFiller.h"
 #include "core/engine/OutputKind.h"
@@ -8,7 +9,8 @@
 
 #include <memory>
 
-// Reads the template of the given kind and fills it, with the builder that kind calls for.
-// Throws BuildError (Stage::Template).
+// Reads the template of the given kind and fills it, with the builder that kind calls for: the
+// parts an edition of `format` fills (OfficeBuild). Throws BuildError (Stage::Template).
 std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
-                                                  const TemplateFiller &filler);
+                                                  const TemplateFiller &filler,
+                                                  EditionFormat format = EditionFormat::Plain);

@@ -9,15 +9,14 @@
 
 #include <QDateTime>
 
-OfficeTemplateParts::OfficeTemplateParts(const QString &templatePath, TOutputKind kind)
+OfficeTemplateParts::OfficeTemplateParts(const QString &templatePath, TOutputKind kind, EditionFormat format)
 {
     m_package.emplace(ReadRegularFile(templatePath));
-    const QString pattern = kind == okPPTX ? OfficeBuild::PptxParts : OfficeBuild::DocxParts;
     const QList<PackageEntry> &entries = m_package->entries();
     for (const qsizetype index : EntriesToWriteAgain(*m_package)) {
         const QString &name = entries.at(index).name;
         m_entryOfName.insert(name, index);
-        if (IsOfficePartToFill(name, pattern))
+        if (IsOfficePartToFill(name, kind == okPPTX ? okPPTX : okDOCX, format))
             m_filledParts.append(name);
     }
 }

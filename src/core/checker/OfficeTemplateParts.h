@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/builders/PackageReader.h"
 #include "core/engine/OutputKind.h"
 
@@ -18,7 +19,9 @@ class OfficeTemplateParts
 public:
     // Throws PelkoError when the template cannot be read or is no package that can be read
     // safely.
-    OfficeTemplateParts(const QString &templatePath, TOutputKind kind);
+    // The parts a build fills are those of an edition of `format`.
+    OfficeTemplateParts(const QString &templatePath, TOutputKind kind,
+                        EditionFormat format = EditionFormat::Plain);
 
     // The parts a build fills, in the order it fills them.
     const QStringList &filledParts() const { return m_filledParts; }

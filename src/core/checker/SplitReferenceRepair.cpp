@@ -1,11 +1,13 @@
 #include "core/checker/SplitReferenceRepair.h"
 
 #include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
 #include "core/checker/SharedTexts.h"
+#include "core/logic/OfficeBlocks.h"
 
 #include <QVarLengthArray>
 
@@ -314,10 +316,27 @@ std::optional<QByteArray> RepairPart(const QString &part, const std::function<QB
     return repaired;
 }
 
+// Block tags split over runs, joined the way builds join them.
+void JoinSplitTags(const QString &part, OfficeTemplateParts &package, bool word, TemplateRepair &repair)
+{
+    const QByteArray bytes = package.read(part);
+    if (!bytes.contains("[") || !bytes.contains("#"))
+        return;
+    QString xml = DecodeText(bytes, TextEncoding::Utf8);
+    QList<JoinedSplit> joined;
+    if (JoinSplitReferences(xml, word, {}, &joined) == 0)
+        return;
+    for (const JoinedSplit &split : joined)
+        repair.joined.append({part, split.paragraph,
+                              split.paragraphText.mid(split.start, split.stop - split.start), split.pieces,
+                              ExcerptAround(split.paragraphText, split.start, split.stop)});
+    package.write(part, EncodeText(xml, TextEncoding::Utf8));
+}
+
 } // namespace
 
 TemplateRepair RepairSplitReferences(const QString &templatePath, const QString &outputPath,
-                                     const ReferenceNames &names)
+                                     const ReferenceNames &names, EditionFormat format)
 {
     const std::optional<TOutputKind> kind = TemplateKindOf(templatePath);
     if (kind != okDOCX && kind != okPPTX)
@@ -326,11 +345,13 @@ TemplateRepair RepairSplitReferences(const QString &templatePath, const QString 
     TemplateRepair repair;
     std::optional<OfficeTemplateParts> package;
     try {
-        package.emplace(templatePath, *kind);
+        package.emplace(templatePath, *kind, format);
         for (const QString &part : package->filledParts()) {
             if (const std::optional<QByteArray> repaired = RepairPart(
                     part, [&] { return package->read(part); }, *kind == okDOCX, names, repair))
                 package->write(part, *repaired);
+            if (format == EditionFormat::Logic)
+                JoinSplitTags(part, *package, *kind == okDOCX, repair);
         }
     } catch (const PelkoError &error) {
         throw BuildError::templateProcessing(error);

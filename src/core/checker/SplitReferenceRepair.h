@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/checker/TemplateFinding.h"
 #include "core/checker/TemplateReferences.h"
 
@@ -33,5 +34,9 @@ struct TemplateRepair {
 //
 // Throws BuildError: Stage::Template when the template cannot be opened or read, Stage::Save
 // when the copy cannot be written.
+//
+// In an edition with blocks (EditionFormat::Logic) the parts are those its builds fill, and block
+// tags split over runs are joined too.
 TemplateRepair RepairSplitReferences(const QString &templatePath, const QString &outputPath,
-                                     const ReferenceNames &names);
+                                     const ReferenceNames &names,
+                                     EditionFormat format = EditionFormat::Plain);

@@ -81,9 +81,13 @@ void AddOfficeLeftovers(const QByteArray &package, const ReferenceNames &names,
 
 } // namespace
 
-StrictBuild::StrictBuild(const KnownNames &names, const NameValueList &answers, const EditionLocale &locale)
+StrictBuild::StrictBuild(const KnownNames &names, const NameValueList &answers, const EditionLocale &locale,
+                         EditionFormat format)
     : m_names(WithAnswerNames(names, answers))
     , m_unreadableAnswers(CheckAnswers(answers, locale, true))
+    , m_format(format)
+    , m_locale(locale)
+    , m_blockNames(names, &answers, locale)
 {
 }
 
@@ -99,13 +103,20 @@ TemplateFiller StrictBuild::watching(TemplateFiller filler)
             if (scanner.next())
                 m_usedUnreadable.append(answer);
         }
+        if (m_format == EditionFormat::Logic) {
+            for (const TemplateFinding &finding :
+                 BlockFindings(text, kind, QString(), m_blockNames, m_locale)) {
+                if (finding.kind == FindingKind::NoGroup || finding.kind == FindingKind::UnknownName)
+                    m_blockFindings.append(finding);
+            }
+        }
         filler(text, kind);
     };
 }
 
 QList<TemplateFinding> StrictBuild::findings(const PreparedDocument &document) const
 {
-    QList<TemplateFinding> findings = m_usedUnreadable;
+    QList<TemplateFinding> findings = m_usedUnreadable + m_blockFindings;
     if (const auto *office = dynamic_cast<const OfficeBuild *>(&document)) {
         AddOfficeLeftovers(office->documentBytes(), m_names, findings);
     } else if (const auto *text = dynamic_cast<const TextBuild *>(&document)) {

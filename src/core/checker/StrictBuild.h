@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/base/EditionLocale.h"
 #include "core/base/NameValueList.h"
 #include "core/builders/TemplateFiller.h"
+#include "core/checker/BlockFindings.h"
 #include "core/checker/TemplateFinding.h"
 #include "core/checker/TemplateReferences.h"
 
@@ -12,7 +14,9 @@ class PreparedDocument;
 
 // What makes a strict build fail before anything is written: an answer that the date or number
 // stage cannot read in a reference the template holds (builds would write today's date or 0),
-// and every reference left in the filled document, in any part of it.
+// and every reference left in the filled document, in any part of it. In an edition with blocks
+// also an [#each] of a name the answers give no number of rows, and a condition that reads a name
+// no question, answer list or answer has (it would read as empty).
 //
 //   StrictBuild strict(editionNames, answers);
 //   build.prepare(templatePath, kind, strict.watching(filler));   // a BuildFlow
@@ -23,7 +27,8 @@ class StrictBuild
 public:
     // `names`: what the edition defines; the answers' own names count as known too. Answers are
     // read as the build reads them, in the edition's `locale`.
-    StrictBuild(const KnownNames &names, const NameValueList &answers, const EditionLocale &locale = {});
+    StrictBuild(const KnownNames &names, const NameValueList &answers, const EditionLocale &locale = {},
+                EditionFormat format = EditionFormat::Plain);
 
     // `filler`, which first notes the unreadable answers that the text it is handed refers to.
     // The StrictBuild must outlive the filler.
@@ -39,4 +44,8 @@ private:
     QList<TemplateFinding> m_unreadableAnswers; // every one of the answers
     QList<TemplateFinding> m_usedUnreadable;    // those a filled text referred to
     TOutputKind m_kind = okTXT;                 // as the filler was last handed it
+    EditionFormat m_format = EditionFormat::Plain;
+    EditionLocale m_locale;
+    BlockNames m_blockNames;
+    QList<TemplateFinding> m_blockFindings; // of the texts filled
 };

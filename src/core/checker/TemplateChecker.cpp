@@ -12,6 +12,7 @@
 #include "core/checker/RangeCheck.h"
 #include "core/checker/SharedTexts.h"
 #include "core/checker/TextTemplateLines.h"
+#include "core/edition/Configuration.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/ListRendering.h"
 #include "core/engine/OfficeListRendering.h"
@@ -99,13 +100,22 @@ QString UnfilledPartName(const QString &part)
     return QStringLiteral("this part");
 }
 
+// What an edition with blocks checks besides the references.
+struct BlockCheck {
+    const BlockNames &names;
+    const EditionLocale &locale;
+    QSet<int> insideRows; // of the text or part being checked
+};
+
 class Check
 {
 public:
-    Check(const ReferenceNames &names, RangeCheck &ranges, QList<TemplateFinding> &findings)
+    Check(const ReferenceNames &names, RangeCheck &ranges, QList<TemplateFinding> &findings,
+          const BlockCheck *blocks)
         : m_names(names)
         , m_ranges(ranges)
         , m_findings(findings)
+        , m_blocks(blocks)
     {
     }
 
@@ -114,6 +124,10 @@ public:
     void paragraph(QStringView text, const QString &part, int line, const OfficeParagraph *office,
                    TOutputKind kind, const std::function<bool(qsizetype)> &reportUnknown)
     {
+        if (!m_blocks) {
+            for (TemplateFinding &finding : TagsNeedingBlocks(text, part, line))
+                addFinding(std::move(finding));
+        }
         for (const WrittenReference &reference : m_names.find(text)) {
             if (!reference.closed) {
                 add(FindingKind::UnclosedReference, part, line, text, reference,
@@ -121,7 +135,8 @@ public:
                 continue;
             }
             const QString quoted = QuotedReference(text, reference);
-            if (office) {
+            // With blocks, builds join what is split.
+            if (office && !m_blocks) {
                 const qsizetype pieces = office->piecesIn(reference.start, reference.stop).size();
                 if (pieces > 1)
                     add(FindingKind::SplitReference, part, line, text, reference,
@@ -134,7 +149,11 @@ public:
                             .arg(pieces));
             }
             if (reference.known < 0) {
-                if (reportUnknown(reference.start))
+                // Row fields are known from the answers alone.
+                const bool rowField =
+                    m_blocks && (m_blocks->names.knows(reference.name) ||
+                                 (!m_blocks->names.hasAnswers() && m_blocks->insideRows.contains(line)));
+                if (!rowField && reportUnknown(reference.start))
                     add(FindingKind::UnknownName, part, line, text, reference,
                         QStringLiteral("No question and no answer list is called \"%1\", so %2 stays in the "
                                        "document as written.")
@@ -195,21 +214,28 @@ private:
     void add(FindingKind kind, const QString &part, int line, QStringView paragraph,
              const WrittenReference &reference, const QString &message)
     {
-        TemplateFinding finding = FindingAt(reference, paragraph, kind, part, line, message);
+        addFinding(FindingAt(reference, paragraph, kind, part, line, message));
+    }
+
+public:
+    void addFinding(TemplateFinding finding)
+    {
         m_texts.share(finding.reference);
         m_texts.share(finding.excerpt);
         m_texts.share(finding.message);
         m_findings.append(std::move(finding));
     }
 
+private:
     const ReferenceNames &m_names;
     RangeCheck &m_ranges;
     QList<TemplateFinding> &m_findings;
+    const BlockCheck *m_blocks;
     SharedTexts m_texts;
 };
 
 void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
-                       RangeCheck &ranges, QList<TemplateFinding> &findings)
+                       RangeCheck &ranges, QList<TemplateFinding> &findings, std::optional<BlockCheck> blocks)
 {
     QString text;
     try {
@@ -226,7 +252,11 @@ void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
         return;
     }
     const ScriptRanges scripts(kind == okHTML ? text : QString());
-    Check check(names, ranges, findings);
+    if (blocks) {
+        findings += BlockFindings(text, kind, QString(), blocks->names, blocks->locale);
+        blocks->insideRows = PlacesInsideRows(text, kind, blocks->locale);
+    }
+    Check check(names, ranges, findings, blocks ? &*blocks : nullptr);
     for (const TextTemplateLine &line : TextTemplateLines(text)) {
         check.paragraph(line.text, QString(), line.number, nullptr, kind,
                         [&](qsizetype position) { return !scripts.contains(line.offset + position); });
@@ -234,17 +264,18 @@ void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
 }
 
 void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
-                         RangeCheck &ranges, QList<TemplateFinding> &findings)
+                         RangeCheck &ranges, QList<TemplateFinding> &findings,
+                         std::optional<BlockCheck> blocks)
 {
     std::optional<OfficeTemplateParts> package;
     try {
-        package.emplace(templatePath, kind);
+        package.emplace(templatePath, kind, blocks ? EditionFormat::Logic : EditionFormat::Plain);
     } catch (const PelkoError &error) {
         findings.append(
             Unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
         return;
     }
-    Check check(names, ranges, findings);
+    Check check(names, ranges, findings, blocks ? &*blocks : nullptr);
     const auto always = [](qsizetype) { return true; };
     for (const QString &part : package->filledParts()) {
         QByteArray bytes;
@@ -258,6 +289,12 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
             findings.append(Unreadable(part, QStringLiteral("The part is empty: a build stops with \"%1\".")
                                                  .arg(BuildMessage::TemplateProcessing)));
             continue;
+        }
+        if (blocks) {
+            const QString xml = DecodeText(bytes, TextEncoding::Utf8);
+            for (TemplateFinding &finding : BlockFindings(xml, kind, part, blocks->names, blocks->locale))
+                check.addFinding(std::move(finding));
+            blocks->insideRows = PlacesInsideRows(xml, kind, blocks->locale);
         }
         // Parsed where it lies: the check needs the bytes no more.
         pugi::xml_document document;
@@ -332,12 +369,20 @@ KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
 }
 
 TemplateChecker::TemplateChecker(const QString &appDocDir)
-    : m_names(ReadKnownNames(appDocDir, &m_editionFindings))
+    : m_known(ReadKnownNames(appDocDir, &m_editionFindings))
+    , m_names(m_known)
+    , m_format(ReadEditionFormat(appDocDir))
+    , m_locale(ReadEditionLocale(appDocDir))
+    , m_blockNames(m_known, nullptr, m_locale)
 {
 }
 
-TemplateChecker::TemplateChecker(const KnownNames &names)
-    : m_names(names)
+TemplateChecker::TemplateChecker(const KnownNames &names, EditionFormat format, const EditionLocale &locale)
+    : m_known(names)
+    , m_names(names)
+    , m_format(format)
+    , m_locale(locale)
+    , m_blockNames(names, nullptr, locale)
 {
 }
 
@@ -349,10 +394,13 @@ QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
             QStringLiteral("\"%1\" is not a .txt, .htm, .html, .docx or .pptx template.").arg(templatePath));
     QList<TemplateFinding> findings;
     RangeCheck ranges = m_answers ? RangeCheck(*m_answers, m_locale) : RangeCheck();
+    std::optional<BlockCheck> blocks;
+    if (m_format == EditionFormat::Logic)
+        blocks.emplace(BlockCheck{m_blockNames, m_locale, {}});
     if (*kind == okDOCX || *kind == okPPTX)
-        CheckOfficeTemplate(templatePath, *kind, m_names, ranges, findings);
+        CheckOfficeTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
     else
-        CheckTextTemplate(templatePath, *kind, m_names, ranges, findings);
+        CheckTextTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
     return findings;
 }
 
@@ -360,4 +408,5 @@ void TemplateChecker::setAnswers(const NameValueList &answers, const EditionLoca
 {
     m_answers = answers;
     m_locale = locale;
+    m_blockNames = BlockNames(m_known, &answers, m_locale);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/base/EditionLocale.h"
 #include "core/base/NameValueList.h"
+#include "core/checker/BlockFindings.h"
 #include "core/checker/TemplateFinding.h"
 #include "core/checker/TemplateReferences.h"
 
@@ -24,12 +26,15 @@
 class TemplateChecker
 {
 public:
-    // Reads the edition's questions (appDocDir + "vars.txt", none without the file) and the
-    // names of its answer lists (appDocDir + "Lists"). Throws PelkoError when vars.txt exists
-    // but cannot be read.
+    // Reads the edition's questions (appDocDir + "vars.txt", none without the file), the
+    // names of its answer lists (appDocDir + "Lists") and its format and locale (config.txt).
+    // Throws PelkoError when vars.txt or config.txt exists but cannot be read.
     explicit TemplateChecker(const QString &appDocDir);
     // A checker for the given names, for templates that belong to no edition.
-    explicit TemplateChecker(const KnownNames &names);
+    explicit TemplateChecker(const KnownNames &names, EditionFormat format = EditionFormat::Plain,
+                             const EditionLocale &locale = {});
+
+    EditionFormat format() const { return m_format; }
 
     // What stops every build of the edition, whichever template: answer lists that cannot be
     // read (two files with one list name, an unreadable file).
@@ -41,16 +46,20 @@ public:
     QList<TemplateFinding> check(const QString &templatePath) const;
 
     // The answers the templates will be built with, read in the edition's `locale`: check() then
-    // also finds the references whose date or number these answers put out of range (RangeCheck).
+    // also finds the references whose date or number these answers put out of range (RangeCheck),
+    // and with blocks counts the rows' fields as known and checks every [#each] against them.
     void setAnswers(const NameValueList &answers, const EditionLocale &locale);
 
     const ReferenceNames &names() const { return m_names; }
 
 private:
     QList<TemplateFinding> m_editionFindings; // before m_names, which fills it
+    KnownNames m_known;
     ReferenceNames m_names;
     std::optional<NameValueList> m_answers;
+    EditionFormat m_format = EditionFormat::Plain;
     EditionLocale m_locale;
+    BlockNames m_blockNames;
 };
 
 // The names an edition defines; problems with its answer lists go to `problems`.

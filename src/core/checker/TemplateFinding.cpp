@@ -40,6 +40,16 @@ QString FindingKindName(FindingKind kind)
         return QStringLiteral("left-in-document");
     case FindingKind::OutOfRange:
         return QStringLiteral("out-of-range");
+    case FindingKind::BlockTag:
+        return QStringLiteral("block-tag");
+    case FindingKind::UnbalancedBlock:
+        return QStringLiteral("unbalanced-block");
+    case FindingKind::BlockPlacement:
+        return QStringLiteral("block-placement");
+    case FindingKind::NoGroup:
+        return QStringLiteral("no-group");
+    case FindingKind::NeedsBlocks:
+        return QStringLiteral("needs-edition-format-2");
     }
     return QString();
 }

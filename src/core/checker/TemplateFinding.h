@@ -19,6 +19,11 @@ enum class FindingKind {
     UnreadableNumber,   // a number answer that is no number
     LeftInDocument,     // a reference still in a built document
     OutOfRange,         // a reference whose date or number would leave what a document holds
+    BlockTag,           // a block tag a build cannot read or place: unknown keyword, condition, [#else]
+    UnbalancedBlock,    // a block never closed, an [#end] that closes none or the wrong kind
+    BlockPlacement,     // block tags where no branch can be cut out of the document
+    NoGroup,            // [#each] of a name the answers give no number of rows
+    NeedsBlocks,        // block tags in an edition without edition_format=2
 };
 
 struct TemplateFinding {

@@ -2,6 +2,7 @@
 
 #include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
+#include "core/base/TextUtil.h"
 
 #include <QFileInfo>
 
@@ -36,4 +37,22 @@ EditionLocale ReadEditionLocale(const QString &appDocDir)
     if (!QFileInfo::exists(path))
         return {};
     return EditionLocaleOf(ReadConfigFile(appDocDir));
+}
+
+EditionFormat EditionFormatOf(const NameValueList &config)
+{
+    const QString value = TrimControl(config.value(ConfigKey::EditionFormat));
+    if (value.isEmpty() || value == u"1")
+        return EditionFormat::Plain;
+    if (value == u"2")
+        return EditionFormat::Logic;
+    throw PelkoError(QStringLiteral("config.txt: edition_format is 1 or 2, not \"%1\".").arg(value));
+}
+
+EditionFormat ReadEditionFormat(const QString &appDocDir)
+{
+    const QString path = appDocDir + QStringLiteral("config.txt");
+    if (!QFileInfo::exists(path))
+        return EditionFormat::Plain;
+    return EditionFormatOf(ReadConfigFile(appDocDir));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
 #include "core/base/EditionLocale.h"
 #include "core/base/NameValueList.h"
 
@@ -17,6 +18,9 @@ inline const QString Image3Url = QStringLiteral("image3_url");
 inline const QString Locale = QStringLiteral("locale");
 // The window's language, such as de: pins it where the system's would be taken.
 inline const QString Language = QStringLiteral("language");
+// The template language: 2 for blocks in templates (EditionFormat::Logic). Absent, empty or 1: the
+// language every earlier edition was written in.
+inline const QString EditionFormat = QStringLiteral("edition_format");
 } // namespace ConfigKey
 
 // The application data folder below a base folder (the bundle, or the executable's folder where
@@ -34,3 +38,11 @@ EditionLocale EditionLocaleOf(const NameValueList &config);
 // The locale of the edition in `appDocDir`: the default when it has no config.txt. Throws
 // PelkoError when config.txt cannot be read or names an unknown locale.
 EditionLocale ReadEditionLocale(const QString &appDocDir);
+
+// The edition's format from its configuration (ConfigKey::EditionFormat; blanks around the value do
+// not count). Throws PelkoError for any value but 1 and 2.
+EditionFormat EditionFormatOf(const NameValueList &config);
+
+// The format of the edition in `appDocDir`: Plain when it has no config.txt. Throws PelkoError when
+// config.txt cannot be read or names an unknown format.
+EditionFormat ReadEditionFormat(const QString &appDocDir);

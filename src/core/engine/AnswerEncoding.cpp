@@ -1,5 +1,6 @@
 #include "core/engine/AnswerEncoding.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -7,11 +8,19 @@ namespace {
 
 using ReplacementSteps = std::initializer_list<std::pair<QStringView, QStringView>>;
 
+// Most answers hold none of the characters searched for: a step that finds nothing costs no copy.
 QString ApplySteps(QString value, ReplacementSteps steps)
 {
-    for (const auto &[search, replacement] : steps)
-        value.replace(search.toString(), replacement.toString());
+    for (const auto &[search, replacement] : steps) {
+        if (value.contains(search))
+            value.replace(search.toString(), replacement.toString());
+    }
     return value;
+}
+
+bool IsPlainXmlCharacter(char16_t c)
+{
+    return c >= 0x20 && c < 0xD800;
 }
 
 // What XML 1.0 allows in a document: TAB, LF, CR, U+0020 to U+D7FF, U+E000 to U+FFFD and whole
@@ -20,6 +29,8 @@ QString ApplySteps(QString value, ReplacementSteps steps)
 // break; the rest is dropped.
 QString WithXmlCharactersOnly(const QString &value)
 {
+    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return IsPlainXmlCharacter(c.unicode()); }))
+        return value;
     QString result;
     result.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -81,9 +92,27 @@ EncodedAnswer EncodeAnswer(TOutputKind kind, const QString &value)
     return {value, value};
 }
 
+QString EncodedValue(TOutputKind kind, const QString &value)
+{
+    switch (kind) {
+    case okDOCX:
+    case okPPTX:
+        return PrepareAnswerForOfficeX(value, kind, false);
+    case okTXT:
+        return PrepareAnswerForTextOutput(value);
+    case okHTML:
+        return PrepareAnswerForHTMLOutput(value);
+    }
+    return value;
+}
+
 QString ApplyLineBreaks(TOutputKind kind, const QString &encoded)
 {
     if (kind != okDOCX && kind != okPPTX)
+        return encoded;
+    // Most values hold no break and no tab: nothing to copy.
+    if (std::none_of(encoded.cbegin(), encoded.cend(),
+                     [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; }))
         return encoded;
     const QStringView lineBreak =
         kind == okDOCX ? QStringView(u"</w:t><w:br/><w:t xml:space=\"preserve\">") : QStringView(u" ");

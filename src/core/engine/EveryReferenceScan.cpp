@@ -1,22 +1,26 @@
 #include "core/engine/EveryReferenceScan.h"
 
+#include "core/base/TextUtil.h"
+
 #include <QSet>
+
+#include <array>
 
 std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &loweredNames)
 {
     VariableNameIndex names;
-    names.m_sizes.reserve(loweredNames.size());
+    names.m_sizes.resize(loweredNames.size());
     names.m_firstWithName.reserve(loweredNames.size());
-    for (int index = 0; index < loweredNames.size(); ++index) {
+    // From the last to the first: the first of several variables with one name, inserted last,
+    // replaces every reference to it.
+    for (int index = int(loweredNames.size()) - 1; index >= 0; --index) {
         const QString &name = loweredNames.at(index);
-        names.m_sizes.append(name.size());
+        names.m_sizes[index] = name.size();
         if (name.isEmpty())
             continue;
         if (name.contains(u'[') || name.contains(u']'))
             return std::nullopt;
-        // The first of several variables with one name replaces every reference to it.
-        if (!names.m_firstWithName.contains(name))
-            names.m_firstWithName.insert(name, index);
+        names.m_firstWithName.insert(name, index);
         names.m_longest = std::max(names.m_longest, name.size());
     }
     return names;
@@ -34,7 +38,7 @@ int VariableNameIndex::variableAt(QStringView text, qsizetype open, qsizetype cl
             if (found != m_firstWithName.cend() && (earliest < 0 || *found < earliest))
                 earliest = *found;
         }
-        scratch += c.toLower();
+        scratch += LowerCodeUnit(c);
     }
     return earliest;
 }
@@ -51,6 +55,24 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
 {
     QList<FoundReference> references;
     QString scratch;
+    // The modifier texts met last, split: the references of a table's rows ask for the same few
+    // over and over, and share the lists.
+    struct SplitModifiers {
+        QString text;
+        QStringList items;
+    };
+    std::array<SplitModifiers, 8> recent;
+    qsizetype nextRecent = 0;
+    const auto modifiersOf = [&](QStringView modifierText) {
+        for (const SplitModifiers &known : recent) {
+            if (!known.text.isNull() && known.text == modifierText)
+                return known.items;
+        }
+        SplitModifiers &made = recent[size_t(nextRecent++ % qsizetype(recent.size()))];
+        made.text = modifierText.toString();
+        made.items = made.text.split(u',');
+        return made.items;
+    };
     qsizetype open = text.indexOf(u'[');
     qsizetype previousClose = -1;
     while (open >= 0) {
@@ -72,7 +94,7 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
             reference.variable = variable;
             const qsizetype separator = open + 1 + names.nameSize(variable);
             if (close > separator + 1)
-                reference.modifiers = text.mid(separator + 1, close - separator - 1).toString().split(u',');
+                reference.modifiers = modifiersOf(text.mid(separator + 1, close - separator - 1));
             references.append(std::move(reference));
         }
         previousClose = close;
@@ -94,7 +116,7 @@ QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest)
                 candidates.insert(lowered);
             if (c == u'[' || c == u']')
                 break;
-            lowered += c.toLower();
+            lowered += LowerCodeUnit(c);
         }
     }
     return candidates;

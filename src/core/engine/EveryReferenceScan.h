@@ -45,6 +45,10 @@ public:
     int variableAt(QStringView text, qsizetype open, qsizetype close, QString &scratch) const;
 
     qsizetype nameSize(int variable) const { return m_sizes.at(variable); }
+    // Whether a variable has the name (trimmed, lowered code unit by code unit).
+    bool contains(const QString &loweredName) const { return m_firstWithName.contains(loweredName); }
+    // The first variable of each name.
+    const QHash<QString, int> &firstWithName() const { return m_firstWithName; }
 
 private:
     QHash<QString, int> m_firstWithName;

@@ -8,14 +8,29 @@
 namespace {
 
 // A variable that draws from an answer list, or would if there were one of its name (the number
-// and date stages turn any value into a number or a date first).
-bool HoldsListMarker(const QString &line)
+// and date stages turn any value into a number or a date first). Looked at where it lies: a
+// table of rows has tens of thousands of answers.
+bool HoldsListMarker(QStringView name, QStringView value)
 {
     // The marker holds no line break, so only an answer written exactly as the marker unescapes
     // to it: no need to unescape every answer.
-    const QString name = NameValueList::nameOf(line);
-    return !IsNumberVariable(name) && !IsDateVariable(name) &&
-           NameValueList::valueOf(line) == AnswerListMarker;
+    return !IsNumberVariable(name) && !IsDateVariable(name) && value == AnswerListMarker;
+}
+
+// TrimControl, then LowerEachCodeUnit, in one copy.
+QString LoweredTrimmedName(QStringView name)
+{
+    qsizetype start = 0;
+    qsizetype end = name.size();
+    while (start < end && name.at(start).unicode() <= 32)
+        ++start;
+    while (end > start && name.at(end - 1).unicode() <= 32)
+        --end;
+    QString lowered(end - start, Qt::Uninitialized);
+    QChar *out = lowered.data();
+    for (qsizetype at = start; at < end; ++at)
+        *out++ = LowerCodeUnit(name.at(at));
+    return lowered;
 }
 
 // The answers with every list in place: a list replaces the first answer of its name (letter
@@ -56,11 +71,13 @@ PreparedAnswers::PreparedAnswers(NameValueList answers, std::shared_ptr<const An
     m_loweredNames.reserve(m_workingLines.size());
     m_drawsFromList.reserve(m_workingLines.size());
     for (const QString &line : m_workingLines) {
-        m_drawsFromList.append(HoldsListMarker(line));
-        const QString name = NameValueList::nameOf(line);
+        const qsizetype equals = line.indexOf(u'=');
+        const QStringView name = equals < 0 ? QStringView() : QStringView(line).left(equals);
+        const QStringView value = equals < 0 ? QStringView() : QStringView(line).mid(equals + 1);
+        m_drawsFromList.append(HoldsListMarker(name, value));
         // A recorded answer that is the marker without a list of its name is never filled in.
-        const bool leftAlone = m_drawsFromList.last() && !m_lists->contains(name);
-        m_loweredNames.append(leftAlone ? QString() : LowerEachCodeUnit(TrimControl(name)));
+        const bool leftAlone = m_drawsFromList.last() && !m_lists->contains(name.toString());
+        m_loweredNames.append(leftAlone ? QString() : LoweredTrimmedName(name));
         m_longestName = std::max(m_longestName, m_loweredNames.last().size());
     }
     m_referenceNames = VariableNameIndex::make(m_loweredNames);

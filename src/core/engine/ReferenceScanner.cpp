@@ -1,5 +1,6 @@
 #include "core/engine/ReferenceScanner.h"
 
+#include "core/base/TextUtil.h"
 #include "core/engine/EveryReferenceScan.h"
 
 ReferenceScanner::ReferenceScanner(const QString &text, const QString &loweredName, QString buffer)
@@ -54,7 +55,7 @@ bool ReferenceScanner::patternAt(qsizetype position) const
     if (position + m_pattern.size() > remainingSize())
         return false;
     for (qsizetype i = 0; i < m_pattern.size(); ++i) {
-        if (charAt(position + i).toLower() != m_pattern.at(i))
+        if (LowerCodeUnit(charAt(position + i)) != m_pattern.at(i))
             return false;
     }
     return true;

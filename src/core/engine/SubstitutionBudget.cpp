@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,8 @@ QString Shortened(QStringView reference)
 
 void SubstitutionBudget::grantTemplate(qsizetype size)
 {
+    if (std::exchange(m_skipNextGrant, false))
+        return;
     constexpr qsizetype Most = std::numeric_limits<qsizetype>::max() / 2;
     m_left = std::min(Most, m_left + std::min(Most / TemplateFactor, size) * TemplateFactor);
 }

@@ -29,6 +29,9 @@ public:
 
     // Grants TemplateFactor times `size` for a template text about to be filled.
     void grantTemplate(qsizetype size);
+    // The next text handed in for filling was made from a template already granted (its blocks
+    // resolved, their copies spent): it gets no grant of its own.
+    void skipNextTemplateGrant() { m_skipNextGrant = true; }
     // Takes `amount` characters. Throws PelkoError naming `reference` when fewer are left.
     void spend(qsizetype amount, QStringView reference);
 
@@ -49,4 +52,5 @@ public:
 
 private:
     qsizetype m_left;
+    bool m_skipNextGrant = false;
 };

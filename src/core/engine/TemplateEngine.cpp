@@ -247,13 +247,18 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
     });
     const QRandomGenerator randomBefore = m_random;
     QList<std::optional<QString>> values(references->size());
+    // Only a variable referred to more than once can ask for the same text again.
+    QList<int> referencesOf(lines.size(), 0);
+    for (const FoundReference &reference : *references)
+        ++referencesOf[reference.variable];
     // References asking the same of one answer get the same text, list picks excepted.
     QHash<std::pair<int, QString>, QString> madeBefore;
     try {
         for (const qsizetype index : order) {
             const FoundReference &reference = references->at(index);
             const std::pair<int, QString> request{reference.variable, reference.modifiers.join(u',')};
-            const bool repeatable = !drawsFromList.at(reference.variable);
+            const bool repeatable =
+                !drawsFromList.at(reference.variable) && referencesOf.at(reference.variable) > 1;
             std::optional<QString> inserted;
             if (const auto made = madeBefore.constFind(request); repeatable && made != madeBefore.cend())
                 inserted = *made;
@@ -263,7 +268,7 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
                 const std::optional<QString> value =
                     ValueFor(lines.at(reference.variable), reference.modifiers, referenceText, call);
                 if (value)
-                    inserted = ApplyLineBreaks(call.kind, EncodeAnswer(call.kind, *value).encoded);
+                    inserted = ApplyLineBreaks(call.kind, EncodedValue(call.kind, *value));
                 if (inserted && repeatable)
                     madeBefore.insert(request, *inserted);
             }
@@ -351,8 +356,10 @@ void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &ca
 std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStringList &modifiers,
                                                 QStringView reference, SubstitutionCall &call)
 {
-    // The kind tests look at the name as written, letter case significant.
-    const QString name = NameValueList::nameOf(line);
+    // The kind tests look at the name as written, letter case significant. Read where it lies:
+    // every reference asks.
+    const qsizetype equals = line.indexOf(u'=');
+    const QStringView name = equals < 0 ? QStringView() : QStringView(line).left(equals);
     QString value = UnescapeAnswer(NameValueList::valueOf(line));
     try {
         if (IsNumberVariable(name))
@@ -360,10 +367,10 @@ std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStri
         if (IsDateVariable(name))
             value = ApplyDateModifiers(value, modifiers, call.today, m_locale);
     } catch (const PelkoError &error) {
-        ThrowStageFailureAt(error, name, value, reference);
+        ThrowStageFailureAt(error, name.toString(), value, reference);
     }
     if (value == AnswerListMarker) {
-        const std::optional<QString> entry = PickListEntry(name, modifiers, reference, call);
+        const std::optional<QString> entry = PickListEntry(name.toString(), modifiers, reference, call);
         if (!entry)
             return std::nullopt;
         value = *entry;

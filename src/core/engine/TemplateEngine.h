@@ -41,6 +41,8 @@ public:
     // default until set).
     void setEditionLocale(const EditionLocale &locale) { m_locale = locale; }
     const EditionLocale &editionLocale() const { return m_locale; }
+    // Today, as the date stage sees it.
+    QDate today() const { return m_today(); }
 
     // Fills `text` in place from `answers` (lines name=escaped value; never changed). Throws
     // PelkoError (a date out of range, a number too large to write, two list files with one

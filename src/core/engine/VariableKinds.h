@@ -1,15 +1,4 @@
 #pragma once
 
-#include <QStringView>
-
-// The number and date stages act on a variable by its name as written in the answers, letter
-// case significant: "numberofpages" and "date_signed" qualify, "NumberOfPages" does not.
-inline bool IsNumberVariable(QStringView name)
-{
-    return name.startsWith(u"numberof");
-}
-
-inline bool IsDateVariable(QStringView name)
-{
-    return name.startsWith(u"date");
-}
+// The kind tests are shared with the conditions of template blocks, which stand below the engine.
+#include "core/base/VariableKinds.h"

@@ -21,16 +21,17 @@ BackgroundBuild::~BackgroundBuild()
 }
 
 void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler,
-                              Continuation then)
+                              Continuation then, EditionFormat format)
 {
-    start([this, templatePath, kind,
-           filler = std::move(filler)] { return m_flow.prepare(templatePath, kind, filler); },
+    start([this, templatePath, kind, format,
+           filler = std::move(filler)] { return m_flow.prepare(templatePath, kind, filler, format); },
           std::move(then));
 }
 
 void BackgroundBuild::saveTo(const QString &path, Continuation then)
 {
-    start([this, path] { return m_flow.saveTo(path, PdfConversion::DefaultTimeLimit, &m_pdfCancel); }, std::move(then));
+    start([this, path] { return m_flow.saveTo(path, PdfConversion::DefaultTimeLimit, &m_pdfCancel); },
+          std::move(then));
 }
 
 void BackgroundBuild::discard(Continuation then)

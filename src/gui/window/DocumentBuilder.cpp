@@ -5,6 +5,7 @@
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
 #include "core/builders/PreparedDocument.h"
+#include "core/edition/Configuration.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/BuiltAnswersStore.h"
 #include "core/session/ProjectSession.h"
@@ -81,14 +82,23 @@ bool DocumentBuilder::build(const QString &templatePath, TOutputKind kind, const
         return false;
     // The worker fills from its own copy of the answers, with the engine no other build uses
     // meanwhile; the same answers are kept once the document is written.
+    // The edition's format decides which parts are filled and whether blocks are resolved.
+    EditionFormat format = EditionFormat::Plain;
+    try {
+        format = ReadEditionFormat(m_dataFolder);
+    } catch (const PelkoError &error) {
+        m_dialogs.showError(m_window, error.message());
+        return true;
+    }
     m_buildAnswers = m_session.answers();
-    TemplateFiller filler = EngineFiller(templateEngine(), m_buildAnswers);
+    TemplateFiller filler = EngineFiller(templateEngine(), m_buildAnswers, format);
     m_build = new BackgroundBuild(this);
     m_saveRefused = false;
     emit buildStarted();
     m_build->prepare(
         templatePath, kind, std::move(filler),
-        [this, extension](const BuildStepOutcome &prepared) { documentPrepared(prepared, extension); });
+        [this, extension](const BuildStepOutcome &prepared) { documentPrepared(prepared, extension); },
+        format);
     return true;
 }
 
