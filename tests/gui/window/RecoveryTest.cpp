@@ -137,6 +137,8 @@ private slots:
     {
         QFETCH(Dialogs::RestoreChoice, choice);
         WizardWindow w(ThreeTwoFourVars());
+        // What is typed is kept a moment later; how long a moment is answersAreKeptWhileUnsaved's.
+        CommandsOf(*w.form).setRecoveryDelays(100, 1000);
         const QString path = w.edition.baseDir() + QStringLiteral("/letter.abc");
         QFile project(path);
         QVERIFY(project.open(QIODevice::WriteOnly));
@@ -195,6 +197,7 @@ private slots:
     void editionsKeepTheirAnswersApart()
     {
         WizardWindow letters(ThreeTwoFourVars());
+        CommandsOf(*letters.form).setRecoveryDelays(100, 1000);
         letters.type(QStringLiteral("for the letters"));
         QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(letters).size(), 1, 10000);
         letters.form.reset();
