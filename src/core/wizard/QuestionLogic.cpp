@@ -576,6 +576,37 @@ int QuestionLogic::groupOfField(QStringView field) const
     return -1;
 }
 
+std::optional<QString> ChoiceAnswerOf(const QuestionDirectives &question, const QString &answer)
+{
+    if (question.options.isEmpty())
+        return answer;
+    auto optionOf = [&](const QString &value) -> std::optional<QString> {
+        for (const ChoiceOption &option : question.options) {
+            if (option.value.compare(value, Qt::CaseInsensitive) == 0)
+                return option.value;
+        }
+        return std::nullopt;
+    };
+    if (question.choice != ChoiceKind::Checkboxes) {
+        const QString value = TrimControl(answer);
+        if (value.isEmpty())
+            return value;
+        return optionOf(value);
+    }
+    QStringList values;
+    for (const QString &line : NameValueList::splitLines(answer)) {
+        const QString value = TrimControl(line);
+        if (value.isEmpty())
+            continue;
+        const std::optional<QString> option = optionOf(value);
+        if (!option)
+            return std::nullopt;
+        if (!values.contains(*option))
+            values.append(*option);
+    }
+    return values.join(u'\n');
+}
+
 QString DescribeQuestionFileProblem(const QuestionFileProblem &problem)
 {
     return QStringLiteral("line %1: %2").arg(problem.line).arg(problem.message);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // What the directives of a question file (edition_format=2) add to its sections and questions:
 // lines beginning with "@" under a question or a section heading.
@@ -89,6 +90,12 @@ struct QuestionLogic {
     int computeNamed(QStringView name) const;
     int groupOfField(QStringView field) const;
 };
+
+// A choice question's answer as it is recorded: for check boxes one value per line (blank lines
+// left out), otherwise one value; each value in the spelling of its option (letter case ignored
+// in `answer`). Nothing when a value is none of the options. A question that offers no options
+// (no choice, or a list the edition has not) takes any answer as it is.
+std::optional<QString> ChoiceAnswerOf(const QuestionDirectives &question, const QString &answer);
 
 // "line 12: ..." as the window and pelko-build name a problem.
 QString DescribeQuestionFileProblem(const QuestionFileProblem &problem);
