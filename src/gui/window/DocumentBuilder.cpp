@@ -91,7 +91,9 @@ bool DocumentBuilder::build(const QString &templatePath, TOutputKind kind, const
         return true;
     }
     m_buildAnswers = m_session.answers();
-    TemplateFiller filler = EngineFiller(templateEngine(), m_buildAnswers, format);
+    // The documents read what the questions asked give (questions not asked empty, computed
+    // values filled); the answers given are what is kept.
+    TemplateFiller filler = EngineFiller(templateEngine(), m_session.buildAnswers(), format);
     m_build = new BackgroundBuild(this);
     m_saveRefused = false;
     emit buildStarted();

@@ -4,10 +4,12 @@
 #include "core/base/StringFns.h"
 #include "core/base/TextUtil.h"
 #include "core/edition/Configuration.h"
+#include "core/engine/AnswerLists.h"
 #include "core/session/BuiltAnswersStore.h"
 #include "core/session/ProjectSession.h"
 #include "core/session/RecoveryStore.h"
 #include "core/wizard/InvalidAnswers.h"
+#include "core/wizard/QuestionLogic.h"
 #include "core/wizard/VariableFile.h"
 #include "gui/controls/AniRectangle.h"
 #include "gui/window/BuildPanel.h"
@@ -16,9 +18,11 @@
 #include "gui/window/EventHook.h"
 #include "gui/window/MissingAnswers.h"
 #include "gui/window/NavigationBar.h"
+#include "gui/window/OutlinePanel.h"
 #include "gui/window/ProjectCommands.h"
 #include "gui/window/QuestionJumpBox.h"
 #include "gui/window/QuestionPage.h"
+#include "gui/window/ReviewPage.h"
 #include "gui/window/ToolBar.h"
 #include "gui/window/WindowAccessibility.h"
 #include "gui/window/WindowActions.h"
@@ -42,6 +46,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <utility>
@@ -91,6 +97,9 @@ private:
 };
 
 const QString GeometryKey = QStringLiteral("geometry");
+const QString OutlineShownKey = QStringLiteral("outlineShown");
+// How many of a question file's problems the page names; the rest are counted.
+constexpr int NamedProblems = 5;
 
 } // namespace
 
@@ -156,11 +165,20 @@ void MainWindow::createWidgets()
     m_toolBar = new ToolBar(*m_session, *m_actions, m_content);
     column->addWidget(m_toolBar);
 
+    // Beside the work area, for questions with logic: the outline.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+    m_outlinePanel = new OutlinePanel(*m_session, m_content);
+    m_outlinePanel->hide();
+    row->addWidget(m_outlinePanel);
+
     // The work area is drawn like a text field's surface: the palette's base and text colours.
     m_workArea = new QFrame(m_content);
     m_workArea->setObjectName(QStringLiteral("workArea"));
     m_workArea->setForegroundRole(QPalette::Text);
-    column->addWidget(m_workArea, 1);
+    row->addWidget(m_workArea, 1);
     auto *work = new QVBoxLayout(m_workArea);
     // Inside the area's one-pixel frame.
     work->setContentsMargins(13, 13, 20, 15);
@@ -169,6 +187,10 @@ void MainWindow::createWidgets()
     work->addWidget(m_questionPage, 1);
     m_navigationBar = new NavigationBar(*m_session, m_workArea);
     work->addWidget(m_navigationBar);
+    // In the question's place while the user reviews the answers.
+    m_reviewPage = new ReviewPage(*m_session, m_workArea);
+    m_reviewPage->hide();
+    work->addWidget(m_reviewPage, 1);
 
     // Pop-ups, hidden until asked for; they dim the whole window while open.
     m_questionJumpBox = new QuestionJumpBox(*m_session, this, m_content);
@@ -208,6 +230,18 @@ void MainWindow::connectWidgets()
             &QuestionPage::showAllAnswered);
     connect(m_navigationBar, &NavigationBar::questionJumpRequested, this,
             [this] { m_questionJumpBox->open(m_navigationBar->questionJumpStrip()); });
+
+    connect(m_outlinePanel, &OutlinePanel::hideRequested, m_actions->outline(), &QAction::trigger);
+    connect(m_reviewPage, &ReviewPage::backRequested, this, [this] { showReview(false); });
+    connect(m_reviewPage, &ReviewPage::questionChosen, this, [this] { showReview(false); });
+    connect(m_reviewPage, &ReviewPage::buildRequested, m_actions->build(), &QAction::trigger);
+    // A question chosen in the outline shows on the page, also from the review.
+    connect(m_session.get(), &ProjectSession::placeChanged, this, [this] {
+        if (!m_reviewPage->isHidden() && QApplication::focusWidget() &&
+            m_outlinePanel->isAncestorOf(QApplication::focusWidget()))
+            showReview(false);
+    });
+    connect(m_session.get(), &ProjectSession::questionModelChanged, this, &MainWindow::followQuestionLogic);
 
     // However a pop-up closes, the user goes on typing in the answer box.
     connect(m_questionJumpBox, &QuestionJumpBox::closed, m_questionPage, &QuestionPage::focusAnswerBox);
@@ -256,6 +290,14 @@ void MainWindow::connectActions()
     connect(m_actions->close(), &QAction::triggered, this, &QWidget::close);
     connect(m_actions->quit(), &QAction::triggered, this, &MainWindow::quit);
     connect(m_actions->about(), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_actions->outline(), &QAction::triggered, this, [this](bool shown) {
+        windowSettings().setValue(OutlineShownKey, shown);
+        showOutline(shown);
+    });
+    connect(m_actions->review(), &QAction::triggered, this, [this] {
+        if (!AnyCalloutOpen(this))
+            showReview(m_reviewPage->isHidden());
+    });
 }
 
 void MainWindow::start()
@@ -372,9 +414,42 @@ bool MainWindow::loadQuestions(const QString &path)
     m_session->clear();
     QString problem;
     try {
-        m_session->setQuestionModel(ReadQuestionModel(path));
-        if (m_session->sectionNames().isEmpty())
+        // An edition of format 2 reads directives in its questions; the format cannot be read, the
+        // questions are read as every edition's before (the build says what is wrong).
+        EditionFormat format = EditionFormat::Plain;
+        try {
+            if (m_configuration)
+                format = EditionFormatOf(*m_configuration);
+        } catch (const PelkoError &) {
+        }
+        QuestionModel model = ReadQuestionModel(path, format, m_session->editionLocale());
+        if (model.Logic) {
+            // Choices "from NAME" take the entries of the edition's answer lists.
+            AnswerListTable lists;
+            try {
+                LoadAnswerLists(m_dataFolder + QStringLiteral("Lists"), lists);
+            } catch (const PelkoError &) {
+            }
+            TakeListChoices(model, [&lists](const QString &name) -> std::optional<QStringList> {
+                const auto found = lists.constFind(AnswerListName(name));
+                if (found == lists.cend())
+                    return std::nullopt;
+                return *found;
+            });
+        }
+        const QList<QuestionFileProblem> problems =
+            model.Logic ? model.Logic->problems : QList<QuestionFileProblem>();
+        m_session->setQuestionModel(std::move(model));
+        if (m_session->sectionNames().isEmpty()) {
             problem = tr("It holds no section with a question.");
+        } else if (!problems.isEmpty()) {
+            QStringList lines;
+            for (qsizetype i = 0; i < problems.size() && i < NamedProblems; ++i)
+                lines.append(DescribeQuestionFileProblem(problems.at(i)));
+            if (problems.size() > NamedProblems)
+                lines.append(tr("and %n more", nullptr, int(problems.size() - NamedProblems)));
+            problem = tr("Its directives cannot be read:\n%1").arg(lines.join(u'\n'));
+        }
     } catch (const PelkoError &error) {
         problem = QFileInfo::exists(path) ? error.message() : tr("The file does not exist.");
     } catch (const std::exception &) {
@@ -397,6 +472,9 @@ void MainWindow::restoreWindowGeometry()
     // Today's size where the screen has room for it; on a small or magnified screen, what room
     // there is, leaving some for the window's frame.
     QSize size = DefaultSize;
+    // The outline takes its width beside the questions.
+    if (m_session->questionLogic())
+        size.rwidth() += m_outlinePanel->sizeHint().width();
     if (const QScreen *shown = screen()) {
         const QSize room = shown->availableGeometry().size() - QSize(16, 48);
         size = size.boundedTo(room).expandedTo(minimumSizeHint());
@@ -453,6 +531,46 @@ void MainWindow::quit()
     // and the window closes then, which ends the program.
     if (close())
         QCoreApplication::quit();
+}
+
+void MainWindow::followQuestionLogic()
+{
+    const bool hasLogic = m_session->hasQuestionModel() && m_session->questionLogic();
+    const bool shown = hasLogic && windowSettings().value(OutlineShownKey, true).toBool();
+    m_actions->outline()->setChecked(shown);
+    showOutline(shown);
+    if (!hasLogic)
+        showReview(false);
+}
+
+void MainWindow::showOutline(bool shown)
+{
+    const bool hadFocus =
+        QApplication::focusWidget() && m_outlinePanel->isAncestorOf(QApplication::focusWidget());
+    m_outlinePanel->setVisible(shown && m_session->questionLogic());
+    m_actions->outline()->setChecked(!m_outlinePanel->isHidden());
+    if (hadFocus && m_outlinePanel->isHidden())
+        m_questionPage->focusAnswerBox();
+    else if (!m_outlinePanel->isHidden() && isVisible())
+        m_outlinePanel->tree()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showReview(bool shown)
+{
+    shown = shown && m_session->hasQuestionModel() && m_session->questionLogic();
+    if (shown) {
+        // What is typed counts in the review; refused, it stays the question's.
+        m_session->commitDraft();
+        m_session->checkCompleteness();
+        m_reviewPage->refresh();
+    }
+    m_questionPage->setVisible(!shown);
+    m_navigationBar->setVisible(!shown);
+    m_reviewPage->setVisible(shown);
+    if (shown)
+        m_reviewPage->text()->setFocus(Qt::OtherFocusReason);
+    else
+        m_questionPage->focusAnswerBox();
 }
 
 void MainWindow::followProjectName()
@@ -542,6 +660,11 @@ void MainWindow::offerFirstMissingAnswer()
     const MissingAnswers missing(*m_session);
     if (missing.isEmpty())
         return;
+    // With questions that have logic the outline shows which, also while the question is asked.
+    if (m_session->questionLogic()) {
+        showOutline(true);
+        m_outlinePanel->showMissing();
+    }
     if (dialogs().confirm(this, tr("A document is built once every question has an answer. These have none "
                                    "yet:\n\n%1\n\nGo to the first of them?")
                                     .arg(missing.described())))

@@ -14,12 +14,14 @@ class BuiltAnswersStore;
 class Dialogs;
 class DocumentBuilder;
 class NavigationBar;
+class OutlinePanel;
 class ProjectCommands;
 class ProjectSession;
 class QFrame;
 class QuestionJumpBox;
 class QuestionPage;
 class RecoveryStore;
+class ReviewPage;
 class TAniRectangle;
 class ToolBar;
 class WindowActions;
@@ -86,6 +88,12 @@ private:
     void restoreWindowGeometry();
     void saveWindowGeometry() const;
     void followProjectName();
+    // The outline and the review belong to questions with logic; the outline shows where the
+    // window's settings say (shown, unless the user hid it).
+    void followQuestionLogic();
+    void showOutline(bool shown);
+    // Shows the review in the work area instead of the question, or the question again.
+    void showReview(bool shown);
 
     void newProject();
     // The tool bar's Build and Ctrl+B: opens or closes the build panel, once the answer being
@@ -123,6 +131,8 @@ private:
     QFrame *m_workArea = nullptr;
     QuestionPage *m_questionPage = nullptr;
     NavigationBar *m_navigationBar = nullptr;
+    OutlinePanel *m_outlinePanel = nullptr;
+    ReviewPage *m_reviewPage = nullptr;
     QuestionJumpBox *m_questionJumpBox = nullptr;
     BuildPanel *m_buildPanel = nullptr;
     // Flies from New onto the work area: the new project begins there.

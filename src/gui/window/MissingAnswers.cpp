@@ -2,6 +2,7 @@
 
 #include "core/session/ProjectSession.h"
 #include "core/wizard/QuestionLine.h"
+#include "gui/window/AnswerOutline.h"
 
 #include <QTextDocumentFragment>
 
@@ -17,6 +18,21 @@ MissingAnswers::MissingAnswers(const ProjectSession &session)
     const QStringList missing = session.unansweredVariables();
     if (missing.isEmpty())
         return;
+    if (session.questionLogic()) {
+        // Only the questions asked count, at their places among them; a group's table is one.
+        for (const OutlineSection &section : answerOutlineOf(session).sections) {
+            if (section.isGroup && !section.answered) {
+                m_positions.append(section.position);
+                m_lines.append(tr("%1. %2").arg(section.position + 1).arg(section.name));
+            }
+            for (const OutlineQuestion &question : section.questions)
+                if (!question.answered) {
+                    m_positions.append(question.position);
+                    m_lines.append(tr("%1. %2").arg(question.position + 1).arg(question.text));
+                }
+        }
+        return;
+    }
     QStringList named; // each variable once, at its first question
     int position = 0;
     for (const QStringList &section : session.questions()) {

@@ -5,8 +5,11 @@
 #include "gui/controls/Announcer.h"
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/HtmlLabel.h"
+#include "gui/window/AnswerOutline.h"
+#include "gui/window/ChoiceBox.h"
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
+#include "gui/window/GroupTable.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -110,6 +113,22 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
     m_missingAnswerMark->hide();
     tintMissingAnswerMark();
 
+    // A choice question and a repeated section's table take the answer box's place.
+    m_choiceBox = new ChoiceBox(this);
+    m_choiceBox->hide();
+    connect(m_choiceBox, &ChoiceBox::valueEdited, this, [this](const QString &value) {
+        if (!m_filling)
+            m_session.setDraft(value);
+    });
+    m_groupTable = new GroupTable(m_session, this);
+    m_groupTable->hide();
+    m_computedValues = new QLabel(this);
+    m_computedValues->setObjectName(QStringLiteral("computedValues"));
+    m_computedValues->setWordWrap(true);
+    m_computedValues->setTextFormat(Qt::PlainText);
+    m_computedValues->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_computedValues->hide();
+
     m_answerStatus = new QLabel(this);
     m_answerStatus->setObjectName(QStringLiteral("answerStatus"));
     m_answerStatus->setWordWrap(true);
@@ -179,12 +198,27 @@ void QuestionPage::followQuestionModel()
 void QuestionPage::showCurrentQuestion(bool announced)
 {
     const std::optional<QuestionLine> &line = m_session.currentQuestionLine();
+    const int group = m_session.hasQuestionModel() ? m_session.currentGroup() : -1;
     showStatus(QString());
-    if (line) {
+    if (!line && group >= 0) {
+        // A repeated section's place: its table.
+        const QString section = TrimControl(m_session.sectionNames().at(m_session.currentSection()));
+        showPageText(m_sectionLabel, section);
+        showPageText(m_questionLabel,
+                     tr("One row for each item. Tab goes from cell to cell; Add a Row (%1) adds one.")
+                         .arg(QKeySequence(Qt::CTRL | Qt::Key_Plus).toString(QKeySequence::NativeText)));
+        showAnswerControl();
+        layOutPage();
+        if (announced)
+            m_announcer->announce(tr("Question %1 of %2. %3: a table, one row for each item.")
+                                      .arg(m_session.queuePosition() + 1)
+                                      .arg(m_session.askedQuestionCount())
+                                      .arg(plainQuestionText(section)));
+    } else if (line) {
         const QString section = TrimControl(m_session.sectionNames().at(m_session.currentSection()));
         showPageText(m_sectionLabel, section);
         showPageText(m_questionLabel, line->QuestionText);
-        fillAnswerBox();
+        showAnswerControl();
         // A mark left from an answer refused earlier belongs to that question, not to this one.
         if (UXAni(m_missingAnswerMark)->IsEasedIn())
             UXAni(m_missingAnswerMark)->EaseOut(0.2);
@@ -199,11 +233,12 @@ void QuestionPage::showCurrentQuestion(bool announced)
         };
         const QString question = plain(line->QuestionText);
         m_answerBox->setAccessibleDescription(form.isEmpty() ? question : question + u'\n' + form);
+        m_choiceBox->setAccessibleDescription(question);
         // The focus stays in the answer box, so a screen reader is told of the new question.
         if (announced) {
             QString said = tr("Question %1 of %2. %3: %4")
                                .arg(m_session.queuePosition() + 1)
-                               .arg(m_session.totalQuestions())
+                               .arg(m_session.askedQuestionCount())
                                .arg(plain(section), question);
             if (!form.isEmpty())
                 said += u' ' + form;
@@ -235,6 +270,64 @@ qsizetype LongestLineLength(QStringView text)
 }
 
 } // namespace
+
+QWidget *QuestionPage::answerControl() const
+{
+    if (!m_groupTable->isHidden())
+        return m_groupTable;
+    if (!m_choiceBox->isHidden())
+        return m_choiceBox;
+    return m_answerBox;
+}
+
+void QuestionPage::showAnswerControl()
+{
+    const int group = m_session.currentGroup();
+    const std::optional<QuestionLine> &line = m_session.currentQuestionLine();
+    QuestionDirectives directives;
+    if (line && group < 0)
+        directives = m_session.questionDirectives(m_session.currentSection(), m_session.currentQuestion());
+    const bool isChoice = line && group < 0 && directives.choice != ChoiceKind::None;
+    m_groupTable->setVisible(!line && group >= 0);
+    m_choiceBox->setVisible(isChoice);
+    m_answerBox->setVisible(line && !isChoice);
+    if (!line && group >= 0) {
+        m_groupTable->showGroup(group);
+    } else if (isChoice) {
+        m_choiceBox->showChoice(directives.choice, directives.options, plainQuestionText(line->QuestionText));
+        fillChoice();
+    } else {
+        fillAnswerBox();
+    }
+    showComputedValues();
+}
+
+void QuestionPage::fillChoice()
+{
+    m_filling = true;
+    const auto endOfFill = qScopeGuard([this] { m_filling = false; });
+    const std::optional<QString> &draft = m_session.draft();
+    m_choiceBox->setValue(draft ? *draft : m_session.answerText(m_session.currentVar()));
+}
+
+void QuestionPage::showComputedValues()
+{
+    // The values worked out in the section shown (a total under the items, say), read-only.
+    QStringList shown;
+    if (const QuestionLogic *logic = m_session.questionLogic())
+        for (const ComputeDefinition &compute : logic->computes)
+            if (compute.group < 0 && compute.section == m_session.currentSection())
+                shown.append(tr("%1: %2", "a computed value's name and value")
+                                 .arg(GroupTable::computedHeading(compute.name),
+                                      m_session.computedValue(compute.name)));
+    const QString text = shown.join(u'\n');
+    if (text == m_computedValues->text() && m_computedValues->isHidden() == text.isEmpty())
+        return;
+    m_computedValues->setText(text);
+    m_computedValues->setAccessibleName(text);
+    m_computedValues->setVisible(!text.isEmpty());
+    layOutPage();
+}
 
 void QuestionPage::fillAnswerBox()
 {
@@ -296,9 +389,14 @@ void QuestionPage::clearAnswerShownInPart()
 
 void QuestionPage::followAnswers()
 {
+    showComputedValues();
     // What the user is typing stays as it is; an answer replaced from elsewhere is shown.
     if (!m_session.currentQuestionLine() || m_session.draft())
         return;
+    if (!m_choiceBox->isHidden()) {
+        fillChoice();
+        return;
+    }
     if (m_answerShownInPart || m_session.answerLength(m_session.currentVar()) > LongestShownAnswer) {
         fillAnswerBox();
         return;
@@ -346,7 +444,12 @@ void QuestionPage::showStatus(const QString &text)
 
 void QuestionPage::focusAnswerBox()
 {
-    m_answerBox->setFocus(Qt::OtherFocusReason);
+    if (!m_groupTable->isHidden())
+        m_groupTable->focusTable();
+    else if (!m_choiceBox->isHidden())
+        m_choiceBox->focusChoice();
+    else
+        m_answerBox->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionPage::showPageText(QLabel *label, const QString &html)
@@ -410,7 +513,9 @@ void QuestionPage::layOutPage()
         return std::max(CaptionHeight, m_sectionLabel->heightForWidth(width));
     };
     const auto questionHeight = [this](int width) {
-        return std::max(QuestionHeight, m_questionLabel->heightForWidth(width));
+        // A group's table needs the room more than its one line of words does.
+        const int least = m_groupTable->isHidden() ? QuestionHeight : CaptionHeight;
+        return std::max(least, m_questionLabel->heightForWidth(width));
     };
     m_sectionLabel->ensurePolished();
     m_questionLabel->ensurePolished();
@@ -423,7 +528,13 @@ void QuestionPage::layOutPage()
         m_partNote->setGeometry(inner.left(), inner.bottom() + 1 - noteHeight, inner.width(), noteHeight);
         inner.setBottom(inner.bottom() - noteHeight - AnswerGap);
     }
-    // So does the line that says why an answer was refused.
+    // So do the computed values, and the line that says why an answer was refused.
+    if (!m_computedValues->isHidden()) {
+        const int valuesHeight = m_computedValues->heightForWidth(inner.width());
+        m_computedValues->setGeometry(inner.left(), inner.bottom() + 1 - valuesHeight, inner.width(),
+                                      valuesHeight);
+        inner.setBottom(inner.bottom() - valuesHeight - AnswerGap);
+    }
     if (!m_answerStatus->isHidden()) {
         const int statusHeight = m_answerStatus->heightForWidth(inner.width());
         m_answerStatus->setGeometry(inner.left(), inner.bottom() + 1 - statusHeight, inner.width(),
@@ -459,7 +570,10 @@ void QuestionPage::layOutPage()
     m_textArea->verticalScrollBar()->setValue(0);
 
     const int answerTop = inner.top() + areaHeight + AnswerGap;
-    m_answerBox->setGeometry(inner.left(), answerTop, inner.width(), inner.bottom() + 1 - answerTop);
+    const QRect answerPlace(inner.left(), answerTop, inner.width(), inner.bottom() + 1 - answerTop);
+    m_answerBox->setGeometry(answerPlace);
+    m_choiceBox->setGeometry(answerPlace);
+    m_groupTable->setGeometry(answerPlace);
     // Inside the box's 1-pixel frame, so the tint never hides the frame.
     m_missingAnswerMark->setGeometry(1, 1, m_answerBox->width() - 2, m_answerBox->height() - 2);
 }

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 class Announcer;
+class ChoiceBox;
 class Dialogs;
+class GroupTable;
 class ProjectSession;
 class QAbstractButton;
 class QLabel;
@@ -23,6 +25,8 @@ public:
     QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QPlainTextEdit *answerBox() const { return m_answerBox; }
+    ChoiceBox *choiceBox() const { return m_choiceBox; }
+    GroupTable *groupTable() const { return m_groupTable; }
     bool isAnswerShownInPart() const { return m_answerShownInPart; }
 
     void focusAnswerBox();
@@ -49,6 +53,13 @@ private:
     void followRefusal(const QString &message);
     void followAcceptance();
     void fillAnswerBox();
+    // Which control takes the answer: the answer box, the choice box for a choice question, or
+    // the group's table for a repeated section's place.
+    QWidget *answerControl() const;
+    // Shows the control the current place answers with, and the computed values of its section.
+    void showAnswerControl();
+    void fillChoice();
+    void showComputedValues();
     // Shows the beginning of the current question's long answer, read-only, and says why.
     void showAnswerInPart();
     // Empties the box of an answer shown in part, for the user to type another.
@@ -79,6 +90,10 @@ private:
     QLabel *m_sectionLabel = nullptr;
     QLabel *m_questionLabel = nullptr;
     QPlainTextEdit *m_answerBox = nullptr;
+    ChoiceBox *m_choiceBox = nullptr;
+    GroupTable *m_groupTable = nullptr;
+    // Under the answer: the values the section's answers work out, read-only.
+    QLabel *m_computedValues = nullptr;
     QWidget *m_missingAnswerMark = nullptr;
     // Under the box: why an answer was refused, or that every question is answered.
     QLabel *m_answerStatus = nullptr;

@@ -84,6 +84,8 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     TImageButton *build = addButton(QStringLiteral("build"), tr("Build"), QStringLiteral("build"));
     m_buildButton = build;
     m_buildIcon = build->FirstImage();
+    m_reviewButton = addButton(QStringLiteral("review"), tr("Review"), QStringLiteral("review"));
+    m_outlineButton = addButton(QStringLiteral("outline"), tr("Outline"), QStringLiteral("outline"));
     addDivider(row, this);
     m_supportButton = addButton(QStringLiteral("support"), tr("Support"), QStringLiteral("support"));
     m_faqButton = addButton(QStringLiteral("faq"), tr("FAQ"), QStringLiteral("faq"));
@@ -94,6 +96,8 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     m_openProjectButton->setAccessibleName(tr("Open a project"));
     m_saveProjectButton->setAccessibleName(tr("Save the answers"));
     m_buildButton->setAccessibleName(tr("Build a document"));
+    m_reviewButton->setAccessibleName(tr("Review the answers"));
+    m_outlineButton->setAccessibleName(tr("Show or hide the outline"));
     m_supportButton->setAccessibleName(tr("Support"));
     m_faqButton->setAccessibleName(tr("Frequently asked questions"));
     m_tutorialsButton->setAccessibleName(tr("Tutorials"));
@@ -103,6 +107,15 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     followAction(m_newProjectButton, actions.newProject());
     followAction(m_openProjectButton, actions.openProject());
     followAction(m_saveProjectButton, actions.saveProject());
+    followAction(m_reviewButton, actions.review());
+    followAction(m_outlineButton, actions.outline());
+    // Both come and go with their actions.
+    for (const auto &[button, action] :
+         {std::pair{m_reviewButton, actions.review()}, std::pair{m_outlineButton, actions.outline()}}) {
+        const auto show = [button, action] { button->setVisible(action->isVisible()); };
+        connect(action, &QAction::changed, button, show);
+        show();
+    }
     // Build triggers its action too (Ctrl+B also while the button is off: the window then says
     // which answers are missing), but it is on only for a complete project.
     connect(m_buildButton, &QAbstractButton::clicked, m_buildAction, &QAction::trigger);
@@ -114,8 +127,9 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     // The window's every command, also those without a button, from the bar's context menu
     // (a right click, or the menu key on a button of the bar).
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (QAction *action : {actions.newProject(), actions.openProject(), actions.saveProject(),
-                            actions.build(), actions.about(), actions.close(), actions.quit()})
+    for (QAction *action :
+         {actions.newProject(), actions.openProject(), actions.saveProject(), actions.build(),
+          actions.review(), actions.outline(), actions.about(), actions.close(), actions.quit()})
         addAction(action);
     // The pointer on Build is attention enough: the shake stops.
     OnEvent(m_buildButton, QEvent::Enter, [this](QEvent *) {

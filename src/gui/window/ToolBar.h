@@ -29,6 +29,9 @@ public:
     QMenu *recentProjectsMenu() const { return m_recentProjectsMenu; }
     // Where the build panel points.
     QAbstractButton *buildButton() const { return m_buildButton; }
+    // Shown for questions with logic only.
+    QAbstractButton *reviewButton() const { return m_reviewButton; }
+    QAbstractButton *outlineButton() const { return m_outlineButton; }
 
     // Shakes the pictures of Save and Build: the project is complete and ready for either.
     void pointAtSaveAndBuild();
@@ -54,6 +57,8 @@ private:
     QMenu *m_recentProjectsMenu = nullptr;
     QAbstractButton *m_saveProjectButton = nullptr;
     QAbstractButton *m_buildButton = nullptr;
+    QAbstractButton *m_reviewButton = nullptr;
+    QAbstractButton *m_outlineButton = nullptr;
     QAbstractButton *m_supportButton = nullptr;
     QAbstractButton *m_faqButton = nullptr;
     QAbstractButton *m_tutorialsButton = nullptr;

@@ -51,6 +51,11 @@ WindowActions::WindowActions(ProjectSession &session, QWidget *window)
     m_quit = makeAction(window, "quitAction", tr("&Quit"), tr("Quit Pelko"),
                         keysOf(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     m_about = makeAction(window, "aboutAction", tr("&About Pelko"), tr("About Pelko"), {});
+    m_outline = makeAction(window, "outlineAction", tr("Show the &Outline"),
+                           tr("Show or hide the outline of the questions"), {QKeySequence(Qt::Key_F9)});
+    m_outline->setCheckable(true);
+    m_review = makeAction(window, "reviewAction", tr("&Review the Answers"),
+                          tr("Review every answer before building"), {QKeySequence(Qt::CTRL | Qt::Key_R)});
     m_about->setMenuRole(QAction::AboutRole);
     m_quit->setMenuRole(QAction::QuitRole);
     connect(&m_session, &ProjectSession::questionModelChanged, this, &WindowActions::followQuestionModel);
@@ -63,4 +68,11 @@ void WindowActions::followQuestionModel()
     const bool hasModel = m_session.hasQuestionModel();
     for (QAction *action : {m_newProject, m_openProject, m_saveProject, m_build})
         action->setEnabled(hasModel);
+    // The outline and the review belong to questions with logic: other editions' windows stay as
+    // they were.
+    const bool hasLogic = hasModel && m_session.questionLogic();
+    for (QAction *action : {m_outline, m_review}) {
+        action->setEnabled(hasLogic);
+        action->setVisible(hasLogic);
+    }
 }

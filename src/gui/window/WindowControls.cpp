@@ -58,6 +58,25 @@ QColor fieldFrameColour(const QPalette &palette)
     return text;
 }
 
+QColor missingAnswerColour(const QPalette &palette)
+{
+    constexpr double Needed = 4.5;
+    const QColor base = palette.color(QPalette::Base);
+    // A deep red on a light base, a pale one on a dark base; from there towards the text colour
+    // until it reads.
+    const QColor red = base.lightnessF() >= 0.5 ? QColor(0xB7, 0x1C, 0x1C) : QColor(0xFF, 0x8A, 0x80);
+    const QColor text = palette.color(QPalette::Text);
+    for (int step = 0; step <= 10; ++step) {
+        const double share = step / 10.0;
+        const auto mix = [share](int from, int to) { return int(std::lround(from + (to - from) * share)); };
+        const QColor colour(mix(red.red(), text.red()), mix(red.green(), text.green()),
+                            mix(red.blue(), text.blue()));
+        if (contrastRatio(colour, base) >= Needed)
+            return colour;
+    }
+    return text;
+}
+
 TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const QString &text,
                               const QString &icon, const QString &iconName, const QSize &size,
                               int imageMargin)

@@ -23,6 +23,10 @@ double contrastRatio(const QColor &a, const QColor &b);
 // does, so that the field is seen in light and dark palettes alike.
 QColor fieldFrameColour(const QPalette &palette);
 
+// The red that marks a missing answer in text on the palette's base: readable on it (4.5:1 at
+// least) in light and dark palettes alike.
+QColor missingAnswerColour(const QPalette &palette);
+
 // A tool-bar style button with its 32 x 32 kit icon at the top, `imageMargin` from the top edge.
 // The icon's object name is `iconName`.
 TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const QString &text,
