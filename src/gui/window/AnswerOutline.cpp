@@ -4,6 +4,7 @@
 #include "core/session/ProjectSession.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/QuestionLogic.h"
+#include "gui/window/ChoiceBox.h"
 #include "gui/window/GroupTable.h"
 
 #include <QTextDocumentFragment>
@@ -78,7 +79,9 @@ AnswerOutline answerOutlineOf(const ProjectSession &session)
                 question.position = flow.stepOf({s, q});
                 question.variable = line.VariableName;
                 question.text = plainQuestionText(line.QuestionText);
-                question.answer = session.answerText(line.VariableName);
+                const QuestionDirectives directives = session.questionDirectives(s, q);
+                question.answer = ChoiceBox::shownAnswer(directives.choice, directives.options,
+                                                         session.answerText(line.VariableName));
                 question.answered = !flow.isMissing(s, q);
                 if (!question.answered) {
                     section.answered = false;

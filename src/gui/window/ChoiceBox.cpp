@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -84,6 +85,8 @@ void ChoiceBox::showChoice(ChoiceKind kind, const QList<ChoiceOption> &options, 
             button->setText(label.replace(u'&', QStringLiteral("&&")));
             button->setFont(font);
             m_buttonGroup->addButton(button, int(i));
+            if (checkboxes)
+                button->installEventFilter(this);
             m_buttons.append(button);
             m_optionsLayout->addWidget(button);
         }
@@ -94,6 +97,26 @@ void ChoiceBox::showChoice(ChoiceKind kind, const QList<ChoiceOption> &options, 
         });
     }
     m_optionsLayout->addStretch(1);
+}
+
+QString ChoiceBox::shownAnswer(ChoiceKind kind, const QList<ChoiceOption> &options, const QString &value)
+{
+    if (kind == ChoiceKind::None)
+        return value;
+    const QList<ChoiceOption> shown =
+        kind == ChoiceKind::YesNo
+            ? QList<ChoiceOption>{{QStringLiteral("yes"), tr("Yes")}, {QStringLiteral("no"), tr("No")}}
+            : options;
+    QStringList labels;
+    for (const QString &line : value.split(u'\n')) {
+        const QString chosen = line.trimmed();
+        QString label = chosen;
+        for (const ChoiceOption &option : shown)
+            if (option.value.compare(chosen, Qt::CaseInsensitive) == 0)
+                label = option.label;
+        labels.append(label);
+    }
+    return labels.join(u'\n');
 }
 
 void ChoiceBox::setValue(const QString &value)
@@ -144,6 +167,25 @@ void ChoiceBox::focusChoice()
         }
     if (!m_buttons.isEmpty())
         m_buttons.constFirst()->setFocus(Qt::OtherFocusReason);
+}
+
+bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrows go from check box to check box, as they go from option button to option button;
+    // Space ticks one.
+    if (event->type() == QEvent::KeyPress && m_kind == ChoiceKind::Checkboxes) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const qsizetype index = m_buttons.indexOf(static_cast<QAbstractButton *>(watched));
+        const qsizetype step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                               : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
+                                                                           : 0;
+        if (index >= 0 && step != 0) {
+            if (index + step >= 0 && index + step < m_buttons.size())
+                m_buttons.at(index + step)->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void ChoiceBox::emitEdited()

@@ -36,8 +36,15 @@ public:
     void setValue(const QString &value);
     QString value() const;
 
+    // What a recorded choice says to the user: the options' labels (one a line for check boxes),
+    // Yes or No in the window's language; a value no option has stays as it is.
+    static QString shownAnswer(ChoiceKind kind, const QList<ChoiceOption> &options, const QString &value);
+
     // The focus goes to the chosen option, or the first.
     void focusChoice();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The user chose: what the choice records now.

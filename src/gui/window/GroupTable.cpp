@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <functional>
@@ -78,6 +79,15 @@ GroupTable::GroupTable(ProjectSession &session, QWidget *parent)
     m_table->installEventFilter(this);
     column->addWidget(m_table, 1);
 
+    // Over the empty table: how to begin.
+    m_emptyNote = new QLabel(m_table->viewport());
+    m_emptyNote->setObjectName(QStringLiteral("groupEmptyNote"));
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setText(tr("No rows yet. Add a Row (%1) adds the first.")
+                             .arg(QKeySequence(Qt::CTRL | Qt::Key_Plus).toString(QKeySequence::NativeText)));
+    m_emptyNote->hide();
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("groupStatus"));
     m_status->setWordWrap(true);
@@ -106,6 +116,20 @@ GroupTable::GroupTable(ProjectSession &session, QWidget *parent)
                                  QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down));
     buttons->addStretch(1);
     column->addLayout(buttons);
+
+    // The buttons' keys work anywhere in the table and its buttons.
+    const auto addKeys = [this](const QList<QKeySequence> &keys, const std::function<void()> &command) {
+        for (const QKeySequence &key : keys) {
+            auto *shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, this, command);
+        }
+    };
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            [this] { addRow(); });
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { removeRow(); });
+    addKeys({QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up)}, [this] { moveRow(-1); });
+    addKeys({QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down)}, [this] { moveRow(1); });
 
     connect(m_addButton, &QAbstractButton::clicked, this, &GroupTable::addRow);
     connect(m_removeButton, &QAbstractButton::clicked, this, &GroupTable::removeRow);
@@ -252,6 +276,8 @@ void GroupTable::refill()
                                 std::clamp(currentColumn, 0, m_table->columnCount() - 1));
     if (m_refused.isEmpty())
         showStatus(QString());
+    m_emptyNote->setVisible(rows == 0);
+    m_emptyNote->setGeometry(m_table->viewport()->rect().adjusted(12, 12, -12, -12));
     followButtons();
 }
 
@@ -360,6 +386,12 @@ void GroupTable::leaveTable(bool forward)
         before->setFocus(Qt::BacktabFocusReason);
 }
 
+void GroupTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_emptyNote->setGeometry(m_table->viewport()->rect().adjusted(12, 12, -12, -12));
+}
+
 bool GroupTable::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_table || event->type() != QEvent::KeyPress)
@@ -369,19 +401,6 @@ bool GroupTable::eventFilter(QObject *watched, QEvent *event)
     // Without rows Tab leaves at once.
     if (m_table->rowCount() == 0 && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
         leaveTable(key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier);
-        return true;
-    }
-    if (modifiers == Qt::ControlModifier && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal)) {
-        addRow();
-        return true;
-    }
-    if (modifiers == Qt::ControlModifier && key->key() == Qt::Key_Minus) {
-        removeRow();
-        return true;
-    }
-    if (modifiers == (Qt::AltModifier | Qt::ShiftModifier) &&
-        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-        moveRow(key->key() == Qt::Key_Up ? -1 : 1);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -45,6 +45,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refill();
@@ -64,6 +65,7 @@ private:
     QAbstractButton *m_moveUpButton = nullptr;
     QAbstractButton *m_moveDownButton = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_emptyNote = nullptr;
     int m_group = -1;
     int m_section = -1;
     QStringList m_fields;   // the group's variables

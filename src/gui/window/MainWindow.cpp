@@ -609,7 +609,7 @@ void MainWindow::build()
         return;
     // The answer being typed is recorded first; refused, the page says why and the panel stays
     // closed.
-    if (m_session->commitDraft(ProjectSession::Refusal::Announced))
+    if (m_session->currentGroup() >= 0 || m_session->commitDraft(ProjectSession::Refusal::Announced))
         m_buildPanel->toggle(m_toolBar->buildButton());
 }
 

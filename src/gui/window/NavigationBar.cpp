@@ -372,7 +372,8 @@ void NavigationBar::followPlace()
 void NavigationBar::goToNext()
 {
     // A refused answer keeps the user on the question, and the session says why.
-    if (!m_session.commitDraft(ProjectSession::Refusal::Announced))
+    // A group's table has no draft: its cells are recorded as they are left.
+    if (m_session.currentGroup() < 0 && !m_session.commitDraft(ProjectSession::Refusal::Announced))
         return;
     if (!m_session.moveToNext() && m_session.checkCompleteness())
         emit lastQuestionCompleted();

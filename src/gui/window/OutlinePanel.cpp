@@ -136,7 +136,7 @@ void OutlinePanel::rebuild()
         sectionItem->setFont(0, bold);
         QString name = section.name;
         if (section.isGroup)
-            name = tr("%1 (%n items)", nullptr, int(section.group.rows.size())).arg(section.name);
+            name = tr("%1 (rows: %2)").arg(section.name).arg(section.group.rows.size());
         mark(sectionItem, name, section.answered, section.position);
         for (const OutlineQuestion &question : section.questions)
             mark(new QTreeWidgetItem(sectionItem), question.text, question.answered, question.position);
@@ -144,7 +144,7 @@ void OutlinePanel::rebuild()
     m_tree->expandAll();
     if (m_missingShown) {
         m_missingShown = outline.missingCount > 0;
-        m_missingNote->setText(tr("%n questions have no answer yet.", nullptr, outline.missingCount));
+        m_missingNote->setText(tr("Questions without an answer yet: %1.").arg(outline.missingCount));
         m_missingNote->setVisible(m_missingShown);
     }
     followPlace();
@@ -182,7 +182,7 @@ void OutlinePanel::showMissing()
 {
     const AnswerOutline outline = answerOutlineOf(m_session);
     m_missingShown = outline.missingCount > 0;
-    m_missingNote->setText(tr("%n questions have no answer yet.", nullptr, outline.missingCount));
+    m_missingNote->setText(tr("Questions without an answer yet: %1.").arg(outline.missingCount));
     m_missingNote->setVisible(m_missingShown);
     // The first without an answer is chosen, for Return to go there.
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)

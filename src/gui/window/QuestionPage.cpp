@@ -408,6 +408,13 @@ void QuestionPage::followAnswers()
 
 void QuestionPage::followRefusal(const QString &message)
 {
+    if (m_session.currentGroup() >= 0) {
+        // A table is refused for rows missing or cells left empty.
+        showStatus(tr("Each row needs an answer in every column. Rows needed: at least %1.")
+                       .arg(m_session.questionLogic()->groups.at(m_session.currentGroup()).minimum));
+        m_announcer->announce(m_answerStatus->text());
+        return;
+    }
     UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
     const QString words = refusalMessage(message);
     // Said in the window in any case; a question's message is also shown in a box, which a

@@ -90,10 +90,11 @@ void ReviewPage::refresh()
     };
     QString html;
     if (outline.missingCount > 0)
-        html += QStringLiteral("<p style=\"color:%1\">%2</p>")
-                    .arg(missingColour, tr("%n questions have no answer yet. Each question is a link to it.",
-                                           nullptr, outline.missingCount)
-                                            .toHtmlEscaped());
+        html +=
+            QStringLiteral("<p style=\"color:%1\">%2</p>")
+                .arg(missingColour, tr("Questions without an answer yet: %1. Each question is a link to it.")
+                                        .arg(outline.missingCount)
+                                        .toHtmlEscaped());
     else
         html += QStringLiteral("<p>%1</p>")
                     .arg(tr("Every question has an answer. Each question is a link to it.").toHtmlEscaped());
