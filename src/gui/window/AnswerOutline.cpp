@@ -14,7 +14,7 @@ QString plainQuestionText(const QString &html)
     return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
 }
 
-AnswerOutline answerOutlineOf(const ProjectSession &session)
+AnswerOutline answerOutlineOf(const ProjectSession &session, AnswerTexts texts)
 {
     AnswerOutline outline;
     if (!session.hasQuestionModel())
@@ -79,9 +79,11 @@ AnswerOutline answerOutlineOf(const ProjectSession &session)
                 question.position = flow.stepOf({s, q});
                 question.variable = line.VariableName;
                 question.text = plainQuestionText(line.QuestionText);
-                const QuestionDirectives directives = session.questionDirectives(s, q);
-                question.answer = ChoiceBox::shownAnswer(directives.choice, directives.options,
-                                                         session.answerText(line.VariableName));
+                if (texts == AnswerTexts::Copied) {
+                    const QuestionDirectives directives = session.questionDirectives(s, q);
+                    question.answer = ChoiceBox::shownAnswer(directives.choice, directives.options,
+                                                             session.answerText(line.VariableName));
+                }
                 question.answered = !flow.isMissing(s, q);
                 if (!question.answered) {
                     section.answered = false;

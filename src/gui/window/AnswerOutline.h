@@ -14,7 +14,7 @@ struct OutlineQuestion {
     int position = 0;
     QString variable;
     QString text;   // the question's words, without markup
-    QString answer; // as recorded, unescaped
+    QString answer; // as recorded, unescaped (a choice's labels); empty unless copied
     bool answered = false;
 };
 
@@ -48,7 +48,11 @@ struct AnswerOutline {
     int firstMissing = -1;
 };
 
-AnswerOutline answerOutlineOf(const ProjectSession &session);
+// Whether the answers' texts are copied in (OutlineQuestion::answer): the review shows them, the
+// outline and the note of missing answers need only whether each is given.
+enum class AnswerTexts { Copied, Left };
+
+AnswerOutline answerOutlineOf(const ProjectSession &session, AnswerTexts texts = AnswerTexts::Copied);
 
 // Question words as a user reads them: markup and links gone, blanks folded.
 QString plainQuestionText(const QString &html);

@@ -70,6 +70,7 @@ void ChoiceBox::showChoice(ChoiceKind kind, const QList<ChoiceOption> &options, 
         m_list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         m_list->setMinimumWidth(200);
         m_optionsLayout->addWidget(m_list, 0, Qt::AlignLeft);
+        m_list->show();
         connect(m_list, &QComboBox::currentIndexChanged, this, &ChoiceBox::emitEdited);
     } else {
         const bool checkboxes = kind == ChoiceKind::Checkboxes;
@@ -85,10 +86,11 @@ void ChoiceBox::showChoice(ChoiceKind kind, const QList<ChoiceOption> &options, 
             button->setText(label.replace(u'&', QStringLiteral("&&")));
             button->setFont(font);
             m_buttonGroup->addButton(button, int(i));
-            if (checkboxes)
-                button->installEventFilter(this);
+            button->installEventFilter(this);
             m_buttons.append(button);
             m_optionsLayout->addWidget(button);
+            // Shown at once, not once the layout gets round to it: the focus may go to it now.
+            button->show();
         }
         connect(m_buttonGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool checked) {
             // An exclusive group unchecks one and checks another: the second says it.
@@ -171,17 +173,21 @@ void ChoiceBox::focusChoice()
 
 bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
 {
-    // The arrows go from check box to check box, as they go from option button to option button;
-    // Space ticks one.
-    if (event->type() == QEvent::KeyPress && m_kind == ChoiceKind::Checkboxes) {
+    // The arrows go through the options in their order (not by where they stand): an option
+    // button reached is chosen, a check box ticked only with Space.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const qsizetype index = m_buttons.indexOf(static_cast<QAbstractButton *>(watched));
         const qsizetype step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
                                : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
                                                                            : 0;
         if (index >= 0 && step != 0) {
-            if (index + step >= 0 && index + step < m_buttons.size())
-                m_buttons.at(index + step)->setFocus(Qt::OtherFocusReason);
+            if (index + step >= 0 && index + step < m_buttons.size()) {
+                QAbstractButton *next = m_buttons.at(index + step);
+                next->setFocus(Qt::TabFocusReason);
+                if (m_kind != ChoiceKind::Checkboxes)
+                    next->click();
+            }
             return true;
         }
     }

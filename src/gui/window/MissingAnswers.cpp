@@ -20,7 +20,7 @@ MissingAnswers::MissingAnswers(const ProjectSession &session)
         return;
     if (session.questionLogic()) {
         // Only the questions asked count, at their places among them; a group's table is one.
-        for (const OutlineSection &section : answerOutlineOf(session).sections) {
+        for (const OutlineSection &section : answerOutlineOf(session, AnswerTexts::Left).sections) {
             if (section.isGroup && !section.answered) {
                 m_positions.append(section.position);
                 m_lines.append(tr("%1. %2").arg(section.position + 1).arg(section.name));

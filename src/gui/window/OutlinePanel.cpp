@@ -101,11 +101,21 @@ OutlinePanel::OutlinePanel(ProjectSession &session, QWidget *parent)
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { goTo(item); });
     connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { goTo(item); });
 
-    connect(&m_session, &ProjectSession::questionModelChanged, this, &OutlinePanel::rebuild);
-    connect(&m_session, &ProjectSession::projectLoaded, this, &OutlinePanel::rebuild);
-    connect(&m_session, &ProjectSession::answersChanged, this, &OutlinePanel::rebuild);
-    connect(&m_session, &ProjectSession::placeChanged, this, &OutlinePanel::followPlace);
-    rebuild();
+    // A hidden outline (and every edition's without logic) is brought up to date when it shows.
+    const auto rebuildIfShown = [this] {
+        if (isVisible())
+            rebuild();
+        else
+            m_stale = true;
+    };
+    connect(&m_session, &ProjectSession::questionModelChanged, this, rebuildIfShown);
+    connect(&m_session, &ProjectSession::projectLoaded, this, rebuildIfShown);
+    connect(&m_session, &ProjectSession::answersChanged, this, rebuildIfShown);
+    connect(&m_session, &ProjectSession::askedQuestionsChanged, this, rebuildIfShown);
+    connect(&m_session, &ProjectSession::placeChanged, this, [this] {
+        if (isVisible())
+            followPlace();
+    });
 }
 
 QSize OutlinePanel::sizeHint() const
@@ -113,9 +123,19 @@ QSize OutlinePanel::sizeHint() const
     return QSize(230, 300);
 }
 
+void OutlinePanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_stale, false))
+        rebuild();
+    else
+        followPlace();
+}
+
 void OutlinePanel::rebuild()
 {
-    const AnswerOutline outline = answerOutlineOf(m_session);
+    m_stale = false;
+    const AnswerOutline outline = answerOutlineOf(m_session, AnswerTexts::Left);
     m_tree->clear();
     const QPalette palette = m_tree->palette();
     const QIcon answeredMark = markIcon(true, palette);
@@ -180,7 +200,9 @@ void OutlinePanel::goTo(QTreeWidgetItem *item)
 
 void OutlinePanel::showMissing()
 {
-    const AnswerOutline outline = answerOutlineOf(m_session);
+    if (std::exchange(m_stale, false))
+        rebuild();
+    const AnswerOutline outline = answerOutlineOf(m_session, AnswerTexts::Left);
     m_missingShown = outline.missingCount > 0;
     m_missingNote->setText(tr("Questions without an answer yet: %1.").arg(outline.missingCount));
     m_missingNote->setVisible(m_missingShown);

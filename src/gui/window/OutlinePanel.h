@@ -28,6 +28,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 signals:
     void hideRequested();
 
@@ -41,4 +44,6 @@ private:
     QTreeWidget *m_tree = nullptr;
     QLabel *m_missingNote = nullptr;
     bool m_missingShown = false;
+    // The session changed while the panel was hidden.
+    bool m_stale = true;
 };

@@ -109,10 +109,16 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     followAction(m_saveProjectButton, actions.saveProject());
     followAction(m_reviewButton, actions.review());
     followAction(m_outlineButton, actions.outline());
-    // Both come and go with their actions.
+    // Both come and go with their actions, in the bar and in its menu of every command.
     for (const auto &[button, action] :
          {std::pair{m_reviewButton, actions.review()}, std::pair{m_outlineButton, actions.outline()}}) {
-        const auto show = [button, action] { button->setVisible(action->isVisible()); };
+        const auto show = [this, button, action, about = actions.about()] {
+            button->setVisible(action->isVisible());
+            if (action->isVisible() && !this->actions().contains(action))
+                insertAction(about, action);
+            else if (!action->isVisible())
+                removeAction(action);
+        };
         connect(action, &QAction::changed, button, show);
         show();
     }
@@ -127,9 +133,8 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     // The window's every command, also those without a button, from the bar's context menu
     // (a right click, or the menu key on a button of the bar).
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (QAction *action :
-         {actions.newProject(), actions.openProject(), actions.saveProject(), actions.build(),
-          actions.review(), actions.outline(), actions.about(), actions.close(), actions.quit()})
+    for (QAction *action : {actions.newProject(), actions.openProject(), actions.saveProject(),
+                            actions.build(), actions.about(), actions.close(), actions.quit()})
         addAction(action);
     // The pointer on Build is attention enough: the shake stops.
     OnEvent(m_buildButton, QEvent::Enter, [this](QEvent *) {
