@@ -140,7 +140,7 @@ public:
         ++m_done;
         for (const QString &failure : result.computeFailures) {
             clear();
-            m_err << "Warning: row " << result.row << ": " << failure << " It is left empty.\n";
+            m_err << "Warning: row " << result.row << ": " << failure << " It builds as an empty answer.\n";
         }
         for (const InvalidAnswer &cell : result.refusedCells) {
             if (m_refusedCells++ >= MostCellWarnings)

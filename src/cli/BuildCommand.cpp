@@ -182,7 +182,7 @@ int build(const BuildRequest &request, QTextStream &err)
     // Questions not asked build as empty, computed values are filled in.
     const NameValueList answers = session.buildAnswers();
     for (const QString &failure : session.flow().describeFailures())
-        err << "Warning: " << failure << " It is left empty.\n";
+        err << "Warning: " << failure << " It builds as an empty answer.\n";
     if (!request.strict)
         warnOfInvalidAnswers(session, err);
     if (!request.allowIncomplete) {

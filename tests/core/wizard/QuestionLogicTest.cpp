@@ -264,9 +264,9 @@ private slots:
         const QuestionLogic &logic = *model.Logic;
         QCOMPARE(Values(logic.questions.at(0).at(0).options), (QStringList{"Kind regards", "Best wishes"}));
         QCOMPARE(Described(model),
-                 (QStringList{"line 4: the choice takes its options from the answer list \"moods\", "
+                 (QStringList{"line 5: the choice takes its options from the answer list \"moods\", "
                               "which the edition has not.",
-                              "line 6: the answer list \"empty\" has no entries to choose from."}));
+                              "line 7: the answer list \"empty\" has no entries to choose from."}));
     }
 
     void choiceAnswers_data()
