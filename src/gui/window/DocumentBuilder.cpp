@@ -91,8 +91,8 @@ bool DocumentBuilder::build(const QString &templatePath, TOutputKind kind, const
         return true;
     }
     m_buildAnswers = m_session.answers();
-    // The documents read what the questions asked give (questions not asked empty, computed
-    // values filled); the answers given are what is kept.
+    // Questions not asked build as empty and computed values are filled in; the answers kept with
+    // the document are those given.
     TemplateFiller filler = EngineFiller(templateEngine(), m_session.buildAnswers(), format);
     m_build = new BackgroundBuild(this);
     m_saveRefused = false;

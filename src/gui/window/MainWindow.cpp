@@ -3,8 +3,8 @@
 #include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
 #include "core/base/TextUtil.h"
+#include "core/checker/EditionQuestions.h"
 #include "core/edition/Configuration.h"
-#include "core/engine/AnswerLists.h"
 #include "core/session/BuiltAnswersStore.h"
 #include "core/session/ProjectSession.h"
 #include "core/session/RecoveryStore.h"
@@ -98,8 +98,6 @@ private:
 
 const QString GeometryKey = QStringLiteral("geometry");
 const QString OutlineShownKey = QStringLiteral("outlineShown");
-// How many of a question file's problems the page names; the rest are counted.
-constexpr int NamedProblems = 5;
 
 } // namespace
 
@@ -414,42 +412,20 @@ bool MainWindow::loadQuestions(const QString &path)
     m_session->clear();
     QString problem;
     try {
-        // An edition of format 2 reads directives in its questions; the format cannot be read, the
-        // questions are read as every edition's before (the build says what is wrong).
+        // In the edition's own format: a format 2 file's directives are read, and what they
+        // cannot be read with makes the file unusable, line by line.
         EditionFormat format = EditionFormat::Plain;
-        try {
-            if (m_configuration)
-                format = EditionFormatOf(*m_configuration);
-        } catch (const PelkoError &) {
-        }
-        QuestionModel model = ReadQuestionModel(path, format, m_session->editionLocale());
-        if (model.Logic) {
-            // Choices "from NAME" take the entries of the edition's answer lists.
-            AnswerListTable lists;
-            try {
-                LoadAnswerLists(m_dataFolder + QStringLiteral("Lists"), lists);
-            } catch (const PelkoError &) {
-            }
-            TakeListChoices(model, [&lists](const QString &name) -> std::optional<QStringList> {
-                const auto found = lists.constFind(AnswerListName(name));
-                if (found == lists.cend())
-                    return std::nullopt;
-                return *found;
-            });
-        }
-        const QList<QuestionFileProblem> problems =
-            model.Logic ? model.Logic->problems : QList<QuestionFileProblem>();
-        m_session->setQuestionModel(std::move(model));
-        if (m_session->sectionNames().isEmpty()) {
+        if (m_configuration)
+            format = EditionFormatOf(*m_configuration);
+        m_session->setQuestionModel(ReadEditionQuestions(path, format, m_session->editionLocale(),
+                                                         m_dataFolder + QStringLiteral("Lists")));
+        QStringList lines;
+        for (const QuestionFileProblem &found : m_session->questionFileProblems())
+            lines.append(tr("Line %1: %2").arg(found.line).arg(found.message));
+        if (!lines.isEmpty())
+            problem = lines.join(u' ');
+        else if (m_session->sectionNames().isEmpty())
             problem = tr("It holds no section with a question.");
-        } else if (!problems.isEmpty()) {
-            QStringList lines;
-            for (qsizetype i = 0; i < problems.size() && i < NamedProblems; ++i)
-                lines.append(DescribeQuestionFileProblem(problems.at(i)));
-            if (problems.size() > NamedProblems)
-                lines.append(tr("and %n more", nullptr, int(problems.size() - NamedProblems)));
-            problem = tr("Its directives cannot be read:\n%1").arg(lines.join(u'\n'));
-        }
     } catch (const PelkoError &error) {
         problem = QFileInfo::exists(path) ? error.message() : tr("The file does not exist.");
     } catch (const std::exception &) {

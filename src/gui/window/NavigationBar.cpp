@@ -288,9 +288,9 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
 
     connect(&m_session, &ProjectSession::questionModelChanged, this, &NavigationBar::followQuestionModel);
     connect(&m_session, &ProjectSession::placeChanged, this, &NavigationBar::followPlace);
-    connect(&m_session, &ProjectSession::projectLoaded, this, &NavigationBar::followPlace);
     // An answer that asks more questions, or fewer, changes the count.
     connect(&m_session, &ProjectSession::askedQuestionsChanged, this, &NavigationBar::followPlace);
+    connect(&m_session, &ProjectSession::projectLoaded, this, &NavigationBar::followPlace);
     followQuestionModel();
 }
 

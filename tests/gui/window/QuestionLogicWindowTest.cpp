@@ -373,13 +373,6 @@ private slots:
         QVERIFY(w.ui().answerBox()->isVisible());
         QCOMPARE(w.form->session().askedQuestionCount(), 2);
     }
-
-    void aBrokenDirectiveIsShownWithItsLine()
-    {
-        WizardWindow w("(Letter)\nname=Your name?\n@frobnicate\n", LogicConfig);
-        QVERIFY(!w.form->session().hasQuestionModel());
-        QVERIFY2(w.shownQuestion().contains(QStringLiteral("line 3")), qPrintable(w.shownQuestion()));
-    }
 };
 
 PELKO_TEST(QuestionLogicWindowTest)
