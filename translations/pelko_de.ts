@@ -73,6 +73,21 @@
     </message>
 </context>
 <context>
+    <name>ChoiceBox</name>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Bitte wählen …</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
@@ -124,6 +139,66 @@
     <message>
         <source>Saving as PDF</source>
         <translation>Als PDF speichern</translation>
+    </message>
+</context>
+<context>
+    <name>GroupTable</name>
+    <message>
+        <source>No rows yet. Add a Row (%1) adds the first.</source>
+        <translation>Noch keine Zeilen. „Zeile hinzufügen“ (%1) fügt die erste hinzu.</translation>
+    </message>
+    <message>
+        <source>&amp;Add a Row</source>
+        <translation>Zeile &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a row at the end</source>
+        <translation>Eine Zeile am Ende hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove the Row</source>
+        <translation>Zeile &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the current row</source>
+        <translation>Die aktuelle Zeile entfernen</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move the current row up</source>
+        <translation>Die aktuelle Zeile nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>Move the current row down</source>
+        <translation>Die aktuelle Zeile nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>%1: worked out, cannot be changed</source>
+        <translation>%1: berechnet, nicht änderbar</translation>
+    </message>
+    <message>
+        <source>Not asked for this row</source>
+        <translation>Für diese Zeile nicht gefragt</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>an item&apos;s label and its number</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>This answer is not in the form the column asks for.</source>
+        <translation>Diese Antwort hat nicht die Form, die die Spalte verlangt.</translation>
+    </message>
+    <message>
+        <source>Row %1, %2: %3</source>
+        <translation>Zeile %1, %2: %3</translation>
     </message>
 </context>
 <context>
@@ -342,6 +417,45 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
     <message>
         <source>Question %1 of %2</source>
         <translation>Frage %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutlinePanel</name>
+    <message>
+        <source>Outline</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Ausblenden</translation>
+    </message>
+    <message>
+        <source>Hide the outline</source>
+        <translation>Die Übersicht ausblenden</translation>
+    </message>
+    <message>
+        <source>Hide the outline (%1)</source>
+        <translation>Die Übersicht ausblenden (%1)</translation>
+    </message>
+    <message>
+        <source>Outline of the questions</source>
+        <translation>Übersicht der Fragen</translation>
+    </message>
+    <message>
+        <source>%1, answered</source>
+        <translation>%1, beantwortet</translation>
+    </message>
+    <message>
+        <source>%1, no answer yet</source>
+        <translation>%1, noch ohne Antwort</translation>
+    </message>
+    <message>
+        <source>%1 (rows: %2)</source>
+        <translation>%1 (Zeilen: %2)</translation>
+    </message>
+    <message>
+        <source>Questions without an answer yet: %1.</source>
+        <translation>Fragen noch ohne Antwort: %1.</translation>
     </message>
 </context>
 <context>
@@ -603,6 +717,70 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
         <source>Every question has an answer. Build (%1) makes a document from them.</source>
         <translation>Jede Frage hat eine Antwort. Erstellen (%1) macht daraus ein Dokument.</translation>
     </message>
+    <message>
+        <source>One row for each item. Tab goes from cell to cell; Add a Row (%1) adds one.</source>
+        <translation>Eine Zeile je Posten. Tab geht von Zelle zu Zelle; „Zeile hinzufügen“ (%1) fügt eine hinzu.</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2. %3: a table, one row for each item.</source>
+        <translation>Frage %1 von %2. %3: eine Tabelle, eine Zeile je Posten.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a computed value&apos;s name and value</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Each row needs an answer in every column. Rows needed: at least %1.</source>
+        <translation>Jede Zeile braucht in jeder Spalte eine Antwort. Nötige Zeilen: mindestens %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewPage</name>
+    <message>
+        <source>Review your answers</source>
+        <translation>Ihre Antworten im Überblick</translation>
+    </message>
+    <message>
+        <source>Your answers</source>
+        <translation>Ihre Antworten</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the Questions</source>
+        <translation>&amp;Zurück zu den Fragen</translation>
+    </message>
+    <message>
+        <source>B&amp;uild…</source>
+        <translation>&amp;Erstellen …</translation>
+    </message>
+    <message>
+        <source>Open the build panel (%1)</source>
+        <translation>Das Erstellen-Fenster öffnen (%1)</translation>
+    </message>
+    <message>
+        <source>No answer yet</source>
+        <translation>Noch keine Antwort</translation>
+    </message>
+    <message>
+        <source>Questions without an answer yet: %1. Each question is a link to it.</source>
+        <translation>Fragen noch ohne Antwort: %1. Jede Frage führt als Verweis zu ihr.</translation>
+    </message>
+    <message>
+        <source>Every question has an answer. Each question is a link to it.</source>
+        <translation>Jede Frage hat eine Antwort. Jede Frage führt als Verweis zu ihr.</translation>
+    </message>
+    <message>
+        <source>Change the items</source>
+        <translation>Die Posten ändern</translation>
+    </message>
+    <message>
+        <source>No items</source>
+        <translation>Keine Posten</translation>
+    </message>
+    <message>
+        <source>Worked out from your answers</source>
+        <translation>Aus Ihren Antworten berechnet</translation>
+    </message>
 </context>
 <context>
     <name>TCloseButton</name>
@@ -700,6 +878,22 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
         <source>These questions have no answer yet:</source>
         <translation>Diese Fragen haben noch keine Antwort:</translation>
     </message>
+    <message>
+        <source>Review</source>
+        <translation>Überblick</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Review the answers</source>
+        <translation>Die Antworten im Überblick</translation>
+    </message>
+    <message>
+        <source>Show or hide the outline</source>
+        <translation>Die Übersicht ein- oder ausblenden</translation>
+    </message>
 </context>
 <context>
     <name>WindowActions</name>
@@ -758,6 +952,22 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
     <message>
         <source>About Pelko</source>
         <translation>Über Pelko</translation>
+    </message>
+    <message>
+        <source>Show the &amp;Outline</source>
+        <translation>Ü&amp;bersicht zeigen</translation>
+    </message>
+    <message>
+        <source>Show or hide the outline of the questions</source>
+        <translation>Die Übersicht der Fragen ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>&amp;Review the Answers</source>
+        <translation>Antworten im Ü&amp;berblick</translation>
+    </message>
+    <message>
+        <source>Review every answer before building</source>
+        <translation>Alle Antworten vor dem Erstellen durchsehen</translation>
     </message>
 </context>
 <context>

@@ -73,6 +73,21 @@
     </message>
 </context>
 <context>
+    <name>ChoiceBox</name>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisissez…</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>No program on this computer opens this address. You can copy it from here and open it elsewhere:
@@ -124,6 +139,66 @@
     <message>
         <source>Saving as PDF</source>
         <translation>Enregistrement en PDF</translation>
+    </message>
+</context>
+<context>
+    <name>GroupTable</name>
+    <message>
+        <source>No rows yet. Add a Row (%1) adds the first.</source>
+        <translation>Aucune ligne pour l’instant. « Ajouter une ligne » (%1) ajoute la première.</translation>
+    </message>
+    <message>
+        <source>&amp;Add a Row</source>
+        <translation>&amp;Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>Add a row at the end</source>
+        <translation>Ajouter une ligne à la fin</translation>
+    </message>
+    <message>
+        <source>&amp;Remove the Row</source>
+        <translation>&amp;Retirer la ligne</translation>
+    </message>
+    <message>
+        <source>Remove the current row</source>
+        <translation>Retirer la ligne en cours</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Vers le &amp;haut</translation>
+    </message>
+    <message>
+        <source>Move the current row up</source>
+        <translation>Monter la ligne en cours</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Vers le &amp;bas</translation>
+    </message>
+    <message>
+        <source>Move the current row down</source>
+        <translation>Descendre la ligne en cours</translation>
+    </message>
+    <message>
+        <source>%1: worked out, cannot be changed</source>
+        <translation>%1 : calculé, non modifiable</translation>
+    </message>
+    <message>
+        <source>Not asked for this row</source>
+        <translation>Pas demandé pour cette ligne</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>an item&apos;s label and its number</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>This answer is not in the form the column asks for.</source>
+        <translation>Cette réponse n’a pas la forme que demande la colonne.</translation>
+    </message>
+    <message>
+        <source>Row %1, %2: %3</source>
+        <translation>Ligne %1, %2 : %3</translation>
     </message>
 </context>
 <context>
@@ -342,6 +417,45 @@ Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point
     <message>
         <source>Question %1 of %2</source>
         <translation>Question %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutlinePanel</name>
+    <message>
+        <source>Outline</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Masquer</translation>
+    </message>
+    <message>
+        <source>Hide the outline</source>
+        <translation>Masquer le plan</translation>
+    </message>
+    <message>
+        <source>Hide the outline (%1)</source>
+        <translation>Masquer le plan (%1)</translation>
+    </message>
+    <message>
+        <source>Outline of the questions</source>
+        <translation>Plan des questions</translation>
+    </message>
+    <message>
+        <source>%1, answered</source>
+        <translation>%1, répondu</translation>
+    </message>
+    <message>
+        <source>%1, no answer yet</source>
+        <translation>%1, pas encore de réponse</translation>
+    </message>
+    <message>
+        <source>%1 (rows: %2)</source>
+        <translation>%1 (lignes : %2)</translation>
+    </message>
+    <message>
+        <source>Questions without an answer yet: %1.</source>
+        <translation>Questions encore sans réponse : %1.</translation>
     </message>
 </context>
 <context>
@@ -603,6 +717,70 @@ Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point
         <source>Every question has an answer. Build (%1) makes a document from them.</source>
         <translation>Chaque question a une réponse. Générer (%1) en fait un document.</translation>
     </message>
+    <message>
+        <source>One row for each item. Tab goes from cell to cell; Add a Row (%1) adds one.</source>
+        <translation>Une ligne par élément. Tab passe d’une cellule à l’autre ; « Ajouter une ligne » (%1) en ajoute une.</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2. %3: a table, one row for each item.</source>
+        <translation>Question %1 sur %2. %3 : un tableau, une ligne par élément.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a computed value&apos;s name and value</comment>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Each row needs an answer in every column. Rows needed: at least %1.</source>
+        <translation>Chaque ligne demande une réponse dans chaque colonne. Lignes nécessaires : au moins %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewPage</name>
+    <message>
+        <source>Review your answers</source>
+        <translation>Relisez vos réponses</translation>
+    </message>
+    <message>
+        <source>Your answers</source>
+        <translation>Vos réponses</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the Questions</source>
+        <translation>&amp;Retour aux questions</translation>
+    </message>
+    <message>
+        <source>B&amp;uild…</source>
+        <translation>Cré&amp;er…</translation>
+    </message>
+    <message>
+        <source>Open the build panel (%1)</source>
+        <translation>Ouvrir le panneau de création (%1)</translation>
+    </message>
+    <message>
+        <source>No answer yet</source>
+        <translation>Pas encore de réponse</translation>
+    </message>
+    <message>
+        <source>Questions without an answer yet: %1. Each question is a link to it.</source>
+        <translation>Questions encore sans réponse : %1. Chaque question est un lien vers elle.</translation>
+    </message>
+    <message>
+        <source>Every question has an answer. Each question is a link to it.</source>
+        <translation>Chaque question a une réponse. Chaque question est un lien vers elle.</translation>
+    </message>
+    <message>
+        <source>Change the items</source>
+        <translation>Modifier les éléments</translation>
+    </message>
+    <message>
+        <source>No items</source>
+        <translation>Aucun élément</translation>
+    </message>
+    <message>
+        <source>Worked out from your answers</source>
+        <translation>Calculé à partir de vos réponses</translation>
+    </message>
 </context>
 <context>
     <name>TCloseButton</name>
@@ -700,6 +878,22 @@ Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point
         <source>These questions have no answer yet:</source>
         <translation>Ces questions n’ont pas encore de réponse :</translation>
     </message>
+    <message>
+        <source>Review</source>
+        <translation>Relire</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Review the answers</source>
+        <translation>Relire les réponses</translation>
+    </message>
+    <message>
+        <source>Show or hide the outline</source>
+        <translation>Afficher ou masquer le plan</translation>
+    </message>
 </context>
 <context>
     <name>WindowActions</name>
@@ -758,6 +952,22 @@ Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point
     <message>
         <source>About Pelko</source>
         <translation>À propos de Pelko</translation>
+    </message>
+    <message>
+        <source>Show the &amp;Outline</source>
+        <translation>Afficher le &amp;plan</translation>
+    </message>
+    <message>
+        <source>Show or hide the outline of the questions</source>
+        <translation>Afficher ou masquer le plan des questions</translation>
+    </message>
+    <message>
+        <source>&amp;Review the Answers</source>
+        <translation>&amp;Relire les réponses</translation>
+    </message>
+    <message>
+        <source>Review every answer before building</source>
+        <translation>Relire chaque réponse avant de créer</translation>
     </message>
 </context>
 <context>
