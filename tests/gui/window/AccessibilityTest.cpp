@@ -1,4 +1,5 @@
 #include "BuildWindow.h"
+#include "WizardWindow.h"
 #include "common/TestRegistry.h"
 #include "gui/controls/JumpTrackBox.h"
 
@@ -133,6 +134,51 @@ private slots:
             QVERIFY2(accessible->role() == named.role, qPrintable(named.control->objectName()));
             QCOMPARE(accessible->text(QAccessible::Name), named.name);
         }
+    }
+
+    // The controls of questions with logic: the outline, the review, a choice and a group's table.
+    void logicControlsHaveNamesAndRoles()
+    {
+        WizardWindow w("(Client)\nkind=Who is it for?\n@choice radio: private=A person | company=A company\n"
+                       "name=Whom do you write to?\n(Items)\n@repeat item\nwhat=What is it?\n"
+                       "numberofprice=At what price?\n@compute numberofamount = 2 * numberofprice\n",
+                       "app_name=Offers\nproject_extension=abc\nedition_format=2\n");
+        const auto named = [&w](const char *name) {
+            return w.form->findChild<QWidget *>(QLatin1String(name));
+        };
+        struct Expected {
+            const char *object;
+            QAccessible::Role role;
+            QString name;
+        };
+        const QList<Expected> controls{
+            {"reviewButton", QAccessible::Button, "Review the answers"},
+            {"outlineButton", QAccessible::Button, "Show or hide the outline"},
+            {"outlineTree", QAccessible::Tree, "Outline of the questions"},
+            {"outlineHideButton", QAccessible::Button, "Hide the outline"},
+            {"choiceBox", QAccessible::Grouping, "Who is it for?"},
+            {"choiceOption1", QAccessible::RadioButton, "A person"},
+        };
+        for (const Expected &expected : controls) {
+            QWidget *control = named(expected.object);
+            QVERIFY2(control, expected.object);
+            QAccessibleInterface *accessible = AccessibleOf(control);
+            QVERIFY2(accessible->role() == expected.role, expected.object);
+            QCOMPARE(accessible->text(QAccessible::Name), expected.name);
+            QVERIFY2(!accessible->state().invisible, expected.object);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        w.nextByKeyboard();
+        w.type(QStringLiteral("Jane"));
+        w.nextByKeyboard();
+        QAccessibleInterface *table = AccessibleOf(named("groupTable"));
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Items"));
+        QVERIFY(table->tableInterface());
+        QCOMPARE(table->tableInterface()->columnCount(), 3);
+        QCOMPARE(table->tableInterface()->columnDescription(0), QStringLiteral("What is it?"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(AccessibleOf(named("reviewText"))->text(QAccessible::Name), QStringLiteral("Your answers"));
     }
 
     // A pop-up that is not shown offers nothing: its lists would say their items are showing and

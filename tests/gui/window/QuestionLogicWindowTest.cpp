@@ -319,47 +319,6 @@ private slots:
         QVERIFY2(asked.last().contains(QStringLiteral("Whom do you write to?")), qPrintable(asked.last()));
     }
 
-    void namesForScreenReaders()
-    {
-        WizardWindow w(OfferVars, LogicConfig);
-        const auto named = [&w](const char *name) {
-            return w.form->findChild<QWidget *>(QLatin1String(name));
-        };
-        struct Expected {
-            const char *object;
-            QAccessible::Role role;
-            QString name;
-        };
-        const QList<Expected> controls{
-            {"reviewButton", QAccessible::Button, "Review the answers"},
-            {"outlineButton", QAccessible::Button, "Show or hide the outline"},
-            {"outlineTree", QAccessible::Tree, "Outline of the questions"},
-            {"outlineHideButton", QAccessible::Button, "Hide the outline"},
-            {"choiceBox", QAccessible::Grouping, "Who is it for?"},
-            {"choiceOption1", QAccessible::RadioButton, "A person"},
-        };
-        for (const Expected &expected : controls) {
-            QWidget *control = named(expected.object);
-            QVERIFY2(control, expected.object);
-            QAccessibleInterface *accessible = accessibleOf(control);
-            QVERIFY2(accessible->role() == expected.role, expected.object);
-            QCOMPARE(accessible->text(QAccessible::Name), expected.name);
-            QVERIFY2(!accessible->state().invisible, expected.object);
-        }
-        press(Qt::Key_Space);
-        w.nextByKeyboard();
-        w.type(QStringLiteral("Jane"));
-        w.nextByKeyboard();
-        QAccessibleInterface *table = accessibleOf(named("groupTable"));
-        QCOMPARE(table->role(), QAccessible::Table);
-        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Items"));
-        QVERIFY(table->tableInterface());
-        QCOMPARE(table->tableInterface()->columnCount(), 4);
-        QCOMPARE(table->tableInterface()->columnDescription(0), QStringLiteral("What is it?"));
-        press(Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(accessibleOf(named("reviewText"))->text(QAccessible::Name), QStringLiteral("Your answers"));
-    }
-
     void aWindowWithoutLogicStaysAsItWas()
     {
         WizardWindow w("(Letter)\nname=Your name?\n@choice radio: a | b\n");
