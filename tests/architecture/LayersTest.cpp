@@ -23,8 +23,8 @@ const QHash<QString, QStringList> &AllowedIncludes()
     static const QHash<QString, QStringList> table{
         {"core/base", {}},
         {"core/edition", {"core/base"}},
-        {"core/wizard", {"core/base"}},
-        {"core/session", {"core/base", "core/edition", "core/wizard"}},
+        {"core/wizard", {"core/base", "core/logic"}},
+        {"core/session", {"core/base", "core/edition", "core/wizard", "core/logic"}},
         {"core/engine", {"core/base"}},
         {"core/logic", {"core/base"}},
         {"core/builders", {"core/base", "core/edition", "core/engine", "core/logic"}},

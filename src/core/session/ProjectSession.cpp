@@ -5,6 +5,10 @@
 #include "core/session/ProjectFile.h"
 #include "core/wizard/AnswersComplete.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 // The value of an answers-list line, as the list holds it (escaped).
@@ -111,7 +115,8 @@ void ProjectSession::setQuestionModel(QuestionModel model)
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
-    setPlace({});
+    updateFlow();
+    setPlace(firstPlace());
     enterPlace();
     markSaved();
     emit questionModelChanged();
@@ -124,6 +129,7 @@ void ProjectSession::clear()
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
+    updateFlow();
     setPlace({});
     enterPlace();
     markSaved();
@@ -148,6 +154,9 @@ void ProjectSession::enterPlace()
     if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
         m_place.Question >= model.at(m_place.Section).size())
         return;
+    // A group's table has no question line of its own.
+    if (currentGroup() >= 0)
+        return;
     QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
     m_currentVar = line.VariableName;
     m_rule = AnswerRuleFor(line, m_locale);
@@ -157,45 +166,69 @@ void ProjectSession::enterPlace()
         m_draft = *refused;
 }
 
+bool ProjectSession::isFirstPlace() const
+{
+    return m_flow.stepOf(m_place) == 0;
+}
+
+QuestionPlace ProjectSession::firstPlace() const
+{
+    return m_flow.steps().value(0, QuestionPlace{});
+}
+
+bool ProjectSession::isCurrentPlaceAsked() const
+{
+    const int step = m_flow.stepOf(m_place);
+    return step < m_flow.steps().size() && m_flow.steps().at(step).Section == m_place.Section &&
+           m_flow.steps().at(step).Question == m_place.Question;
+}
+
 bool ProjectSession::moveToNext()
 {
-    if (!commitDraft())
+    const int group = currentGroup();
+    if (group >= 0) {
+        // A table is left once every row it needs is there and every asked cell answered.
+        const int rows = m_flow.rowCount(group);
+        bool complete = rows >= m_model->Logic->groups.at(group).minimum;
+        for (int row = 0; complete && row < rows; ++row)
+            for (int field = 0; complete && field < questions().at(m_place.Section).size(); ++field)
+                complete = !m_flow.isCellMissing(group, row, field);
+        if (!complete) {
+            emit draftRefused(QString());
+            return false;
+        }
+    } else if (!commitDraft() && isCurrentPlaceAsked()) {
         return false;
-    const QList<QStringList> &model = questions();
-    if (m_place.Section >= model.size())
+    }
+    int next = m_flow.stepOf(m_place);
+    if (isCurrentPlaceAsked())
+        ++next;
+    if (next >= m_flow.steps().size())
         return false;
-    if (m_place.Question < model.at(m_place.Section).size() - 1) {
-        setPlace({m_place.Section, m_place.Question + 1});
-        return true;
-    }
-    if (m_place.Section < model.size() - 1) {
-        setPlace({m_place.Section + 1, 0});
-        return true;
-    }
-    return false;
+    setPlace(m_flow.steps().at(next));
+    return true;
 }
 
 void ProjectSession::moveToPrevious()
 {
     commitDraft();
-    if (m_place.Question > 0)
-        setPlace({m_place.Section, m_place.Question - 1});
-    else if (m_place.Section > 0 && m_place.Section <= questions().size())
-        setPlace({m_place.Section - 1, int(questions().at(m_place.Section - 1).size()) - 1});
+    const int step = m_flow.stepOf(m_place);
+    if (step > 0)
+        setPlace(m_flow.steps().at(step - 1));
 }
 
 int ProjectSession::queuePosition() const
 {
-    return QueuePositionOf(questions(), m_place);
+    const int steps = int(m_flow.steps().size());
+    return std::min(m_flow.stepOf(m_place), std::max(steps - 1, 0));
 }
 
 bool ProjectSession::setQueuePosition(int position)
 {
     commitDraft();
-    const std::optional<QuestionPlace> place = PlaceAtQueuePosition(questions(), position);
-    if (!place)
+    if (position < 0 || position >= m_flow.steps().size())
         return false;
-    setPlace(*place);
+    setPlace(m_flow.steps().at(position));
     return true;
 }
 
@@ -215,8 +248,13 @@ bool ProjectSession::commitDraft(Refusal refusal)
     const QString key = currentKey();
     bool accepted = false;
     if (m_draft) {
-        const QString answer = TrimControl(*m_draft);
+        QString answer = TrimControl(*m_draft);
         accepted = IsAcceptableAnswer(answer, m_rule);
+        if (accepted && !answer.isEmpty()) {
+            const std::optional<QString> chosen = ChoiceAnswerOf(currentDirectives(), answer);
+            accepted = chosen.has_value();
+            answer = chosen.value_or(answer);
+        }
         if (accepted) {
             m_draft.reset();
             m_refusedDrafts.remove(key);
@@ -228,6 +266,7 @@ bool ProjectSession::commitDraft(Refusal refusal)
                 NameValueList::nameOf(m_answers.line(index)) != m_currentVar) {
                 m_answers.setValue(m_currentVar, escaped);
                 m_answersDiffer = !sameLines(m_answers.lines(), m_savedAnswers.lines());
+                updateFlow();
                 emit answersChanged();
             }
         } else if (answer.isEmpty()) {
@@ -262,10 +301,23 @@ NameValueList ProjectSession::answersWithDraft() const
     NameValueList answers = m_answers;
     if (m_draft && m_enteredLine) {
         const QString answer = TrimControl(*m_draft);
-        if (IsAcceptableAnswer(answer, m_rule))
-            answers.setValue(m_currentVar, EscapeAnswer(answer));
+        if (IsAcceptableAnswer(answer, m_rule)) {
+            const std::optional<QString> chosen =
+                answer.isEmpty() ? answer : ChoiceAnswerOf(currentDirectives(), answer);
+            if (chosen)
+                answers.setValue(m_currentVar, EscapeAnswer(*chosen));
+        }
     }
     return answers;
+}
+
+NameValueList ProjectSession::buildAnswers() const
+{
+    if (!m_model || !m_model->Logic)
+        return answersWithDraft();
+    if (!isDraftPending())
+        return m_flow.buildAnswers();
+    return BuildAnswersFor(&*m_model, answersWithDraft());
 }
 
 void ProjectSession::setAnswers(const NameValueList &answers)
@@ -275,6 +327,7 @@ void ProjectSession::setAnswers(const NameValueList &answers)
     m_answers = answers;
     findRefusedAnswers();
     m_answersDiffer = !sameLines(m_answers.lines(), m_savedAnswers.lines());
+    updateFlow();
     emit answersChanged();
     updateUnsaved();
 }
@@ -286,6 +339,7 @@ void ProjectSession::replaceAnswers(const NameValueList &answers)
     const bool changed = answers != m_answers;
     m_answers = answers;
     findRefusedAnswers();
+    updateFlow();
     if (changed)
         emit answersChanged();
 }
@@ -331,7 +385,7 @@ QString ProjectSession::answerBeginning(const QString &variable, qsizetype lengt
 
 bool ProjectSession::isComplete() const
 {
-    return m_model && AllQuestionsAnswered(m_model->Questions, m_answers);
+    return m_model && m_flow.missing().isEmpty();
 }
 
 bool ProjectSession::checkCompleteness()
@@ -343,7 +397,7 @@ bool ProjectSession::checkCompleteness()
 
 QStringList ProjectSession::unansweredVariables() const
 {
-    return UnansweredVariables(questions(), m_answers);
+    return m_flow.missing();
 }
 
 QList<InvalidAnswer> ProjectSession::invalidAnswers() const
@@ -408,7 +462,7 @@ void ProjectSession::setLoadedProject(const QString &path, const NameValueList &
     // Only an empty file reads as an empty list (ProjectFile.h).
     m_projectFileWasEmpty = !path.isEmpty() && answers.isEmpty();
     replaceAnswers(answers);
-    setPlace({});
+    setPlace(firstPlace());
     // The question shown before is entered afresh: its draft went with the answers.
     enterPlace();
     markSaved();
@@ -420,7 +474,7 @@ void ProjectSession::restoreUnsavedAnswers(const NameValueList &answers, const Q
 {
     m_projectFileWasEmpty = false;
     replaceAnswers(answers);
-    setPlace({});
+    setPlace(firstPlace());
     enterPlace();
     setProjectPath(projectPath);
     takeSnapshot();
@@ -464,4 +518,231 @@ void ProjectSession::setProjectPath(const QString &path)
         return;
     m_projectPath = path;
     emit projectPathChanged(path);
+}
+
+// ---- Directives, the flow and groups ----
+
+const QuestionLogic *ProjectSession::questionLogic() const
+{
+    return m_model ? m_model->Logic.get() : nullptr;
+}
+
+QuestionDirectives ProjectSession::questionDirectives(int section, int question) const
+{
+    const QuestionLogic *logic = questionLogic();
+    if (!logic)
+        return {};
+    return logic->questions.value(section).value(question);
+}
+
+SectionDirectives ProjectSession::sectionDirectives(int section) const
+{
+    const QuestionLogic *logic = questionLogic();
+    if (!logic)
+        return {};
+    return logic->sections.value(section);
+}
+
+QList<QuestionFileProblem> ProjectSession::questionFileProblems() const
+{
+    const QuestionLogic *logic = questionLogic();
+    return logic ? logic->problems : QList<QuestionFileProblem>();
+}
+
+QuestionDirectives ProjectSession::currentDirectives() const
+{
+    return questionDirectives(m_place.Section, m_place.Question);
+}
+
+int ProjectSession::currentGroup() const
+{
+    const QuestionLogic *logic = questionLogic();
+    if (!logic || m_place.Section < 0 || m_place.Section >= logic->sections.size())
+        return -1;
+    return logic->sections.at(m_place.Section).group;
+}
+
+void ProjectSession::updateFlow()
+{
+    const QList<QuestionPlace> before = m_flow.steps();
+    m_flow = m_model ? QuestionFlow(*m_model, m_answers) : QuestionFlow();
+    const QList<QuestionPlace> &after = m_flow.steps();
+    const bool same = std::equal(
+        before.cbegin(), before.cend(), after.cbegin(), after.cend(),
+        [](QuestionPlace a, QuestionPlace b) { return a.Section == b.Section && a.Question == b.Question; });
+    if (!same)
+        emit askedQuestionsChanged();
+}
+
+int ProjectSession::questionOfField(int group, const QString &field) const
+{
+    const QuestionLogic *logic = questionLogic();
+    if (!logic || group < 0 || group >= logic->groups.size())
+        return -1;
+    const QStringList &lines = questions().value(logic->groups.at(group).section);
+    for (qsizetype q = 0; q < lines.size(); ++q) {
+        if (QuestionVariableName(lines.at(q)).compare(field, Qt::CaseInsensitive) == 0)
+            return int(q);
+    }
+    return -1;
+}
+
+QString ProjectSession::groupCell(int group, int row, const QString &field) const
+{
+    if (questionOfField(group, field) < 0 || row < 0)
+        return {};
+    return answerText(field + u'.' + QString::number(row + 1));
+}
+
+AnswerRule ProjectSession::groupCellRule(int group, const QString &field) const
+{
+    const int question = questionOfField(group, field);
+    if (question < 0)
+        return {};
+    const int section = questionLogic()->groups.at(group).section;
+    return AnswerRuleFor(SplitQuestionLine(questions().at(section).at(question)), m_locale);
+}
+
+ProjectSession::CellCheck ProjectSession::setGroupCell(int group, int row, const QString &field,
+                                                       const QString &text)
+{
+    const int question = questionOfField(group, field);
+    if (question < 0 || row < 0 || row >= m_flow.rowCount(group))
+        return {};
+    const AnswerRule rule = groupCellRule(group, field);
+    QString answer = TrimControl(text);
+    if (!answer.isEmpty()) {
+        std::optional<QString> chosen;
+        if (IsAcceptableAnswer(answer, rule))
+            chosen = ChoiceAnswerOf(questionDirectives(questionLogic()->groups.at(group).section, question),
+                                    answer);
+        if (!chosen)
+            return {false, rule.ErrorMessage};
+        answer = *chosen;
+    }
+    const QString name =
+        questions().at(questionLogic()->groups.at(group).section).at(question).isEmpty()
+            ? field
+            : QuestionVariableName(questions().at(questionLogic()->groups.at(group).section).at(question));
+    const QString cell = name + u'.' + QString::number(row + 1);
+    NameValueList answers = m_answers;
+    if (answer.isEmpty()) {
+        QStringList lines;
+        for (const QString &line : m_answers.lines()) {
+            if (NameValueList::nameOf(line).compare(cell, Qt::CaseInsensitive) != 0)
+                lines.append(line);
+        }
+        answers = NameValueList(lines);
+    } else {
+        answers.setValue(cell, EscapeAnswer(answer));
+    }
+    answersReplacedBy(answers);
+    return {true, QString()};
+}
+
+bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
+{
+    // oldRowOf[r] is the row (from 0) whose cells row r takes; -1 for a new empty row.
+    const QuestionLogic *logic = questionLogic();
+    const GroupDefinition &definition = logic->groups.at(group);
+    const int before = m_flow.rowCount(group);
+    QStringList fields;
+    for (const QString &line : questions().at(definition.section))
+        fields.append(QuestionVariableName(line));
+    QList<QList<std::optional<QString>>> cells; // per field, per old row: the escaped value
+    for (const QString &field : std::as_const(fields)) {
+        QList<std::optional<QString>> values;
+        for (int row = 0; row < before; ++row) {
+            const int index = m_answers.indexOfName(field + u'.' + QString::number(row + 1));
+            values.append(index < 0 ? std::nullopt
+                                    : std::optional<QString>(NameValueList::valueOf(m_answers.line(index))));
+        }
+        cells.append(values);
+    }
+    NameValueList answers = m_answers;
+    QSet<QString> dropped;
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        for (int row = 0; row < std::max<int>(before, int(oldRowOf.size())); ++row) {
+            const QString cell = fields.at(f) + u'.' + QString::number(row + 1);
+            const int old = row < oldRowOf.size() ? oldRowOf.at(row) : -1;
+            const std::optional<QString> value = old >= 0 ? cells.at(f).at(old) : std::nullopt;
+            if (value)
+                answers.setValue(cell, *value);
+            else
+                dropped.insert(cell.toLower());
+        }
+    }
+    if (!dropped.isEmpty()) {
+        QStringList lines;
+        for (const QString &line : answers.lines()) {
+            if (!dropped.contains(NameValueList::nameOf(line).trimmed().toLower()))
+                lines.append(line);
+        }
+        answers = NameValueList(lines);
+    }
+    answers.setValue(definition.name, QString::number(oldRowOf.size()));
+    answersReplacedBy(answers);
+    emit groupRowsChanged(group);
+    return true;
+}
+
+bool ProjectSession::addGroupRow(int group, int row)
+{
+    const QuestionLogic *logic = questionLogic();
+    if (!logic || group < 0 || group >= logic->groups.size())
+        return false;
+    const int rows = m_flow.rowCount(group);
+    if (row < 0)
+        row = rows;
+    if (row > rows || rows >= logic->groups.at(group).maximum)
+        return false;
+    QList<int> oldRowOf;
+    for (int r = 0; r < rows; ++r)
+        oldRowOf.append(r);
+    oldRowOf.insert(row, -1);
+    return rearrangeRows(group, oldRowOf);
+}
+
+bool ProjectSession::removeGroupRow(int group, int row)
+{
+    const QuestionLogic *logic = questionLogic();
+    if (!logic || group < 0 || group >= logic->groups.size())
+        return false;
+    const int rows = m_flow.rowCount(group);
+    if (row < 0 || row >= rows || rows <= logic->groups.at(group).minimum)
+        return false;
+    QList<int> oldRowOf;
+    for (int r = 0; r < rows; ++r)
+        oldRowOf.append(r);
+    oldRowOf.removeAt(row);
+    return rearrangeRows(group, oldRowOf);
+}
+
+bool ProjectSession::moveGroupRow(int group, int from, int to)
+{
+    const QuestionLogic *logic = questionLogic();
+    if (!logic || group < 0 || group >= logic->groups.size())
+        return false;
+    const int rows = m_flow.rowCount(group);
+    if (from < 0 || from >= rows || to < 0 || to >= rows)
+        return false;
+    if (from == to)
+        return true;
+    QList<int> oldRowOf;
+    for (int r = 0; r < rows; ++r)
+        oldRowOf.append(r);
+    oldRowOf.move(from, to);
+    return rearrangeRows(group, oldRowOf);
+}
+
+void ProjectSession::answersReplacedBy(const NameValueList &answers)
+{
+    if (answers == m_answers)
+        return;
+    m_answers = answers;
+    findRefusedAnswers();
+    m_answersDiffer = !sameLines(m_answers.lines(), m_savedAnswers.lines());
+    updateFlow();
+    emit answersChanged();
+    updateUnsaved();
 }

@@ -3,7 +3,9 @@
 #include "core/base/NameValueList.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
+#include "core/wizard/QuestionFlow.h"
 #include "core/wizard/QuestionLine.h"
+#include "core/wizard/QuestionLogic.h"
 #include "core/wizard/QuestionQueue.h"
 #include "core/wizard/VariableFile.h"
 
@@ -49,6 +51,69 @@ public:
     // Forgets the questions and the answers: the first place current, nothing unsaved.
     void clear();
 
+    // ---- Directives (edition_format=2; see core/wizard/QuestionLogic.h) ----
+
+    // The directives of the model's questions and sections; none for a model without them (every
+    // question plain, every section asked, no groups or computes).
+    const QuestionLogic *questionLogic() const;
+    // The directives of one question or section; the plain defaults where there are none.
+    QuestionDirectives questionDirectives(int section, int question) const;
+    SectionDirectives sectionDirectives(int section) const;
+    // What the question file cannot be read with, with its lines: a model with problems is a
+    // broken question file (the window shows it so at start-up, --check reports it).
+    QList<QuestionFileProblem> questionFileProblems() const;
+
+    // ---- What is asked (follows the answers as they change) ----
+
+    // What the answers recorded ask now (QuestionFlow.h): the steps, the rows, the computed
+    // values, what is missing. askedQuestionsChanged tells when the steps change.
+    const QuestionFlow &flow() const { return m_flow; }
+    bool isSectionAsked(int section) const { return m_flow.isSectionAsked(section); }
+    bool isAsked(int section, int question) const { return m_flow.isAsked(section, question); }
+    // How many steps the series has now: what "Question 5 of 13", the progress and the jump count
+    // (every question for a model without directives; a group's table is one step).
+    int askedQuestionCount() const { return int(m_flow.steps().size()); }
+    // The group whose table the current place is (question 0 of a repeated section); -1 for a
+    // question. A group's place enters no question line: its cells are answered with
+    // setGroupCell.
+    int currentGroup() const;
+
+    // ---- Groups (repeated sections) ----
+
+    // Rows count from 0 here; the answers record row r as field.(r + 1), and the count as
+    // GROUP=N.
+    int groupRowCount(int group) const { return m_flow.rowCount(group); }
+    // A cell as recorded, unescaped; empty when there is none.
+    QString groupCell(int group, int row, const QString &field) const;
+    // What a cell's field demands (its question line's rule, in the edition's locale).
+    AnswerRule groupCellRule(int group, const QString &field) const;
+    // A row compute's value in a row, to show read-only.
+    QString computedCell(int group, int row, const QString &name) const
+    {
+        return m_flow.computedCell(group, row, name);
+    }
+    // A compute's value outside groups, to show read-only.
+    QString computedValue(const QString &name) const { return m_flow.computedValue(name); }
+
+    // A cell's text checked by its field's rule: on refusal, the rule's message (the field's own,
+    // or its kind's default; empty for a plain field without one) and nothing recorded.
+    struct CellCheck {
+        bool accepted = false;
+        QString message;
+    };
+    // Records `text` (trimmed; blank clears the cell) in row `row` of the group, when its field's
+    // rule (or, for a choice, its options) takes it. Refused for a row or field the group has not.
+    CellCheck setGroupCell(int group, int row, const QString &field, const QString &text);
+    // A new empty row at `row` (0 to groupRowCount; -1 at the end); the rows after it move down.
+    // False at the group's maximum or for a row out of range.
+    bool addGroupRow(int group, int row = -1);
+    // Removes row `row`; the rows after it move up. False at the group's minimum or for a row
+    // out of range.
+    bool removeGroupRow(int group, int row);
+    // Moves row `from` to `to` (both from 0), the rows between shifting by one. False for a row
+    // out of range.
+    bool moveGroupRow(int group, int from, int to);
+
     // ---- The edition's locale ----
 
     // How date and number answers are checked (core/base/EditionLocale.h); the default until
@@ -70,18 +135,21 @@ public:
     // the answer takes (AnswerRule::Form); empty outside the model.
     const AnswerRule &answerRule() const { return m_rule; }
 
-    bool isFirstPlace() const { return m_place.Section == 0 && m_place.Question == 0; }
-    // Commits the draft, then moves to the following question, into the next section after a
-    // section's last. False, with nothing moved, when the draft is refused or on the last
-    // question of all.
+    // No step of the series comes before the current place (Previous has nowhere to go).
+    bool isFirstPlace() const;
+    // Commits the draft, then moves to the next step of the series (flow().steps(): questions not
+    // asked are passed over). False, with nothing moved, when the draft is refused or on the last
+    // step. On a group's table, Next needs the group's minimum of rows and every asked cell
+    // answered; draftRefused (with an empty message) says when they are not.
     bool moveToNext();
-    // Commits the draft (a refused one stays with its question) and moves to the question
-    // before, back into the previous section; stays on the first.
+    // Commits the draft (a refused one stays with its question) and moves to the step before;
+    // stays on the first.
     void moveToPrevious();
-    // The current question's place in the whole series (QuestionQueue.h).
+    // The current place's step in the series, from 0 (users see position + 1 "of"
+    // askedQuestionCount()); for a place not asked, the step after it.
     int queuePosition() const;
-    // Commits the draft as moveToPrevious does, then makes the question at `position` current;
-    // false (nothing moves) when there is none.
+    // Commits the draft as moveToPrevious does, then makes step `position` current; false
+    // (nothing moves) when there is none.
     bool setQueuePosition(int position);
 
     // ---- The answer being typed ----
@@ -124,13 +192,18 @@ public:
     qsizetype answerCharacterCount(const QString &variable) const;
     // The beginning of the recorded answer, unescaped: at most `length` characters of the list's.
     QString answerBeginning(const QString &variable, qsizetype length) const;
-    // Every question has a non-blank answer. False without a model.
+    // Every question asked (and every asked cell of a group's rows) has a non-blank answer, and
+    // every group has its minimum of rows. False without a model.
     bool isComplete() const;
     // isComplete() that the views hear of (completenessChecked): the commands for a complete
     // project follow the check, not each keystroke, so they hold still while an answer is edited.
     bool checkCompleteness();
-    // The variables still without an answer, in question order (each once).
+    // What is asked and still without an answer, in question order (each once): variables, a
+    // group's cells as field.R (from 1), a group's name while it lacks rows (QuestionFlow).
     QStringList unansweredVariables() const;
+    // The answers a build reads now (QuestionFlow::buildAnswers), with the draft where
+    // answersWithDraft has it: questions not asked empty, computed values filled.
+    NameValueList buildAnswers() const;
     // The answers their question's check refuses (core/wizard/InvalidAnswers.h), in question
     // order: what a loaded project holds that the answer box would not take. Empty without a
     // model.
@@ -196,6 +269,11 @@ signals:
     // rule's (AnswerRule::ErrorMessage): the question's own or its kind's default, empty for a
     // plain question without one.
     void draftRefused(const QString &message);
+    // The steps of the series changed: a question or section is asked now, or no longer, or a
+    // group's table is one step more or less.
+    void askedQuestionsChanged();
+    // Rows of `group` were added, removed or moved (its cells' answers changed with them).
+    void groupRowsChanged(int group);
 
 private:
     void setPlace(QuestionPlace place);
@@ -217,8 +295,20 @@ private:
     void markSaved();
     void updateUnsaved();
     QString currentKey() const { return m_currentVar.toLower(); }
+    // Decides again what the answers ask; askedQuestionsChanged when the steps differ.
+    void updateFlow();
+    // The answers changed in a way the views must hear of.
+    void answersReplacedBy(const NameValueList &answers);
+    // Rewrites a group's rows: row r takes the cells of row oldRowOf[r] (-1: a new empty row).
+    bool rearrangeRows(int group, const QList<int> &oldRowOf);
+    QuestionPlace firstPlace() const;
+    // The current place is one of the steps (its question is asked).
+    bool isCurrentPlaceAsked() const;
+    QuestionDirectives currentDirectives() const;
+    int questionOfField(int group, const QString &field) const;
 
     std::optional<QuestionModel> m_model;
+    QuestionFlow m_flow;
     QuestionPlace m_place;
     QString m_currentVar;
     AnswerRule m_rule;

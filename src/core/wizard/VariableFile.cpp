@@ -30,9 +30,23 @@ QuestionModel ParseQuestionModel(const QString &text)
     return model;
 }
 
-QuestionModel ReadQuestionModel(const QString &path)
+namespace {
+
+QString ReadVariablesFile(const QString &path)
 {
     // Tens of thousands of questions fit many times over; a runaway file is refused unread.
     constexpr qint64 LargestVariablesFile = 64 * 1024 * 1024;
-    return ParseQuestionModel(DecodeText(ReadRegularFile(path, LargestVariablesFile)));
+    return DecodeText(ReadRegularFile(path, LargestVariablesFile));
+}
+
+} // namespace
+
+QuestionModel ReadQuestionModel(const QString &path)
+{
+    return ParseQuestionModel(ReadVariablesFile(path));
+}
+
+QuestionModel ReadQuestionModel(const QString &path, EditionFormat format, const EditionLocale &locale)
+{
+    return ParseQuestionModel(ReadVariablesFile(path), format, locale);
 }

@@ -1,8 +1,17 @@
 #pragma once
 
+#include "core/base/EditionFormat.h"
+#include "core/base/EditionLocale.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct QuestionLogic;
 
 // The sections and questions of an edition. Section i is named SectionNames[i] and asks the
 // question lines Questions[i], in file order; every section holds at least one line.
@@ -10,6 +19,9 @@ struct QuestionModel {
     QStringList SectionNames;
     QList<QStringList> Questions;
     int TotalQuestions = 0;
+    // What the directives of an edition_format=2 file add (QuestionLogic.h); none for every other
+    // file, whose "@" lines are questions like any other.
+    std::shared_ptr<const QuestionLogic> Logic;
 };
 
 // Reads the variables file grammar: every line is trimmed; empty lines and lines starting with
@@ -18,6 +30,18 @@ struct QuestionModel {
 // the first heading. Sections left without questions are dropped.
 QuestionModel ParseQuestionModel(const QString &text);
 
+// The same for an edition of `format`: with EditionFormat::Logic a line starting with "@" is a
+// directive of the question or section heading above it (QuestionLogic.h), read with `locale`
+// for the numbers and dates it holds; what cannot be read is in Logic->problems, with its line.
+QuestionModel ParseQuestionModel(const QString &text, EditionFormat format, const EditionLocale &locale = {});
+
 // Reads and parses a variables file: only a regular file of at most 64 MB. Throws PelkoError
 // when the file cannot be read.
 QuestionModel ReadQuestionModel(const QString &path);
+QuestionModel ReadQuestionModel(const QString &path, EditionFormat format, const EditionLocale &locale = {});
+
+// Gives the choices "from NAME" the entries of the answer list NAME, which `entriesOf` finds
+// (nothing for a list the edition has not); a list it does not find, or one without entries, is
+// a problem of the choice's line. Nothing happens to a model without directives.
+void TakeListChoices(QuestionModel &model,
+                     const std::function<std::optional<QStringList>(const QString &name)> &entriesOf);
