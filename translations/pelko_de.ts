@@ -149,6 +149,10 @@
         <translation>Die Datei existiert nicht.</translation>
     </message>
     <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
         <source>It could not be read.</source>
         <translation>Sie konnte nicht gelesen werden.</translation>
     </message>

@@ -149,6 +149,10 @@
         <translation>Le fichier n&apos;existe pas.</translation>
     </message>
     <message>
+        <source>Line %1: %2</source>
+        <translation>Ligne %1 : %2</translation>
+    </message>
+    <message>
         <source>It could not be read.</source>
         <translation>Il n&apos;a pas pu être lu.</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "core/batch/BatchBuild.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PdfConversion.h"
+#include "core/checker/EditionQuestions.h"
 #include "core/checker/TemplateChecker.h"
 #include "core/session/ProjectSession.h"
 #include "core/wizard/InvalidAnswers.h"
@@ -89,7 +90,12 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
         // that cannot be read stops only a batch that must be complete, as it stops a build.
         if (QFileInfo::exists(varsPath)) {
             try {
-                request.questions = ReadQuestionModel(varsPath).Questions;
+                auto model = std::make_shared<QuestionModel>(ReadEditionQuestions(
+                    varsPath, request.format, request.locale, folder + QStringLiteral("Lists")));
+                if (const QStringList problems = DescribeQuestionFileProblems(*model); !problems.isEmpty())
+                    throw PelkoError(problems.join(u'\n'));
+                request.questions = model->Questions;
+                request.questionModel = std::move(model);
             } catch (const PelkoError &) {
                 if (!request.allowIncomplete)
                     throw;
@@ -132,6 +138,10 @@ public:
     void rowFinished(const BatchRowResult &result)
     {
         ++m_done;
+        for (const QString &failure : result.computeFailures) {
+            clear();
+            m_err << "Warning: row " << result.row << ": " << failure << " It builds as an empty answer.\n";
+        }
         for (const InvalidAnswer &cell : result.refusedCells) {
             if (m_refusedCells++ >= MostCellWarnings)
                 continue;

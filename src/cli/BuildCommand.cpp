@@ -6,6 +6,7 @@
 #include "core/builders/BuildFlow.h"
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
+#include "core/checker/EditionQuestions.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
 #include "core/wizard/VariableFile.h"
@@ -137,7 +138,12 @@ void loadSession(const BuildRequest &request, ProjectSession &session, QTextStre
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
         try {
-            session.setQuestionModel(ReadQuestionModel(varsPath));
+            QuestionModel model = ReadEditionQuestions(varsPath, request.format, request.locale,
+                                                       request.dataDir + QStringLiteral("Lists"));
+            // A question file with directives it cannot be read with asks what nobody meant.
+            if (const QStringList problems = DescribeQuestionFileProblems(model); !problems.isEmpty())
+                throw PelkoError(problems.join(u'\n'));
+            session.setQuestionModel(std::move(model));
         } catch (const PelkoError &error) {
             if (!request.allowIncomplete)
                 throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
@@ -173,7 +179,10 @@ int build(const BuildRequest &request, QTextStream &err)
 {
     ProjectSession session;
     loadSession(request, session, err);
-    const NameValueList &answers = session.answers();
+    // Questions not asked build as empty, computed values are filled in.
+    const NameValueList answers = session.buildAnswers();
+    for (const QString &failure : session.flow().describeFailures())
+        err << "Warning: " << failure << " It builds as an empty answer.\n";
     if (!request.strict)
         warnOfInvalidAnswers(session, err);
     if (!request.allowIncomplete) {

@@ -6,8 +6,10 @@
 #include "core/base/PelkoError.h"
 #include "core/builders/PreparedDocument.h"
 #include "core/checker/AnswerCheck.h"
+#include "core/checker/EditionQuestions.h"
 #include "core/checker/TemplateChecker.h"
 #include "core/session/ProjectSession.h"
+#include "core/wizard/QuestionFlow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,11 +93,23 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
         ProjectSession session;
         if (parser.isSet(project)) {
             loadProjectFile(session, parser.value(project), err);
-            checker->setAnswers(session.answers(), locale);
+            // With directives, the answers as a build reads them: computed values filled.
+            NameValueList answers = session.answers();
+            if (checker->format() == EditionFormat::Logic) {
+                try {
+                    const QuestionModel model = ReadEditionQuestions(folder);
+                    answers = BuildAnswersFor(&model, answers);
+                } catch (const PelkoError &) {
+                }
+            }
+            checker->setAnswers(answers, locale);
         }
         const qsizetype templates = files.size();
         for (FileFindings &file : files)
             file.findings = checker->check(file.path);
+        if (!checker->questionFindings().isEmpty())
+            files.append({QStringLiteral("vars.txt"), folder + QStringLiteral("vars.txt"),
+                          checker->questionFindings()});
         if (!checker->editionFindings().isEmpty())
             files.append(
                 {QStringLiteral("Lists"), folder + QStringLiteral("Lists"), checker->editionFindings()});

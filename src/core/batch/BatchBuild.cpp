@@ -1,4 +1,5 @@
 #include "core/batch/BatchBuild.h"
+#include "core/wizard/QuestionFlow.h"
 
 #include "core/base/AnswerEscaping.h"
 #include "core/base/PelkoError.h"
@@ -197,9 +198,16 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
     }
     result.refusedCells = refusedCellsOf(fields);
     try {
-        const NameValueList answers = answersOfRow(row);
+        NameValueList answers = answersOfRow(row);
+        std::optional<QuestionFlow> flow;
+        if (m_request.questionModel && m_request.questionModel->Logic) {
+            flow.emplace(*m_request.questionModel, answers);
+            answers = flow->buildAnswers();
+            result.computeFailures = flow->describeFailures();
+        }
         if (!m_request.allowIncomplete) {
-            const QStringList missing = UnansweredVariables(m_request.questions, answers);
+            const QStringList missing =
+                flow ? flow->missing() : UnansweredVariables(m_request.questions, answers);
             if (!missing.isEmpty()) {
                 result.outcome = Outcome::Incomplete;
                 result.reason =

@@ -9,6 +9,7 @@
 #include "core/engine/OutputKind.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
+#include "core/wizard/VariableFile.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -41,6 +42,10 @@ struct BatchRequest {
     // Decide completeness (unless allowIncomplete) and which cells hold answers their questions
     // would refuse (unless strictNames: a strict build refuses the rows that use them instead).
     QList<QStringList> questions;
+    // The questions with their directives (edition_format=2): each row's answers are those the
+    // model builds (QuestionFlow: questions not asked empty, computed values filled, group rows
+    // from the table's GROUP and field.R columns), and completeness asks only what they ask.
+    std::shared_ptr<const QuestionModel> questionModel;
     bool allowIncomplete = false;
     std::chrono::milliseconds pdfTimeLimit{120000};
     // When set, a row whose filled document keeps a reference or uses an answer the date or
@@ -59,6 +64,9 @@ struct BatchRowResult {
     // single build warns of such answers in its project); the build went on with them as they are.
     // In the order of the columns; none for a strict batch.
     QList<InvalidAnswer> refusedCells;
+    // Computed values the row's answers could not give (QuestionFlow::describeFailures); the row
+    // was built with them empty.
+    QStringList computeFailures;
 };
 
 // Builds the rows of a table in parallel, each on its own engine seeded with seed + row number,

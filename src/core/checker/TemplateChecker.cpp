@@ -6,6 +6,7 @@
 #include "core/base/TextUtil.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/PreparedDocument.h"
+#include "core/checker/EditionQuestions.h"
 #include "core/checker/ModifierCheck.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/OfficeTemplateParts.h"
@@ -17,6 +18,7 @@
 #include "core/engine/ListRendering.h"
 #include "core/engine/OfficeListRendering.h"
 #include "core/wizard/QuestionLine.h"
+#include "core/wizard/QuestionLogic.h"
 #include "core/wizard/VariableFile.h"
 
 #include <QDir>
@@ -327,17 +329,39 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
 
 } // namespace
 
-KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems)
+KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems,
+                          QList<TemplateFinding> *questionProblems)
 {
     KnownNames names;
     const QString varsPath = appDocDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
-        const QuestionModel model = ReadQuestionModel(varsPath);
+        const QuestionModel model = ReadEditionFormat(appDocDir) == EditionFormat::Logic
+                                        ? ReadEditionQuestions(appDocDir)
+                                        : ReadQuestionModel(varsPath);
+        auto know = [&](const QString &name) {
+            if (!name.isEmpty() && !names.variables.contains(name, Qt::CaseInsensitive))
+                names.variables.append(name);
+        };
         for (const QStringList &section : model.Questions) {
-            for (const QString &line : section) {
-                const QString name = QuestionVariableName(line);
-                if (!name.isEmpty() && !names.variables.contains(name, Qt::CaseInsensitive))
-                    names.variables.append(name);
+            for (const QString &line : section)
+                know(QuestionVariableName(line));
+        }
+        if (model.Logic) {
+            for (const GroupDefinition &group : model.Logic->groups)
+                know(group.name);
+            for (const ComputeDefinition &compute : model.Logic->computes)
+                know(compute.name);
+            if (questionProblems) {
+                const QStringList lines =
+                    NameValueList::splitLines(DecodeText(ReadRegularFile(varsPath, 64 * 1024 * 1024)));
+                for (const QuestionFileProblem &problem : model.Logic->problems) {
+                    TemplateFinding finding;
+                    finding.kind = FindingKind::QuestionFile;
+                    finding.line = problem.line;
+                    finding.excerpt = TrimControl(lines.value(problem.line - 1));
+                    finding.message = problem.message.left(1).toUpper() + problem.message.mid(1);
+                    questionProblems->append(finding);
+                }
             }
         }
     }
@@ -369,7 +393,7 @@ KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
 }
 
 TemplateChecker::TemplateChecker(const QString &appDocDir)
-    : m_known(ReadKnownNames(appDocDir, &m_editionFindings))
+    : m_known(ReadKnownNames(appDocDir, &m_editionFindings, &m_questionFindings))
     , m_names(m_known)
     , m_format(ReadEditionFormat(appDocDir))
     , m_locale(ReadEditionLocale(appDocDir))

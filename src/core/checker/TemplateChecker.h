@@ -39,6 +39,10 @@ public:
     // What stops every build of the edition, whichever template: answer lists that cannot be
     // read (two files with one list name, an unreadable file).
     const QList<TemplateFinding> &editionFindings() const { return m_editionFindings; }
+    // What the edition's vars.txt cannot be read with (edition_format=2): unknown directives,
+    // conditions and computations that cannot be read, computes that refer to themselves, choices
+    // without options. Each a QuestionFile finding with its line and the line's text.
+    const QList<TemplateFinding> &questionFindings() const { return m_questionFindings; }
 
     // Every finding in one template (.txt, .htm, .html, .docx or .pptx), in document order. A
     // template that cannot be read gives one UnreadableTemplate finding. Throws PelkoError for
@@ -54,6 +58,7 @@ public:
 
 private:
     QList<TemplateFinding> m_editionFindings; // before m_names, which fills it
+    QList<TemplateFinding> m_questionFindings;
     KnownNames m_known;
     ReferenceNames m_names;
     std::optional<NameValueList> m_answers;
@@ -62,5 +67,7 @@ private:
     BlockNames m_blockNames;
 };
 
-// The names an edition defines; problems with its answer lists go to `problems`.
-KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems = nullptr);
+// The names an edition defines (in edition_format=2 also its groups and computed values); problems
+// with its answer lists go to `problems`, those of its vars.txt to `questionProblems`.
+KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems = nullptr,
+                          QList<TemplateFinding> *questionProblems = nullptr);

@@ -50,6 +50,8 @@ QString FindingKindName(FindingKind kind)
         return QStringLiteral("no-group");
     case FindingKind::NeedsBlocks:
         return QStringLiteral("needs-edition-format-2");
+    case FindingKind::QuestionFile:
+        return QStringLiteral("question-file");
     }
     return QString();
 }

@@ -24,6 +24,7 @@ enum class FindingKind {
     BlockPlacement,     // block tags where no branch can be cut out of the document
     NoGroup,            // [#each] of a name the answers give no number of rows
     NeedsBlocks,        // block tags in an edition without edition_format=2
+    QuestionFile,       // a line of vars.txt (edition_format=2) the questions cannot be read with
 };
 
 struct TemplateFinding {

@@ -318,9 +318,12 @@ QString WriteComputedNumber(double value, const EditionLocale &locale)
         return {};
     // As many decimals as leave MostSignificantDigits in all: every digit written is one the
     // number stage keeps, and binary fractions (0.1 + 0.2) come out as they were meant.
+    // Below 1 the zeros after the separator are no significant digits; what lies below the 30th
+    // decimal is written as 0.
+    constexpr int MostDecimals = 2 * MostSignificantDigits;
     const double magnitude = std::fabs(value);
-    const int wholeDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
-    const int decimals = std::clamp(MostSignificantDigits - wholeDigits, 0, MostSignificantDigits);
+    const int wholeDigits = magnitude == 0 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    const int decimals = std::clamp(MostSignificantDigits - wholeDigits, 0, MostDecimals);
     QString written = QString::number(value, 'f', decimals);
     if (written.contains(u'.')) {
         while (written.endsWith(u'0'))

@@ -313,11 +313,7 @@ NameValueList ProjectSession::answersWithDraft() const
 
 NameValueList ProjectSession::buildAnswers() const
 {
-    if (!m_model || !m_model->Logic)
-        return answersWithDraft();
-    if (!isDraftPending())
-        return m_flow.buildAnswers();
-    return BuildAnswersFor(&*m_model, answersWithDraft());
+    return m_model && m_model->Logic ? m_flow.buildAnswers() : m_answers;
 }
 
 void ProjectSession::setAnswers(const NameValueList &answers)

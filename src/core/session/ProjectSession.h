@@ -201,8 +201,9 @@ public:
     // What is asked and still without an answer, in question order (each once): variables, a
     // group's cells as field.R (from 1), a group's name while it lacks rows (QuestionFlow).
     QStringList unansweredVariables() const;
-    // The answers a build reads now (QuestionFlow::buildAnswers), with the draft where
-    // answersWithDraft has it: questions not asked empty, computed values filled.
+    // The answers a build reads from the answers recorded (QuestionFlow::buildAnswers): questions
+    // not asked empty, computed values filled; answers() itself for a model without directives.
+    // A build commits the draft first.
     NameValueList buildAnswers() const;
     // The answers their question's check refuses (core/wizard/InvalidAnswers.h), in question
     // order: what a loaded project holds that the answer box would not take. Empty without a

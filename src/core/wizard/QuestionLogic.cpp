@@ -185,6 +185,7 @@ private:
             return;
         }
         question->choice = kind;
+        question->choiceLine = number;
         const QString options = TrimControl(match.captured(3));
         if (match.captured(2).compare(u"from", Qt::CaseInsensitive) == 0) {
             if (options.isEmpty())
@@ -237,6 +238,7 @@ private:
             problem(number,
                     QStringLiteral("@yesno takes nothing after it; its answers are always yes and no."));
         question->choice = ChoiceKind::YesNo;
+        question->choiceLine = number;
         question->options = {{QStringLiteral("yes"), QString()}, {QStringLiteral("no"), QString()}};
     }
 
@@ -647,13 +649,13 @@ void TakeListChoices(QuestionModel &model,
             }
             if (!entries)
                 logic->problems.append(
-                    {question.line, QStringLiteral("the choice takes its options from the "
-                                                   "answer list %1, which the edition has not.")
-                                        .arg(Quoted(question.optionsList))});
+                    {question.choiceLine, QStringLiteral("the choice takes its options from the "
+                                                         "answer list %1, which the edition has not.")
+                                              .arg(Quoted(question.optionsList))});
             else if (question.options.isEmpty())
                 logic->problems.append(
-                    {question.line, QStringLiteral("the answer list %1 has no entries to choose from.")
-                                        .arg(Quoted(question.optionsList))});
+                    {question.choiceLine, QStringLiteral("the answer list %1 has no entries to choose from.")
+                                              .arg(Quoted(question.optionsList))});
         }
     }
     std::stable_sort(

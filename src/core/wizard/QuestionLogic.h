@@ -39,7 +39,8 @@ struct QuestionDirectives {
     // the answer list `optionsList` once the edition's lists are read (QuestionModel::takeListChoices).
     QList<ChoiceOption> options;
     QString optionsList;
-    int line = 0; // of the question, counted from 1
+    int line = 0;       // of the question, counted from 1
+    int choiceLine = 0; // of its @choice or @yesno
 };
 
 // The directives of one section.

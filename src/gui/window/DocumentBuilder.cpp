@@ -91,7 +91,9 @@ bool DocumentBuilder::build(const QString &templatePath, TOutputKind kind, const
         return true;
     }
     m_buildAnswers = m_session.answers();
-    TemplateFiller filler = EngineFiller(templateEngine(), m_buildAnswers, format);
+    // Questions not asked build as empty and computed values are filled in; the answers kept with
+    // the document are those given.
+    TemplateFiller filler = EngineFiller(templateEngine(), m_session.buildAnswers(), format);
     m_build = new BackgroundBuild(this);
     m_saveRefused = false;
     emit buildStarted();

@@ -3,6 +3,7 @@
 #include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
 #include "core/base/TextUtil.h"
+#include "core/checker/EditionQuestions.h"
 #include "core/edition/Configuration.h"
 #include "core/session/BuiltAnswersStore.h"
 #include "core/session/ProjectSession.h"
@@ -372,8 +373,19 @@ bool MainWindow::loadQuestions(const QString &path)
     m_session->clear();
     QString problem;
     try {
-        m_session->setQuestionModel(ReadQuestionModel(path));
-        if (m_session->sectionNames().isEmpty())
+        // In the edition's own format: a format 2 file's directives are read, and what they
+        // cannot be read with makes the file unusable, line by line.
+        EditionFormat format = EditionFormat::Plain;
+        if (m_configuration)
+            format = EditionFormatOf(*m_configuration);
+        m_session->setQuestionModel(ReadEditionQuestions(path, format, m_session->editionLocale(),
+                                                         m_dataFolder + QStringLiteral("Lists")));
+        QStringList lines;
+        for (const QuestionFileProblem &found : m_session->questionFileProblems())
+            lines.append(tr("Line %1: %2").arg(found.line).arg(found.message));
+        if (!lines.isEmpty())
+            problem = lines.join(u' ');
+        else if (m_session->sectionNames().isEmpty())
             problem = tr("It holds no section with a question.");
     } catch (const PelkoError &error) {
         problem = QFileInfo::exists(path) ? error.message() : tr("The file does not exist.");

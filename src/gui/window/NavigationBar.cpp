@@ -288,6 +288,7 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
 
     connect(&m_session, &ProjectSession::questionModelChanged, this, &NavigationBar::followQuestionModel);
     connect(&m_session, &ProjectSession::placeChanged, this, &NavigationBar::followPlace);
+    connect(&m_session, &ProjectSession::askedQuestionsChanged, this, &NavigationBar::followPlace);
     connect(&m_session, &ProjectSession::projectLoaded, this, &NavigationBar::followPlace);
     followQuestionModel();
 }
@@ -351,7 +352,7 @@ void NavigationBar::followQuestionModel()
 void NavigationBar::followPlace()
 {
     m_previousButton->setEnabled(m_session.hasQuestionModel() && !m_session.isFirstPlace());
-    const int total = m_session.totalQuestions();
+    const int total = m_session.askedQuestionCount();
     if (total <= 0) {
         m_jumpStrip->setPlace(0, 0);
         return;

@@ -81,7 +81,7 @@ void QuestionJumpBox::open(const QWidget *anchor)
         // Filling the box is no jump; the change handler would only show this question again.
         const QSignalBlocker blocker(m_trackBox);
         m_trackBox->setMinimum(1);
-        m_trackBox->setMaximum(m_session.totalQuestions());
+        m_trackBox->setMaximum(m_session.askedQuestionCount());
         m_trackBox->setValue(m_session.queuePosition() + 1);
     }
     // The answer in the box counts towards completeness although Next was not pressed.
@@ -111,7 +111,7 @@ void QuestionJumpBox::jumpToChosenQuestion()
     } else {
         showHeader(tr("There is no question %1; choose 1 to %2.")
                        .arg(m_trackBox->numberBox()->text())
-                       .arg(m_session.totalQuestions()));
+                       .arg(m_session.askedQuestionCount()));
         m_announcer->announce(m_headerLabel->text());
     }
     // The user goes on choosing in the box; showing the question took the focus from it.

@@ -203,7 +203,7 @@ void QuestionPage::showCurrentQuestion(bool announced)
         if (announced) {
             QString said = tr("Question %1 of %2. %3: %4")
                                .arg(m_session.queuePosition() + 1)
-                               .arg(m_session.totalQuestions())
+                               .arg(m_session.askedQuestionCount())
                                .arg(plain(section), question);
             if (!form.isEmpty())
                 said += u' ' + form;
