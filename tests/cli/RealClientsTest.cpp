@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The sample office templates, built with the sample project, opened by a real office suite:
+// The format-1 sample edition's office templates, built with its project, opened by a real office suite:
 // LibreOffice headless converts each document once and the text it read is checked.
 class RealClientsTest : public QObject
 {
@@ -64,7 +64,8 @@ class RealClientsTest : public QObject
             m_dir.filePath(QStringLiteral("built ") + QFileInfo(templateName).fileName());
         QString errors;
         if (!runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
-                        {QStringLiteral("--project"),
+                        {QStringLiteral("--data-dir"), QStringLiteral(PELKO_FORMAT1_DATA_DIR),
+                         QStringLiteral("--project"),
                          QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"),
                          QStringLiteral("--template"), templateName, QStringLiteral("--output"), document,
                          QStringLiteral("--seed"), QStringLiteral("5")},
@@ -113,7 +114,9 @@ class RealClientsTest : public QObject
         QString errors;
         if (!WriteSplitSampleTemplate(name, split) ||
             !runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
-                        {QStringLiteral("--repair-template"), split, repaired}, &errors)) {
+                        {QStringLiteral("--repair-template"), split, repaired, QStringLiteral("--data-dir"),
+                         QStringLiteral(PELKO_FORMAT1_DATA_DIR)},
+                        &errors)) {
             qWarning("repair: %s", qPrintable(errors));
             return QString();
         }
