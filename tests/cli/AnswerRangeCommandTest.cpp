@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Answers and offsets that put a date or number beyond what a document holds, on the sample
-// edition beside the program: the build stops and names the answer or the reference, the answer
+// Answers and offsets that put a date or number beyond what a document holds, on the format-1
+// sample edition (fixtures/sample-format1): the build stops and names the answer or the reference, the answer
 // box would have refused the answer, and --check --project says so before any build.
 class AnswerRangeCommandTest : public QObject
 {
@@ -61,8 +61,9 @@ private slots:
         QFETCH(QString, reason);
         const QString answers = project(line);
         const QString output = path(QStringLiteral("out-") + templateName);
-        const PelkoBuildRun build = RunPelkoBuild(
-            {"--project", answers, "--template", templateName, "--output", output, "--seed", "1"});
+        const PelkoBuildRun build =
+            RunPelkoBuild({"--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", answers, "--template",
+                           templateName, "--output", output, "--seed", "1"});
         QCOMPARE(build.exitCode, 1);
         QVERIFY2(
             build.err.contains(QStringLiteral("An answer cannot be filled into this document. Please correct "
@@ -73,7 +74,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(output));
 
         // The check of the project finds it in every template that holds the reference.
-        const PelkoBuildRun check = RunPelkoBuild({"--check", "--project", answers});
+        const PelkoBuildRun check =
+            RunPelkoBuild({"--check", "--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", answers});
         QCOMPARE(check.exitCode, 5);
         const QString reference = reason.section(QStringLiteral("cannot fill "), 1).section(u':', 0, 0);
         for (const char *name : {"Offer letter.txt", "Offer letter.html", "Offer letter.docx"}) {
@@ -90,14 +92,16 @@ private slots:
     void numberOfMoreDigitsThanBuildsKeep()
     {
         const QString answers = project("numberofhours=1234567890123456789");
-        const PelkoBuildRun build = RunPelkoBuild({"--project", answers, "--template", "Offer letter.txt",
-                                                   "--output", path("digits.txt"), "--seed", "1"});
+        const PelkoBuildRun build =
+            RunPelkoBuild({"--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", answers, "--template",
+                           "Offer letter.txt", "--output", path("digits.txt"), "--seed", "1"});
         QCOMPARE(build.exitCode, 0);
         QVERIFY2(build.err.contains(QStringLiteral("Warning: the project holds answers their questions would "
                                                    "refuse; builds may read them wrongly:\n  numberofhours: "
                                                    "\"1234567890123456789\" (Please enter a valid number.)")),
                  qPrintable(build.err));
-        const PelkoBuildRun check = RunPelkoBuild({"--check", "--project", answers});
+        const PelkoBuildRun check =
+            RunPelkoBuild({"--check", "--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", answers});
         QCOMPARE(check.exitCode, 5);
         QVERIFY2(check.out.contains(QStringLiteral("unreadable-number: The answer \"1234567890123456789\" to "
                                                    "numberofhours has more significant digits than the 15 "
@@ -159,8 +163,9 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, written);
         const QString output = path(QStringLiteral("year.txt"));
-        const PelkoBuildRun build = RunPelkoBuild({"--project", project(line), "--template",
-                                                   "Offer letter.txt", "--output", output, "--seed", "1"});
+        const PelkoBuildRun build =
+            RunPelkoBuild({"--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", project(line), "--template",
+                           "Offer letter.txt", "--output", output, "--seed", "1"});
         QVERIFY2(build.exitCode == 0, qPrintable(build.err));
         QCOMPARE(build.err, QString());
         const QString text = QString::fromUtf8(ReadTestFile(output));

@@ -77,10 +77,11 @@ private slots:
         const QString table = path("clients.csv");
         WriteTestFile(table, ClientTable());
         const QString folder = path("batch-" + extension);
-        const PelkoBuildRun batch = RunPelkoBuild(
-            {"--batch", table, "--template", templateName, "--project", sampleProject(), "--output-pattern",
-             folder + "/{row}-{clientname}." + extension, "--seed", "700", "--jobs", "2"},
-            m_dir.path());
+        const PelkoBuildRun batch =
+            RunPelkoBuild({"--batch", table, "--data-dir", PELKO_FORMAT1_DATA_DIR, "--template", templateName,
+                           "--project", sampleProject(), "--output-pattern",
+                           folder + "/{row}-{clientname}." + extension, "--seed", "700", "--jobs", "2"},
+                          m_dir.path());
         QCOMPARE(batch.exitCode, 0);
         QCOMPARE(batch.err, QStringLiteral("Built 3 of 3 documents.\n"));
         const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -93,10 +94,10 @@ private slots:
                                       {"Cy Ode", "Porto, Portugal", "Tests"}};
         for (int row = 1; row <= 3; ++row) {
             const QString single = path(QStringLiteral("single-%1.%2").arg(row).arg(extension));
-            const PelkoBuildRun run =
-                RunPelkoBuild({"--project", rowProject(row, header, rows.at(row - 1)), "--template",
-                               templateName, "--output", single, "--seed", QString::number(700 + row)},
-                              m_dir.path());
+            const PelkoBuildRun run = RunPelkoBuild(
+                {"--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", rowProject(row, header, rows.at(row - 1)),
+                 "--template", templateName, "--output", single, "--seed", QString::number(700 + row)},
+                m_dir.path());
             QCOMPARE(run.exitCode, 0);
             const PackageEntries fromBatch = Contents(folder + u'/' + files.at(row - 1));
             QVERIFY(!fromBatch.isEmpty());
@@ -238,8 +239,12 @@ private slots:
             csv += "Client " + QByteArray::number(row) + ",City " + QByteArray::number(row % 3) + '\n';
         const QString table = path("split.csv");
         WriteTestFile(table, csv);
-        const QStringList common{"--batch",       table,    "--template", "Offer letter.txt", "--project",
-                                 sampleProject(), "--seed", "9",          "--jobs",           "1"};
+        const QStringList common{"--batch",    table,
+                                 "--data-dir", PELKO_FORMAT1_DATA_DIR,
+                                 "--template", "Offer letter.txt",
+                                 "--project",  sampleProject(),
+                                 "--seed",     "9",
+                                 "--jobs",     "1"};
         QCOMPARE(RunPelkoBuild(common + QStringList{"--output-pattern", path("whole/{row}-{clientname}.txt")},
                                m_dir.path())
                      .exitCode,
@@ -283,9 +288,10 @@ private slots:
         const QString folder = path("pdf-" + QFileInfo(templateName).suffix());
         const QString pdf = folder + "/" + QFileInfo(templateName).completeBaseName() + ".pdf";
         QDir().mkpath(folder);
-        const PelkoBuildRun run = RunPelkoBuild(
-            {"--project", sampleProject(), "--template", templateName, "--output", pdf, "--seed", "3"},
-            m_dir.path());
+        const PelkoBuildRun run =
+            RunPelkoBuild({"--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", sampleProject(), "--template",
+                           templateName, "--output", pdf, "--seed", "3"},
+                          m_dir.path());
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(ReadTestFile(pdf).startsWith("%PDF-"));
@@ -307,9 +313,9 @@ private slots:
         environment.insert("PATH", path("no-programs-here"));
         environment.insert("PELKO_SOFFICE", "");
         process.setProcessEnvironment(environment);
-        process.start(
-            QStringLiteral(PELKO_BUILD_PROGRAM),
-            {"--project", sampleProject(), "--template", "Offer letter.docx", "--output", path("none.pdf")});
+        process.start(QStringLiteral(PELKO_BUILD_PROGRAM),
+                      {"--data-dir", PELKO_FORMAT1_DATA_DIR, "--project", sampleProject(), "--template",
+                       "Offer letter.docx", "--output", path("none.pdf")});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 7);
         QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("libreoffice-writer-nogui"));

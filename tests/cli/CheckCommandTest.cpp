@@ -30,6 +30,8 @@ class CheckCommandTest : public QObject
     QString edition() const { return m_dir.filePath(QStringLiteral("edition")); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
     QString sampleProject() const { return QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"); }
+    // The format-1 sample edition, whose project sample.pelq is.
+    static QString format1() { return QStringLiteral(PELKO_FORMAT1_DATA_DIR); }
 
 private slots:
     void initTestCase()
@@ -53,7 +55,8 @@ private slots:
 
     void sampleEditionChecksClean()
     {
-        const Run result = run({QStringLiteral("--check"), QStringLiteral("--project"), sampleProject()});
+        const Run result = run({QStringLiteral("--check"), QStringLiteral("--data-dir"), format1(),
+                                QStringLiteral("--project"), sampleProject()});
         QCOMPARE(result.err, QString());
         QCOMPARE(result.out, QStringLiteral("Checked 4 templates: no findings.\n"));
         QCOMPARE(result.exitCode, 0);
@@ -123,8 +126,8 @@ private slots:
         const QString split = file("split " + name);
         QVERIFY(WriteSplitSampleTemplate(name, split));
 
-        const Run check =
-            run({QStringLiteral("--check"), QStringLiteral("--format"), QStringLiteral("json"), split});
+        const Run check = run({QStringLiteral("--check"), QStringLiteral("--data-dir"), format1(),
+                               QStringLiteral("--format"), QStringLiteral("json"), split});
         QCOMPARE(check.exitCode, 5);
         const QJsonArray findings =
             QJsonDocument::fromJson(check.out.toUtf8()).object().value("findings").toArray();
@@ -136,7 +139,8 @@ private slots:
         }
 
         const QString repaired = file("repaired " + name);
-        const Run repair = run({QStringLiteral("--repair-template"), split, repaired});
+        const Run repair = run(
+            {QStringLiteral("--repair-template"), split, repaired, QStringLiteral("--data-dir"), format1()});
         QCOMPARE(repair.err, QString());
         QCOMPARE(repair.exitCode, 0);
         QVERIFY2(repair.out.startsWith(
@@ -145,12 +149,14 @@ private slots:
         QVERIFY2(repair.out.contains(u"(typed in 3 runs)"), qPrintable(repair.out));
         QVERIFY2(repair.out.endsWith("Wrote " + repaired + ".\n"), qPrintable(repair.out));
 
-        const Run recheck = run({QStringLiteral("--check"), repaired});
+        const Run recheck =
+            run({QStringLiteral("--check"), QStringLiteral("--data-dir"), format1(), repaired});
         QCOMPARE(recheck.out, QStringLiteral("Checked 1 template: no findings.\n"));
         QCOMPARE(recheck.exitCode, 0);
         const Run build =
-            run({QStringLiteral("--project"), sampleProject(), QStringLiteral("--template"), repaired,
-                 QStringLiteral("--output"), file("built " + name), QStringLiteral("--strict")});
+            run({QStringLiteral("--data-dir"), format1(), QStringLiteral("--project"), sampleProject(),
+                 QStringLiteral("--template"), repaired, QStringLiteral("--output"), file("built " + name),
+                 QStringLiteral("--strict")});
         QCOMPARE(build.err, QString());
         QCOMPARE(build.exitCode, 0);
     }

@@ -202,9 +202,10 @@ private slots:
         }
     }
 
-    // The sample edition has no locale: its documents are byte for byte those it built before
-    // editions had locales (the files in fixtures/sample-built). Office packages are compared by
-    // the parts the build writes, since their entries carry the time they were written.
+    // The format-1 sample edition (fixtures/sample-format1) has no locale: its documents are byte
+    // for byte those it built before editions had locales (the files in fixtures/sample-built). Office
+    // packages are compared by the parts the build writes, since their entries carry the time they were
+    // written.
     void sampleEditionBuildsAsBefore_data()
     {
         QTest::addColumn<QString>("templateName");
@@ -222,9 +223,9 @@ private slots:
         QFETCH(QString, templateName);
         QFETCH(QString, part);
         const QString output = path(QStringLiteral("sample/") + templateName);
-        const PelkoBuildRun run =
-            RunPelkoBuild({"--project", PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq", "--template",
-                           templateName, "--output", output, "--seed", "1"});
+        const PelkoBuildRun run = RunPelkoBuild({"--data-dir", PELKO_FORMAT1_DATA_DIR, "--project",
+                                                 PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq", "--template",
+                                                 templateName, "--output", output, "--seed", "1"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString stored = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-built/") +
                                templateName + (part.isEmpty() ? QString() : u'.' + part.section(u'/', -1));

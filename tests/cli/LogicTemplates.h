@@ -1,8 +1,8 @@
 #pragma once
 
-// Office templates with blocks in every placement, made from the sample edition's packages: a
-// letter whose body, header, footer and footnotes hold blocks, and slides with blocks in a shape
-// and rows of a table.
+// Office templates with blocks in every placement, made from the format-1 sample edition's
+// packages: a letter whose body, header, footer and footnotes hold blocks, and slides with blocks
+// in a shape and rows of a table.
 
 #include "SplitSampleTemplate.h"
 

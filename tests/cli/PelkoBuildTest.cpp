@@ -40,6 +40,8 @@ class PelkoBuildTest : public QObject
     }
 
     QString sampleProject() const { return QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"); }
+    // The format-1 sample edition, whose project sample.pelq is.
+    static QString format1() { return QStringLiteral(PELKO_FORMAT1_DATA_DIR); }
     QString edition() const { return m_dir.filePath(QStringLiteral("edition")); }
     QString out(const QString &name) const { return m_dir.filePath(QStringLiteral("out/") + name); }
 
@@ -74,10 +76,10 @@ private slots:
     {
         QFETCH(QString, templateName);
         const QString output = out(templateName);
-        // No --data-dir: the sample edition beside the program.
         const Run result =
-            run({QStringLiteral("--project"), sampleProject(), QStringLiteral("--template"), templateName,
-                 QStringLiteral("--output"), output, QStringLiteral("--seed"), QStringLiteral("1")});
+            run({QStringLiteral("--data-dir"), format1(), QStringLiteral("--project"), sampleProject(),
+                 QStringLiteral("--template"), templateName, QStringLiteral("--output"), output,
+                 QStringLiteral("--seed"), QStringLiteral("1")});
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
 
@@ -361,7 +363,8 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("locked"));
         const QString output = folder + QStringLiteral("/Offer.docx");
         writeFile(output, "the document built last week");
-        const QStringList arguments = {QStringLiteral("--project"),  sampleProject(),
+        const QStringList arguments = {QStringLiteral("--data-dir"), format1(),
+                                       QStringLiteral("--project"),  sampleProject(),
                                        QStringLiteral("--template"), QStringLiteral("Offer letter.docx"),
                                        QStringLiteral("--output"),   output};
         {
@@ -395,8 +398,9 @@ private slots:
     {
         QFETCH(QString, templateName);
         const QStringList arguments = {
-            QStringLiteral("--project"), sampleProject(),     QStringLiteral("--template"), templateName,
-            QStringLiteral("--seed"),    QStringLiteral("1"), QStringLiteral("--output")};
+            QStringLiteral("--data-dir"), format1(),    QStringLiteral("--project"), sampleProject(),
+            QStringLiteral("--template"), templateName, QStringLiteral("--seed"),    QStringLiteral("1"),
+            QStringLiteral("--output")};
         const QString file = out(QStringLiteral("piped-") + templateName);
         QCOMPARE(run(arguments + QStringList{file}).exitCode, 0);
         QProcess process;
@@ -526,8 +530,9 @@ private slots:
         process.setProcessEnvironment(environment);
         const QString pdf = out(QStringLiteral("interrupted.pdf"));
         process.start(QStringLiteral(PELKO_BUILD_PROGRAM),
-                      {QStringLiteral("--project"), sampleProject(), QStringLiteral("--template"),
-                       QStringLiteral("Offer letter.docx"), QStringLiteral("--output"), pdf});
+                      {QStringLiteral("--data-dir"), format1(), QStringLiteral("--project"), sampleProject(),
+                       QStringLiteral("--template"), QStringLiteral("Offer letter.docx"),
+                       QStringLiteral("--output"), pdf});
         QVERIFY(process.waitForStarted());
         const QString pidsFile = tools + QStringLiteral("/pids");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pidsFile) || process.state() == QProcess::NotRunning,
@@ -561,9 +566,10 @@ private slots:
             QStringLiteral("unshare"),
             {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
              QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$1\" || exit 99; shift; exec \"$@\""),
-             QStringLiteral("sh"), folder, QStringLiteral(PELKO_BUILD_PROGRAM), QStringLiteral("--project"),
-             sampleProject(), QStringLiteral("--template"), QStringLiteral("Project kick-off.pptx"),
-             QStringLiteral("--output"), folder + QStringLiteral("/deck.pptx")});
+             QStringLiteral("sh"), folder, QStringLiteral(PELKO_BUILD_PROGRAM), QStringLiteral("--data-dir"),
+             format1(), QStringLiteral("--project"), sampleProject(), QStringLiteral("--template"),
+             QStringLiteral("Project kick-off.pptx"), QStringLiteral("--output"),
+             folder + QStringLiteral("/deck.pptx")});
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             QFAIL("unshare did not finish");
         if (process.exitCode() == 99 || process.error() == QProcess::FailedToStart ||

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The sample office templates, built with the sample project, opened by a real office suite:
+// The format-1 sample edition's office templates, built with its project, opened by a real office suite:
 // LibreOffice headless converts each document once and the text it read is checked.
 class RealClientsTest : public QObject
 {
@@ -64,7 +64,8 @@ class RealClientsTest : public QObject
             m_dir.filePath(QStringLiteral("built ") + QFileInfo(templateName).fileName());
         QString errors;
         if (!runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
-                        {QStringLiteral("--project"),
+                        {QStringLiteral("--data-dir"), QStringLiteral(PELKO_FORMAT1_DATA_DIR),
+                         QStringLiteral("--project"),
                          QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"),
                          QStringLiteral("--template"), templateName, QStringLiteral("--output"), document,
                          QStringLiteral("--seed"), QStringLiteral("5")},
@@ -113,7 +114,9 @@ class RealClientsTest : public QObject
         QString errors;
         if (!WriteSplitSampleTemplate(name, split) ||
             !runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
-                        {QStringLiteral("--repair-template"), split, repaired}, &errors)) {
+                        {QStringLiteral("--repair-template"), split, repaired, QStringLiteral("--data-dir"),
+                         QStringLiteral(PELKO_FORMAT1_DATA_DIR)},
+                        &errors)) {
             qWarning("repair: %s", qPrintable(errors));
             return QString();
         }
@@ -167,6 +170,47 @@ private slots:
         expectAll(flatOpenDocumentText(buildAndConvert(QStringLiteral("Project kick-off.pptx"),
                                                        QStringLiteral("fodp"), QStringLiteral(".fodp"))),
                   slidesText());
+    }
+
+    // The sample edition beside the program (edition_format=2): its letter and its slide, built
+    // for a company with a discount, open with the company's block, every item's row, the totals
+    // and the list of what comes with the work.
+    void officeProgramsReadTheSampleOffer_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("letter") << "Offer letter.docx"
+                                << "txt:Text"
+                                << ".txt";
+        QTest::newRow("slide") << "Offer letter.pptx"
+                               << "fodp"
+                               << ".fodp";
+    }
+
+    void officeProgramsReadTheSampleOffer()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        const QString document = m_dir.filePath(QStringLiteral("offer ") + templateName);
+        QString errors;
+        QVERIFY2(runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
+                            {QStringLiteral("--project"),
+                             QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-offer/company.pelq"),
+                             QStringLiteral("--template"), templateName, QStringLiteral("--output"), document,
+                             QStringLiteral("--seed"), QStringLiteral("1")},
+                            &errors),
+                 qPrintable(errors));
+        expectAll(flatOpenDocumentText(convert({document}, filter, suffix).first()),
+                  {QStringLiteral("Jonas Berg"), QStringLiteral("Northwind Glassworks"),
+                   QStringLiteral("Attn. Marta Kowalski"), QStringLiteral("VAT no. PT 501 234 567"),
+                   QStringLiteral("Offer: A new ordering website"),
+                   QStringLiteral("Dear Marta Kowalski and the team at Northwind Glassworks,"),
+                   QStringLiteral("Design of the shop pages"), QStringLiteral("Training of the shop staff"),
+                   QStringLiteral("2040.00"), QStringLiteral("Discount of 10 %"), QStringLiteral("-589.00"),
+                   QStringLiteral("5301.00"), QStringLiteral("Three months of support by e-mail"),
+                   QStringLiteral("valid until 05/15/2024")});
     }
 
     // The repaired template opens as it is, its references whole, and builds a document that

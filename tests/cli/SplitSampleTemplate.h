@@ -1,17 +1,17 @@
 #pragma once
 
-// The sample edition's office templates with every reference split over three runs, as a word
-// processor leaves them after a spelling mark and a change of font: "[c", "lientname caps", "]".
+// The format-1 sample edition's office templates with every reference split over three runs, as a
+// word processor leaves them after a spelling mark and a change of font: "[c", "lientname caps",
+// "]".
 
 #include "core/builders/PackageFixture.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
+// A template of the format-1 sample edition (fixtures/sample-format1), as the build packs it.
 inline QString SampleTemplatePath(const QString &name)
 {
-    return QFileInfo(QStringLiteral(PELKO_BUILD_PROGRAM)).path() +
-           QStringLiteral("/Contents/Resources/Dorvapp/Templates/") + name;
+    return QStringLiteral(PELKO_FORMAT1_DATA_DIR "/Templates/") + name;
 }
 
 // Writes the split copy of the sample template `name` to `path`; false when it cannot.

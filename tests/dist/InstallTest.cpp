@@ -79,13 +79,13 @@ private slots:
 
         // Started through its link, pelko-build builds from the installed edition.
         const QString output = m_stage.filePath(QStringLiteral("letter.txt"));
-        QCOMPARE(
-            Run(m_root + QStringLiteral("/bin/pelko-build"),
-                {QStringLiteral("--project"), QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"),
-                 QStringLiteral("--template"), QStringLiteral("Offer letter.txt"), QStringLiteral("--output"),
-                 output},
-                QProcessEnvironment::systemEnvironment()),
-            0);
+        QCOMPARE(Run(m_root + QStringLiteral("/bin/pelko-build"),
+                     {QStringLiteral("--project"),
+                      QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-offer/company.pelq"),
+                      QStringLiteral("--template"), QStringLiteral("Offer letter.txt"),
+                      QStringLiteral("--output"), output},
+                     QProcessEnvironment::systemEnvironment()),
+                 0);
         QVERIFY(ReadText(output).contains(QStringLiteral("Marta Kowalski")));
     }
 

@@ -149,12 +149,12 @@ private slots:
         QCOMPARE(Run(QStringLiteral("/usr/bin/pelko-build"), {QStringLiteral("--version")}, &version), 0);
         QVERIFY2(version.contains(QStringLiteral(PELKO_VERSION)), qPrintable(version));
         const QString letter = m_folder.filePath(QStringLiteral("letter.txt"));
-        QCOMPARE(
-            Run(QStringLiteral("/usr/bin/pelko-build"),
-                {QStringLiteral("--project"), QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"),
-                 QStringLiteral("--template"), QStringLiteral("Offer letter.txt"), QStringLiteral("--output"),
-                 letter}),
-            0);
+        QCOMPARE(Run(QStringLiteral("/usr/bin/pelko-build"),
+                     {QStringLiteral("--project"),
+                      QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-offer/company.pelq"),
+                      QStringLiteral("--template"), QStringLiteral("Offer letter.txt"),
+                      QStringLiteral("--output"), letter}),
+                 0);
         QVERIFY(ReadText(letter).contains(QStringLiteral("Marta Kowalski")));
 
         // The manual page, as `man pelko-build` shows it.

@@ -402,8 +402,7 @@ private slots:
         BuildWindow w([](const TestEdition &edition) {
             LetterTemplates(edition);
             edition.write(QStringLiteral("Templates/Letter.html"), "<p>[name]</p>\n");
-            QVERIFY(QFile::copy(QStringLiteral(PELKO_SAMPLE_BASE_DIR
-                                               "/Contents/Resources/Dorvapp/Templates/Project kick-off.pptx"),
+            QVERIFY(QFile::copy(QStringLiteral(PELKO_FORMAT1_DATA_DIR "/Templates/Project kick-off.pptx"),
                                 edition.dataDir() + QStringLiteral("Templates/Letter.pptx")));
         });
         w.openPanel();
@@ -549,7 +548,7 @@ private slots:
 
         auto scripted = std::make_unique<ScriptedDialogs>();
         ScriptedDialogs *dialogs = scripted.get();
-        MainWindow form(QStringLiteral(PELKO_SAMPLE_BASE_DIR), std::move(scripted));
+        MainWindow form(QStringLiteral(PELKO_FORMAT1_BASE_DIR), std::move(scripted));
         OwnTemporaryFolder temp;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -582,7 +581,8 @@ private slots:
         const QString fromCommandLine = out.filePath(QStringLiteral("cli-") + file);
         QProcess pelkoBuild;
         pelkoBuild.start(QStringLiteral(PELKO_BUILD_PROGRAM),
-                         {QStringLiteral("--project"), project, QStringLiteral("--template"), file,
+                         {QStringLiteral("--data-dir"), QStringLiteral(PELKO_FORMAT1_DATA_DIR),
+                          QStringLiteral("--project"), project, QStringLiteral("--template"), file,
                           QStringLiteral("--output"), fromCommandLine, QStringLiteral("--seed"),
                           QString::number(seed)});
         QVERIFY(pelkoBuild.waitForFinished(60000));

@@ -11,7 +11,7 @@ namespace {
 
 QByteArray SampleVars()
 {
-    QFile file(QStringLiteral(PELKO_SOURCE_DIR "/data/vars.txt"));
+    QFile file(QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-format1/data/vars.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

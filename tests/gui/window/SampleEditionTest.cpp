@@ -20,13 +20,13 @@ QString AcceptedAnswerFor(const QString &variable)
 
 QByteArray SampleVars()
 {
-    QFile file(QStringLiteral(PELKO_SOURCE_DIR "/data/vars.txt"));
+    QFile file(QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-format1/data/vars.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
 
-// The sample edition shipped with the program, answered end to end.
+// The format-1 sample edition (fixtures/sample-format1), answered end to end.
 class SampleEditionTest : public QObject
 {
     Q_OBJECT
