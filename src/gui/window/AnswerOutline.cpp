@@ -4,8 +4,8 @@
 #include "core/session/ProjectSession.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/QuestionLogic.h"
-#include "gui/window/ChoiceBox.h"
-#include "gui/window/GroupTable.h"
+#include "gui/window/answer/ChoiceBox.h"
+#include "gui/window/answer/GroupTable.h"
 
 #include <QTextDocumentFragment>
 

@@ -6,10 +6,10 @@
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/HtmlLabel.h"
 #include "gui/window/AnswerOutline.h"
-#include "gui/window/ChoiceBox.h"
+#include "gui/window/answer/ChoiceBox.h"
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
-#include "gui/window/GroupTable.h"
+#include "gui/window/answer/GroupTable.h"
 
 #include <QBoxLayout>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "WizardWindow.h"
 #include "common/TestRegistry.h"
-#include "gui/window/ChoiceBox.h"
+#include "gui/window/answer/ChoiceBox.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/WindowSettings.h"
 

@@ -1,4 +1,4 @@
-#include "gui/window/ChoiceBox.h"
+#include "gui/window/answer/ChoiceBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

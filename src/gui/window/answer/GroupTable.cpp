@@ -1,4 +1,4 @@
-#include "gui/window/GroupTable.h"
+#include "gui/window/answer/GroupTable.h"
 
 #include "core/session/ProjectSession.h"
 #include "core/wizard/QuestionLine.h"
