@@ -739,7 +739,7 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
     <name>ReviewPage</name>
     <message>
         <source>Review your answers</source>
-        <translation>Ihre Antworten im Überblick</translation>
+        <translation>Ihre Antworten durchsehen</translation>
     </message>
     <message>
         <source>Your answers</source>
@@ -880,7 +880,7 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
     </message>
     <message>
         <source>Review</source>
-        <translation>Überblick</translation>
+        <translation>Durchsehen</translation>
     </message>
     <message>
         <source>Outline</source>
@@ -888,7 +888,7 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
     </message>
     <message>
         <source>Review the answers</source>
-        <translation>Die Antworten im Überblick</translation>
+        <translation>Die Antworten durchsehen</translation>
     </message>
     <message>
         <source>Show or hide the outline</source>
@@ -963,7 +963,7 @@ Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltren
     </message>
     <message>
         <source>&amp;Review the Answers</source>
-        <translation>Antworten im Ü&amp;berblick</translation>
+        <translation>Antworten &amp;durchsehen</translation>
     </message>
     <message>
         <source>Review every answer before building</source>
