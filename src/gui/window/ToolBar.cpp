@@ -27,7 +27,7 @@ constexpr QSize RecentButtonSize(24, 36);
 
 // A thin vertical line centred in a 14-pixel strip, in the palette's colour for lines. The
 // strips are narrow enough for the row to fit the window's default width with the drop-down.
-void addDivider(QBoxLayout *row, QWidget *parent)
+QWidget *addDivider(QBoxLayout *row, QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setObjectName(QStringLiteral("divider"));
@@ -37,7 +37,11 @@ void addDivider(QBoxLayout *row, QWidget *parent)
     row->addSpacing(6);
     row->addWidget(line, 0, Qt::AlignVCenter);
     row->addSpacing(7);
+    return line;
 }
+
+// A divider's strip, with the spacing on either side.
+constexpr int DividerWidth = 14;
 
 void shake(TImage *icon)
 {
@@ -86,11 +90,13 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     m_buildIcon = build->FirstImage();
     m_reviewButton = addButton(QStringLiteral("review"), tr("Review"), QStringLiteral("review"));
     m_outlineButton = addButton(QStringLiteral("outline"), tr("Outline"), QStringLiteral("outline"));
-    addDivider(row, this);
+    m_helpDivider = addDivider(row, this);
     m_supportButton = addButton(QStringLiteral("support"), tr("Support"), QStringLiteral("support"));
     m_faqButton = addButton(QStringLiteral("faq"), tr("FAQ"), QStringLiteral("faq"));
     m_tutorialsButton = addButton(QStringLiteral("tutorials"), tr("Tutorials"), QStringLiteral("tutorials"));
     row->addStretch(1);
+    // The bar's smallest width is its own (minimumSizeHint), not that of every button in it.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
 
     m_newProjectButton->setAccessibleName(tr("New project"));
     m_openProjectButton->setAccessibleName(tr("Open a project"));
@@ -118,6 +124,8 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
                 insertAction(about, action);
             else if (!action->isVisible())
                 removeAction(action);
+            updateGeometry();
+            fitHelpButtons();
         };
         connect(action, &QAction::changed, button, show);
         show();
@@ -201,4 +209,38 @@ void ToolBar::pointAtBuildSoon()
         connect(m_pointAtBuildTimer, &QTimer::timeout, this, [this] { shake(m_buildIcon); });
     }
     m_pointAtBuildTimer->start();
+}
+
+int ToolBar::widthWith(bool helpButtons) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    int width = margins.left() + margins.right();
+    for (const QAbstractButton *button : {m_newProjectButton, m_openProjectButton, m_saveProjectButton,
+                                          m_buildButton, m_reviewButton, m_outlineButton})
+        if (!button->isHidden())
+            width += button->width();
+    width += m_recentProjectsButton->width() + DividerWidth;
+    if (helpButtons)
+        width += DividerWidth + m_supportButton->width() + m_faqButton->width() + m_tutorialsButton->width();
+    return width;
+}
+
+QSize ToolBar::minimumSizeHint() const
+{
+    return QSize(widthWith(false), ButtonSize.height());
+}
+
+void ToolBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitHelpButtons();
+}
+
+void ToolBar::fitHelpButtons()
+{
+    const bool fit = width() >= widthWith(true);
+    for (QWidget *help : {static_cast<QWidget *>(m_supportButton), static_cast<QWidget *>(m_faqButton),
+                          static_cast<QWidget *>(m_tutorialsButton), m_helpDivider})
+        if (help->isHidden() == fit)
+            help->setVisible(fit);
 }

@@ -38,12 +38,23 @@ public:
     // Shakes Build's picture half a second from now, once the page has settled.
     void pointAtBuildSoon();
 
+    // Room for the command buttons; the help buttons (Support, FAQ, Tutorials) show only where the
+    // bar is wide enough for them too, so that the window fits a small or magnified screen.
+    QSize minimumSizeHint() const override;
+
 signals:
     void supportPageRequested();
     void faqPageRequested();
     void tutorialsPageRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The width the bar needs with the help buttons, and without them.
+    int widthWith(bool helpButtons) const;
+    void fitHelpButtons();
+
     void followQuestionModel();
     void describeBuild();
     // The button triggers `action`, is usable while it is, and names its keys.
@@ -62,6 +73,7 @@ private:
     QAbstractButton *m_supportButton = nullptr;
     QAbstractButton *m_faqButton = nullptr;
     QAbstractButton *m_tutorialsButton = nullptr;
+    QWidget *m_helpDivider = nullptr;
     TImage *m_saveProjectIcon = nullptr;
     TImage *m_buildIcon = nullptr;
     QTimer *m_pointAtBuildTimer = nullptr;
