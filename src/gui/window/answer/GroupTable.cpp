@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int NarrowColumnWidth = 110;
+
 QColor refusedTint(const QPalette &palette)
 {
     const QColor base = palette.color(QPalette::Base);
@@ -73,7 +75,6 @@ GroupTable::GroupTable(ProjectSession &session, QWidget *parent)
     m_table->setTabKeyNavigation(true);
     m_table->setWordWrap(false);
     // The columns share the width; a long question is cut at its end (its tooltip says it all).
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -209,6 +210,16 @@ void GroupTable::showGroup(int group)
         tips.append(tr("%1: worked out, cannot be changed").arg(computedHeading(name)));
     }
     m_table->setHorizontalHeaderLabels(headings);
+    // Text takes the room; numbers, dates and worked-out values a column of their own size.
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        const QString name = c < m_fields.size() ? m_fields.at(c) : m_computes.at(c - m_fields.size());
+        const bool narrow = name.startsWith(QStringLiteral("numberof")) || name.startsWith(QStringLiteral("date"));
+        m_table->horizontalHeader()->setSectionResizeMode(c, narrow ? QHeaderView::Interactive : QHeaderView::Stretch);
+        if (narrow)
+            m_table->setColumnWidth(c, NarrowColumnWidth);
+    }
+    // Without a text column the last one takes what is left.
+    m_table->horizontalHeader()->setStretchLastSection(true);
     for (int c = 0; c < m_table->columnCount(); ++c)
         m_table->horizontalHeaderItem(c)->setToolTip(tips.at(c));
     m_table->setAccessibleName(m_section >= 0 ? plainQuestionText(m_session.sectionNames().value(m_section))
