@@ -211,15 +211,19 @@ void GroupTable::showGroup(int group)
     }
     m_table->setHorizontalHeaderLabels(headings);
     // Text takes the room; numbers, dates and worked-out values a column of their own size.
+    bool anyText = false;
     for (int c = 0; c < m_table->columnCount(); ++c) {
         const QString name = c < m_fields.size() ? m_fields.at(c) : m_computes.at(c - m_fields.size());
-        const bool narrow = name.startsWith(QStringLiteral("numberof")) || name.startsWith(QStringLiteral("date"));
-        m_table->horizontalHeader()->setSectionResizeMode(c, narrow ? QHeaderView::Interactive : QHeaderView::Stretch);
+        const bool narrow =
+            name.startsWith(QStringLiteral("numberof")) || name.startsWith(QStringLiteral("date"));
+        m_table->horizontalHeader()->setSectionResizeMode(c, narrow ? QHeaderView::Interactive
+                                                                    : QHeaderView::Stretch);
         if (narrow)
             m_table->setColumnWidth(c, NarrowColumnWidth);
+        anyText = anyText || !narrow;
     }
     // Without a text column the last one takes what is left.
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setStretchLastSection(!anyText);
     for (int c = 0; c < m_table->columnCount(); ++c)
         m_table->horizontalHeaderItem(c)->setToolTip(tips.at(c));
     m_table->setAccessibleName(m_section >= 0 ? plainQuestionText(m_session.sectionNames().value(m_section))
