@@ -343,7 +343,9 @@ void ProjectSession::replaceAnswers(const NameValueList &answers)
 void ProjectSession::findRefusedAnswers()
 {
     m_refusedAnswers.clear();
-    for (const InvalidAnswer &invalid : InvalidAnswers(questions(), m_answers, m_locale))
+    if (!m_model)
+        return;
+    for (const InvalidAnswer &invalid : InvalidAnswers(*m_model, m_answers, m_locale))
         m_refusedAnswers.insert(invalid.VariableName.toLower());
 }
 
@@ -398,7 +400,7 @@ QStringList ProjectSession::unansweredVariables() const
 
 QList<InvalidAnswer> ProjectSession::invalidAnswers() const
 {
-    return InvalidAnswers(questions(), m_answers, m_locale);
+    return m_model ? InvalidAnswers(*m_model, m_answers, m_locale) : QList<InvalidAnswer>();
 }
 
 bool ProjectSession::isDraftPending() const
