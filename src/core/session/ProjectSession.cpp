@@ -115,7 +115,6 @@ void ProjectSession::setQuestionModel(QuestionModel model)
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
-    updateFlow();
     setPlace(firstPlace());
     enterPlace();
     markSaved();
@@ -129,7 +128,6 @@ void ProjectSession::clear()
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
-    updateFlow();
     setPlace({});
     enterPlace();
     markSaved();

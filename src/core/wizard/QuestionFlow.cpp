@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -128,6 +128,9 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
     NameValueList effective;
     NameValueList view;
     auto setAnswer = [&](const QString &name, const QString &escaped) {
+        // A question line without "=" has no variable to answer.
+        if (name.isEmpty())
+            return;
         effective.setValue(name, escaped);
         if (conditionNames.contains(BaseName(name).toString().toLower()))
             view.setValue(name, escaped);
