@@ -152,9 +152,11 @@ void ProjectSession::enterPlace()
     if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
         m_place.Question >= model.at(m_place.Section).size())
         return;
-    // A group's table has no question line of its own.
-    if (currentGroup() >= 0)
+    // A group's table has no question line of its own; the group's name stands for it.
+    if (const int group = currentGroup(); group >= 0) {
+        m_currentVar = m_model->Logic->groups.at(group).name;
         return;
+    }
     QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
     m_currentVar = line.VariableName;
     m_rule = AnswerRuleFor(line, m_locale);
