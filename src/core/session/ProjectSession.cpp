@@ -3,6 +3,7 @@
 #include "core/base/AnswerEscaping.h"
 #include "core/base/TextUtil.h"
 #include "core/session/ProjectFile.h"
+#include "core/wizard/AnswerIndex.h"
 #include "core/wizard/AnswersComplete.h"
 
 #include <QSet>
@@ -115,7 +116,6 @@ void ProjectSession::setQuestionModel(QuestionModel model)
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
-    updateFlow();
     setPlace(firstPlace());
     enterPlace();
     markSaved();
@@ -129,7 +129,6 @@ void ProjectSession::clear()
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
-    updateFlow();
     setPlace({});
     enterPlace();
     markSaved();
@@ -154,9 +153,11 @@ void ProjectSession::enterPlace()
     if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
         m_place.Question >= model.at(m_place.Section).size())
         return;
-    // A group's table has no question line of its own.
-    if (currentGroup() >= 0)
+    // A group's table has no question line of its own; the group's name stands for it.
+    if (const int group = currentGroup(); group >= 0) {
+        m_currentVar = m_model->Logic->groups.at(group).name;
         return;
+    }
     QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
     m_currentVar = line.VariableName;
     m_rule = AnswerRuleFor(line, m_locale);
@@ -343,7 +344,9 @@ void ProjectSession::replaceAnswers(const NameValueList &answers)
 void ProjectSession::findRefusedAnswers()
 {
     m_refusedAnswers.clear();
-    for (const InvalidAnswer &invalid : InvalidAnswers(questions(), m_answers, m_locale))
+    if (!m_model)
+        return;
+    for (const InvalidAnswer &invalid : InvalidAnswers(*m_model, m_answers, m_locale))
         m_refusedAnswers.insert(invalid.VariableName.toLower());
 }
 
@@ -398,7 +401,7 @@ QStringList ProjectSession::unansweredVariables() const
 
 QList<InvalidAnswer> ProjectSession::invalidAnswers() const
 {
-    return InvalidAnswers(questions(), m_answers, m_locale);
+    return m_model ? InvalidAnswers(*m_model, m_answers, m_locale) : QList<InvalidAnswer>();
 }
 
 bool ProjectSession::isDraftPending() const
@@ -636,6 +639,14 @@ ProjectSession::CellCheck ProjectSession::setGroupCell(int group, int row, const
     return {true, QString()};
 }
 
+bool ProjectSession::isGroupAsked(int group) const
+{
+    // A group whose section is not asked shows no rows; its recorded rows are left as they are.
+    const QuestionLogic *logic = questionLogic();
+    return logic && group >= 0 && group < logic->groups.size() && logic->groups.at(group).section >= 0 &&
+           m_flow.isSectionAsked(logic->groups.at(group).section);
+}
+
 bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
 {
     // oldRowOf[r] is the row (from 0) whose cells row r takes; -1 for a new empty row.
@@ -645,17 +656,18 @@ bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
     QStringList fields;
     for (const QString &line : questions().at(definition.section))
         fields.append(QuestionVariableName(line));
+    AnswerIndex answers(m_answers);
     QList<QList<std::optional<QString>>> cells; // per field, per old row: the escaped value
     for (const QString &field : std::as_const(fields)) {
         QList<std::optional<QString>> values;
         for (int row = 0; row < before; ++row) {
-            const int index = m_answers.indexOfName(field + u'.' + QString::number(row + 1));
-            values.append(index < 0 ? std::nullopt
-                                    : std::optional<QString>(NameValueList::valueOf(m_answers.line(index))));
+            const int index = answers.indexOf(field + u'.' + QString::number(row + 1));
+            values.append(index < 0
+                              ? std::nullopt
+                              : std::optional<QString>(NameValueList::valueOf(answers.lines().at(index))));
         }
         cells.append(values);
     }
-    NameValueList answers = m_answers;
     QSet<QString> dropped;
     for (qsizetype f = 0; f < fields.size(); ++f) {
         for (int row = 0; row < std::max<int>(before, int(oldRowOf.size())); ++row) {
@@ -668,25 +680,26 @@ bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
                 dropped.insert(cell.toLower());
         }
     }
+    answers.setValue(definition.name, QString::number(oldRowOf.size()));
+    NameValueList rearranged = answers.list();
     if (!dropped.isEmpty()) {
         QStringList lines;
-        for (const QString &line : answers.lines()) {
+        for (const QString &line : rearranged.lines()) {
             if (!dropped.contains(NameValueList::nameOf(line).trimmed().toLower()))
                 lines.append(line);
         }
-        answers = NameValueList(lines);
+        rearranged = NameValueList(lines);
     }
-    answers.setValue(definition.name, QString::number(oldRowOf.size()));
-    answersReplacedBy(answers);
+    answersReplacedBy(rearranged);
     emit groupRowsChanged(group);
     return true;
 }
 
 bool ProjectSession::addGroupRow(int group, int row)
 {
-    const QuestionLogic *logic = questionLogic();
-    if (!logic || group < 0 || group >= logic->groups.size())
+    if (!isGroupAsked(group))
         return false;
+    const QuestionLogic *logic = questionLogic();
     const int rows = m_flow.rowCount(group);
     if (row < 0)
         row = rows;
@@ -701,9 +714,9 @@ bool ProjectSession::addGroupRow(int group, int row)
 
 bool ProjectSession::removeGroupRow(int group, int row)
 {
-    const QuestionLogic *logic = questionLogic();
-    if (!logic || group < 0 || group >= logic->groups.size())
+    if (!isGroupAsked(group))
         return false;
+    const QuestionLogic *logic = questionLogic();
     const int rows = m_flow.rowCount(group);
     if (row < 0 || row >= rows || rows <= logic->groups.at(group).minimum)
         return false;
@@ -716,8 +729,7 @@ bool ProjectSession::removeGroupRow(int group, int row)
 
 bool ProjectSession::moveGroupRow(int group, int from, int to)
 {
-    const QuestionLogic *logic = questionLogic();
-    if (!logic || group < 0 || group >= logic->groups.size())
+    if (!isGroupAsked(group))
         return false;
     const int rows = m_flow.rowCount(group);
     if (from < 0 || from >= rows || to < 0 || to >= rows)

@@ -292,12 +292,38 @@ private slots:
         QVERIFY(!session.setGroupCell(0, 0, "numberofdouble", "3").accepted);
     }
 
+    void rowsOfAGroupNotAskedStayAsTheyAre()
+    {
+        ProjectSession session;
+        session.setQuestionModel(ParseQuestionModel("(S)\nwanted=Items?\n@yesno\n(Items)\n@repeat items\n"
+                                                    "@ask if wanted\nname=Name?\n",
+                                                    EditionFormat::Logic));
+        NameValueList answers;
+        answers.append("wanted=no");
+        answers.append("items=2");
+        answers.append("name.1=a");
+        answers.append("name.2=b");
+        session.setAnswers(answers);
+        QCOMPARE(session.groupRowCount(0), 0);
+        QVERIFY(!session.addGroupRow(0));
+        QVERIFY(!session.removeGroupRow(0, 0));
+        QVERIFY(!session.moveGroupRow(0, 0, 1));
+        QVERIFY(!session.setGroupCell(0, 0, "name", "x").accepted);
+        QCOMPARE(session.answers(), answers);
+        QVERIFY(Record(session, "yes"));
+        QCOMPARE(session.groupRowCount(0), 2);
+        QCOMPARE(session.groupCell(0, 1, "name"), QStringLiteral("b"));
+    }
+
     void nextLeavesATableOnlyWhenItIsComplete()
     {
         ProjectSession session;
         session.setQuestionModel(Offer());
         QVERIFY(session.setQueuePosition(4));
         QCOMPARE(session.currentGroup(), 0);
+        QCOMPARE(session.currentVar(), QStringLiteral("items"));
+        session.setDraft("typed nowhere");
+        QVERIFY(!session.draft());
         QSignalSpy refused(&session, &ProjectSession::draftRefused);
         QVERIFY(!session.moveToNext()); // no row yet: the group takes at least one
         QVERIFY(session.addGroupRow(0));
@@ -309,6 +335,24 @@ private slots:
         QCOMPARE(Place(session), QStringLiteral("4.0"));
         session.moveToPrevious();
         QCOMPARE(session.currentGroup(), 0);
+    }
+
+    void loadedAnswersTheirChoicesAndFieldsRefuse()
+    {
+        ProjectSession session;
+        session.setQuestionModel(Offer());
+        NameValueList answers;
+        for (const char *line : {"who=someone", "discount=Yes", "colours=red\\nblack", "items=2",
+                                 "numberofprice.1=cheap", "numberofprice.2=3", "numberofprice.3=dear"})
+            answers.append(QString::fromUtf8(line));
+        session.setAnswers(answers);
+        QStringList refused;
+        for (const InvalidAnswer &invalid : session.invalidAnswers())
+            refused.append(invalid.VariableName + u'=' + invalid.Answer + u'|' + invalid.Message);
+        // "Yes" is an option in another letter case; row 3 is beyond the rows recorded.
+        QCOMPARE(refused, (QStringList{"who=someone|", "colours=red\nblack|",
+                                       "numberofprice.1=cheap|Type a price "
+                                       "such as 9.50."}));
     }
 
     void problemsOfTheFileAreTheSessions()
