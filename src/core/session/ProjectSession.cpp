@@ -115,7 +115,6 @@ void ProjectSession::setQuestionModel(QuestionModel model)
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
-    updateFlow();
     setPlace(firstPlace());
     enterPlace();
     markSaved();
@@ -129,7 +128,6 @@ void ProjectSession::clear()
     m_projectFileWasEmpty = false;
     m_currentVar.clear();
     replaceAnswers({});
-    updateFlow();
     setPlace({});
     enterPlace();
     markSaved();
@@ -343,7 +341,9 @@ void ProjectSession::replaceAnswers(const NameValueList &answers)
 void ProjectSession::findRefusedAnswers()
 {
     m_refusedAnswers.clear();
-    for (const InvalidAnswer &invalid : InvalidAnswers(questions(), m_answers, m_locale))
+    if (!m_model)
+        return;
+    for (const InvalidAnswer &invalid : InvalidAnswers(*m_model, m_answers, m_locale))
         m_refusedAnswers.insert(invalid.VariableName.toLower());
 }
 
@@ -398,7 +398,7 @@ QStringList ProjectSession::unansweredVariables() const
 
 QList<InvalidAnswer> ProjectSession::invalidAnswers() const
 {
-    return InvalidAnswers(questions(), m_answers, m_locale);
+    return m_model ? InvalidAnswers(*m_model, m_answers, m_locale) : QList<InvalidAnswer>();
 }
 
 bool ProjectSession::isDraftPending() const

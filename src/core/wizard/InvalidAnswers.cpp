@@ -5,11 +5,13 @@
 #include "core/base/TextUtil.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/QuestionLine.h"
+#include "core/wizard/QuestionLogic.h"
+#include "core/wizard/VariableFile.h"
 
 #include <QSet>
 
 QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                   const EditionLocale &locale)
+                                    const EditionLocale &locale)
 {
     QList<InvalidAnswer> invalid;
     QSet<QString> reported;
@@ -35,6 +37,53 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
             reported.insert(key);
             invalid.append({here, line.VariableName, answer, rule.ErrorMessage});
         }
+    }
+    return invalid;
+}
+
+QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueList &answers,
+                                    const EditionLocale &locale)
+{
+    if (!model.Logic)
+        return InvalidAnswers(model.Questions, answers, locale);
+    const QuestionLogic &logic = *model.Logic;
+    QList<InvalidAnswer> invalid;
+    QSet<QString> reported;
+    // One answer under its name: refused by the question's rule or, for a choice, its options.
+    auto check = [&](int position, const QString &name, const QString &questionLine,
+                     const QuestionDirectives &directives) {
+        const int index = answers.indexOfName(name);
+        if (index < 0 || reported.contains(name.toLower()))
+            return;
+        const QString answer = TrimControl(UnescapeAnswer(NameValueList::valueOf(answers.line(index))));
+        if (answer.isEmpty())
+            return;
+        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(questionLine), locale);
+        if (IsAcceptableAnswer(answer, rule) && ChoiceAnswerOf(directives, answer))
+            return;
+        reported.insert(name.toLower());
+        invalid.append({position, name, answer, rule.ErrorMessage});
+    };
+    int position = 0;
+    for (qsizetype s = 0; s < model.Questions.size(); ++s) {
+        const QStringList &section = model.Questions.at(s);
+        const int group = logic.sections.value(s).group;
+        if (group < 0) {
+            for (qsizetype q = 0; q < section.size(); ++q)
+                check(position++, QuestionVariableName(section.at(q)), section.at(q),
+                      logic.questions.at(s).at(q));
+            continue;
+        }
+        bool counted = false;
+        const qint64 rows = std::min<qint64>(
+            TrimControl(UnescapeAnswer(answers.value(logic.groups.at(group).name))).toLongLong(&counted),
+            logic.groups.at(group).maximum);
+        for (qint64 row = 1; counted && row <= rows; ++row) {
+            for (qsizetype q = 0; q < section.size(); ++q)
+                check(position, QuestionVariableName(section.at(q)) + u'.' + QString::number(row),
+                      section.at(q), logic.questions.at(s).at(q));
+        }
+        position += int(section.size());
     }
     return invalid;
 }

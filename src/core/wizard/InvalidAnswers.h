@@ -9,8 +9,8 @@
 class NameValueList;
 
 // A recorded answer that its question's check refuses, as the answer box refuses it when typed:
-// a date that is no day in the edition's form (mm/dd/yyyy without a locale), a number written otherwise than the box takes. Such answers
-// reach the answers list from a project file, never through the box.
+// a date that is no day in the edition's form (mm/dd/yyyy without a locale), a number written otherwise than
+// the box takes. Such answers reach the answers list from a project file, never through the box.
 struct InvalidAnswer {
     int QueuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
     QString VariableName;   // as the question line spells it
@@ -22,4 +22,11 @@ struct InvalidAnswer {
 // at its first question. Blank answers are left to the completeness check. Linear in the size of
 // the answers: only date and number answers are read.
 QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                   const EditionLocale &locale = {});
+                                    const EditionLocale &locale = {});
+
+// The same for a model; with directives (edition_format=2) also a choice's answer that is none of
+// its options, and each cell of a group's rows (field.R, up to the group's maximum) that its
+// field's check or options refuse, reported as field.R at the group's place.
+struct QuestionModel;
+QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueList &answers,
+                                    const EditionLocale &locale = {});

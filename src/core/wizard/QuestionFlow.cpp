@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -79,13 +79,13 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
     m_buildAnswers = answers;
     if (!m_logic) {
         for (int s = 0; s < sectionCount; ++s) {
-            for (int q = 0; q < model.Questions.at(s).size(); ++q) {
+            for (int q = 0; q < model.Questions.at(s).size(); ++q)
                 m_steps.append({s, q});
-                m_missingQuestion[s][q] =
-                    !HasNonBlankAnswer(answers, QuestionVariableName(model.Questions.at(s).at(q)));
-            }
         }
-        m_missing = UnansweredVariables(model.Questions, answers);
+        // Looked up only when asked for: a session decides at every answer, and a file of many
+        // questions costs a look-up per question.
+        m_plainQuestions = model.Questions;
+        m_plainMissingFound = false;
         return;
     }
     const QuestionLogic &logic = *m_logic;
@@ -128,6 +128,9 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
     NameValueList effective;
     NameValueList view;
     auto setAnswer = [&](const QString &name, const QString &escaped) {
+        // A question line without "=" has no variable to answer.
+        if (name.isEmpty())
+            return;
         effective.setValue(name, escaped);
         if (conditionNames.contains(BaseName(name).toString().toLower()))
             view.setValue(name, escaped);
@@ -407,8 +410,28 @@ QStringList QuestionFlow::describeFailures() const
     return lines;
 }
 
+void QuestionFlow::findPlainMissing() const
+{
+    if (m_plainMissingFound)
+        return;
+    m_plainMissingFound = true;
+    for (qsizetype s = 0; s < m_plainQuestions.size(); ++s) {
+        for (qsizetype q = 0; q < m_plainQuestions.at(s).size(); ++q)
+            m_missingQuestion[s][q] =
+                !HasNonBlankAnswer(m_buildAnswers, QuestionVariableName(m_plainQuestions.at(s).at(q)));
+    }
+    m_missing = UnansweredVariables(m_plainQuestions, m_buildAnswers);
+}
+
+const QStringList &QuestionFlow::missing() const
+{
+    findPlainMissing();
+    return m_missing;
+}
+
 bool QuestionFlow::isMissing(int section, int question) const
 {
+    findPlainMissing();
     return m_missingQuestion.value(section).value(question, false);
 }
 

@@ -92,7 +92,8 @@ public:
     bool isCellMissing(int group, int row, int field) const;
     // What is asked and not answered, in question order, each once: variables, a group's cells as
     // field.R (from 1), and a group's name when it has fewer rows than its minimum.
-    const QStringList &missing() const { return m_missing; }
+    // Without directives it is worked out when first asked for (the same as UnansweredVariables).
+    const QStringList &missing() const;
 
     // ---- Builds ----
 
@@ -103,18 +104,23 @@ public:
 
 private:
     void decide(const QuestionModel &model, const NameValueList &answers, QDate today);
+    // What is missing in a model without directives, the first time it is asked for.
+    void findPlainMissing() const;
 
     std::shared_ptr<const QuestionLogic> m_logic;
     QList<bool> m_sectionAsked;
-    QList<QList<bool>> m_asked;              // per section and question
-    QList<QList<QList<bool>>> m_cellAsked;   // per group, row and field
-    QList<QList<QList<bool>>> m_cellMissing; // per group, row and field
-    QList<QList<bool>> m_missingQuestion;    // per section and question
-    QList<int> m_rows;                       // per group
+    QList<QList<bool>> m_asked;                   // per section and question
+    QList<QList<QList<bool>>> m_cellAsked;        // per group, row and field
+    QList<QList<QList<bool>>> m_cellMissing;      // per group, row and field
+    mutable QList<QList<bool>> m_missingQuestion; // per section and question
+    QList<int> m_rows;                            // per group
     QList<QuestionPlace> m_steps;
     QHash<QString, QString> m_computed; // lowered name (row computes as name.R) -> unescaped
     QList<Failure> m_failures;
-    QStringList m_missing;
+    mutable QStringList m_missing;
+    // Without directives: the questions, and whether m_missing was found from m_buildAnswers.
+    QList<QStringList> m_plainQuestions;
+    mutable bool m_plainMissingFound = true;
     NameValueList m_buildAnswers;
 };
 

@@ -311,6 +311,24 @@ private slots:
         QCOMPARE(session.currentGroup(), 0);
     }
 
+    void loadedAnswersTheirChoicesAndFieldsRefuse()
+    {
+        ProjectSession session;
+        session.setQuestionModel(Offer());
+        NameValueList answers;
+        for (const char *line : {"who=someone", "discount=Yes", "colours=red\\nblack", "items=2",
+                                 "numberofprice.1=cheap", "numberofprice.2=3", "numberofprice.3=dear"})
+            answers.append(QString::fromUtf8(line));
+        session.setAnswers(answers);
+        QStringList refused;
+        for (const InvalidAnswer &invalid : session.invalidAnswers())
+            refused.append(invalid.VariableName + u'=' + invalid.Answer + u'|' + invalid.Message);
+        // "Yes" is an option in another letter case; row 3 is beyond the rows recorded.
+        QCOMPARE(refused, (QStringList{"who=someone|", "colours=red\nblack|",
+                                       "numberofprice.1=cheap|Type a price "
+                                       "such as 9.50."}));
+    }
+
     void problemsOfTheFileAreTheSessions()
     {
         ProjectSession session;

@@ -133,16 +133,25 @@ private slots:
     void unusableVariablesFileSaysWhatAndWhere_data()
     {
         QTest::addColumn<QByteArray>("vars");
+        QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QString>("why");
-        QTest::newRow("missing") << QByteArray() << "The file does not exist.";
-        QTest::newRow("no section") << QByteArray("a=1\n(Empty)\n") << "It holds no section with a question.";
+        const QByteArray plain = "app_name=Letters\nproject_extension=abc\n";
+        QTest::newRow("missing") << QByteArray() << plain << "The file does not exist.";
+        QTest::newRow("no section") << QByteArray("a=1\n(Empty)\n") << plain
+                                    << "It holds no section with a question.";
+        QTest::newRow("directives it cannot read, line by line")
+            << QByteArray("(S)\na=A?\n@asc if b\nb=B?\n@choice radio:\n") << plain + "edition_format=2\n"
+            << "Line 3: \"@asc\" is no directive: a line starting with \"@\" is one of @ask if, @choice, "
+               "@yesno, "
+               "@repeat and @compute. Line 5: the choice has no options";
     }
 
     void unusableVariablesFileSaysWhatAndWhere()
     {
         QFETCH(QByteArray, vars);
+        QFETCH(QByteArray, config);
         QFETCH(QString, why);
-        WizardWindow w(vars);
+        WizardWindow w(vars, config);
         const QString dataFolder = QDir::cleanPath(w.edition.dataDir());
         QString shown = QTextDocumentFragment::fromHtml(w.shownQuestion()).toPlainText();
         shown.remove(QChar(0x200B));
