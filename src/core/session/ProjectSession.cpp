@@ -636,6 +636,14 @@ ProjectSession::CellCheck ProjectSession::setGroupCell(int group, int row, const
     return {true, QString()};
 }
 
+bool ProjectSession::isGroupAsked(int group) const
+{
+    // A group whose section is not asked shows no rows; its recorded rows are left as they are.
+    const QuestionLogic *logic = questionLogic();
+    return logic && group >= 0 && group < logic->groups.size() && logic->groups.at(group).section >= 0 &&
+           m_flow.isSectionAsked(logic->groups.at(group).section);
+}
+
 bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
 {
     // oldRowOf[r] is the row (from 0) whose cells row r takes; -1 for a new empty row.
@@ -684,9 +692,9 @@ bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
 
 bool ProjectSession::addGroupRow(int group, int row)
 {
-    const QuestionLogic *logic = questionLogic();
-    if (!logic || group < 0 || group >= logic->groups.size())
+    if (!isGroupAsked(group))
         return false;
+    const QuestionLogic *logic = questionLogic();
     const int rows = m_flow.rowCount(group);
     if (row < 0)
         row = rows;
@@ -701,9 +709,9 @@ bool ProjectSession::addGroupRow(int group, int row)
 
 bool ProjectSession::removeGroupRow(int group, int row)
 {
-    const QuestionLogic *logic = questionLogic();
-    if (!logic || group < 0 || group >= logic->groups.size())
+    if (!isGroupAsked(group))
         return false;
+    const QuestionLogic *logic = questionLogic();
     const int rows = m_flow.rowCount(group);
     if (row < 0 || row >= rows || rows <= logic->groups.at(group).minimum)
         return false;
@@ -716,8 +724,7 @@ bool ProjectSession::removeGroupRow(int group, int row)
 
 bool ProjectSession::moveGroupRow(int group, int from, int to)
 {
-    const QuestionLogic *logic = questionLogic();
-    if (!logic || group < 0 || group >= logic->groups.size())
+    if (!isGroupAsked(group))
         return false;
     const int rows = m_flow.rowCount(group);
     if (from < 0 || from >= rows || to < 0 || to >= rows)

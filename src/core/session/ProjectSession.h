@@ -105,7 +105,8 @@ public:
     // rule (or, for a choice, its options) takes it. Refused for a row or field the group has not.
     CellCheck setGroupCell(int group, int row, const QString &field, const QString &text);
     // A new empty row at `row` (0 to groupRowCount; -1 at the end); the rows after it move down.
-    // False at the group's maximum or for a row out of range.
+    // False at the group's maximum or for a row out of range. The rows of a group whose section
+    // is not asked are neither added, removed nor moved.
     bool addGroupRow(int group, int row = -1);
     // Removes row `row`; the rows after it move up. False at the group's minimum or for a row
     // out of range.
@@ -300,6 +301,7 @@ private:
     void updateFlow();
     // The answers changed in a way the views must hear of.
     void answersReplacedBy(const NameValueList &answers);
+    bool isGroupAsked(int group) const;
     // Rewrites a group's rows: row r takes the cells of row oldRowOf[r] (-1: a new empty row).
     bool rearrangeRows(int group, const QList<int> &oldRowOf);
     QuestionPlace firstPlace() const;

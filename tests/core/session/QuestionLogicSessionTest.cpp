@@ -292,6 +292,29 @@ private slots:
         QVERIFY(!session.setGroupCell(0, 0, "numberofdouble", "3").accepted);
     }
 
+    void rowsOfAGroupNotAskedStayAsTheyAre()
+    {
+        ProjectSession session;
+        session.setQuestionModel(ParseQuestionModel("(S)\nwanted=Items?\n@yesno\n(Items)\n@repeat items\n"
+                                                    "@ask if wanted\nname=Name?\n",
+                                                    EditionFormat::Logic));
+        NameValueList answers;
+        answers.append("wanted=no");
+        answers.append("items=2");
+        answers.append("name.1=a");
+        answers.append("name.2=b");
+        session.setAnswers(answers);
+        QCOMPARE(session.groupRowCount(0), 0);
+        QVERIFY(!session.addGroupRow(0));
+        QVERIFY(!session.removeGroupRow(0, 0));
+        QVERIFY(!session.moveGroupRow(0, 0, 1));
+        QVERIFY(!session.setGroupCell(0, 0, "name", "x").accepted);
+        QCOMPARE(session.answers(), answers);
+        QVERIFY(Record(session, "yes"));
+        QCOMPARE(session.groupRowCount(0), 2);
+        QCOMPARE(session.groupCell(0, 1, "name"), QStringLiteral("b"));
+    }
+
     void nextLeavesATableOnlyWhenItIsComplete()
     {
         ProjectSession session;
