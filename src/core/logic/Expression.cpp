@@ -161,6 +161,19 @@ private:
 
     int unary()
     {
+        // Parentheses and signs nest by recursion, here and when the tree is worked out: bounded,
+        // so that no expression runs the stack out.
+        constexpr int MostNesting = 100;
+        struct Nesting {
+            int &depth;
+            explicit Nesting(int &d)
+                : depth(++d)
+            {
+            }
+            ~Nesting() { --depth; }
+        } nesting(m_depth);
+        if (m_depth > MostNesting)
+            fail(peek().column, QStringLiteral("the expression nests more than %1 deep").arg(MostNesting));
         if (isOperator(peek(), u'-')) {
             take();
             Node node;
@@ -242,6 +255,7 @@ private:
     QList<Reference> &m_references;
     QList<Token> m_tokens;
     qsizetype m_next = 0;
+    int m_depth = 0;
 };
 
 } // namespace

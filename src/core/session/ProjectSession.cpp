@@ -3,6 +3,7 @@
 #include "core/base/AnswerEscaping.h"
 #include "core/base/TextUtil.h"
 #include "core/session/ProjectFile.h"
+#include "core/wizard/AnswerIndex.h"
 #include "core/wizard/AnswersComplete.h"
 
 #include <QSet>
@@ -152,9 +153,11 @@ void ProjectSession::enterPlace()
     if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
         m_place.Question >= model.at(m_place.Section).size())
         return;
-    // A group's table has no question line of its own.
-    if (currentGroup() >= 0)
+    // A group's table has no question line of its own; the group's name stands for it.
+    if (const int group = currentGroup(); group >= 0) {
+        m_currentVar = m_model->Logic->groups.at(group).name;
         return;
+    }
     QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
     m_currentVar = line.VariableName;
     m_rule = AnswerRuleFor(line, m_locale);
@@ -653,17 +656,18 @@ bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
     QStringList fields;
     for (const QString &line : questions().at(definition.section))
         fields.append(QuestionVariableName(line));
+    AnswerIndex answers(m_answers);
     QList<QList<std::optional<QString>>> cells; // per field, per old row: the escaped value
     for (const QString &field : std::as_const(fields)) {
         QList<std::optional<QString>> values;
         for (int row = 0; row < before; ++row) {
-            const int index = m_answers.indexOfName(field + u'.' + QString::number(row + 1));
-            values.append(index < 0 ? std::nullopt
-                                    : std::optional<QString>(NameValueList::valueOf(m_answers.line(index))));
+            const int index = answers.indexOf(field + u'.' + QString::number(row + 1));
+            values.append(index < 0
+                              ? std::nullopt
+                              : std::optional<QString>(NameValueList::valueOf(answers.lines().at(index))));
         }
         cells.append(values);
     }
-    NameValueList answers = m_answers;
     QSet<QString> dropped;
     for (qsizetype f = 0; f < fields.size(); ++f) {
         for (int row = 0; row < std::max<int>(before, int(oldRowOf.size())); ++row) {
@@ -676,16 +680,17 @@ bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
                 dropped.insert(cell.toLower());
         }
     }
+    answers.setValue(definition.name, QString::number(oldRowOf.size()));
+    NameValueList rearranged = answers.list();
     if (!dropped.isEmpty()) {
         QStringList lines;
-        for (const QString &line : answers.lines()) {
+        for (const QString &line : rearranged.lines()) {
             if (!dropped.contains(NameValueList::nameOf(line).trimmed().toLower()))
                 lines.append(line);
         }
-        answers = NameValueList(lines);
+        rearranged = NameValueList(lines);
     }
-    answers.setValue(definition.name, QString::number(oldRowOf.size()));
-    answersReplacedBy(answers);
+    answersReplacedBy(rearranged);
     emit groupRowsChanged(group);
     return true;
 }

@@ -130,7 +130,8 @@ public:
     // when the model or the project is replaced: its variable, its rule, its draft. None when the
     // place names no question.
     const std::optional<QuestionLine> &currentQuestionLine() const { return m_enteredLine; }
-    // The variable of the question entered last; kept when the place names no question.
+    // The variable of the question entered last (at a group's table, the group's name); kept when
+    // the place names no question.
     const QString &currentVar() const { return m_currentVar; }
     // What the entered question demands of its answer, in the edition's locale, with the form
     // the answer takes (AnswerRule::Form); empty outside the model.

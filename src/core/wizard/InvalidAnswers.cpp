@@ -3,12 +3,17 @@
 #include "core/base/AnswerEscaping.h"
 #include "core/base/NameValueList.h"
 #include "core/base/TextUtil.h"
+#include "core/wizard/AnswerIndex.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/QuestionLogic.h"
 #include "core/wizard/VariableFile.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <utility>
 
 QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
                                     const EditionLocale &locale)
@@ -47,22 +52,30 @@ QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueL
     if (!model.Logic)
         return InvalidAnswers(model.Questions, answers, locale);
     const QuestionLogic &logic = *model.Logic;
+    const AnswerIndex indexed(answers);
     QList<InvalidAnswer> invalid;
     QSet<QString> reported;
     // One answer under its name: refused by the question's rule or, for a choice, its options.
+    // The rule of each question line, its expression compiled once for all the rows of a group.
+    QHash<QString, std::pair<AnswerRule, QRegularExpression>> rules;
     auto check = [&](int position, const QString &name, const QString &questionLine,
                      const QuestionDirectives &directives) {
-        const int index = answers.indexOfName(name);
+        const int index = indexed.indexOf(name);
         if (index < 0 || reported.contains(name.toLower()))
             return;
-        const QString answer = TrimControl(UnescapeAnswer(NameValueList::valueOf(answers.line(index))));
+        const QString answer = TrimControl(UnescapeAnswer(NameValueList::valueOf(indexed.lines().at(index))));
         if (answer.isEmpty())
             return;
-        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(questionLine), locale);
-        if (IsAcceptableAnswer(answer, rule) && ChoiceAnswerOf(directives, answer))
+        auto rule = rules.find(questionLine);
+        if (rule == rules.end()) {
+            AnswerRule made = AnswerRuleFor(SplitQuestionLine(questionLine), locale);
+            QRegularExpression expression(made.RegExp);
+            rule = rules.insert(questionLine, {std::move(made), std::move(expression)});
+        }
+        if (IsAcceptableAnswer(answer, rule->first, rule->second) && ChoiceAnswerOf(directives, answer))
             return;
         reported.insert(name.toLower());
-        invalid.append({position, name, answer, rule.ErrorMessage});
+        invalid.append({position, name, answer, rule->first.ErrorMessage});
     };
     int position = 0;
     for (qsizetype s = 0; s < model.Questions.size(); ++s) {
@@ -76,7 +89,7 @@ QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueL
         }
         bool counted = false;
         const qint64 rows = std::min<qint64>(
-            TrimControl(UnescapeAnswer(answers.value(logic.groups.at(group).name))).toLongLong(&counted),
+            TrimControl(UnescapeAnswer(indexed.value(logic.groups.at(group).name))).toLongLong(&counted),
             logic.groups.at(group).maximum);
         for (qint64 row = 1; counted && row <= rows; ++row) {
             for (qsizetype q = 0; q < section.size(); ++q)

@@ -3,6 +3,7 @@
 #include "core/base/AnswerEscaping.h"
 #include "core/base/TextUtil.h"
 #include "core/logic/BlockAnswers.h"
+#include "core/wizard/AnswerIndex.h"
 #include "core/wizard/AnswersComplete.h"
 #include "core/wizard/QuestionLine.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -45,7 +47,7 @@ QString RowName(const QString &field, int row)
 }
 
 // GROUP=N as a count of rows: a whole number from 0, written with digits only; anything else 0.
-qint64 RecordedRows(const NameValueList &answers, const QString &group)
+qint64 RecordedRows(const AnswerIndex &answers, const QString &group)
 {
     const QString value = TrimControl(UnescapeAnswer(answers.value(group)));
     bool ok = false;
@@ -90,11 +92,12 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
     }
     const QuestionLogic &logic = *m_logic;
     const EditionLocale &locale = logic.locale;
+    const AnswerIndex given(answers);
 
     // The rows of each group as recorded, within the group's bounds.
     QList<int> recorded;
     for (const GroupDefinition &group : logic.groups) {
-        const qint64 rows = RecordedRows(answers, group.name);
+        const qint64 rows = RecordedRows(given, group.name);
         if (rows > group.maximum)
             m_failures.append(
                 {group.name, -1,
@@ -125,15 +128,25 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
         for (const QuestionDirectives &question : section)
             noteNames(question.askIf);
 
-    NameValueList effective;
-    NameValueList view;
+    AnswerIndex effective(answers);
+    AnswerIndex view{NameValueList()};
+    // The conditions' answers, made again only once the view changed: a group of many rows asks
+    // a field's condition once per row.
+    std::optional<BlockAnswers> viewAnswers;
+    auto conditionAnswers = [&]() -> const BlockAnswers & {
+        if (!viewAnswers)
+            viewAnswers.emplace(view.list(), locale, today);
+        return *viewAnswers;
+    };
     auto setAnswer = [&](const QString &name, const QString &escaped) {
         // A question line without "=" has no variable to answer.
         if (name.isEmpty())
             return;
         effective.setValue(name, escaped);
-        if (conditionNames.contains(BaseName(name).toString().toLower()))
+        if (conditionNames.contains(BaseName(name).toString().toLower())) {
             view.setValue(name, escaped);
+            viewAnswers.reset();
+        }
     };
 
     // Works out every compute from `effective`, in the order they read each other.
@@ -221,14 +234,16 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
     // question that a condition on the compute asks or not); a few rounds settle any file.
     constexpr int MostRounds = 4;
     for (int round = 0; round < MostRounds; ++round) {
-        effective = answers;
-        view = NameValueList();
+        effective = given;
+        QStringList viewLines;
+        viewAnswers.reset();
         for (const QString &line : answers.lines()) {
             const qsizetype equals = line.indexOf(u'=');
             if (equals > 0 && conditionNames.contains(
                                   BaseName(QStringView(line).left(equals).trimmed()).toString().toLower()))
-                view.append(line);
+                viewLines.append(line);
         }
+        view = AnswerIndex(NameValueList(viewLines));
         for (auto computed = m_computed.cbegin(); computed != m_computed.cend(); ++computed) {
             if (conditionNames.contains(BaseName(computed.key()).toString()))
                 view.setValue(computed.key(), EscapeAnswer(computed.value()));
@@ -240,14 +255,13 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
             const QStringList &lines = model.Questions.at(s);
             bool sectionAsked = true;
             if (directives.askIf)
-                sectionAsked = directives.askIf->isTrue(BlockAnswers(view, locale, today));
+                sectionAsked = directives.askIf->isTrue(conditionAnswers());
             m_sectionAsked[s] = sectionAsked;
             const int group = directives.group;
             if (group < 0) {
                 for (int q = 0; q < lines.size(); ++q) {
                     const std::shared_ptr<const Condition> &askIf = logic.questions.at(s).at(q).askIf;
-                    const bool asked =
-                        sectionAsked && (!askIf || askIf->isTrue(BlockAnswers(view, locale, today)));
+                    const bool asked = sectionAsked && (!askIf || askIf->isTrue(conditionAnswers()));
                     m_asked[s][q] = asked;
                     if (!asked)
                         setAnswer(QuestionVariableName(lines.at(q)), QString());
@@ -272,7 +286,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                 m_rows[group] = 0;
                 continue;
             }
-            if (recorded.at(group) != RecordedRows(answers, logic.groups.at(group).name))
+            if (recorded.at(group) != RecordedRows(given, logic.groups.at(group).name))
                 setAnswer(logic.groups.at(group).name, QString::number(recorded.at(group)));
             QList<QList<bool>> rows;
             for (int row = 0; row < recorded.at(group); ++row) {
@@ -280,7 +294,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                 const RowScope scope{nullptr, row + 1};
                 for (int q = 0; q < lines.size(); ++q) {
                     const std::shared_ptr<const Condition> &askIf = logic.questions.at(s).at(q).askIf;
-                    if (askIf && !askIf->isTrue(BlockAnswers(view, locale, today), &scope)) {
+                    if (askIf && !askIf->isTrue(conditionAnswers(), &scope)) {
                         cells[q] = false;
                         setAnswer(RowName(QuestionVariableName(lines.at(q)), row), QString());
                     }
@@ -310,7 +324,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
             effective.setValue(RowName(compute.name, row),
                                EscapeAnswer(m_computed.value(RowName(compute.name.toLower(), row))));
     }
-    m_buildAnswers = effective;
+    m_buildAnswers = effective.list();
 
     // The steps and what is missing.
     m_cellMissing = QList<QList<QList<bool>>>(logic.groups.size());
@@ -325,7 +339,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                     continue;
                 m_steps.append({s, q});
                 const QString name = QuestionVariableName(lines.at(q));
-                if (!HasNonBlankAnswer(answers, name)) {
+                if (!given.hasNonBlank(name)) {
                     m_missingQuestion[s][q] = true;
                     if (!m_missing.contains(name, Qt::CaseInsensitive))
                         m_missing.append(name);
@@ -341,7 +355,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
             QList<bool> cells(lines.size(), false);
             for (int q = 0; q < lines.size(); ++q) {
                 const QString name = RowName(QuestionVariableName(lines.at(q)), row);
-                if (m_cellAsked.at(group).at(row).at(q) && !HasNonBlankAnswer(answers, name)) {
+                if (m_cellAsked.at(group).at(row).at(q) && !given.hasNonBlank(name)) {
                     cells[q] = true;
                     m_missing.append(name);
                 }

@@ -711,12 +711,15 @@ void ProjectCommands::restoreLeftBehind(const RecoveredAnswers &recovered, const
 
 void ProjectCommands::goToRecoveredPlace(const RecoveryPlace &place)
 {
-    const QList<QStringList> &questions = m_session.questions();
-    const auto variableAt = [&questions](int position) -> std::optional<QString> {
-        const std::optional<QuestionPlace> at = PlaceAtQueuePosition(questions, position);
-        if (!at)
+    // Positions count the steps the answers ask (a group's table is one, named by the group).
+    const QList<QuestionPlace> &steps = m_session.flow().steps();
+    const auto variableAt = [this, &steps](int position) -> std::optional<QString> {
+        if (position < 0 || position >= steps.size())
             return std::nullopt;
-        return QuestionVariableName(questions.at(at->Section).at(at->Question));
+        const QuestionPlace at = steps.at(position);
+        if (const int group = m_session.sectionDirectives(at.Section).group; group >= 0)
+            return m_session.questionLogic()->groups.at(group).name;
+        return QuestionVariableName(m_session.questions().at(at.Section).at(at.Question));
     };
     const auto isTheVariable = [&place](const std::optional<QString> &variable) {
         return variable && variable->compare(place.Variable, Qt::CaseInsensitive) == 0;

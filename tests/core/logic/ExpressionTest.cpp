@@ -111,6 +111,8 @@ private slots:
         QTest::newRow("count of count") << "count count" << 6;
         QTest::newRow("digits run into letters") << "2x" << 0;
         QTest::newRow("two decimal separators") << "1.2.3" << 0;
+        QTest::newRow("nested too deep") << QString(101, u'(') + u'1' + QString(101, u')') << 100;
+        QTest::newRow("signs nested too deep") << QString(200, u'-') + u'1' << 100;
     }
 
     void refuses()

@@ -321,6 +321,9 @@ private slots:
         session.setQuestionModel(Offer());
         QVERIFY(session.setQueuePosition(4));
         QCOMPARE(session.currentGroup(), 0);
+        QCOMPARE(session.currentVar(), QStringLiteral("items"));
+        session.setDraft("typed nowhere");
+        QVERIFY(!session.draft());
         QSignalSpy refused(&session, &ProjectSession::draftRefused);
         QVERIFY(!session.moveToNext()); // no row yet: the group takes at least one
         QVERIFY(session.addGroupRow(0));

@@ -272,6 +272,20 @@ private slots:
         QCOMPARE(again.missing(), (QStringList{"numberofp.2", "end"}));
     }
 
+    void aCellNotAskedReadsAsEmptyInItsRow()
+    {
+        const QuestionModel model = Model("(Items)\n@repeat items 1..5\nkind=Kind?\n"
+                                          "numberofhours=Hours?\n@ask if kind = \"service\"\n"
+                                          "numberofrate=Rate?\n@ask if numberofhours > 0\n");
+        const QuestionFlow flow(model, Answers({"items=2", "kind.1=good", "numberofhours.1=5",
+                                                "kind.2=service", "numberofhours.2=5"}));
+        QVERIFY(!flow.isCellAsked(0, 0, 1));
+        QVERIFY(!flow.isCellAsked(0, 0, 2));
+        QVERIFY(flow.isCellAsked(0, 1, 1));
+        QVERIFY(flow.isCellAsked(0, 1, 2));
+        QCOMPARE(flow.missing(), QStringList{"numberofrate.2"});
+    }
+
     void aConditionOnAComputeSettles()
     {
         // The compute reads a question that a condition on the compute asks: decided again until
