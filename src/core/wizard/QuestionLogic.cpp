@@ -151,7 +151,7 @@ private:
                                 .arg(TrimControl(condition), error.message));
         else
             m_conditionLines.append(
-                {slot->get(), number, m_target.section, m_target.kind == Target::Kind::Section});
+                {*slot, number, m_target.section, m_target.kind == Target::Kind::Section});
     }
 
     void choice(const QString &rest, int number)
@@ -530,7 +530,8 @@ private:
     }
 
     struct ConditionLine {
-        const Condition *condition = nullptr;
+        // Shared with the directive: a section dropped for want of questions takes its own with it.
+        std::shared_ptr<const Condition> condition;
         int line = 0;
         int section = -1;
         bool ofSection = false;

@@ -238,6 +238,8 @@ private slots:
             << "(S)\n@repeat items\nkind=K?\nnumberofp=P?\n@ask if kind = \"x\"\n";
         QTest::newRow("numbers in the edition's form")
             << "(S)\nnumberofa=A?\n@compute numberofb = numberofa * 1,5\n";
+        QTest::newRow("a section left without questions takes its condition with it")
+            << "(S)\na=A?\n(Empty)\n@ask if a\n(T)\nb=B?\n";
         QTest::newRow("a section left without questions keeps its compute")
             << "(S)\nnumberofa=A?\n(Empty)\n@compute numberofb = numberofa\n";
     }
