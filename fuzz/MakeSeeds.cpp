@@ -129,21 +129,24 @@ int main(int argc, char *argv[])
 
     Corpus officeLists(output, QStringLiteral("office_lists"));
     static const QRegularExpression listReference(QStringLiteral("\\[[^\\]]*list\\]"));
-    QDirIterator parts(source + QStringLiteral("/templates-src"),
-                       {QStringLiteral("document.xml"), QStringLiteral("slide*.xml")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (parts.hasNext()) {
-        const QString path = parts.next();
-        if (path.contains(QStringLiteral("/slideLayouts/")) ||
-            path.contains(QStringLiteral("/slideMasters/")))
-            continue;
-        const QByteArray part = Read(path);
-        const bool slide = path.contains(QStringLiteral("/slides/"));
-        for (const QRegularExpressionMatch &match : listReference.globalMatch(QString::fromUtf8(part))) {
-            for (std::uint8_t numbered = 0; numbered < 2; ++numbered)
-                officeLists.add(
-                    MakeFuzzInput(std::uint8_t(slide | numbered << 1),
-                                  {part, match.captured().toUtf8(), "one\ntwo & <three>\r\n\nfour"}));
+    // The sample edition's packages, and those of the format-1 edition the tests keep.
+    for (const QString &packages :
+         {QStringLiteral("/templates-src"), QStringLiteral("/tests/fixtures/sample-format1/templates-src")}) {
+        QDirIterator parts(source + packages, {QStringLiteral("document.xml"), QStringLiteral("slide*.xml")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (parts.hasNext()) {
+            const QString path = parts.next();
+            if (path.contains(QStringLiteral("/slideLayouts/")) ||
+                path.contains(QStringLiteral("/slideMasters/")))
+                continue;
+            const QByteArray part = Read(path);
+            const bool slide = path.contains(QStringLiteral("/slides/"));
+            for (const QRegularExpressionMatch &match : listReference.globalMatch(QString::fromUtf8(part))) {
+                for (std::uint8_t numbered = 0; numbered < 2; ++numbered)
+                    officeLists.add(
+                        MakeFuzzInput(std::uint8_t(slide | numbered << 1),
+                                      {part, match.captured().toUtf8(), "one\ntwo & <three>\r\n\nfour"}));
+            }
         }
     }
 

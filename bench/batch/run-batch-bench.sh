@@ -13,8 +13,11 @@ rows="${1:-1000}"
 runs="${2:-3}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target pelko-build >/dev/null
+cmake --build "$build" --target pelko-build format1_sample_edition >/dev/null
 program="$build/pelko-build"
+# The offer letter of the format-1 sample edition the tests keep (tests/fixtures/sample-format1),
+# whose questions the table below answers.
+data="$build/tests/sample-format1/Contents/Resources/Dorvapp"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -55,13 +58,13 @@ median() {
 
 batch() {
   rm -rf "$work/batch"
-  "$program" --batch "$work/clients.csv" --template "$template" --jobs "$1" --seed 100 \
+  "$program" --batch "$work/clients.csv" --data-dir "$data" --template "$template" --jobs "$1" --seed 100 \
     --output-pattern "$work/batch/{row}.docx"
 }
 singles() {
   rm -rf "$work/single" && mkdir -p "$work/single"
   for ((row = 1; row <= rows; row++)); do
-    "$program" --project "$work/projects/$row.pelq" --template "$template" --seed $((100 + row)) \
+    "$program" --project "$work/projects/$row.pelq" --data-dir "$data" --template "$template" --seed $((100 + row)) \
       --output "$work/single/$row.docx"
   done
 }

@@ -524,31 +524,46 @@ private slots:
         qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
     }
 
+    // The format-1 sample edition with its project, and the sample edition beside the programs
+    // (edition_format=2) with a company's offer, whose amounts and totals both compute.
     void sampleTemplatesBuildAsPelkoBuildBuildsThem_data()
     {
+        QTest::addColumn<QString>("baseDir");
+        QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("file");
-        QTest::newRow("txt") << "TXT"
+        const QString format1 = QStringLiteral(PELKO_FORMAT1_BASE_DIR);
+        const QString format1Project = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq");
+        QTest::newRow("txt") << format1 << format1Project << "TXT"
                              << "Offer letter.txt";
-        QTest::newRow("html") << "HTML"
+        QTest::newRow("html") << format1 << format1Project << "HTML"
                               << "Offer letter.html";
-        QTest::newRow("docx") << "DOCX"
+        QTest::newRow("docx") << format1 << format1Project << "DOCX"
                               << "Offer letter.docx";
-        QTest::newRow("pptx") << "PPTX"
+        QTest::newRow("pptx") << format1 << format1Project << "PPTX"
                               << "Project kick-off.pptx";
+        const QString sample = QStringLiteral(PELKO_SAMPLE_BASE_DIR);
+        const QString offer = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-offer/company.pelq");
+        QTest::newRow("offer txt") << sample << offer << "TXT"
+                                   << "Offer letter.txt";
+        QTest::newRow("offer docx") << sample << offer << "DOCX"
+                                    << "Offer letter.docx";
+        QTest::newRow("offer pptx") << sample << offer << "PPTX"
+                                    << "Offer letter.pptx";
     }
 
     void sampleTemplatesBuildAsPelkoBuildBuildsThem()
     {
+        QFETCH(QString, baseDir);
+        QFETCH(QString, project);
         QFETCH(QString, kind);
         QFETCH(QString, file);
         QTemporaryDir out;
-        const QString project = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq");
         const quint32 seed = 20240415;
 
         auto scripted = std::make_unique<ScriptedDialogs>();
         ScriptedDialogs *dialogs = scripted.get();
-        MainWindow form(QStringLiteral(PELKO_FORMAT1_BASE_DIR), std::move(scripted));
+        MainWindow form(baseDir, std::move(scripted));
         OwnTemporaryFolder temp;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -580,11 +595,11 @@ private slots:
 
         const QString fromCommandLine = out.filePath(QStringLiteral("cli-") + file);
         QProcess pelkoBuild;
-        pelkoBuild.start(QStringLiteral(PELKO_BUILD_PROGRAM),
-                         {QStringLiteral("--data-dir"), QStringLiteral(PELKO_FORMAT1_DATA_DIR),
-                          QStringLiteral("--project"), project, QStringLiteral("--template"), file,
-                          QStringLiteral("--output"), fromCommandLine, QStringLiteral("--seed"),
-                          QString::number(seed)});
+        pelkoBuild.start(
+            QStringLiteral(PELKO_BUILD_PROGRAM),
+            {QStringLiteral("--data-dir"), baseDir + QStringLiteral("/Contents/Resources/Dorvapp"),
+             QStringLiteral("--project"), project, QStringLiteral("--template"), file,
+             QStringLiteral("--output"), fromCommandLine, QStringLiteral("--seed"), QString::number(seed)});
         QVERIFY(pelkoBuild.waitForFinished(60000));
         QCOMPARE(pelkoBuild.exitCode(), 0);
 
