@@ -6,9 +6,9 @@
 #include "gui/controls/ControlHelper.h"
 #include "gui/controls/HtmlLabel.h"
 #include "gui/window/AnswerOutline.h"
-#include "gui/window/answer/ChoiceBox.h"
 #include "gui/window/Dialogs.h"
 #include "gui/window/EventHook.h"
+#include "gui/window/answer/ChoiceBox.h"
 #include "gui/window/answer/GroupTable.h"
 
 #include <QBoxLayout>

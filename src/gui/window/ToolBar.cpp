@@ -227,7 +227,9 @@ int ToolBar::widthWith(bool helpButtons) const
 
 QSize ToolBar::minimumSizeHint() const
 {
-    return QSize(widthWith(false), ButtonSize.height());
+    // Only the wider bar of questions with logic lets the help buttons give way: every other
+    // edition's bar stays as it was.
+    return QSize(widthWith(m_reviewButton->isHidden()), ButtonSize.height());
 }
 
 void ToolBar::resizeEvent(QResizeEvent *event)
@@ -236,9 +238,16 @@ void ToolBar::resizeEvent(QResizeEvent *event)
     fitHelpButtons();
 }
 
+void ToolBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitHelpButtons();
+}
+
 void ToolBar::fitHelpButtons()
 {
-    const bool fit = width() >= widthWith(true);
+    // Until the bar is laid out on the window its width says nothing: every button stays.
+    const bool fit = !isVisible() || width() >= widthWith(true);
     for (QWidget *help : {static_cast<QWidget *>(m_supportButton), static_cast<QWidget *>(m_faqButton),
                           static_cast<QWidget *>(m_tutorialsButton), m_helpDivider})
         if (help->isHidden() == fit)

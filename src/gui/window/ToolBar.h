@@ -38,8 +38,9 @@ public:
     // Shakes Build's picture half a second from now, once the page has settled.
     void pointAtBuildSoon();
 
-    // Room for the command buttons; the help buttons (Support, FAQ, Tutorials) show only where the
-    // bar is wide enough for them too, so that the window fits a small or magnified screen.
+    // Room for the command buttons; with the buttons of questions with logic, the help buttons
+    // (Support, FAQ, Tutorials) show only where the bar is wide enough for them too, so that the
+    // window fits a small or magnified screen.
     QSize minimumSizeHint() const override;
 
 signals:
@@ -49,6 +50,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The width the bar needs with the help buttons, and without them.
