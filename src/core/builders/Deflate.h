@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 // Deflate, inflate and the CRC-32 checksum of zip packages (libdeflate, whole buffers at once).
 
@@ -15,8 +16,22 @@ struct DeflatedEntry {
     QByteArrayView data() const { return compressed.isEmpty() ? borrowed : QByteArrayView(compressed); }
 };
 
+// Inputs longer than this are compressed in chunks of about this size, on several threads
+// (CompressionThreads), each chunk on its own and joined into one stream (DeflateJoin.h). A chunk
+// starts without the history of the one before it, which costs about 0.2% more compressed bytes
+// at this size (0.4% for half of it, 0.9% for a quarter); what a chunk takes in time stays far
+// above the cost of handing it to a thread. The chunks depend only on the input, never on the
+// number of threads, so a build gives the same bytes on every machine.
+constexpr qsizetype DeflateChunkLength = qsizetype(1) << 20;
+
 // Compresses the bytes with Deflate, at the one level every package is written with.
-DeflatedEntry Deflate(QByteArrayView bytes);
+// `chunkLength`: see DeflateChunkLength (the tests make it small).
+DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength = DeflateChunkLength);
+
+// The same as Deflate(EncodeText(text, TextEncoding::Utf8)): the text's UTF-8 bytes after a
+// byte-order mark, lines ending in LF, compressed. A long text is encoded and compressed chunk by
+// chunk on several threads, never held encoded whole. `chunkLength` counts UTF-16 code units.
+DeflatedEntry deflateEncodedText(const QString &text, qsizetype chunkLength = DeflateChunkLength);
 
 // The zip format's checksum (CRC-32) of the bytes.
 quint32 Crc32Of(QByteArrayView bytes);

@@ -2,6 +2,7 @@
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
+#include "core/builders/CompressionThreads.h"
 #include "core/builders/Deflate.h"
 #include "core/builders/PackageCopy.h"
 #include "core/engine/SubstitutionBudget.h"
@@ -94,11 +95,25 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
         const ZipTime now = ZipTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         // All the parts of the document draw on one budget.
         const SubstitutionBudget::Scope budget;
-        for (const qsizetype index : EntriesToWriteAgain(*m_template)) {
-            const PackageEntry &entry = entries.at(index);
+        const QList<qsizetype> written = EntriesToWriteAgain(*m_template);
+        m_entries.resize(written.size());
+        qsizetype lastToFill = -1;
+        for (qsizetype at = 0; at < written.size(); ++at) {
+            if (toFill(entries.at(written.at(at)).name))
+                lastToFill = at;
+        }
+        // The parts are filled one after the other (answer-list picks follow their order), and
+        // each filled part is compressed on a helper while the next is filled; a large part is
+        // compressed in chunks on all of them, and the last part here, with nothing left to do
+        // beside it.
+        CompressionThreads::Queue compressing;
+        for (qsizetype at = 0; at < written.size(); ++at) {
+            const PackageEntry &entry = entries.at(written.at(at));
+            OutputEntry &output = m_entries[at];
+            output.name = entry.name;
             if (!toFill(entry.name)) {
-                m_entries.append(
-                    {entry.name, UnchangedEntry(*m_template, entry), ModifiedTimeOf(entry, now)});
+                output.data = UnchangedEntry(*m_template, entry);
+                output.modified = ModifiedTimeOf(entry, now);
                 continue;
             }
             QString text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
@@ -113,12 +128,16 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
             } else {
                 filler(text, kind);
             }
-            // The filled text is let go before compressing: the encoded bytes are half its size,
-            // and the build's peak memory stays the filling's.
-            const QByteArray encoded = EncodeText(std::exchange(text, QString()), TextEncoding::Utf8);
-            m_entries.append({entry.name, Deflate(encoded), now});
+            output.modified = now;
             m_filledParts.append(entry.name);
+            DeflatedEntry *compressed = &output.data;
+            if (at != lastToFill && text.size() <= DeflateChunkLength)
+                compressing.add(
+                    [compressed, text = std::move(text)] { *compressed = deflateEncodedText(text); });
+            else
+                *compressed = deflateEncodedText(std::exchange(text, QString()));
         }
+        compressing.wait();
     } catch (const std::exception &failure) {
         throw BuildError::templateProcessing(failure);
     }
