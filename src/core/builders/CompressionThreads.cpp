@@ -11,6 +11,9 @@
 
 namespace {
 
+// What a Queue hands over at once.
+constexpr int MostQueued = 2;
+
 // -1 until set: one fewer than the processors.
 std::atomic<int> chosenHelpers{-1};
 
@@ -123,9 +126,10 @@ void CompressionThreads::Queue::add(std::function<void()> work)
     bool handedOver = false;
     {
         const std::lock_guard lock(m_state->mutex);
-        // As much waiting as the helpers can take on: the calling thread does this one itself,
-        // so that what is handed over (and the memory it holds) stays bounded.
-        if (helping > 0 && m_state->pending < 2 * helping) {
+        // Beyond a few pieces under way, the calling thread does this one itself: what is handed
+        // over (and the memory it holds) stays bounded, and a few helpers keep pace with one
+        // thread that fills parts.
+        if (helping > 0 && m_state->pending < std::min(helping, MostQueued)) {
             ++m_state->pending;
             handedOver = true;
         }

@@ -27,8 +27,8 @@ public:
     static void runAll(int count, const std::function<void(int)> &task);
 
     // Work handed over while the calling thread goes on with its own: each piece of work runs on
-    // a helper, or on the calling thread when no helper may take it (none, or already as much
-    // waiting as the helpers can take on). The destructor waits for what was handed over.
+    // a helper, or on the calling thread when no helper may take it (none, or already a few pieces
+    // under way). The destructor waits for what was handed over.
     class Queue
     {
     public:

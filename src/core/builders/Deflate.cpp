@@ -1,5 +1,6 @@
 #include "core/builders/Deflate.h"
 
+#include "core/base/FreshMemory.h"
 #include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
 #include "core/builders/CompressionThreads.h"
@@ -106,6 +107,28 @@ bool CompressPiece(QByteArrayView bytes, bool last, Piece &piece)
     return last || continueDeflateStream(piece.compressed);
 }
 
+// The chunk as stored blocks, which any piece may follow: what a chunk becomes should it ever fail
+// to compress or to be made a piece, once the text it came from is gone.
+void StorePiece(QByteArrayView bytes, bool last, Piece &piece)
+{
+    constexpr qsizetype MostStored = 0xFFFF;
+    piece.compressed = QByteArray();
+    qsizetype at = 0;
+    do {
+        const qsizetype length = std::min(MostStored, bytes.size() - at);
+        const bool final = last && at + length == bytes.size();
+        // The block's header bits (final, then type 00) and the rest of their byte.
+        piece.compressed.append(char(final ? 1 : 0));
+        const char lengths[4] = {char(length & 0xFF), char(length >> 8), char(~length & 0xFF),
+                                 char((~length >> 8) & 0xFF)};
+        piece.compressed.append(lengths, 4);
+        piece.compressed.append(bytes.sliced(at, length));
+        at += length;
+    } while (at < bytes.size());
+    piece.crc = Crc32Of(bytes);
+    piece.size = quint64(bytes.size());
+}
+
 DeflatedEntry JoinPieces(std::vector<Piece> &pieces)
 {
     DeflatedEntry entry;
@@ -142,14 +165,14 @@ DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength)
     return JoinPieces(pieces);
 }
 
-DeflatedEntry deflateEncodedText(const QString &text, qsizetype chunkLength)
+DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
 {
     const int chunks = ChunkCount(text.size(), chunkLength);
     if (chunks == 1)
         return DeflateWhole(EncodeText(text, TextEncoding::Utf8));
     // Where the chunks begin: never between the two halves of a surrogate pair, so that each
     // chunk encodes on its own as the whole text would.
-    std::vector<qsizetype> starts(size_t(chunks) + 1);
+    std::vector<qsizetype> starts(static_cast<size_t>(chunks) + 1);
     starts[size_t(chunks)] = text.size();
     for (int index = 1; index < chunks; ++index) {
         qsizetype start = std::max(starts[size_t(index - 1)], text.size() * index / chunks);
@@ -157,19 +180,26 @@ DeflatedEntry deflateEncodedText(const QString &text, qsizetype chunkLength)
             ++start;
         starts[size_t(index)] = start;
     }
-    std::vector<Piece> pieces(static_cast<size_t>(chunks));
+    const auto chunkOf = [&](int index) {
+        return QStringView(text).sliced(starts[size_t(index)], starts[size_t(index) + 1] - starts[size_t(index)]);
+    };
     // A NUL (dropped) or a CR (a line end made LF) changes the text before it is encoded: such a
     // text, which office parts hardly ever are, is encoded whole as before.
     std::atomic<bool> asItStands{true};
-    std::atomic<bool> joinable{true};
-    const bool endsWithLineFeed = text.endsWith(u'\n');
     CompressionThreads::runAll(chunks, [&](int index) {
-        const QStringView chunk = QStringView(text).sliced(starts[size_t(index)],
-                                                           starts[size_t(index) + 1] - starts[size_t(index)]);
-        if (chunk.contains(QChar(u'\0')) || chunk.contains(u'\r')) {
+        const QStringView chunk = chunkOf(index);
+        if (chunk.contains(QChar(u'\0')) || chunk.contains(u'\r'))
             asItStands = false;
-            return;
-        }
+    });
+    if (!asItStands)
+        return Deflate(EncodeText(text, TextEncoding::Utf8), chunkLength);
+    // Each chunk of the text is read once: a text that nobody else holds gives its pages back as
+    // they are encoded, so that the text and its encoding are never held whole side by side.
+    const bool release = text.isDetached();
+    const bool endsWithLineFeed = text.endsWith(u'\n');
+    std::vector<Piece> pieces(static_cast<size_t>(chunks));
+    CompressionThreads::runAll(chunks, [&](int index) {
+        const QStringView chunk = chunkOf(index);
         const bool last = index == chunks - 1;
         thread_local QByteArray encoded;
         QStringEncoder encoder(QStringConverter::Utf8);
@@ -184,14 +214,13 @@ DeflatedEntry deflateEncodedText(const QString &text, qsizetype chunkLength)
         out = encoder.appendToBuffer(out, chunk);
         if (last && !endsWithLineFeed)
             out = encoder.appendToBuffer(out, u"\n");
-        if (!CompressPiece(QByteArrayView(encoded.constData(), out - encoded.constData()), last,
-                           pieces[size_t(index)]))
-            joinable = false;
+        if (release)
+            ReleaseBlockPages(chunk.data(), chunk.size() * qsizetype(sizeof(QChar)));
+        const QByteArrayView bytes(encoded.constData(), out - encoded.constData());
+        Piece &piece = pieces[size_t(index)];
+        if (!CompressPiece(bytes, last, piece))
+            StorePiece(bytes, last, piece);
     });
-    if (!asItStands)
-        return Deflate(EncodeText(text, TextEncoding::Utf8), chunkLength);
-    if (!joinable)
-        return DeflateWhole(EncodeText(text, TextEncoding::Utf8));
     return JoinPieces(pieces);
 }
 

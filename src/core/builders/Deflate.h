@@ -30,8 +30,10 @@ DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength = DeflateChunk
 
 // The same as Deflate(EncodeText(text, TextEncoding::Utf8)): the text's UTF-8 bytes after a
 // byte-order mark, lines ending in LF, compressed. A long text is encoded and compressed chunk by
-// chunk on several threads, never held encoded whole. `chunkLength` counts UTF-16 code units.
-DeflatedEntry deflateEncodedText(const QString &text, qsizetype chunkLength = DeflateChunkLength);
+// chunk on several threads, never held encoded whole; a text handed over as the only holder of
+// its characters gives back its memory as it goes (see ReleaseBlockPages). `chunkLength` counts
+// UTF-16 code units.
+DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength = DeflateChunkLength);
 
 // The zip format's checksum (CRC-32) of the bytes.
 quint32 Crc32Of(QByteArrayView bytes);

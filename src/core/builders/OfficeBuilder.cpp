@@ -1,5 +1,6 @@
 #include "core/builders/OfficeBuilder.h"
 
+#include "core/base/FreshMemory.h"
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/CompressionThreads.h"
@@ -8,8 +9,48 @@
 #include "core/engine/SubstitutionBudget.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 
 #include <utility>
+
+namespace {
+
+// What DecodeText(bytes, TextEncoding::Utf8) gives, a piece at a time, each piece's bytes given
+// back to the system once decoded (ReleaseBlockPages): a part of many megabytes is then never held
+// whole as bytes beside its text. Nothing when the bytes are not UTF-8, which DecodeText reads as
+// Windows-1252 instead: the caller reads them again for that.
+std::optional<QString> DecodeUtf8Releasing(QByteArray bytes)
+{
+    constexpr qsizetype PieceLength = qsizetype(1) << 20;
+    QByteArrayView body(bytes);
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    const bool release = bytes.isDetached();
+    QString text(body.size() + 1, Qt::Uninitialized);
+    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
+    QChar *out = text.data();
+    for (qsizetype from = 0; from < body.size();) {
+        // Pieces end before a byte that starts a character, so that each decodes on its own as
+        // the whole would: a piece holds no sequence cut short unless the bytes hold one anyway.
+        qsizetype to = std::min(body.size(), from + PieceLength);
+        for (int back = 0; back < 3 && to < body.size() && (uchar(body.at(to)) & 0xC0) == 0x80; ++back)
+            ++to;
+        const QByteArrayView piece = body.sliced(from, to - from);
+        // A mark at a piece's start is the text's own character, as anywhere but at its very start.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        out = decoder.appendToBuffer(out, piece);
+        if (decoder.hasError())
+            return std::nullopt;
+        if (release)
+            ReleaseBlockPages(piece.data(), piece.size());
+        from = to;
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+} // namespace
 
 bool IsOfficePartToFill(const QString &entryName, const QString &partPattern)
 {
@@ -98,14 +139,19 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
         const QList<qsizetype> written = EntriesToWriteAgain(*m_template);
         m_entries.resize(written.size());
         qsizetype lastToFill = -1;
+        quint64 bytesToFill = 0;
         for (qsizetype at = 0; at < written.size(); ++at) {
-            if (toFill(entries.at(written.at(at)).name))
+            const PackageEntry &entry = entries.at(written.at(at));
+            if (toFill(entry.name)) {
                 lastToFill = at;
+                bytesToFill += entry.size;
+            }
         }
-        // The parts are filled one after the other (answer-list picks follow their order), and
-        // each filled part is compressed on a helper while the next is filled; a large part is
-        // compressed in chunks on all of them, and the last part here, with nothing left to do
-        // beside it.
+        // The parts are filled one after the other (answer-list picks follow their order). Where
+        // they hold enough to pay for a helper's start and memory, each filled part is compressed
+        // on a helper while the next is filled; a large part is compressed in chunks on all of
+        // them, and the last part here, with nothing left to do beside it.
+        const bool compressBeside = bytesToFill > quint64(DeflateChunkLength);
         CompressionThreads::Queue compressing;
         for (qsizetype at = 0; at < written.size(); ++at) {
             const PackageEntry &entry = entries.at(written.at(at));
@@ -116,7 +162,13 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
                 output.modified = ModifiedTimeOf(entry, now);
                 continue;
             }
-            QString text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
+            QString text;
+            if (entry.size > quint64(DeflateChunkLength)) {
+                if (std::optional<QString> decoded = DecodeUtf8Releasing(m_template->read(entry, MostPartBytes)))
+                    text = std::move(*decoded);
+            }
+            if (text.isNull())
+                text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
             if (text.isEmpty())
                 throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(entry.name));
             if (namePartInFailure) {
@@ -131,7 +183,7 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
             output.modified = now;
             m_filledParts.append(entry.name);
             DeflatedEntry *compressed = &output.data;
-            if (at != lastToFill && text.size() <= DeflateChunkLength)
+            if (compressBeside && at != lastToFill && text.size() <= DeflateChunkLength)
                 compressing.add(
                     [compressed, text = std::move(text)] { *compressed = deflateEncodedText(text); });
             else
