@@ -181,7 +181,8 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
         starts[size_t(index)] = start;
     }
     const auto chunkOf = [&](int index) {
-        return QStringView(text).sliced(starts[size_t(index)], starts[size_t(index) + 1] - starts[size_t(index)]);
+        return QStringView(text).sliced(starts[size_t(index)],
+                                        starts[size_t(index) + 1] - starts[size_t(index)]);
     };
     // A NUL (dropped) or a CR (a line end made LF) changes the text before it is encoded: such a
     // text, which office parts hardly ever are, is encoded whole as before.

@@ -164,7 +164,8 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
             }
             QString text;
             if (entry.size > quint64(DeflateChunkLength)) {
-                if (std::optional<QString> decoded = DecodeUtf8Releasing(m_template->read(entry, MostPartBytes)))
+                if (std::optional<QString> decoded =
+                        DecodeUtf8Releasing(m_template->read(entry, MostPartBytes)))
                     text = std::move(*decoded);
             }
             if (text.isNull())
