@@ -195,6 +195,7 @@ int main(int argc, char *argv[])
 
     // What every build takes whatever its document: an empty one.
     writeDocx(out.filePath(QStringLiteral("docx-empty.docx")), 0);
+    writeDocx(out.filePath(QStringLiteral("docx-10KB.docx")), 10 << 10);
     writeDocx(out.filePath(QStringLiteral("docx-1MB.docx")), 1 << 20);
     writeDocx(out.filePath(QStringLiteral("docx-10MB.docx")), 10 << 20);
     writePptx(out.filePath(QStringLiteral("pptx-100-slides.pptx")), 100);

@@ -240,7 +240,9 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         }
         const BuildStepOutcome saved = build.save([this, &result](PreparedDocument &document) {
             const QString folder = QFileInfo(result.outputPath).path();
-            if (!QDir().mkpath(folder))
+            // Making a folder locks the one above it, even when it is there already: every row
+            // would wait for the others at their common folder.
+            if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                 throw PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
             PdfConversion::SaveDocument(document, m_request.kind, result.outputPath, m_request.pdfTimeLimit);
         });

@@ -15,6 +15,20 @@
 
 namespace {
 
+// The zip format's form of now. Converting the clock to local time takes a lock for the whole
+// process (see LocalToday.h): each thread converts once a second.
+ZipTime ZipTimeNow()
+{
+    thread_local qint64 second = -1;
+    thread_local ZipTime time;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        time = ZipTime::fromSecsSinceEpoch(now);
+        second = now;
+    }
+    return time;
+}
+
 // What DecodeText(bytes, TextEncoding::Utf8) gives, a piece at a time, each piece's bytes given
 // back to the system once decoded (ReleaseBlockPages): a part of many megabytes is then never held
 // whole as bytes beside its text. Nothing when the bytes are not UTF-8, which DecodeText reads as
@@ -133,25 +147,33 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
     try {
         m_template.emplace(std::move(templateBytes));
         const QList<PackageEntry> &entries = m_template->entries();
-        const ZipTime now = ZipTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        const ZipTime now = ZipTimeNow();
         // All the parts of the document draw on one budget.
         const SubstitutionBudget::Scope budget;
         const QList<qsizetype> written = EntriesToWriteAgain(*m_template);
         m_entries.resize(written.size());
-        qsizetype lastToFill = -1;
         quint64 bytesToFill = 0;
-        for (qsizetype at = 0; at < written.size(); ++at) {
-            const PackageEntry &entry = entries.at(written.at(at));
-            if (toFill(entry.name)) {
-                lastToFill = at;
-                bytesToFill += entry.size;
-            }
+        for (const qsizetype index : written) {
+            if (toFill(entries.at(index).name))
+                bytesToFill += entries.at(index).size;
         }
         // The parts are filled one after the other (answer-list picks follow their order). Where
-        // they hold enough to pay for a helper's start and memory, each filled part is compressed
-        // on a helper while the next is filled; a large part is compressed in chunks on all of
-        // them, and the last part here, with nothing left to do beside it.
+        // they hold enough to pay for a helper's start and memory, filled parts are compressed on
+        // the helpers while the next ones are filled, handed over in groups of about GroupLength:
+        // one part at a time, a helper spends about as long being woken as compressing a slide.
+        // A large part is compressed in chunks on all of them.
+        constexpr qsizetype GroupLength = qsizetype(256) << 10;
         const bool compressBeside = bytesToFill > quint64(DeflateChunkLength);
+        struct Waiting {
+            DeflatedEntry *compressed;
+            QString text;
+        };
+        QList<Waiting> group;
+        qsizetype groupLength = 0;
+        const auto compressGroup = [](QList<Waiting> &parts) {
+            for (Waiting &part : parts)
+                *part.compressed = deflateEncodedText(std::exchange(part.text, QString()));
+        };
         CompressionThreads::Queue compressing;
         for (qsizetype at = 0; at < written.size(); ++at) {
             const PackageEntry &entry = entries.at(written.at(at));
@@ -183,13 +205,20 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
             }
             output.modified = now;
             m_filledParts.append(entry.name);
-            DeflatedEntry *compressed = &output.data;
-            if (compressBeside && at != lastToFill && text.size() <= DeflateChunkLength)
+            if (!compressBeside || text.size() > DeflateChunkLength) {
+                output.data = deflateEncodedText(std::exchange(text, QString()));
+                continue;
+            }
+            groupLength += text.size();
+            group.append({&output.data, std::exchange(text, QString())});
+            if (groupLength >= GroupLength) {
                 compressing.add(
-                    [compressed, text = std::move(text)] { *compressed = deflateEncodedText(text); });
-            else
-                *compressed = deflateEncodedText(std::exchange(text, QString()));
+                    [parts = std::exchange(group, {}), compressGroup]() mutable { compressGroup(parts); });
+                groupLength = 0;
+            }
         }
+        // The last group here: nothing is left to do beside it.
+        compressGroup(group);
         compressing.wait();
     } catch (const std::exception &failure) {
         throw BuildError::templateProcessing(failure);

@@ -1,6 +1,6 @@
 #include "core/builders/PreparedDocument.h"
 
-#include "core/base/StringFns.h"
+#include "core/base/FileWriting.h"
 #include "core/builders/BuildError.h"
 
 #include <QFile>
@@ -32,7 +32,7 @@ void PreparedDocument::saveTo(const QString &path)
     try {
         if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
             throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
-        WriteFileReplacing(path, documentBytes());
+        writeFileAtOnce(path, documentBytes());
     } catch (const std::exception &failure) {
         throw BuildError::cannotSave(failure);
     }

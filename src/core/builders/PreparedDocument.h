@@ -21,7 +21,7 @@ public:
     // The document as it is saved.
     virtual QByteArray documentBytes() const = 0;
 
-    // Writes the document beside `path` and renames it over `path` once it is complete (see
+    // Writes the document so that `path` holds it only once it is complete (see writeFileAtOnce and
     // WriteFileReplacing: a link's target is replaced, a folder or device refused). Refuses to
     // replace the template itself. Throws BuildError (Stage::Save).
     void saveTo(const QString &path);

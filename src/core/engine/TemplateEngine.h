@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/EditionLocale.h"
+#include "core/base/LocalToday.h"
 #include "core/base/NameValueList.h"
 #include "core/engine/OutputKind.h"
 
@@ -34,7 +35,7 @@ public:
     // listsFolder: the data folder's "Lists" folder (AppDocDir + "Lists"); answer lists are read from it.
     // seed: seeds the random picks, so a build repeats exactly. today: the clock for date offsets ("today").
     TemplateEngine(const QString &listsFolder, quint32 seed,
-                   std::function<QDate()> today = &QDate::currentDate);
+                   std::function<QDate()> today = &localToday);
     ~TemplateEngine();
 
     // How the date and number stages read answers and write them: the edition's locale (the
