@@ -135,7 +135,13 @@ void CompressionThreads::Queue::add(std::function<void()> work)
         }
     }
     if (!handedOver) {
-        work();
+        try {
+            work();
+        } catch (...) {
+            const std::lock_guard lock(m_state->mutex);
+            if (!m_state->failure)
+                m_state->failure = std::current_exception();
+        }
         return;
     }
     Pool().start([state = m_state, work = std::move(work)] {

@@ -38,7 +38,8 @@ public:
         Queue &operator=(const Queue &) = delete;
 
         void add(std::function<void()> work);
-        // Waits for everything handed over; rethrows the first exception one of them threw.
+        // Waits for everything handed over; rethrows the first exception a piece of work threw,
+        // wherever it ran.
         void wait();
 
     private:
