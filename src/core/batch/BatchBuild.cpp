@@ -244,7 +244,12 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
             // would wait for the others at their common folder.
             if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                 throw PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
-            PdfConversion::SaveDocument(document, m_request.kind, result.outputPath, m_request.pdfTimeLimit);
+            // The rows write into one folder at once: each new document changes it once.
+            if (PdfConversion::IsPdfPath(result.outputPath))
+                PdfConversion::SaveDocument(document, m_request.kind, result.outputPath,
+                                            m_request.pdfTimeLimit);
+            else
+                document.saveAtOnce(result.outputPath);
         });
         if (saved.failure)
             return failed(*saved.failure);

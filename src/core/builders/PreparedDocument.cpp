@@ -1,6 +1,7 @@
 #include "core/builders/PreparedDocument.h"
 
 #include "core/base/FileWriting.h"
+#include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 
 #include <QFile>
@@ -29,10 +30,20 @@ PreparedDocument::PreparedDocument(const QString &templatePath)
 
 void PreparedDocument::saveTo(const QString &path)
 {
+    save(path, &WriteFileReplacing);
+}
+
+void PreparedDocument::saveAtOnce(const QString &path)
+{
+    save(path, &writeFileAtOnce);
+}
+
+void PreparedDocument::save(const QString &path, void (*write)(const QString &, const QByteArray &))
+{
     try {
         if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
             throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
-        writeFileAtOnce(path, documentBytes());
+        write(path, documentBytes());
     } catch (const std::exception &failure) {
         throw BuildError::cannotSave(failure);
     }

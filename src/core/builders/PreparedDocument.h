@@ -21,15 +21,21 @@ public:
     // The document as it is saved.
     virtual QByteArray documentBytes() const = 0;
 
-    // Writes the document so that `path` holds it only once it is complete (see writeFileAtOnce and
+    // Writes the document beside `path` and renames it over `path` once it is complete (see
     // WriteFileReplacing: a link's target is replaced, a folder or device refused). Refuses to
     // replace the template itself. Throws BuildError (Stage::Save).
     void saveTo(const QString &path);
+    // The same for one of many documents written into one folder at once (a batch's rows): a new
+    // file is written without a name and named once complete (writeFileAtOnce), one change of
+    // the folder instead of two.
+    void saveAtOnce(const QString &path);
 
     // Releases what the build made for itself, reporting what could not be removed.
     virtual void finish() {}
 
 private:
+    void save(const QString &path, void (*write)(const QString &, const QByteArray &));
+
     QString m_templatePath;
 };
 
