@@ -6,6 +6,7 @@
 #include "core/batch/OutputPattern.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/BuildFlow.h"
+#include "core/builders/CompressionThreads.h"
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
 #include "core/checker/StrictBuild.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -172,6 +174,15 @@ QList<BatchRowResult> BatchBuild::run(const std::function<void(const BatchRowRes
         }
     };
     const int threads = std::clamp(m_request.jobs, 1, int(results.size()));
+    // The rows take a processor each; compression helps only on the processors they leave free
+    // (none when there are as many jobs as processors), so the batch never runs more threads
+    // than there are processors.
+    const int helpersBefore = CompressionThreads::helpers();
+    CompressionThreads::setHelpers(std::max(0, QThread::idealThreadCount() - threads));
+    const struct HelpersRestored {
+        int count;
+        ~HelpersRestored() { CompressionThreads::setHelpers(count); }
+    } restored{helpersBefore};
     std::vector<std::thread> workers;
     for (int index = 1; index < threads; ++index)
         workers.emplace_back(work);
