@@ -40,8 +40,9 @@ std::optional<QString> DecodeUtf8Releasing(QByteArray bytes)
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
     const bool release = bytes.isDetached();
+    // The text's pages are made ready a piece ahead of the decoding, as the bytes' pages go:
+    // at no moment are both held whole.
     QString text(body.size() + 1, Qt::Uninitialized);
-    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
     QChar *out = text.data();
     for (qsizetype from = 0; from < body.size();) {
         // Pieces end before a byte that starts a character, so that each decodes on its own as
@@ -50,6 +51,7 @@ std::optional<QString> DecodeUtf8Releasing(QByteArray bytes)
         for (int back = 0; back < 3 && to < body.size() && (uchar(body.at(to)) & 0xC0) == 0x80; ++back)
             ++to;
         const QByteArrayView piece = body.sliced(from, to - from);
+        PrepareBlockForWriting(out, piece.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
         // A mark at a piece's start is the text's own character, as anywhere but at its very start.
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
