@@ -28,12 +28,12 @@ if command -v node >/dev/null && command -v npm >/dev/null &&
   docxtemplater=yes
 fi
 
-# Every command on the processors asked for, or on all of them.
-pin=()
-if [ -n "${PELKO_BENCH_CPUS:-}" ]; then
-  pin=(taskset -c "$PELKO_BENCH_CPUS")
+# The whole script on the processors asked for (every command it starts inherits them), or on
+# all of them.
+if [ -n "${PELKO_BENCH_CPUS:-}" ] && [ -z "${PELKO_BENCH_PINNED:-}" ]; then
+  PELKO_BENCH_PINNED=1 exec taskset -c "$PELKO_BENCH_CPUS" "$0" "$@"
 fi
-echo "Processors: $("${pin[@]}" nproc) of $(nproc --all)${PELKO_BENCH_CPUS:+ (taskset -c $PELKO_BENCH_CPUS)}${PELKO_BENCH_COMMANDS_ONLY:+; commands timed alone}"
+echo "Processors: $(nproc) of $(nproc --all)${PELKO_BENCH_CPUS:+ (taskset -c $PELKO_BENCH_CPUS)}${PELKO_BENCH_COMMANDS_ONLY:+; commands timed alone}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -62,7 +62,7 @@ commands_only="${PELKO_BENCH_COMMANDS_ONLY:-}"
 # $1 the package, $2 the project.
 pelko_build() {
   [ -n "$commands_only" ] || rm -f "$work/out"
-  "${pin[@]}" "$build/pelko-build" --data-dir "$work/data" --project "$2" --template "$1" --output "$work/out" --seed 1
+  "$build/pelko-build" --data-dir "$work/data" --project "$2" --template "$1" --output "$work/out" --seed 1
 }
 
 # $1 the package, $2 a name of its own for this run.
@@ -73,7 +73,7 @@ bare_repack() {
   else
     rm -rf "$unpacked" "$packed"
   fi
-  "${pin[@]}" unzip -q "$1" -d "$unpacked" && cd "$unpacked" && "${pin[@]}" zip -q -r -D "$packed" . && cd "$work"
+  unzip -q "$1" -d "$unpacked" && cd "$unpacked" && zip -q -r -D "$packed" . && cd "$work"
 }
 
 # Bytes of the parts pelko-build fills, as they came out.
@@ -101,7 +101,7 @@ packages=(docx-10KB.docx docx-1MB.docx docx-10MB.docx pptx-100-slides.pptx pptx-
 declare -A warm
 if [ -n "$docxtemplater" ]; then
   while IFS=$'\t' read -r name median _; do warm[$name]=$median; done < <(
-    "${pin[@]}" node "$root/bench/office/docxtemplater-office.js" "$work" "$runs" "${packages[@]}")
+    node "$root/bench/office/docxtemplater-office.js" "$work" "$runs" "${packages[@]}")
 fi
 
 echo "| Package | Filled XML | Bare unzip + zip | pelko-build | Ratio | docxtemplater, warm | pelko-build, no answers | Ratio | Peak memory | Above --version / filled XML | Above an empty build / filled XML |"
@@ -123,7 +123,7 @@ for package in "${packages[@]}"; do
   unfilled=$(printf '%s\n' "${unfilled_runs[@]}" | median)
   pelko_build "$path" "$work/bench.pelq" >/dev/null
   xml=$(filled_xml_bytes "$work/out")
-  peak=$(peak_kb "${pin[@]}" "$build/pelko-build" --data-dir "$work/data" --project "$work/bench.pelq" \
+  peak=$(peak_kb "$build/pelko-build" --data-dir "$work/data" --project "$work/bench.pelq" \
     --template "$path" --output "$work/out" --seed 1)
   awk -v p="$package" -v x="$xml" -v b="$bare" -v t="$pelko" -v u="$unfilled" -v m="$peak" \
     -v s="$startup_kb" -v e="$empty_build_kb" -v d="${warm[$package]:-}" 'BEGIN {
