@@ -108,19 +108,18 @@ void *ChunkedMemory::allocate(std::size_t bytes)
         return fromLibrary(bytes);
     const std::size_t needed = sizeof(PieceHeader) + (bytes + Alignment - 1) / Alignment * Alignment;
     Chunk *&newest = threadChunk.newest;
+    // Held by this thread alone, no piece of it in use: it is cut again from the start, so that
+    // the pages already in place serve the next document (a batch's rows, one after the other).
+    if (newest && newest->used > FirstPieceAt && newest->holders.load(std::memory_order_acquire) == 1)
+        newest->used = FirstPieceAt;
     if (!newest || newest->used + needed > ChunkBytes) {
-        // Held by this thread alone, no piece of it is in use: it is cut again from the start.
-        if (newest && newest->holders.load(std::memory_order_acquire) == 1) {
-            newest->used = FirstPieceAt;
-        } else {
-            // A full chunk with pieces in use is unmapped when the last of them is released.
-            Chunk *made = mapChunk();
-            if (!made)
-                return fromLibrary(bytes);
-            if (newest)
-                drop(newest);
-            newest = made;
-        }
+        // A full chunk with pieces in use is unmapped when the last of them is released.
+        Chunk *made = mapChunk();
+        if (!made)
+            return fromLibrary(bytes);
+        if (newest)
+            drop(newest);
+        newest = made;
     }
     auto *header = reinterpret_cast<PieceHeader *>(newest->start + newest->used);
     newest->used += needed;

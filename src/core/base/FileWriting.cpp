@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,35 +41,42 @@ bool WriteAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-void writeFileAtOnce(const QString &path, const QByteArray &bytes)
+bool writeNewFile(const QString &path, const QByteArray &bytes)
 {
 #ifdef O_TMPFILE
     const QByteArray name = QFile::encodeName(path);
-    struct stat existing;
-    // Anything there (a symbolic link too, which is followed) is replaced as before.
-    if (!name.isEmpty() && ::lstat(name.constData(), &existing) != 0 && errno == ENOENT) {
-        const int fd = ::open(FolderOf(name).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            if (!WriteAll(fd, bytes)) {
-                const int error = errno;
-                ::close(fd);
-                throw PelkoError(QStringLiteral("Cannot write \"%1\". %2")
-                                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-            }
-            char unnamed[64];
-            std::snprintf(unnamed, sizeof unnamed, "/proc/self/fd/%d", fd);
-            const bool named =
-                ::linkat(AT_FDCWD, unnamed, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
-            if (::close(fd) != 0 && named) {
-                const int closeError = errno;
-                ::unlink(name.constData());
-                throw PelkoError(QStringLiteral("Cannot write \"%1\". %2")
-                                     .arg(path, QString::fromLocal8Bit(std::strerror(closeError))));
-            }
-            if (named)
-                return;
-        }
+    if (name.isEmpty())
+        return false;
+    const int fd = ::open(FolderOf(name).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (!WriteAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
+    char unnamed[64];
+    std::snprintf(unnamed, sizeof unnamed, "/proc/self/fd/%d", fd);
+    // Refused where anything has the name (a link too, even one that leads nowhere): what the
+    // caller then writes replaces it as before. The file without a name goes with its descriptor.
+    const bool named = ::linkat(AT_FDCWD, unnamed, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+    if (::close(fd) != 0 && named) {
+        const int error = errno;
+        ::unlink(name.constData());
+        throw PelkoError(QStringLiteral("Cannot write \"%1\". %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return named;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(bytes);
+    return false;
 #endif
-    WriteFileReplacing(path, bytes);
+}
+
+void writeFileAtOnce(const QString &path, const QByteArray &bytes)
+{
+    if (!writeNewFile(path, bytes))
+        WriteFileReplacing(path, bytes);
 }

@@ -88,9 +88,12 @@ BatchBuild::BatchBuild(BatchRequest request)
         PdfConversion::RequirePdfFor(m_request.kind);
     const OutputPattern pattern(m_request.outputPattern, m_columns);
     QHash<QString, int> rowOfPath;
+    rowOfPath.reserve(rowCount());
+    // Asked of the system once, not once a row.
+    const QString currentFolder = QDir::currentPath();
     for (int row = 1; row <= rowCount(); ++row) {
         const QString path = pattern.pathFor(row, m_request.table.rows.at(row - 1));
-        const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        const QString key = QDir::cleanPath(path.startsWith(u'/') ? path : currentFolder + u'/' + path);
         if (const auto other = rowOfPath.constFind(key); other != rowOfPath.cend())
             throw PelkoError(QStringLiteral("Rows %1 and %2 would both write \"%3\": the output pattern must "
                                             "give every row a file of its own (add {row}, for example).")

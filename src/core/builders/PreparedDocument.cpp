@@ -30,23 +30,30 @@ PreparedDocument::PreparedDocument(const QString &templatePath)
 
 void PreparedDocument::saveTo(const QString &path)
 {
-    save(path, &WriteFileReplacing);
+    try {
+        replaceWith(path, documentBytes());
+    } catch (const std::exception &failure) {
+        throw BuildError::cannotSave(failure);
+    }
 }
 
 void PreparedDocument::saveAtOnce(const QString &path)
 {
-    save(path, &writeFileAtOnce);
-}
-
-void PreparedDocument::save(const QString &path, void (*write)(const QString &, const QByteArray &))
-{
     try {
-        if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
-            throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
-        write(path, documentBytes());
+        const QByteArray bytes = documentBytes();
+        // A name nothing had cannot be the template's.
+        if (!writeNewFile(path, bytes))
+            replaceWith(path, bytes);
     } catch (const std::exception &failure) {
         throw BuildError::cannotSave(failure);
     }
+}
+
+void PreparedDocument::replaceWith(const QString &path, const QByteArray &bytes)
+{
+    if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
+        throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
+    WriteFileReplacing(path, bytes);
 }
 
 QString TemplateExtensionOf(const QString &templatePath)
