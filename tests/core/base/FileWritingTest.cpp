@@ -28,12 +28,43 @@ class FileWritingTest : public QObject
 
     static QStringList Entries(const QString &folder)
     {
-        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList entries =
+            QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         entries.sort();
         return entries;
     }
 
 private slots:
+    // A name that anything has is left as it is: the caller replaces it the careful way.
+    void aNewFileOnlyWhereNothingHasTheName_data()
+    {
+        QTest::addColumn<QString>("there"); // what has the name first
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("a link that leads nowhere") << "link" << false;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+
+    void aNewFileOnlyWhereNothingHasTheName()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("letter.docx"));
+        if (there == u"file")
+            writeFileAtOnce(path, "kept");
+        else if (there == u"link")
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere.docx")), path));
+        else if (there == u"folder")
+            QVERIFY(QDir().mkdir(path));
+        QCOMPARE(writeNewFile(path, "new"), written);
+        if (written || there == u"file")
+            QCOMPARE(ReadBytes(path), written ? QByteArray("new") : QByteArray("kept"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere.docx"))));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("letter.docx")});
+    }
+
     void filesGetTheModeOfANewOrOfTheReplacedFile_data()
     {
         QTest::addColumn<int>("umask");
