@@ -78,6 +78,25 @@ int ChunkCount(qsizetype length, qsizetype chunkLength)
     return int((length + chunkLength - 1) / chunkLength);
 }
 
+// The builds' chunk length for an input whose `sample` (bytes from its middle) compresses as the
+// whole does: long enough that a chunk compresses to ChunkCompressedBytes (see Deflate.h).
+qsizetype ChunkLengthFrom(QByteArrayView sample)
+{
+    libdeflate_compressor *compressor = ThreadCompressor();
+    thread_local QByteArray out;
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(sample.size()));
+    if (size_t(out.size()) < bound)
+        out = QByteArray(qsizetype(bound), Qt::Uninitialized);
+    const size_t compressed =
+        libdeflate_deflate_compress(compressor, sample.data(), size_t(sample.size()), out.data(), bound);
+    const double ratio = double(sample.size()) / double(std::max<size_t>(compressed, 1));
+    return std::max(DeflateChunkLength, qsizetype(ratio * double(ChunkCompressedBytes)));
+}
+
+// How long a sample is: a few times longer than the loss of a chunk's start, short enough to
+// cost a fraction of a chunk.
+constexpr qsizetype SampleLength = qsizetype(64) << 10;
+
 // One chunk of a stream made in chunks: compressed on its own and, unless it is the last,
 // turned into a piece that the next one may follow.
 struct Piece {
@@ -149,6 +168,10 @@ DeflatedEntry JoinPieces(std::vector<Piece> &pieces)
 
 DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength)
 {
+    if (chunkLength <= 0)
+        chunkLength = bytes.size() <= DeflateChunkLength
+                          ? DeflateChunkLength
+                          : ChunkLengthFrom(bytes.sliced((bytes.size() - SampleLength) / 2, SampleLength));
     const int chunks = ChunkCount(bytes.size(), chunkLength);
     if (chunks == 1)
         return DeflateWhole(bytes);
@@ -167,6 +190,17 @@ DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength)
 
 DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
 {
+    if (chunkLength <= 0) {
+        chunkLength = DeflateChunkLength;
+        if (text.size() > DeflateChunkLength) {
+            // The sample's characters as UTF-8, its length in characters scaled by how many bytes
+            // they took.
+            const QByteArray sample =
+                QStringView(text).sliced((text.size() - SampleLength) / 2, SampleLength).toUtf8();
+            chunkLength = std::max(DeflateChunkLength,
+                                   qsizetype(double(ChunkLengthFrom(sample)) * SampleLength / sample.size()));
+        }
+    }
     const int chunks = ChunkCount(text.size(), chunkLength);
     if (chunks == 1)
         return DeflateWhole(EncodeText(text, TextEncoding::Utf8));

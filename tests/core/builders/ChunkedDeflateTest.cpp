@@ -158,20 +158,45 @@ private slots:
         QCOMPARE(entry.crc, ZlibCrc(bytes));
     }
 
-    // Chunks of the size builds use cost under 1% in compressed bytes on office text, and the
-    // bytes do not depend on how many threads made them.
-    void chunksOfTheBuildsSizeCostUnderOnePercent()
+    // The chunks builds cut cost under 1% in compressed bytes, on prose (7:1) as on a table's
+    // repeated rows (60:1), and the bytes do not depend on how many threads made them.
+    void chunksOfTheBuildsCostUnderOnePercent_data()
     {
-        const QByteArray bytes = Prose(4 * DeflateChunkLength + 12345, 13).toUtf8();
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("prose") << Prose(4 * DeflateChunkLength + 12345, 13).toUtf8();
+        QByteArray rows;
+        const auto cell = [](const QByteArray &text) {
+            return "<w:tc><w:tcPr><w:tcW w:w=\"2250\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing "
+                   "w:after=\"120\"/></w:pPr><w:r><w:rPr><w:lang w:val=\"en-GB\"/></w:rPr><w:t "
+                   "xml:space=\"preserve\">" +
+                   text + "</w:t></w:r></w:p></w:tc>";
+        };
+        for (int row = 1; rows.size() < 12 * DeflateChunkLength; ++row)
+            rows += "<w:tr>" + cell("Item number " + QByteArray::number(row)) +
+                    cell(QByteArray::number(row % 9 + 1)) + cell(QByteArray::number(row % 37) + ".50") +
+                    cell(QByteArray::number(row * 3 % 101) + ".00") + "</w:tr>";
+        QTest::newRow("repeated rows") << rows;
+    }
+
+    void chunksOfTheBuildsCostUnderOnePercent()
+    {
+        QFETCH(QByteArray, bytes);
         CompressionThreads::setHelpers(0);
-        const DeflatedEntry alone = Deflate(bytes, DeflateChunkLength);
+        const DeflatedEntry alone = Deflate(bytes);
         CompressionThreads::setHelpers(3);
-        const DeflatedEntry threaded = Deflate(bytes, DeflateChunkLength);
-        const DeflatedEntry whole = Deflate(bytes, 0);
+        const DeflatedEntry threaded = Deflate(bytes);
+        const DeflatedEntry whole = Deflate(bytes, bytes.size());
         QCOMPARE(threaded.data().toByteArray(), alone.data().toByteArray());
+        QCOMPARE(Inflated(threaded.data(), bytes.size()), std::optional<QByteArray>(bytes));
         QVERIFY2(
             double(threaded.data().size()) <= 1.01 * double(whole.data().size()),
             qPrintable(QStringLiteral("%1 against %2").arg(threaded.data().size()).arg(whole.data().size())));
+        // And the text's way, from its characters, cuts the same chunks.
+        const QString text = QString::fromUtf8(bytes);
+        const DeflatedEntry fromText = deflateEncodedText(text);
+        QCOMPARE(Inflated(fromText.data(), bytes.size() + 4),
+                 std::optional<QByteArray>(EncodeText(text, TextEncoding::Utf8)));
+        QVERIFY(double(fromText.data().size()) <= 1.01 * double(whole.data().size()) + 16);
     }
 
     // The end of a stream is found in every kind of block, and only in a stream that is whole.
