@@ -246,11 +246,17 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
             std::memcpy(out, "\xEF\xBB\xBF", 3);
             out += 3;
         }
-        out = encoder.appendToBuffer(out, chunk);
+        // A piece at a time, each piece's characters given back once encoded: the text shrinks
+        // as fast as its encoding grows (one encoder carries a pair split between two pieces).
+        constexpr qsizetype PieceLength = qsizetype(256) << 10;
+        for (qsizetype from = 0; from < chunk.size(); from += PieceLength) {
+            const QStringView piece = chunk.sliced(from, std::min(PieceLength, chunk.size() - from));
+            out = encoder.appendToBuffer(out, piece);
+            if (release)
+                ReleaseBlockPages(piece.data(), piece.size() * qsizetype(sizeof(QChar)));
+        }
         if (last && !endsWithLineFeed)
             out = encoder.appendToBuffer(out, u"\n");
-        if (release)
-            ReleaseBlockPages(chunk.data(), chunk.size() * qsizetype(sizeof(QChar)));
         const QByteArrayView bytes(encoded.constData(), out - encoded.constData());
         Piece &piece = pieces[size_t(index)];
         if (!CompressPiece(bytes, last, piece))
