@@ -7,6 +7,7 @@
 
 #include "FuzzInput.h"
 #include "core/base/StringFns.h"
+#include "core/session/RecoveryStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,6 +113,19 @@ int main(int argc, char *argv[])
     Corpus projectFile(output, QStringLiteral("project_file"));
     projectFile.add(project);
     projectFile.add(answers);
+
+    Corpus recoveryFile(output, QStringLiteral("recovery_file"));
+    const QDateTime written =
+        QDateTime::fromString(QStringLiteral("2026-12-14T14:32:05.250Z"), Qt::ISODateWithMs);
+    recoveryFile.add(encodeRecoveryFile(
+        QStringLiteral("Letters"),
+        {QStringLiteral("/home/ann/Offers/Glass 100%.pelq"), QStringLiteral("notes"), 7, written},
+        NameValueList::fromText(DecodeText(project))));
+    recoveryFile.add(encodeRecoveryFile(QString(), {QString(), QString(), -1, written}, NameValueList()));
+    recoveryFile.add(
+        encodeRecoveryFile(QStringLiteral("Zoë\n=x"),
+                           {QStringLiteral("/tmp/odd\nname=x.pelq"), QStringLiteral("q\r"), 0, written},
+                           NameValueList({QStringLiteral("q=a\\nb"), QString(), QStringLiteral("=")})));
 
     Corpus officeLists(output, QStringLiteral("office_lists"));
     static const QRegularExpression listReference(QStringLiteral("\\[[^\\]]*list\\]"));

@@ -9,7 +9,8 @@
 #
 # --time: seconds per target (default 30); --runs: stop a target after N inputs (default: no
 # limit). The targets: fuzz_replace_vars fuzz_text_file fuzz_variables_file fuzz_project_file
-# fuzz_office_lists fuzz_open_package fuzz_batch_table fuzz_template_blocks (default: all). The corpora grow in
+# fuzz_office_lists fuzz_open_package fuzz_batch_table fuzz_template_blocks fuzz_recovery_file
+# (default: all). The corpora grow in
 # $build/fuzz/corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
 done
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_replace_vars fuzz_text_file fuzz_variables_file fuzz_project_file fuzz_office_lists
-           fuzz_open_package fuzz_batch_table fuzz_template_blocks)
+           fuzz_open_package fuzz_batch_table fuzz_template_blocks fuzz_recovery_file)
 fi
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

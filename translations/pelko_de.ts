@@ -157,10 +157,6 @@
         <translation>Diese Fragendatei konnte nicht geöffnet werden. Bitte wählen Sie eine andere Datei.</translation>
     </message>
     <message>
-        <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
-        <translation>Das Gebietsschema „%1“ in config.txt ist unbekannt. Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltrennzeichen.</translation>
-    </message>
-    <message>
         <source>%1 (empty project)</source>
         <translation>%1 (leeres Projekt)</translation>
     </message>
@@ -218,6 +214,14 @@ Zur ersten davon gehen?</translation>
     <message>
         <source>About Pelko</source>
         <translation>Über Pelko</translation>
+    </message>
+    <message>
+        <source>The edition&apos;s locale cannot be used. %1
+
+Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
+        <translation>Das Gebietsschema der Ausgabe kann nicht verwendet werden. %1
+
+Daten werden daher als MM/TT/JJJJ abgefragt und Zahlen mit Punkt als Dezimaltrennzeichen.</translation>
     </message>
 </context>
 <context>
@@ -386,9 +390,62 @@ Zur ersten davon gehen?</translation>
         <source>Answers of %1, %2</source>
         <translation>Antworten von %1, %2</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 (%n times)</source>
+        <translation>
+            <numerusform>%1 (%n-mal)</numerusform>
+            <numerusform>%1 (%n-mal)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n projects handed to the window could not be opened:</source>
+        <translation>
+            <numerusform>%n an das Fenster übergebenes Projekt konnte nicht geöffnet werden:</numerusform>
+            <numerusform>%n an das Fenster übergebene Projekte konnten nicht geöffnet werden:</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>Restore the answers not saved at %1?</source>
-        <translation>Die um %1 nicht gespeicherten Antworten wiederherstellen?</translation>
+        <source>Pelko cannot keep your unsaved answers safe now: should it end before they are saved, they would be lost. Save the project to keep them.
+
+%1</source>
+        <translation>Pelko kann Ihre nicht gespeicherten Antworten derzeit nicht sichern: Endet es, bevor sie gespeichert sind, gehen sie verloren. Speichern Sie das Projekt, um sie zu behalten.
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1 um %2</translation>
+    </message>
+    <message>
+        <source>a new project</source>
+        <translation>ein neues Projekt</translation>
+    </message>
+    <message>
+        <source>Edition: %1</source>
+        <translation>Ausgabe: %1</translation>
+    </message>
+    <message>
+        <source>Project: %1</source>
+        <translation>Projekt: %1</translation>
+    </message>
+    <message>
+        <source>Last changed: %1</source>
+        <translation>Zuletzt geändert: %1</translation>
+    </message>
+    <message>
+        <source>Pelko ended without saving these answers.</source>
+        <translation>Pelko wurde beendet, ohne diese Antworten zu speichern.</translation>
+    </message>
+    <message>
+        <source>Restore them? Ask Later keeps them for the next start.</source>
+        <translation>Wiederherstellen? „Später fragen“ bewahrt sie für den nächsten Start auf.</translation>
     </message>
 </context>
 <context>
@@ -424,6 +481,10 @@ Zur ersten davon gehen?</translation>
     <message>
         <source>&amp;Discard</source>
         <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>Ask &amp;Later</source>
+        <translation>Später &amp;fragen</translation>
     </message>
 </context>
 <context>

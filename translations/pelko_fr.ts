@@ -157,10 +157,6 @@
         <translation>Impossible d&apos;ouvrir ce fichier de questions. Veuillez choisir un autre fichier.</translation>
     </message>
     <message>
-        <source>The locale &quot;%1&quot; in config.txt is not known. Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
-        <translation>Les paramètres régionaux « %1 » indiqués dans config.txt sont inconnus. Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point décimal.</translation>
-    </message>
-    <message>
         <source>%1 (empty project)</source>
         <translation>%1 (projet vide)</translation>
     </message>
@@ -218,6 +214,14 @@ Aller à la première ?</translation>
     <message>
         <source>About Pelko</source>
         <translation>À propos de Pelko</translation>
+    </message>
+    <message>
+        <source>The edition&apos;s locale cannot be used. %1
+
+Dates are asked as mm/dd/yyyy and numbers with a full stop.</source>
+        <translation>Les paramètres régionaux de l’édition ne peuvent pas être utilisés. %1
+
+Les dates sont donc demandées au format MM/JJ/AAAA et les nombres avec un point décimal.</translation>
     </message>
 </context>
 <context>
@@ -386,9 +390,62 @@ Aller à la première ?</translation>
         <source>Answers of %1, %2</source>
         <translation>Réponses de %1, %2</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 (%n times)</source>
+        <translation>
+            <numerusform>%1 (%n fois)</numerusform>
+            <numerusform>%1 (%n fois)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n projects handed to the window could not be opened:</source>
+        <translation>
+            <numerusform>%n projet transmis à la fenêtre n’a pas pu être ouvert :</numerusform>
+            <numerusform>%n projets transmis à la fenêtre n’ont pas pu être ouverts :</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>Restore the answers not saved at %1?</source>
-        <translation>Restaurer les réponses non enregistrées à %1 ?</translation>
+        <source>Pelko cannot keep your unsaved answers safe now: should it end before they are saved, they would be lost. Save the project to keep them.
+
+%1</source>
+        <translation>Pelko ne peut pas mettre vos réponses non enregistrées à l’abri pour le moment : s’il se fermait avant leur enregistrement, elles seraient perdues. Enregistrez le projet pour les conserver.
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <source>a new project</source>
+        <translation>un nouveau projet</translation>
+    </message>
+    <message>
+        <source>Edition: %1</source>
+        <translation>Édition : %1</translation>
+    </message>
+    <message>
+        <source>Project: %1</source>
+        <translation>Projet : %1</translation>
+    </message>
+    <message>
+        <source>Last changed: %1</source>
+        <translation>Dernière modification : %1</translation>
+    </message>
+    <message>
+        <source>Pelko ended without saving these answers.</source>
+        <translation>Pelko s’est fermé sans enregistrer ces réponses.</translation>
+    </message>
+    <message>
+        <source>Restore them? Ask Later keeps them for the next start.</source>
+        <translation>Les restaurer ? « Plus tard » les garde pour le prochain démarrage.</translation>
     </message>
 </context>
 <context>
@@ -424,6 +481,10 @@ Aller à la première ?</translation>
     <message>
         <source>&amp;Discard</source>
         <translation>A&amp;bandonner</translation>
+    </message>
+    <message>
+        <source>Ask &amp;Later</source>
+        <translation>Plus &amp;tard</translation>
     </message>
 </context>
 <context>

@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <tuple>
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // pelko-build run as a script would run it.
@@ -299,6 +302,21 @@ private slots:
                            QStringLiteral("--template"), QStringLiteral("Note.txt"),
                            QStringLiteral("--output"),   output}
             << 2 << QStringLiteral("Cannot read the project file.");
+        // Refused at once, with the reason: a FIFO would wait for a writer, a device never end.
+        for (const auto &[row, path, reason] :
+             {std::tuple{"project that is a FIFO", m_dir.filePath(QStringLiteral("waits.pelq")),
+                         "it is not a regular file but a pipe (FIFO)."},
+              std::tuple{"project that is a folder", m_dir.filePath(QStringLiteral("out")),
+                         "it is a folder."},
+              std::tuple{"project that is a device", QStringLiteral("/dev/zero"),
+                         "it is not a regular file but a device."}})
+            QTest::newRow(row) << QStringList{QStringLiteral("--data-dir"), edition(),
+                                              QStringLiteral("--project"),  path,
+                                              QStringLiteral("--template"), QStringLiteral("Note.txt"),
+                                              QStringLiteral("--output"),   output}
+                               << 2
+                               << QStringLiteral("Cannot read the project file. Cannot read \"%1\": %2")
+                                      .arg(path, QString::fromLatin1(reason));
         QTest::newRow("file that is no project")
             << QStringList{QStringLiteral("--data-dir"), edition(),
                            QStringLiteral("--project"),  m_dir.filePath(QStringLiteral("vars.docx")),
@@ -328,6 +346,8 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         writeFile(m_dir.filePath(QStringLiteral("vars.docx")), "not a package");
+        const QByteArray fifo = QFile::encodeName(m_dir.filePath(QStringLiteral("waits.pelq")));
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 || errno == EEXIST);
         const Run result = run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
@@ -395,18 +415,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("out/-"))));
     }
 
-    // Reading a project that never ends (or one of 300 MB on a small machine) runs out of memory:
-    // a message and exit code 1, not a crash.
+    // Reading a project larger than the memory there is (here a sparse file of 2 GB under a limit
+    // of 500 MB) runs out of memory: a message and exit code 1, not a crash.
     void runningOutOfMemoryIsReported()
     {
 #ifdef PELKO_SANITIZED
         QSKIP("the sanitizers' allocator reports an exhausted memory limit itself");
 #endif
+        const QString huge = m_dir.filePath(QStringLiteral("huge.pelq"));
+        writeFile(huge, "name=Ann\n");
+        QVERIFY(QFile::resize(huge, qint64(2) << 30));
         QProcess process;
         process.start(QStringLiteral("sh"),
                       {QStringLiteral("-c"), QStringLiteral("ulimit -v 500000 && exec \"$0\" \"$@\""),
                        QStringLiteral(PELKO_BUILD_PROGRAM), QStringLiteral("--data-dir"), edition(),
-                       QStringLiteral("--project"), QStringLiteral("/dev/zero"), QStringLiteral("--template"),
+                       QStringLiteral("--project"), huge, QStringLiteral("--template"),
                        QStringLiteral("Note.txt"), QStringLiteral("--output"),
                        out(QStringLiteral("oom.txt"))});
         QVERIFY(process.waitForFinished(120000));
@@ -415,6 +438,7 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         QVERIFY2(err.contains(QStringLiteral("not enough memory")), qPrintable(err));
         QVERIFY(!QFileInfo::exists(out(QStringLiteral("oom.txt"))));
+        QFile::remove(huge);
     }
 
     // SIGINT, SIGTERM or SIGHUP while the document is being written: the file written beside the

@@ -1,6 +1,7 @@
 #include "common/ScriptedDialogs.h"
 
 #include <QWidget>
+#include <QWindow>
 
 void ScriptedDialogs::showError(QWidget *, const QString &text)
 {
@@ -24,11 +25,12 @@ Dialogs::UnsavedChoice ScriptedDialogs::askAboutUnsavedChanges(QWidget *, const 
     return unsavedChoices.isEmpty() ? UnsavedChoice::Cancel : unsavedChoices.dequeue();
 }
 
-bool ScriptedDialogs::offerRestore(QWidget *parent, const QString &text)
+Dialogs::RestoreChoice ScriptedDialogs::offerRestore(QWidget *parent, const QString &text)
 {
     shown.append({Kind::RestoreOffer, text});
-    restoreOfferedOverShownWindow = parent && parent->isVisible();
-    return restoreAnswers.isEmpty() ? false : restoreAnswers.dequeue();
+    restoreOfferedOverShownWindow =
+        parent && parent->isVisible() && parent->windowHandle() && parent->windowHandle()->isExposed();
+    return restoreChoices.isEmpty() ? RestoreChoice::Later : restoreChoices.dequeue();
 }
 
 QString ScriptedDialogs::chooseFileToOpen(QWidget *, const QString &, const QString &filter)

@@ -32,7 +32,7 @@ public:
     void showInformation(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &text) override;
     UnsavedChoice askAboutUnsavedChanges(QWidget *parent, const QString &text) override;
-    bool offerRestore(QWidget *parent, const QString &text) override;
+    RestoreChoice offerRestore(QWidget *parent, const QString &text) override;
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix, const QString &suggestedPath = QString()) override;
@@ -46,7 +46,7 @@ public:
     QList<Shown> shown;
     QQueue<bool> confirmAnswers;
     QQueue<UnsavedChoice> unsavedChoices; // empty: Cancel
-    QQueue<bool> restoreAnswers;          // empty: Discard
+    QQueue<RestoreChoice> restoreChoices; // empty: Later
     QQueue<QString> openPaths;
     QQueue<QString> savePaths;
     QStringList opened;      // what was handed to the system's opener, in order
@@ -54,5 +54,6 @@ public:
     QString lastSaveSuffix;
     QString lastSaveSuggestion;
     QString lastSaveTitle;
-    bool restoreOfferedOverShownWindow = false; // the last restore offer had its window on screen
+    // The last restore offer had its window shown and on screen (exposed).
+    bool restoreOfferedOverShownWindow = false;
 };

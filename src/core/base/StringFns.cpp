@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -350,8 +351,31 @@ void WriteFileReplacing(const QString &path, const QByteArray &bytes)
         failWith(errno);
 }
 
-QByteArray ReadRegularFile(const QString &path)
+namespace {
+
+// What a path holds that is no regular file, as a reason says it.
+QString KindOfNonRegular(mode_t mode)
 {
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no file");
+}
+
+[[noreturn]] void TooLarge(const QString &path, qint64 maxBytes)
+{
+    throw PelkoError(
+        QStringLiteral("Cannot read \"%1\": it is larger than %2 bytes.").arg(path).arg(maxBytes));
+}
+
+} // namespace
+
+QByteArray ReadRegularFile(const QString &path, qint64 maxBytes)
+{
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer before fstat could refuse it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw PelkoError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, SystemError(errno)));
@@ -365,13 +389,24 @@ QByteArray ReadRegularFile(const QString &path)
     if (S_ISDIR(info.st_mode))
         throw PelkoError(QStringLiteral("Cannot read \"%1\": it is a folder.").arg(path));
     if (!S_ISREG(info.st_mode))
-        throw PelkoError(QStringLiteral("Cannot read \"%1\": it is not a regular file.").arg(path));
-    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+        throw PelkoError(QStringLiteral("Cannot read \"%1\": it is not a regular file but %2.")
+                             .arg(path, KindOfNonRegular(info.st_mode)));
+    const qint64 measured = qint64(info.st_size);
+    if (measured > maxBytes)
+        TooLarge(path, maxBytes);
+    // One byte more than allowed is enough to tell a file that grew past the bound.
+    const qint64 readAtMost = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
+    QByteArray bytes(qsizetype(measured), Qt::Uninitialized);
+    // A project of a hundred megabytes is as many faults, one a page, unless made ready first.
+    PrepareBlockForWriting(bytes.data(), bytes.size(), BlockGrowth::MayGrow);
     qsizetype done = 0;
     for (;;) {
         // The file may have grown since it was measured.
-        if (done == bytes.size())
-            bytes.resize(std::max<qsizetype>(4096, bytes.size() + bytes.size() / 2));
+        if (done == bytes.size()) {
+            if (done > maxBytes)
+                TooLarge(path, maxBytes);
+            bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(4096, done + done / 2), readAtMost)));
+        }
         const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
@@ -381,6 +416,11 @@ QByteArray ReadRegularFile(const QString &path)
             break;
         done += got;
     }
+    if (done > maxBytes)
+        TooLarge(path, maxBytes);
+    // Cut short by someone else: what was read is neither the old file nor the new one.
+    if (done < measured)
+        throw PelkoError(QStringLiteral("Cannot read \"%1\": it changed while it was read.").arg(path));
     bytes.truncate(done);
     return bytes;
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+
 // Text files: read with byte-order-mark detection, written as LF-ended lines after a mark.
 enum class TextEncoding {
     Detect, // reading: the byte-order mark decides, UTF-8 without one; writing: UTF-8
@@ -43,9 +45,12 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding:
 // device").
 void WriteFileReplacing(const QString &path, const QByteArray &bytes);
 
-// The whole content of a regular file. Anything else (a folder, a FIFO that would wait for a
-// writer, a device that never ends) is refused without waiting. Throws PelkoError.
-QByteArray ReadRegularFile(const QString &path);
+// The whole content of a regular file (a symbolic link is followed), read rather than mapped.
+// Anything else (a folder, a FIFO that would wait for a writer, a device that never ends) is
+// refused without waiting; so is a file of more than `maxBytes`, before anything is read or once
+// it has grown past them, and one that ends before the size it had when it was opened (it
+// changed while it was read). Throws PelkoError naming the file and the reason.
+QByteArray ReadRegularFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
 // Decodes Windows-1252; the five bytes the code page leaves undefined map to U+0081 and so on.
 QString DecodeWindows1252(QByteArrayView bytes);

@@ -16,7 +16,10 @@ QString AppDocDirFor(const QString &baseDir)
 
 NameValueList ReadConfigFile(const QString &appDocDir)
 {
-    return NameValueList::fromText(GetFileToString(appDocDir + QStringLiteral("config.txt")));
+    // A few keys: far more than any edition needs, far less than a runaway file would eat.
+    constexpr qint64 LargestConfigFile = 16 * 1024 * 1024;
+    return NameValueList::fromText(
+        DecodeText(ReadRegularFile(appDocDir + QStringLiteral("config.txt"), LargestConfigFile)));
 }
 
 EditionLocale EditionLocaleOf(const NameValueList &config)

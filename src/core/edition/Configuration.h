@@ -27,7 +27,8 @@ inline const QString EditionFormat = QStringLiteral("edition_format");
 // there are no bundles): base + "/Contents/Resources/Dorvapp/", with the final separator.
 QString AppDocDirFor(const QString &baseDir);
 
-// Reads AppDocDir + "config.txt" into a name=value list. Throws PelkoError when it cannot.
+// Reads AppDocDir + "config.txt" into a name=value list. Only a regular file of at most 16 MB is
+// read. Throws PelkoError when it cannot.
 NameValueList ReadConfigFile(const QString &appDocDir);
 
 // The edition's locale from its configuration (ConfigKey::Locale; blanks around the name do not

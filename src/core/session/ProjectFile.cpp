@@ -20,7 +20,9 @@ bool holdsNameValueLine(const QStringList &lines)
 
 NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines)
 {
-    const QString text = GetFileToString(path, TextEncoding::Detect, mendedLines);
+    // Read, not mapped: a file cut short while it is read must give a message, not SIGBUS. Only a
+    // regular file: a FIFO would wait for a writer, a device might never end.
+    const QString text = DecodeText(ReadRegularFile(path), TextEncoding::Detect, mendedLines);
     if (text.isEmpty())
         return {};
     // Checked on the whole text before it is split: the lines alone would not show a NUL.

@@ -32,5 +32,7 @@ QuestionModel ParseQuestionModel(const QString &text)
 
 QuestionModel ReadQuestionModel(const QString &path)
 {
-    return ParseQuestionModel(GetFileToString(path));
+    // Tens of thousands of questions fit many times over; a runaway file is refused unread.
+    constexpr qint64 LargestVariablesFile = 64 * 1024 * 1024;
+    return ParseQuestionModel(DecodeText(ReadRegularFile(path, LargestVariablesFile)));
 }

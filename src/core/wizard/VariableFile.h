@@ -18,5 +18,6 @@ struct QuestionModel {
 // the first heading. Sections left without questions are dropped.
 QuestionModel ParseQuestionModel(const QString &text);
 
-// Reads and parses a variables file. Throws PelkoError when the file cannot be read.
+// Reads and parses a variables file: only a regular file of at most 64 MB. Throws PelkoError
+// when the file cannot be read.
 QuestionModel ReadQuestionModel(const QString &path);

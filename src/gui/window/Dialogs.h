@@ -25,8 +25,11 @@ public:
     enum class UnsavedChoice { Save, DontSave, Cancel };
     // The unsaved-changes box: Save, Don't Save and Cancel; Escape cancels.
     virtual UnsavedChoice askAboutUnsavedChanges(QWidget *parent, const QString &text) = 0;
-    // The offer of answers a window left behind: Restore and Discard; true only for Restore.
-    virtual bool offerRestore(QWidget *parent, const QString &text) = 0;
+    // What to do with answers a window left behind when it ended without saving them.
+    enum class RestoreChoice { Restore, Discard, Later };
+    // The offer of such answers: Restore, Discard and Ask Later; Escape, and closing the box,
+    // ask later.
+    virtual RestoreChoice offerRestore(QWidget *parent, const QString &text) = 0;
 
     // The open panel; the chosen path, or empty when cancelled.
     virtual QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) = 0;

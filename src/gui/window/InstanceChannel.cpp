@@ -1,11 +1,15 @@
 #include "gui/window/InstanceChannel.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -14,8 +18,11 @@
 
 namespace {
 
-constexpr int kWaitMsec = 3000;
 constexpr qsizetype kLengthBytes = 4;
+// One try at handing over: connecting, writing and the window's answer.
+constexpr int TryMs = 3000;
+// Between tries, the window that does not answer yet has time to.
+constexpr int PauseBetweenTriesMs = 100;
 
 // The paths that fit, each ended by a NUL, after the length. A command line cannot carry more than
 // fits, so none is left out in practice.
@@ -83,46 +90,80 @@ InstanceChannel::InstanceChannel(const QString &socketPath, QObject *parent)
     });
 }
 
+InstanceChannel::~InstanceChannel() = default;
+
 InstanceChannel::Role InstanceChannel::HandOverOrListen(const QStringList &paths)
 {
     if (m_socketPath.isEmpty())
         return Role::Alone;
-    // Between finding no one and listening, another start could find no one too.
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    lock.setStaleLockTime(kWaitMsec * 2);
-    if (!lock.tryLock(kWaitMsec * 2))
-        return Role::Alone;
-    if (HandOver(paths))
-        return Role::HandedOver;
-    return Listen() ? Role::Listening : Role::Alone;
+    QDeadlineTimer deadline(m_handOverWaitMs);
+    for (;;) {
+        // Free only when no window of this edition runs: the lock goes with its process.
+        auto owner = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".owner"));
+        owner->setStaleLockTime(0);
+        if (owner->tryLock(0)) {
+            // A window of an earlier version of the program held no lock, and may still answer.
+            if (HandOver(paths, TryMs))
+                return Role::HandedOver;
+            m_owner = std::move(owner);
+            return Listen() ? Role::Listening : Role::Alone;
+        }
+        // A window runs: it takes the paths, or it is busy (starting, or serving others) and is
+        // tried again. It is never replaced while it runs.
+        if (HandOver(paths, int(std::min<qint64>(TryMs, std::max<qint64>(deadline.remainingTime(), 1)))))
+            return Role::HandedOver;
+        if (deadline.hasExpired()) {
+            qWarning("Pelko runs already but does not answer; this start opens a window of its own.");
+            return Role::Alone;
+        }
+        QThread::msleep(PauseBetweenTriesMs);
+    }
 }
 
-bool InstanceChannel::HandOver(const QStringList &paths)
+bool InstanceChannel::HandOver(const QStringList &paths, int waitMs)
 {
+    // Waited for in an event loop of its own, so that a window in this same thread (as in the
+    // tests) serves the connection meanwhile.
     QLocalSocket socket;
+    QEventLoop loop;
+    bool ended = false;
+    bool taken = false;
+    const auto end = [&] {
+        ended = true;
+        loop.quit();
+    };
+    connect(&socket, &QLocalSocket::connected, &loop, [&socket, &paths] { socket.write(MessageOf(paths)); });
+    connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
+        taken = socket.read(1) == QByteArray(1, Ack);
+        end();
+    });
+    connect(&socket, &QLocalSocket::errorOccurred, &loop, end);
+    connect(&socket, &QLocalSocket::disconnected, &loop, end);
+    QTimer::singleShot(waitMs, &loop, end);
     socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(kWaitMsec))
-        return false;
-    socket.write(MessageOf(paths));
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(kWaitMsec))
-            return false;
-    }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kWaitMsec);
-    return true;
+    if (!ended)
+        loop.exec();
+    // The answer may have come with the end of the connection.
+    if (!taken && socket.bytesAvailable() > 0)
+        taken = socket.read(1) == QByteArray(1, Ack);
+    socket.abort();
+    return taken;
 }
 
 bool InstanceChannel::Listen()
 {
     if (m_server.listen(m_socketPath))
         return true;
-    // No one answered, so the socket there is one a crashed instance left behind.
     if (m_server.serverError() != QAbstractSocket::AddressInUseError)
         return false;
+    // This start holds the lock, so the socket there is one a window that ended left behind.
     QLocalServer::removeServer(m_socketPath);
     return m_server.listen(m_socketPath);
+}
+
+void InstanceChannel::forget(QLocalSocket *socket)
+{
+    m_connections.removeOne(socket);
 }
 
 void InstanceChannel::TakeConnection()
@@ -130,13 +171,21 @@ void InstanceChannel::TakeConnection()
     QLocalSocket *socket = m_server.nextPendingConnection();
     if (!socket)
         return;
+    m_connections.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    const auto incoming = std::make_shared<IncomingMessage>();
-    auto refuse = [this, socket] {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
+    const auto end = [this](QLocalSocket *ended) {
+        ended->disconnect(this);
+        forget(ended);
+        ended->abort();
+        ended->deleteLater();
     };
+    // Beyond the connections served at once, the oldest goes: idle ones never hold the window.
+    if (m_connections.size() > MaxConnections)
+        end(m_connections.constFirst());
+    QTimer::singleShot(ConnectionTimeoutMs, socket, [socket, end] { end(socket); });
+    const auto incoming = std::make_shared<IncomingMessage>();
+    const auto refuse = [socket, end] { end(socket); };
     // Each call takes only what came since the last; nothing is read twice.
     auto readMessage = [this, socket, incoming, refuse] {
         while (socket->bytesAvailable() > 0) {
@@ -165,6 +214,9 @@ void InstanceChannel::TakeConnection()
         if (!paths)
             return refuse();
         socket->disconnect(this);
+        forget(socket);
+        // The start that sent them may end now.
+        socket->write(QByteArray(1, Ack));
         socket->disconnectFromServer();
         emit PathsReceived(*paths);
     };

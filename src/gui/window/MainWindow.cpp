@@ -1,6 +1,7 @@
 #include "gui/window/MainWindow.h"
 
 #include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
 #include "core/base/TextUtil.h"
 #include "core/edition/Configuration.h"
 #include "core/session/BuiltAnswersStore.h"
@@ -109,8 +110,8 @@ MainWindow::MainWindow(const QString &baseDir, std::unique_ptr<Dialogs> dialogs,
     , m_dialogs(std::move(dialogs))
     , m_baseDir(baseDir)
     , m_session(std::make_unique<ProjectSession>())
-    , m_recovery(
-          std::make_unique<RecoveryStore>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)))
+    , m_recovery(std::make_unique<RecoveryStore>(RecoveryStore::folderFor(
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), AppDocDirFor(baseDir))))
     , m_keptAnswers(std::make_unique<BuiltAnswersStore>(
           QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/built")))
 {
@@ -249,7 +250,7 @@ void MainWindow::connectActions()
     });
     connect(m_actions->saveProject(), &QAction::triggered, this, [this] {
         if (!AnyCalloutOpen(this))
-            m_commands->saveProject();
+            m_commands->saveProjectInTurn();
     });
     connect(m_actions->build(), &QAction::triggered, this, &MainWindow::build);
     connect(m_actions->close(), &QAction::triggered, this, &QWidget::close);
@@ -262,6 +263,7 @@ void MainWindow::start()
     applyStyleBook();
     loadConfiguration();
     m_commands->setProjectExtension(configValue(ConfigKey::ProjectExtension));
+    m_recovery->setEdition(TrimControl(configValue(ConfigKey::AppName)));
     showProjectName(QString());
     loadBanner();
     m_builder->setDataFolder(m_dataFolder);
@@ -315,13 +317,14 @@ void MainWindow::loadConfiguration()
         m_terminationRequested = true;
         return;
     }
-    // How the edition's date and number answers are written; an unknown locale leaves the default.
+    // How the edition's date and number answers are written; a locale refused leaves the default.
     try {
         m_session->setEditionLocale(EditionLocaleOf(*m_configuration));
-    } catch (const PelkoError &) {
-        dialogs().showError(this, tr("The locale \"%1\" in config.txt is not known. Dates are asked as "
+    } catch (const PelkoError &error) {
+        // The reason is the core's: a name not known is one, a calendar dates cannot follow another.
+        dialogs().showError(this, tr("The edition's locale cannot be used. %1\n\nDates are asked as "
                                      "mm/dd/yyyy and numbers with a full stop.")
-                                      .arg(configValue(ConfigKey::Locale)));
+                                      .arg(error.message()));
     }
 }
 
@@ -351,8 +354,16 @@ void MainWindow::showProjectName(const QString &name)
 
 void MainWindow::loadBanner()
 {
-    // A missing banner leaves the frame empty; the window works without it.
-    m_navigationBar->setBanner(QPixmap(m_dataFolder + QStringLiteral("Images/top_banner.png")));
+    // A missing banner leaves the frame empty; the window works without it. Only a regular file
+    // of a banner's size is read: a FIFO there would hold the start up for ever.
+    constexpr qint64 LargestBanner = 64 * 1024 * 1024;
+    QPixmap banner;
+    try {
+        banner.loadFromData(
+            ReadRegularFile(m_dataFolder + QStringLiteral("Images/top_banner.png"), LargestBanner));
+    } catch (const PelkoError &) {
+    }
+    m_navigationBar->setBanner(banner);
 }
 
 bool MainWindow::loadQuestions(const QString &path)

@@ -6,6 +6,8 @@
 #include "core/session/ProjectSession.h"
 #include "core/session/RecentProjects.h"
 #include "core/session/RecoveryStore.h"
+#include "core/wizard/QuestionLine.h"
+#include "core/wizard/QuestionQueue.h"
 #include "gui/window/Dialogs.h"
 #include "gui/window/FilePanels.h"
 #include "gui/window/WindowSettings.h"
@@ -13,19 +15,31 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <new>
 
 namespace {
 
 // Long enough to let a burst of typing end, short enough that little is lost.
-constexpr int RecoveryDelayMs = 3000;
+constexpr int RecoveryQuietMs = 3000;
+// Steady typing never pauses that long: at most this much typing is lost.
+constexpr int RecoveryLongestMs = 10000;
+// The restore offer waits so long at most for the window to be on screen, to stand over it.
+constexpr int OfferWaitsForWindowMs = 3000;
+// A default project larger than this is as if there were none: it is read before the window
+// shows, and only a file run wild grows so large.
+constexpr qint64 LargestDefaultProject = qint64(1) << 30;
+// So many reasons a box of projects handed over names, each once; the others are counted.
+constexpr int CombinedFailuresNamed = 5;
 // A file this large is read on the worker thread: smaller ones take a few milliseconds.
 constexpr qint64 ReadAtOnceBytes = 4 * 1024 * 1024;
 // The answers of so many documents built last stand in the drop-down itself; the others
@@ -101,10 +115,14 @@ ProjectCommands::ProjectCommands(ProjectSession &session, Dialogs &dialogs, QWid
     , m_read(new ProjectRead(this))
 {
     setObjectName(QStringLiteral("projectCommands"));
-    m_recoveryTimer = new QTimer(this);
-    m_recoveryTimer->setSingleShot(true);
-    m_recoveryTimer->setInterval(RecoveryDelayMs);
-    connect(m_recoveryTimer, &QTimer::timeout, this, &ProjectCommands::writeRecovery);
+    m_recoveryQuiet = new QTimer(this);
+    m_recoveryQuiet->setSingleShot(true);
+    m_recoveryQuiet->setInterval(RecoveryQuietMs);
+    connect(m_recoveryQuiet, &QTimer::timeout, this, &ProjectCommands::writeRecovery);
+    m_recoveryLongest = new QTimer(this);
+    m_recoveryLongest->setSingleShot(true);
+    m_recoveryLongest->setInterval(RecoveryLongestMs);
+    connect(m_recoveryLongest, &QTimer::timeout, this, &ProjectCommands::writeRecovery);
     connect(&m_session, &ProjectSession::answersChanged, this, &ProjectCommands::scheduleRecovery);
     connect(&m_session, &ProjectSession::draftChanged, this, &ProjectCommands::scheduleRecovery);
     connect(&m_session, &ProjectSession::unsavedChangesChanged, this, &ProjectCommands::followUnsavedChanges);
@@ -113,13 +131,27 @@ ProjectCommands::ProjectCommands(ProjectSession &session, Dialogs &dialogs, QWid
         if (m_session.hasUnsavedChanges())
             writeRecovery();
     });
-    m_filesFromOutsideRetry = new QTimer(this);
-    m_filesFromOutsideRetry->setSingleShot(true);
-    m_filesFromOutsideRetry->setInterval(200);
-    connect(m_filesFromOutsideRetry, &QTimer::timeout, this, &ProjectCommands::openPendingFilesFromOutside);
+    m_waitingRetry = new QTimer(this);
+    m_waitingRetry->setSingleShot(true);
+    m_waitingRetry->setInterval(200);
+    connect(m_waitingRetry, &QTimer::timeout, this, &ProjectCommands::runWaitingCommands);
 }
 
-ProjectCommands::~ProjectCommands() = default;
+ProjectCommands::~ProjectCommands()
+{
+    // The write uses the store, which the window ends after this.
+    if (!m_recoveryWrite)
+        return;
+    m_recoveryWrite->waitForFinished();
+    if (m_recoveryWrite->result().isEmpty() && m_restoredFrom && !m_recovery.filePath().isEmpty())
+        m_recovery.discard(*m_restoredFrom);
+}
+
+void ProjectCommands::setRecoveryDelays(int quietMs, int longestMs)
+{
+    m_recoveryQuiet->setInterval(quietMs);
+    m_recoveryLongest->setInterval(longestMs);
+}
 
 void ProjectCommands::setProjectExtension(const QString &extension)
 {
@@ -129,6 +161,50 @@ void ProjectCommands::setProjectExtension(const QString &extension)
         panel->DefaultExt = defaultExt;
         panel->Filter = filter;
     }
+}
+
+// ---- Commands in turn ----
+
+void ProjectCommands::runInTurn(Command command)
+{
+    m_waitingCommands.append(std::move(command));
+    runWaitingCommands();
+}
+
+void ProjectCommands::runWaitingCommands()
+{
+    // A command that ends at once ends inside the loop below, which then goes on: no recursion
+    // however many wait.
+    if (m_runningWaitingCommands)
+        return;
+    m_runningWaitingCommands = true;
+    while (!m_commandRunning && !m_waitingCommands.isEmpty()) {
+        // A dialog on screen is answered first: its caller goes on with the answers it showed.
+        if (QApplication::activeModalWidget()) {
+            m_waitingRetry->start();
+            break;
+        }
+        m_commandRunning = true;
+        const Command command = m_waitingCommands.takeFirst();
+        command([this, generation = m_commandGeneration] {
+            if (generation != m_commandGeneration)
+                return; // dropped meanwhile
+            m_commandRunning = false;
+            runWaitingCommands();
+        });
+    }
+    m_runningWaitingCommands = false;
+    if (!m_commandRunning && m_waitingCommands.isEmpty())
+        showCombinedFailures();
+}
+
+void ProjectCommands::cancelProjectRead()
+{
+    m_read->cancel();
+    m_inputPause.reset();
+    ++m_commandGeneration;
+    m_commandRunning = false;
+    m_waitingCommands.clear();
 }
 
 // ---- Reading projects ----
@@ -147,67 +223,115 @@ void ProjectCommands::read(const ProjectRead::Reader &read, bool mayTakeLong,
     });
 }
 
-void ProjectCommands::cancelProjectRead()
-{
-    m_read->cancel();
-    m_inputPause.reset();
-}
-
-bool ProjectCommands::reportFailure(const ProjectRead::Result &result, const QString &path)
+QString ProjectCommands::failureOf(const ProjectRead::Result &result, const QString &path) const
 {
     if (!result.failure)
-        return false;
+        return {};
     try {
         std::rethrow_exception(result.failure);
     } catch (const PelkoError &error) {
-        m_dialogs.showError(m_window, error.message());
+        return error.message();
     } catch (const std::bad_alloc &) {
         // A file of hundreds of megabytes on a small machine: the session goes on as it was.
-        m_dialogs.showError(m_window, tr("There is not enough memory to open \"%1\".").arg(path));
+        return tr("There is not enough memory to open \"%1\".").arg(path);
     } catch (const std::exception &) {
-        m_dialogs.showError(m_window, tr("\"%1\" could not be read.").arg(path));
+    }
+    return tr("\"%1\" could not be read.").arg(path);
+}
+
+bool ProjectCommands::reportFailure(const ProjectRead::Result &result, const QString &path,
+                                    FailureReport report)
+{
+    const QString failure = failureOf(result, path);
+    if (failure.isEmpty())
+        return false;
+    if (report == FailureReport::Shown) {
+        m_dialogs.showError(m_window, failure);
+        return true;
+    }
+    // Two thousand starts handing over one missing file are one box, not two thousand.
+    const qsizetype known = m_combinedFailures.indexOf(failure);
+    if (known >= 0) {
+        ++m_combinedFailureCounts[known];
+    } else {
+        m_combinedFailures.append(failure);
+        m_combinedFailureCounts.append(1);
     }
     return true;
 }
 
-void ProjectCommands::loadProject(const QString &path, Then then)
+void ProjectCommands::showCombinedFailures()
 {
-    // The whole file is read before anything is replaced; the widgets follow the session.
+    if (m_combinedFailures.isEmpty())
+        return;
+    const QStringList failures = std::exchange(m_combinedFailures, {});
+    const QList<int> counts = std::exchange(m_combinedFailureCounts, {});
+    if (failures.size() == 1 && counts.constFirst() == 1) {
+        m_dialogs.showError(m_window, failures.constFirst());
+        return;
+    }
+    int projects = 0;
+    for (const int count : counts)
+        projects += count;
+    QStringList lines;
+    for (qsizetype i = 0; i < failures.size() && i < CombinedFailuresNamed; ++i)
+        lines.append(counts.at(i) == 1 ? failures.at(i)
+                                       : tr("%1 (%n times)", nullptr, counts.at(i)).arg(failures.at(i)));
+    if (failures.size() > CombinedFailuresNamed)
+        lines.append(tr("and %n more", nullptr, int(failures.size() - CombinedFailuresNamed)));
+    m_dialogs.showError(m_window,
+                        tr("%n projects handed to the window could not be opened:", nullptr, projects) +
+                            QStringLiteral("\n\n") + lines.join(QStringLiteral("\n\n")));
+}
+
+void ProjectCommands::readProject(const QString &path, const ProjectRead::Continuation &then)
+{
+    // The whole file is read before anything is replaced.
     const bool mayTakeLong = !path.isEmpty() && QFileInfo(path).size() > ReadAtOnceBytes;
     read(
         [path](QList<int> *mendedLines) {
             return path.isEmpty() ? NameValueList() : ReadProjectFile(path, mendedLines);
         },
-        mayTakeLong,
-        [this, path, then](const ProjectRead::Result &result) {
-            if (reportFailure(result, path)) {
-                then(false);
-                return;
-            }
-            m_session.setLoadedProject(path, result.answers);
-            m_session.checkCompleteness();
-            if (!path.isEmpty()) {
-                QSettings settings = windowSettings();
-                RecentProjects(settings).add(path);
-            }
-            if (!result.mendedLines.isEmpty()) {
-                QStringList lines;
-                for (const int line : result.mendedLines)
-                    lines.append(QString::number(line));
-                m_dialogs.showInformation(
-                    m_window,
-                    tr("The project \"%1\" holds UTF-16 that is no text on line(s) %2. It was read as "
-                       "U+FFFD there, and the rest as it stands.")
-                        .arg(QDir::toNativeSeparators(path), lines.join(QStringLiteral(", "))));
-            }
-            then(true);
-        });
+        mayTakeLong, then);
+}
+
+void ProjectCommands::applyLoadedProject(const QString &path, const ProjectRead::Result &result)
+{
+    // The widgets follow the session.
+    m_session.setLoadedProject(path, result.answers);
+    m_session.checkCompleteness();
+    if (!path.isEmpty()) {
+        QSettings settings = windowSettings();
+        RecentProjects(settings).add(path);
+    }
+    if (!result.mendedLines.isEmpty()) {
+        QStringList lines;
+        for (const int line : result.mendedLines)
+            lines.append(QString::number(line));
+        m_dialogs.showInformation(m_window,
+                                  tr("The project \"%1\" holds UTF-16 that is no text on line(s) %2. It was "
+                                     "read as U+FFFD there, and the rest as it stands.")
+                                      .arg(QDir::toNativeSeparators(path), lines.join(QStringLiteral(", "))));
+    }
+}
+
+void ProjectCommands::loadProject(const QString &path, Then then, FailureReport report)
+{
+    readProject(path, [this, path, then, report](const ProjectRead::Result &result) {
+        if (reportFailure(result, path, report)) {
+            then(false);
+            return;
+        }
+        applyLoadedProject(path, result);
+        then(true);
+    });
 }
 
 void ProjectCommands::loadDefaultProject(const QString &path)
 {
     // exists() follows a link, so a link counts only when its target is there.
-    if (!m_session.hasQuestionModel() || !QFileInfo::exists(path))
+    if (!m_session.hasQuestionModel() || !QFileInfo::exists(path) ||
+        QFileInfo(path).size() > LargestDefaultProject)
         return;
     try {
         m_session.loadProject(path);
@@ -234,32 +358,54 @@ bool ProjectCommands::settleUnsavedChanges(const QString &question)
     return false;
 }
 
-void ProjectCommands::loadProjectWithPrompt(const QString &path, Then then)
+void ProjectCommands::loadProjectWithPrompt(const QString &path, Then then, FailureReport report)
 {
-    const QString question =
-        path.isEmpty() ? tr("Do you want to save the changes to your answers before starting a new project?")
-                       : loadQuestion();
-    if (settleUnsavedChanges(question))
-        loadProject(path, std::move(then));
-    else
-        then(false);
+    if (path.isEmpty()) {
+        if (settleUnsavedChanges(
+                tr("Do you want to save the changes to your answers before starting a new project?")))
+            loadProject(QString(), std::move(then));
+        else
+            then(false);
+        return;
+    }
+    // A project that cannot be read asks nothing: the answers stay as they are either way.
+    readProject(path, [this, path, then, report](const ProjectRead::Result &result) {
+        if (reportFailure(result, path, report) || !settleUnsavedChanges(loadQuestion())) {
+            then(false);
+            return;
+        }
+        applyLoadedProject(path, result);
+        then(true);
+    });
 }
 
 void ProjectCommands::newProject()
 {
-    loadProjectWithPrompt(QString(), [](bool) {});
+    runInTurn([this](const Done &done) { loadProjectWithPrompt(QString(), [done](bool) { done(); }); });
 }
 
 void ProjectCommands::openProject()
 {
-    if (!settleUnsavedChanges(loadQuestion()))
-        return;
-    if (!chooseFileToOpen(m_dialogs, m_window, m_projectOpenPanel))
-        return;
-    loadProject(m_projectOpenPanel.FileName, [this](bool loaded) {
-        // Once the page has settled, point at what the complete project is ready for.
-        if (loaded && m_session.isComplete())
-            emit completeProjectOpened();
+    runInTurn([this](const Done &done) {
+        if (!settleUnsavedChanges(loadQuestion()) ||
+            !chooseFileToOpen(m_dialogs, m_window, m_projectOpenPanel)) {
+            done();
+            return;
+        }
+        loadProject(m_projectOpenPanel.FileName, [this, done](bool loaded) {
+            // Once the page has settled, point at what the complete project is ready for.
+            if (loaded && m_session.isComplete())
+                emit completeProjectOpened();
+            done();
+        });
+    });
+}
+
+void ProjectCommands::saveProjectInTurn()
+{
+    runInTurn([this](const Done &done) {
+        saveProject();
+        done();
     });
 }
 
@@ -285,33 +431,41 @@ bool ProjectCommands::saveProject()
 
 void ProjectCommands::openRecentProject(const QString &path)
 {
-    if (!QFileInfo::exists(path)) {
-        QSettings settings = windowSettings();
-        RecentProjects(settings).remove(path);
-        m_dialogs.showError(m_window,
-                            tr("The project \"%1\" is no longer there. It was removed from the recent "
-                               "projects.")
-                                .arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    loadProjectWithPrompt(path, [](bool) {});
+    runInTurn([this, path](const Done &done) {
+        if (!QFileInfo::exists(path)) {
+            QSettings settings = windowSettings();
+            RecentProjects(settings).remove(path);
+            m_dialogs.showError(m_window,
+                                tr("The project \"%1\" is no longer there. It was removed from the recent "
+                                   "projects.")
+                                    .arg(QDir::toNativeSeparators(path)));
+            done();
+            return;
+        }
+        loadProjectWithPrompt(path, [done](bool) { done(); });
+    });
 }
 
 void ProjectCommands::openBuiltAnswers(const BuiltAnswers &kept)
 {
-    if (!settleUnsavedChanges(loadQuestion()))
-        return;
-    const BuiltAnswersStore store = m_keptAnswers;
-    read([store, kept](QList<int> *) { return store.answersOf(kept); },
-         QFileInfo(kept.FilePath).size() > ReadAtOnceBytes,
-         [this, kept](const ProjectRead::Result &result) {
-             if (reportFailure(result, kept.FilePath))
-                 return;
-             // A new project with those answers, to be saved where the user likes.
-             m_session.restoreUnsavedAnswers(result.answers, QString());
-             m_session.checkCompleteness();
-             writeRecovery();
-         });
+    runInTurn([this, kept](const Done &done) {
+        if (!settleUnsavedChanges(loadQuestion())) {
+            done();
+            return;
+        }
+        const BuiltAnswersStore store = m_keptAnswers;
+        read([store, kept](QList<int> *) { return store.answersOf(kept); },
+             QFileInfo(kept.FilePath).size() > ReadAtOnceBytes,
+             [this, kept, done](const ProjectRead::Result &result) {
+                 if (!reportFailure(result, kept.FilePath)) {
+                     // A new project with those answers, to be saved where the user likes.
+                     m_session.restoreUnsavedAnswers(result.answers, QString());
+                     m_session.checkCompleteness();
+                     writeRecovery();
+                 }
+                 done();
+             });
+    });
 }
 
 void ProjectCommands::fillOpenMenu(QMenu *menu)
@@ -365,45 +519,82 @@ void ProjectCommands::fillOpenMenu(QMenu *menu)
 
 void ProjectCommands::openFilesFromOutside(const QStringList &paths)
 {
-    m_filesFromOutside += paths;
-    openPendingFilesFromOutside();
-}
-
-void ProjectCommands::openPendingFilesFromOutside()
-{
-    if (m_filesFromOutside.isEmpty())
-        return;
-    // A dialog on screen is answered first: its caller goes on with the answers it showed. A
-    // project being read is loaded first.
-    if (QApplication::activeModalWidget() || isReadingProject()) {
-        m_filesFromOutsideRetry->start();
-        return;
-    }
     // One at a time: the next follows once this one is loaded, or declined.
-    loadProjectWithPrompt(m_filesFromOutside.takeFirst(), [this](bool) { openPendingFilesFromOutside(); });
+    for (const QString &path : paths)
+        runInTurn([this, path](const Done &done) {
+            loadProjectWithPrompt(
+                path, [done](bool) { done(); }, FailureReport::Combined);
+        });
 }
 
 // ---- Recovery ----
 
 void ProjectCommands::scheduleRecovery()
 {
-    if (m_session.hasUnsavedChanges())
-        m_recoveryTimer->start();
+    if (!m_session.hasUnsavedChanges())
+        return;
+    // Each change waits for a pause in the typing, but none waits longer than the first.
+    m_recoveryQuiet->start();
+    if (!m_recoveryLongest->isActive())
+        m_recoveryLongest->start();
 }
 
 void ProjectCommands::writeRecovery()
 {
-    m_recoveryTimer->stop();
+    m_recoveryQuiet->stop();
+    m_recoveryLongest->stop();
     if (!m_session.hasUnsavedChanges() || !m_session.hasQuestionModel())
         return;
-    try {
-        // What the box holds counts as soon as its question would take it.
-        m_recovery.save(m_session.answersWithDraft(), m_session.projectPath(),
-                        QDateTime::currentDateTimeUtc());
-    } catch (const PelkoError &error) {
-        // The work goes on; only the safety net is missing, and the next change tries again.
-        qWarning("%s", qPrintable(error.message()));
+    // One write at a time; the answers of the moment follow the one under way.
+    if (m_recoveryWrite) {
+        m_recoveryWriteWaiting = true;
+        return;
     }
+    // What the box holds counts as soon as its question would take it. The copy is cheap (the
+    // answers are shared until changed); encoding and writing them may not be, and happen on a
+    // worker.
+    const NameValueList answers = m_session.answersWithDraft();
+    const RecoveryPlace place{m_session.projectPath(), m_session.currentVar(), m_session.queuePosition(),
+                              QDateTime::currentDateTimeUtc()};
+    RecoveryStore *store = &m_recovery;
+    // Saved before the worker begins, the answers must not come back from it.
+    const quint64 removals = m_recovery.removals();
+    m_recoveryWrite = new QFutureWatcher<QString>(this);
+    connect(m_recoveryWrite, &QFutureWatcherBase::finished, this, &ProjectCommands::followRecoveryWritten);
+    m_recoveryWrite->setFuture(QtConcurrent::run([store, answers, place, removals]() -> QString {
+        try {
+            store->save(answers, place, removals);
+        } catch (const PelkoError &error) {
+            return error.message();
+        } catch (const std::bad_alloc &) {
+            return QStringLiteral("There is not enough memory to write the recovery file.");
+        }
+        return QString();
+    }));
+}
+
+void ProjectCommands::followRecoveryWritten()
+{
+    const QString failure = m_recoveryWrite->result();
+    m_recoveryWrite->deleteLater();
+    m_recoveryWrite = nullptr;
+    if (failure.isEmpty()) {
+        m_recoveryFailing = false;
+        // The answers restored are in this window's own file now: the file they came from goes.
+        if (m_restoredFrom && !m_recovery.filePath().isEmpty()) {
+            m_recovery.discard(*m_restoredFrom);
+            m_restoredFrom.reset();
+        }
+    } else if (!m_recoveryFailing && m_session.hasUnsavedChanges()) {
+        // The version written before stays; the user is told once, until a write succeeds again.
+        m_recoveryFailing = true;
+        m_dialogs.showError(m_window,
+                            tr("Pelko cannot keep your unsaved answers safe now: should it end before "
+                               "they are saved, they would be lost. Save the project to keep them.\n\n%1")
+                                .arg(failure));
+    }
+    if (std::exchange(m_recoveryWriteWaiting, false))
+        writeRecovery();
 }
 
 void ProjectCommands::followUnsavedChanges(bool unsaved)
@@ -418,30 +609,128 @@ void ProjectCommands::followUnsavedChanges(bool unsaved)
 
 void ProjectCommands::removeRecovery()
 {
-    m_recoveryTimer->stop();
+    m_recoveryQuiet->stop();
+    m_recoveryLongest->stop();
+    m_recoveryWriteWaiting = false;
+    m_recoveryFailing = false;
+    // A write under way leaves nothing behind once this is done.
     m_recovery.remove();
+    if (m_restoredFrom) {
+        m_recovery.discard(*m_restoredFrom);
+        m_restoredFrom.reset();
+    }
 }
 
 void ProjectCommands::offerLeftBehindAnswers()
 {
-    if (!m_session.hasQuestionModel())
+    runInTurn([this](const Done &done) { offerNextLeftBehind(done); });
+}
+
+void ProjectCommands::offerNextLeftBehind(const Done &done)
+{
+    if (!m_session.hasQuestionModel()) {
+        done();
         return;
-    for (const RecoveredAnswers &recovered : m_recovery.findLeftBehind()) {
-        const QDateTime written = recovered.Written.toLocalTime();
-        const QString when = written.date() == QDate::currentDate()
-                                 ? QLocale().toString(written.time(), QStringLiteral("HH:mm"))
-                                 : QLocale().toString(written, QLocale::ShortFormat);
-        const bool restore =
-            m_dialogs.offerRestore(m_window, tr("Restore the answers not saved at %1?").arg(when));
-        if (restore) {
-            m_session.restoreUnsavedAnswers(recovered.Answers, recovered.ProjectPath);
-            m_session.checkCompleteness();
-            // They are this window's now, until they are saved.
-            writeRecovery();
-        }
-        m_recovery.discard(recovered);
-        // One set of answers at a time: the others wait for the next start.
-        if (restore)
-            break;
     }
+    const std::optional<RecoveredAnswers> recovered = m_recovery.nextLeftBehind();
+    if (!recovered) {
+        done();
+        return;
+    }
+    offerWhenShown(*recovered, done, 0);
+}
+
+void ProjectCommands::offerWhenShown(const RecoveredAnswers &recovered, const Done &done, int waitedMs)
+{
+    // The offer stands over the window: a box shown before the window is on screen is placed
+    // against a window that is not there yet.
+    const QWindow *shown = m_window->windowHandle();
+    if (m_window->isVisible() && (!shown || !shown->isExposed()) && waitedMs < OfferWaitsForWindowMs) {
+        constexpr int Step = 50;
+        QTimer::singleShot(Step, this, [this, recovered, done, waitedMs, generation = m_commandGeneration] {
+            if (generation == m_commandGeneration)
+                offerWhenShown(recovered, done, waitedMs + Step);
+        });
+        return;
+    }
+    switch (m_dialogs.offerRestore(m_window, restoreOfferText(recovered))) {
+    case Dialogs::RestoreChoice::Restore:
+        restoreLeftBehind(recovered, done);
+        return;
+    case Dialogs::RestoreChoice::Discard:
+        m_recovery.discard(recovered);
+        offerNextLeftBehind(done);
+        return;
+    case Dialogs::RestoreChoice::Later:
+        // These and any others wait for the next start.
+        m_recovery.keep(recovered);
+        done();
+        return;
+    }
+}
+
+QString ProjectCommands::restoreOfferText(const RecoveredAnswers &recovered) const
+{
+    const QDateTime written = recovered.Place.Written.toLocalTime();
+    const QString when = tr("%1, %2").arg(QLocale().toString(written.date(), QLocale::LongFormat),
+                                          QLocale().toString(written.time(), QLocale::ShortFormat));
+    const QString project = recovered.Place.ProjectPath.isEmpty()
+                                ? tr("a new project")
+                                : QFileInfo(recovered.Place.ProjectPath).fileName();
+    QStringList about;
+    if (!recovered.Edition.isEmpty())
+        about.append(tr("Edition: %1").arg(recovered.Edition));
+    about.append(tr("Project: %1").arg(project));
+    about.append(tr("Last changed: %1").arg(when));
+    return tr("Pelko ended without saving these answers.") + QStringLiteral("\n\n") + about.join(u'\n') +
+           QStringLiteral("\n\n") + tr("Restore them? Ask Later keeps them for the next start.");
+}
+
+void ProjectCommands::restoreLeftBehind(const RecoveredAnswers &recovered, const Done &done)
+{
+    const QString path = recovered.FilePath;
+    read([path](QList<int> *) { return RecoveryStore::readAnswers(path).Answers; },
+         QFileInfo(path).size() > ReadAtOnceBytes,
+         [this, recovered, done](const ProjectRead::Result &result) {
+             if (reportFailure(result, recovered.FilePath)) {
+                 m_recovery.keep(recovered);
+                 done();
+                 return;
+             }
+             m_session.restoreUnsavedAnswers(result.answers, recovered.Place.ProjectPath);
+             goToRecoveredPlace(recovered.Place);
+             m_session.checkCompleteness();
+             // They are this window's now, until they are saved; the file they came from goes
+             // once they are in this window's own. One set of answers at a time: any others wait
+             // for the next start.
+             m_restoredFrom = std::make_unique<RecoveredAnswers>(recovered);
+             writeRecovery();
+             done();
+         });
+}
+
+void ProjectCommands::goToRecoveredPlace(const RecoveryPlace &place)
+{
+    const QList<QStringList> &questions = m_session.questions();
+    const auto variableAt = [&questions](int position) -> std::optional<QString> {
+        const std::optional<QuestionPlace> at = PlaceAtQueuePosition(questions, position);
+        if (!at)
+            return std::nullopt;
+        return QuestionVariableName(questions.at(at->Section).at(at->Question));
+    };
+    const auto isTheVariable = [&place](const std::optional<QString> &variable) {
+        return variable && variable->compare(place.Variable, Qt::CaseInsensitive) == 0;
+    };
+    // The same place, where it still asks the same question; else where that question is now.
+    int position = place.QueuePosition;
+    if (!place.Variable.isEmpty() && (position < 0 || !isTheVariable(variableAt(position)))) {
+        position = -1;
+        std::optional<QString> variable;
+        for (int at = 0; position < 0 && (variable = variableAt(at)); ++at) {
+            if (isTheVariable(variable))
+                position = at;
+        }
+    }
+    if (position > 0)
+        m_session.setQueuePosition(position);
 }

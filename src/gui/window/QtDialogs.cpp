@@ -91,15 +91,21 @@ Dialogs::UnsavedChoice QtDialogs::askAboutUnsavedChanges(QWidget *parent, const 
     return UnsavedChoice::Cancel;
 }
 
-bool QtDialogs::offerRestore(QWidget *parent, const QString &text)
+Dialogs::RestoreChoice QtDialogs::offerRestore(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    const int result =
-        TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
-                               {QCoreApplication::translate("QtDialogs", "&Restore"),
-                                QCoreApplication::translate("QtDialogs", "&Discard")},
-                               TMsgDlgBtn::mbYes, nullptr, parent);
-    return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
+    // Escape and the title bar's close answer Ask Later: a slip of the key never deletes answers.
+    const int result = TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation,
+                                              {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
+                                              {QCoreApplication::translate("QtDialogs", "&Restore"),
+                                               QCoreApplication::translate("QtDialogs", "&Discard"),
+                                               QCoreApplication::translate("QtDialogs", "Ask &Later")},
+                                              TMsgDlgBtn::mbYes, nullptr, parent);
+    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes))
+        return RestoreChoice::Restore;
+    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbNo))
+        return RestoreChoice::Discard;
+    return RestoreChoice::Later;
 }
 
 QString QtDialogs::startingFolder() const

@@ -10,7 +10,7 @@ public:
     void showInformation(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &text) override;
     UnsavedChoice askAboutUnsavedChanges(QWidget *parent, const QString &text) override;
-    bool offerRestore(QWidget *parent, const QString &text) override;
+    RestoreChoice offerRestore(QWidget *parent, const QString &text) override;
     QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter) override;
     QString chooseFileToSave(QWidget *parent, const QString &title, const QString &filter,
                              const QString &defaultSuffix, const QString &suggestedPath = QString()) override;

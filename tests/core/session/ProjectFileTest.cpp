@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 class ProjectFileTest : public QObject
 {
     Q_OBJECT
@@ -148,6 +151,28 @@ private slots:
         QFETCH(QByteArray, bytes);
         writeBytes(path(), bytes);
         QCOMPARE(ReadProjectFile(path()), NameValueList());
+    }
+
+    // A project cut short by someone else while it is read gives what was there before or a
+    // message, never SIGBUS (a file mapped into memory faults on the pages it lost). Cut at a
+    // few moments into the read, since no one moment is sure to fall inside it.
+    void fileCutShortWhileReadIsNoCrash()
+    {
+        const QString answer = QString(32 * 1024 * 1024, u'x');
+        for (const int delayMs : {0, 2, 5, 10, 20, 40}) {
+            WriteProjectFile(path(), NameValueList({QStringLiteral("q=") + answer}));
+            std::thread cutter([this, delayMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                QFile::resize(path(), 8);
+            });
+            try {
+                const NameValueList read = ReadProjectFile(path());
+                QVERIFY(read.lines().size() == 1 && read.value(QStringLiteral("q")).startsWith(u'x'));
+            } catch (const PelkoError &error) {
+                QVERIFY2(error.message().contains(path()), qPrintable(error.message()));
+            }
+            cutter.join();
+        }
     }
 
     void missingFileIsAnError()

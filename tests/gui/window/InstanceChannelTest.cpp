@@ -1,8 +1,10 @@
 #include "gui/window/InstanceChannel.h"
 #include "common/TestRegistry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -11,9 +13,31 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+namespace {
+
+// A socket file that no one listens on: a connection to it is refused.
+void BindWithoutListening(const QString &socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+} // namespace
 
 class InstanceChannelTest : public QObject
 {
@@ -36,13 +60,14 @@ private slots:
                                 QStringLiteral("/tmp/ü;\"x\".pelq")};
         InstanceChannel second(socketPath);
         QCOMPARE(second.HandOverOrListen(paths), InstanceChannel::Role::HandedOver);
-        QVERIFY(received.wait(5000));
+        // Taken while the second start waited for the window's answer.
+        QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), paths);
 
         // A start without a path only brings the window forward.
         InstanceChannel third(socketPath);
         QCOMPARE(third.HandOverOrListen({}), InstanceChannel::Role::HandedOver);
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), QStringList());
     }
 
@@ -129,25 +154,132 @@ private slots:
     {
         QTemporaryDir runtime;
         const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
-        {
-            // A socket file that no one listens on any more.
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            QVERIFY(fd >= 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray name = QFile::encodeName(socketPath);
-            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-            ::close(fd);
-        }
+        // A socket file that no one listens on any more.
+        BindWithoutListening(socketPath);
         QVERIFY(QFileInfo::exists(socketPath));
         InstanceChannel restarted(socketPath);
         QCOMPARE(restarted.HandOverOrListen({QStringLiteral("/x.pelq")}), InstanceChannel::Role::Listening);
         QSignalSpy received(&restarted, &InstanceChannel::PathsReceived);
         InstanceChannel later(socketPath);
         QCOMPARE(later.HandOverOrListen({QStringLiteral("/y.pelq")}), InstanceChannel::Role::HandedOver);
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), QStringList{"/y.pelq"});
+    }
+
+    // A window whose socket refuses for a moment (its queue of connections full, say) still runs:
+    // a later start tries again, and opens a window of its own rather than take the socket.
+    void aRunningWindowIsNeverReplaced()
+    {
+        QTemporaryDir runtime;
+        const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
+        InstanceChannel window(socketPath);
+        QCOMPARE(window.HandOverOrListen({}), InstanceChannel::Role::Listening);
+        QVERIFY(QFile::remove(socketPath));
+        BindWithoutListening(socketPath);
+        struct stat refusing;
+        QCOMPARE(::lstat(QFile::encodeName(socketPath).constData(), &refusing), 0);
+
+        InstanceChannel later(socketPath);
+        later.setHandOverWaitMs(1000);
+        QCOMPARE(later.HandOverOrListen({QStringLiteral("/x.pelq")}), InstanceChannel::Role::Alone);
+        struct stat after;
+        QCOMPARE(::lstat(QFile::encodeName(socketPath).constData(), &after), 0);
+        QCOMPARE(after.st_ino, refusing.st_ino);
+    }
+
+    // Connections that send nothing are ended: beyond the few served at once the oldest at once,
+    // the others after a few seconds. The window goes on taking hand-overs.
+    void idleConnectionsAreCappedAndTimedOut()
+    {
+        QTemporaryDir runtime;
+        const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
+        InstanceChannel window(socketPath);
+        QCOMPARE(window.HandOverOrListen({}), InstanceChannel::Role::Listening);
+        constexpr int Beyond = 4;
+        QObject holder;
+        QList<QLocalSocket *> idle;
+        QList<bool> ended;
+        for (int i = 0; i < InstanceChannel::MaxConnections + Beyond; ++i) {
+            auto *socket = new QLocalSocket(&holder);
+            ended.append(false);
+            connect(socket, &QLocalSocket::disconnected, &holder, [&ended, i] { ended[i] = true; });
+            socket->connectToServer(socketPath);
+            QVERIFY(socket->waitForConnected(5000));
+            idle.append(socket);
+            // The window takes each as it comes.
+            QTest::qWait(5);
+        }
+        const QList<bool> oldestOnly =
+            QList<bool>(Beyond, true) + QList<bool>(InstanceChannel::MaxConnections, false);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, oldestOnly, InstanceChannel::ConnectionTimeoutMs / 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, QList<bool>(ended.size(), true),
+                                  InstanceChannel::ConnectionTimeoutMs * 3);
+
+        QSignalSpy received(&window, &InstanceChannel::PathsReceived);
+        InstanceChannel later(socketPath);
+        QCOMPARE(later.HandOverOrListen({QStringLiteral("/next.pelq")}), InstanceChannel::Role::HandedOver);
+        QVERIFY(received.count() > 0 || received.wait(5000));
+        QCOMPARE(received.takeFirst().at(0).toStringList(), QStringList{"/next.pelq"});
+    }
+
+    // The real program, its file descriptors few, under hundreds of idle connections: it never
+    // runs out of them, and a later start still hands its project over instead of taking the
+    // socket for its own.
+    void idleConnectionsNeverShutTheRunningWindowOff()
+    {
+        QTemporaryDir home;
+        const QString run = home.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(run));
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+        const QString socketPath = InstanceChannel::SocketPathFor(
+            QStringLiteral(PELKO_SAMPLE_BASE_DIR "/Contents/Resources/Dorvapp/"));
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        QVERIFY(!socketPath.isEmpty());
+
+        QProcess window;
+        window.setProcessEnvironment(env);
+        window.setProcessChannelMode(QProcess::ForwardedChannels);
+        window.setChildProcessModifier([] {
+            rlimit few{};
+            ::getrlimit(RLIMIT_NOFILE, &few);
+            few.rlim_cur = 256;
+            ::setrlimit(RLIMIT_NOFILE, &few);
+        });
+        window.start(QStringLiteral(PELKO_PROGRAM), {});
+        QVERIFY(window.waitForStarted());
+        const auto stop = qScopeGuard([&window] {
+            window.kill();
+            window.waitForFinished(10000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath), 60000);
+        struct stat listening;
+        QCOMPARE(::lstat(QFile::encodeName(socketPath).constData(), &listening), 0);
+
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 300; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(socketPath);
+            idle.back()->waitForConnected(1000);
+        }
+        QProcess later;
+        later.setProcessEnvironment(env);
+        later.setProcessChannelMode(QProcess::ForwardedChannels);
+        later.start(QStringLiteral(PELKO_PROGRAM), {home.filePath(QStringLiteral("handed over.pelq"))});
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        struct stat after;
+        QCOMPARE(::lstat(QFile::encodeName(socketPath).constData(), &after), 0);
+        QCOMPARE(after.st_ino, listening.st_ino);
+        QCOMPARE(window.state(), QProcess::Running);
     }
 
     void socketIsPerEditionInTheUsersRuntimeFolder()

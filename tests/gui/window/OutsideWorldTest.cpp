@@ -164,6 +164,47 @@ private slots:
         QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
     }
 
+    // Thousands of starts handing over files that cannot be opened, while a box is on screen:
+    // once it is answered, one box tells of them all, each reason once; no question is asked
+    // about unsaved answers for a file that cannot be opened, and a project that can be stays.
+    void failuresHandedOverTogetherAreToldInOneBox_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("nothing unsaved") << false;
+        QTest::newRow("answers unsaved") << true;
+    }
+
+    void failuresHandedOverTogetherAreToldInOneBox()
+    {
+        QFETCH(bool, unsaved);
+        WizardWindow w(ThreeTwoFourVars());
+        if (unsaved)
+            w.type(QStringLiteral("unsaved"));
+        const QString missing = w.edition.baseDir() + QStringLiteral("/gone.abc");
+        const QString other = w.edition.baseDir() + QStringLiteral("/not there either.abc");
+        const QString good = WriteProject(w, QStringLiteral("good.abc"), "q1=Good\n");
+        QDialog busy(w.form.get());
+        busy.setModal(true);
+        busy.show();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), &busy, 5000);
+        for (int start = 0; start < 200; ++start)
+            w.form->openFileFromOutside(missing);
+        w.form->openFileFromOutside(other);
+        if (!unsaved)
+            w.form->openFileFromOutside(good);
+        busy.close();
+
+        QTRY_COMPARE_WITH_TIMEOUT(w.dialogs->texts(ScriptedDialogs::Kind::Error).size(), 1, 10000);
+        const QString told = w.dialogs->texts(ScriptedDialogs::Kind::Error).constFirst();
+        QVERIFY2(told.contains(missing + QStringLiteral("\". No such file or directory (200 times)")),
+                 qPrintable(told));
+        QVERIFY2(told.contains(other), qPrintable(told));
+        QCOMPARE(told.count(missing), 1);
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).isEmpty());
+        QCOMPARE(w.shownAnswer(), unsaved ? QStringLiteral("unsaved") : QStringLiteral("Good"));
+        QCOMPARE(w.form->session().hasUnsavedChanges(), unsaved);
+    }
+
     void commandLineProjectOpensAtStartUp()
     {
         // Over the default project, named relative to the folder the program was started in.

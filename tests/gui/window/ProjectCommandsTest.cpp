@@ -1,3 +1,4 @@
+#include "gui/window/ProjectCommands.h"
 #include "WizardWindow.h"
 #include "common/TestRegistry.h"
 #include "common/UnwritableFolder.h"
@@ -12,6 +13,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,23 +147,34 @@ private slots:
         QVERIFY(Shown::Of(w) == before);
     }
 
+    // Refused at once with the reason: a FIFO would wait for a writer for ever, a device might
+    // never end.
     void unreadableProjectKeepsTheCurrentWork_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("makeFolder");
-        QTest::newRow("missing") << "gone.abc" << false;
-        QTest::newRow("a folder") << "folder.abc" << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "gone.abc"
+                                 << "No such file or directory";
+        QTest::newRow("a folder") << "folder.abc"
+                                  << "it is a folder.";
+        QTest::newRow("a FIFO") << "fifo.abc"
+                                << "it is not a regular file but a pipe (FIFO).";
+        QTest::newRow("a device") << "/dev/zero"
+                                  << "it is not a regular file but a device.";
     }
 
     void unreadableProjectKeepsTheCurrentWork()
     {
         QFETCH(QString, name);
-        QFETCH(bool, makeFolder);
+        QFETCH(QString, reason);
         WizardWindow w(ThreeTwoFourVars());
         WorkInProgress(w);
-        const QString path = projectPath(w, name);
-        if (makeFolder)
+        const QString path = name.startsWith(u'/') ? name : projectPath(w, name);
+        QVERIFY(QDir().mkpath(projectPath(w, QString())));
+        if (name == u"folder.abc")
             QVERIFY(QDir().mkpath(path));
+        if (name == u"fifo.abc")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         const Shown before = Shown::Of(w);
 
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
@@ -170,6 +184,7 @@ private slots:
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(reason), qPrintable(errors.first()));
         QVERIFY(Shown::Of(w) == before);
         QCOMPARE(w.shownNumber(), 4);
     }
@@ -465,6 +480,47 @@ private slots:
         QCOMPARE(w.shownNumber(), 2);
     }
 
+    // Commands that come while a project is read each run in their turn, in the order they came:
+    // the one asked for last is the one that stays.
+    void commandsRunInTheOrderTheyCame_data()
+    {
+        QTest::addColumn<bool>("newFirst");
+        QTest::newRow("New, then a project from outside") << true;
+        QTest::newRow("a project from outside, then New") << false;
+    }
+
+    void commandsRunInTheOrderTheyCame()
+    {
+        QFETCH(bool, newFirst);
+        WizardWindow w(ThreeTwoFourVars());
+        const QString large = projectPath(w, QStringLiteral("large.abc"));
+        WriteFile(large, "q2=second\nq1=" + QByteArray(5'000'000, 'x') + '\n');
+        const QString handed = projectPath(w, QStringLiteral("handed.abc"));
+        WriteFile(handed, "q1=handed over\n");
+        auto *commands = w.form->findChild<ProjectCommands *>(QStringLiteral("projectCommands"));
+        QVERIFY(commands);
+        w.dialogs->openPaths.enqueue(large);
+        QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
+        QVERIFY(commands->isReadingProject());
+        if (newFirst) {
+            w.ui().newProjectAction()->trigger();
+            w.form->openFileFromOutside(handed);
+        } else {
+            w.form->openFileFromOutside(handed);
+            w.ui().newProjectAction()->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!commands->hasCommandsUnderWay(), 30000);
+        if (newFirst) {
+            QCOMPARE(w.form->session().projectPath(), handed);
+            QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("handed over"));
+        } else {
+            QCOMPARE(w.form->session().projectPath(), QString());
+            QVERIFY(w.form->session().answers().isEmpty());
+        }
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).isEmpty());
+        QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
+    }
+
     void failedSaveKeepsTheOldFileByteForByte()
     {
         WizardWindow w(ThreeTwoFourVars());
@@ -530,6 +586,9 @@ private slots:
         QTest::newRow("unreadable: a folder") << "folder"
                                               << "Letters - New Project"
                                               << "";
+        QTest::newRow("unreadable: a FIFO") << "fifo"
+                                            << "Letters - New Project"
+                                            << "";
         QTest::newRow("none") << "none"
                               << "Letters - New Project"
                               << "";
@@ -554,6 +613,8 @@ private slots:
                 QVERIFY(QFile::link(target, path));
             else if (kind == u"broken link")
                 QVERIFY(QFile::link(target + QStringLiteral(".gone"), path));
+            else if (kind == u"fifo")
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             else
                 QVERIFY(QDir().mkpath(path));
             auto dialogs = std::make_unique<ScriptedDialogs>();

@@ -140,7 +140,8 @@ private slots:
         QTest::newRow("error") << 0 << "&Close" << QStringList{"&Close"};
         QTest::newRow("confirmation") << 1 << "&No" << QStringList{"&No", "&Yes"};
         QTest::newRow("unsaved answers") << 2 << "&Cancel" << QStringList{"&Save", "&Don't Save", "&Cancel"};
-        QTest::newRow("restore offer") << 3 << "&Discard" << QStringList{"&Restore", "&Discard"};
+        QTest::newRow("restore offer")
+            << 3 << "&Discard" << QStringList{"&Restore", "&Discard", "Ask &Later"};
     }
 
     void everyButtonHasItsAltKey()
@@ -166,6 +167,48 @@ private slots:
             QVERIFY2(!keys.contains(button.at(button.indexOf(u'&') + 1).toLower()), qPrintable(button));
             keys.insert(button.at(button.indexOf(u'&') + 1).toLower());
         }
+    }
+
+    // The real restore offer: only Discard deletes the answers. Escape, and closing the box by
+    // its title bar, ask again at the next start.
+    void restoreOfferDiscardsOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<Dialogs::RestoreChoice>("choice");
+        QTest::newRow("Restore") << "&Restore" << Dialogs::RestoreChoice::Restore;
+        QTest::newRow("Discard") << "&Discard" << Dialogs::RestoreChoice::Discard;
+        QTest::newRow("Ask Later") << "Ask &Later" << Dialogs::RestoreChoice::Later;
+        QTest::newRow("Escape") << "Escape" << Dialogs::RestoreChoice::Later;
+        QTest::newRow("closed") << "close" << Dialogs::RestoreChoice::Later;
+        QTest::newRow("Return") << "Return" << Dialogs::RestoreChoice::Restore;
+    }
+
+    void restoreOfferDiscardsOnlyWhenAsked()
+    {
+        QFETCH(QString, how);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool answered = false;
+        QTimer::singleShot(0, &window, [&how, &answered] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (how == u"Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (how == u"Return")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (how == u"close")
+                box->close();
+            else
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == how)
+                        button->click();
+            answered = !box->isVisible();
+        });
+        QTEST(QtDialogs().offerRestore(&window, QStringLiteral("Pelko ended without saving these answers.")),
+              "choice");
+        QVERIFY(answered);
     }
 
     // A real box, closed with its key: the window's shortcuts work again at once, with no click

@@ -1,39 +1,88 @@
 #include "WizardWindow.h"
 #include "common/TestRegistry.h"
+#include "core/edition/Configuration.h"
+#include "gui/window/ProjectCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 namespace {
 
-// The answers files in the window's recovery folder (their locks left out).
-QStringList RecoveryFiles()
+// The answers files in the window's recovery folder (their locks and the files being written
+// left out).
+QStringList RecoveryFiles(const WizardWindow &w)
 {
-    QStringList files = QDir(WizardWindow::recoveryFolder()).entryList(QDir::Files | QDir::Hidden);
-    files.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".lock")); });
-    return files;
+    return QDir(w.recoveryFolder()).entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden);
+}
+
+QByteArray RecoveryBytes(const WizardWindow &w)
+{
+    QFile file(QDir(w.recoveryFolder()).filePath(RecoveryFiles(w).value(0)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ProjectCommands &CommandsOf(MainWindow &window)
+{
+    auto *commands = window.findChild<ProjectCommands *>(QStringLiteral("projectCommands"));
+    if (!commands)
+        qFatal("the window has no project commands");
+    return *commands;
+}
+
+// The window is on screen and done with what it does at start, the restore offer among it.
+void WaitUntilStarted(MainWindow &window)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!CommandsOf(window).hasCommandsUnderWay(), 10000);
 }
 
 // Ends the window the way a crash would, leaving its files, and starts another on the same
-// edition and data folder, answering the restore offer with `restore`.
-void CrashAndStartAgain(WizardWindow &w, bool restore)
+// edition and data folder, answering the restore offer with `choice`.
+void CrashAndStartAgain(WizardWindow &w, Dialogs::RestoreChoice choice)
 {
     w.form.reset();
     auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs->restoreAnswers.enqueue(restore);
+    dialogs->restoreChoices.enqueue(choice);
     w.dialogs = dialogs.get();
     w.form = std::make_unique<MainWindow>(w.edition.baseDir(), std::move(dialogs));
     w.form->show();
-    // The window makes its offer once it runs its events, on screen.
-    QCoreApplication::processEvents();
+    WaitUntilStarted(*w.form);
 }
+
+// The file size limit of the program refuses every byte while it lives, as a full disk does.
+class FileSizeLimit
+{
+public:
+    FileSizeLimit()
+        : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit none = m_before;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int);
+};
 
 } // namespace
 
@@ -47,43 +96,49 @@ private slots:
     void answersAreKeptWhileUnsaved()
     {
         WizardWindow w(ThreeTwoFourVars());
-        QVERIFY(RecoveryFiles().isEmpty());
+        QVERIFY(RecoveryFiles(w).isEmpty());
         w.type(QStringLiteral("one"));
-        QVERIFY(RecoveryFiles().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles().size(), 1, 10000);
+        QVERIFY(RecoveryFiles(w).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
 
         const QString path = w.edition.baseDir() + QStringLiteral("/saved.abc");
         w.dialogs->savePaths.enqueue(path);
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
-        QVERIFY(RecoveryFiles().isEmpty());
+        QVERIFY(RecoveryFiles(w).isEmpty());
 
         w.answerAndNext(QStringLiteral("two"));
-        QCOMPARE(RecoveryFiles().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
-        QVERIFY(RecoveryFiles().isEmpty());
+        QVERIFY(RecoveryFiles(w).isEmpty());
 
         w.answerAndNext(QStringLiteral("three"));
-        QCOMPARE(RecoveryFiles().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Cancel);
         QVERIFY(!w.form->close());
-        QCOMPARE(RecoveryFiles().size(), 1);
+        QCOMPARE(RecoveryFiles(w).size(), 1);
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         QVERIFY(w.form->close());
-        QVERIFY(RecoveryFiles().isEmpty());
+        QVERIFY(RecoveryFiles(w).isEmpty());
     }
 
+    // The offer says what it would restore; Restore goes on at the question the user was on,
+    // Discard removes the answers, and Ask Later (Escape, or closing the box) keeps them for the
+    // next start.
     void leftBehindAnswersAreOffered_data()
     {
-        QTest::addColumn<bool>("restore");
-        QTest::newRow("Restore") << true;
-        QTest::newRow("Discard") << false;
+        QTest::addColumn<Dialogs::RestoreChoice>("choice");
+        QTest::newRow("Restore") << Dialogs::RestoreChoice::Restore;
+        QTest::newRow("Discard") << Dialogs::RestoreChoice::Discard;
+        QTest::newRow("Ask Later") << Dialogs::RestoreChoice::Later;
     }
 
     void leftBehindAnswersAreOffered()
     {
-        QFETCH(bool, restore);
+        QFETCH(Dialogs::RestoreChoice, choice);
         WizardWindow w(ThreeTwoFourVars());
+        // What is typed is kept a moment later; how long a moment is answersAreKeptWhileUnsaved's.
+        CommandsOf(*w.form).setRecoveryDelays(100, 1000);
         const QString path = w.edition.baseDir() + QStringLiteral("/letter.abc");
         QFile project(path);
         QVERIFY(project.open(QIODevice::WriteOnly));
@@ -92,40 +147,130 @@ private slots:
         w.dialogs->openPaths.enqueue(path);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         w.answerAndNext(QStringLiteral("changed"));
-        QCOMPARE(RecoveryFiles().size(), 1);
-        const auto written = [] {
-            QFile file(QDir(WizardWindow::recoveryFolder()).filePath(RecoveryFiles().value(0)));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        const QByteArray atNext = written();
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!RecoveryBytes(w).isEmpty(), 10000);
+        const QByteArray atNext = RecoveryBytes(w);
         // Typed in the box, not yet recorded: it is kept too, a moment later.
         w.type(QStringLiteral("in the box"));
-        QTRY_VERIFY_WITH_TIMEOUT(written() != atNext, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(RecoveryBytes(w) != atNext, 10000);
+        const std::optional<RecoveryFileContent> kept = decodeRecoveryFile(RecoveryBytes(w));
+        QVERIFY(kept);
+        const QString leftBehind = RecoveryFiles(w).constFirst();
 
-        CrashAndStartAgain(w, restore);
+        CrashAndStartAgain(w, choice);
         const QStringList offers = w.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer);
         QCOMPARE(offers.size(), 1);
         QVERIFY(w.dialogs->restoreOfferedOverShownWindow);
-        QVERIFY2(QRegularExpression(QStringLiteral("^Restore the answers not saved at \\d\\d:\\d\\d\\?$"))
-                     .match(offers.first())
-                     .hasMatch(),
-                 qPrintable(offers.first()));
-        if (restore) {
+        const QDateTime written = kept->Place.Written.toLocalTime();
+        for (const QString &part :
+             {QStringLiteral("Pelko ended without saving"), QStringLiteral("Edition: Letters"),
+              QStringLiteral("Project: letter.abc"), QLocale().toString(written.date(), QLocale::LongFormat),
+              QLocale().toString(written.time(), QLocale::ShortFormat)})
+            QVERIFY2(offers.first().contains(part),
+                     qPrintable(offers.first() + QStringLiteral(" lacks ") + part));
+        if (choice == Dialogs::RestoreChoice::Restore) {
             QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("changed"));
             QCOMPARE(w.recorded(QStringLiteral("q2")), QStringLiteral("in the box"));
+            QCOMPARE(w.shownNumber(), 2);
+            QCOMPARE(w.shownAnswer(), QStringLiteral("in the box"));
             QCOMPARE(w.form->session().projectPath(), path);
             QVERIFY(w.form->session().hasUnsavedChanges());
             QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - letter.abc*"));
-            // They are the new window's to keep now.
-            QCOMPARE(RecoveryFiles().size(), 1);
+            // They are the new window's to keep now: its own file holds them, the other goes.
+            QTRY_VERIFY_WITH_TIMEOUT(RecoveryFiles(w).size() == 1 && !RecoveryFiles(w).contains(leftBehind),
+                                     10000);
         } else {
             QVERIFY(w.form->session().answers().isEmpty());
             QVERIFY(!w.form->session().hasUnsavedChanges());
-            QVERIFY(RecoveryFiles().isEmpty());
+            QCOMPARE(RecoveryFiles(w).size(), choice == Dialogs::RestoreChoice::Later ? 1 : 0);
         }
-        // Whatever the answer, the same answers are never offered twice.
-        CrashAndStartAgain(w, true);
-        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer).size(), restore ? 1 : 0);
+        // Restored or kept, they are offered again after another crash; discarded, never.
+        CrashAndStartAgain(w, Dialogs::RestoreChoice::Restore);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer).size(),
+                 choice == Dialogs::RestoreChoice::Discard ? 0 : 1);
+        if (choice != Dialogs::RestoreChoice::Discard)
+            QCOMPARE(w.recorded(QStringLiteral("q2")), QStringLiteral("in the box"));
+    }
+
+    // Each edition keeps its own: a German edition's answers are never offered to the sample
+    // edition, whose questions are others.
+    void editionsKeepTheirAnswersApart()
+    {
+        WizardWindow letters(ThreeTwoFourVars());
+        CommandsOf(*letters.form).setRecoveryDelays(100, 1000);
+        letters.type(QStringLiteral("for the letters"));
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(letters).size(), 1, 10000);
+        letters.form.reset();
+
+        TestEdition offers;
+        offers.write(QStringLiteral("config.txt"), "app_name=Offers\nproject_extension=abc\n");
+        offers.write(QStringLiteral("vars.txt"), "(A)\nprice=Price?\n");
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *scripted = dialogs.get();
+        {
+            MainWindow other(offers.baseDir(), std::move(dialogs));
+            other.show();
+            WaitUntilStarted(other);
+            QCOMPARE(scripted->texts(ScriptedDialogs::Kind::RestoreOffer), QStringList());
+        }
+        CrashAndStartAgain(letters, Dialogs::RestoreChoice::Restore);
+        QCOMPARE(letters.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer).size(), 1);
+        QCOMPARE(letters.recorded(QStringLiteral("q1")), QStringLiteral("for the letters"));
+    }
+
+    // Steady typing, never pausing long enough, is kept all the same once the longest wait
+    // after the first change is over.
+    void steadyTypingIsKeptWithinTheLongestWait()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        CommandsOf(*w.form).setRecoveryDelays(400, 1000);
+        bool keptWhileTyping = false;
+        for (int key = 0; key < 30 && !keptWhileTyping; ++key) {
+            QTest::keyClick(w.ui().answerBox(), Qt::Key_A);
+            QTest::qWait(100);
+            keptWhileTyping = !RecoveryFiles(w).isEmpty();
+        }
+        QVERIFY(keptWhileTyping);
+    }
+
+    // A write that fails keeps the version before, and the window says so once, until a write
+    // succeeds again.
+    void failedWriteIsToldOnce()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.answerAndNext(QStringLiteral("kept"));
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!RecoveryBytes(w).isEmpty(), 10000);
+        const QByteArray before = RecoveryBytes(w);
+        {
+            const FileSizeLimit full;
+            w.answerAndNext(QStringLiteral("not kept"));
+            QTRY_COMPARE_WITH_TIMEOUT(w.dialogs->texts(ScriptedDialogs::Kind::Error).size(), 1, 10000);
+            w.answerAndNext(QStringLiteral("not kept either"));
+        }
+        const QString told = w.dialogs->texts(ScriptedDialogs::Kind::Error).constFirst();
+        QVERIFY2(told.contains(QStringLiteral("cannot keep your unsaved answers safe")), qPrintable(told));
+        QCOMPARE(RecoveryBytes(w), before);
+        w.answerAndNext(QStringLiteral("kept again"));
+        QTRY_VERIFY_WITH_TIMEOUT(RecoveryBytes(w).contains("kept again"), 10000);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error).size(), 1);
+        QCOMPARE(QDir(w.recoveryFolder()).entryList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // Tens of megabytes of answers are written while the window goes on: the move returns before
+    // the file is there.
+    void largeAnswersAreWrittenOffTheWindowsThread()
+    {
+        WizardWindow w(ThreeTwoFourVars());
+        w.type(QStringLiteral("x"));
+        w.form->session().setAnswers(NameValueList({QStringLiteral("q9=") + QString(30'000'000, u'y')}));
+        QVERIFY(w.form->session().hasUnsavedChanges());
+        w.next();
+        QVERIFY(RecoveryFiles(w).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 30000);
+        QVERIFY(QFileInfo(QDir(w.recoveryFolder()).filePath(RecoveryFiles(w).constFirst())).size() >
+                30'000'000);
     }
 
     // The real program, typed into on a virtual display and killed with SIGKILL once its answers
@@ -180,7 +325,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                       QStringLiteral("Jane")}),
                                  10000);
-        const QString folder = home.filePath(QStringLiteral("data/Pelko"));
+        const QString folder = RecoveryStore::folderFor(home.filePath(QStringLiteral("data/Pelko")),
+                                                        AppDocDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)));
         const auto answersFiles = [&folder] {
             return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files);
         };
@@ -199,9 +345,10 @@ private slots:
         {
             auto dialogs = std::make_unique<ScriptedDialogs>();
             ScriptedDialogs *scripted = dialogs.get();
-            scripted->restoreAnswers.enqueue(true);
+            scripted->restoreChoices.enqueue(Dialogs::RestoreChoice::Restore);
             MainWindow window(QStringLiteral(PELKO_SAMPLE_BASE_DIR), std::move(dialogs));
-            QCoreApplication::processEvents();
+            window.show();
+            WaitUntilStarted(window);
             QCOMPARE(scripted->texts(ScriptedDialogs::Kind::RestoreOffer).size(), 1);
             QVERIFY(window.session().hasUnsavedChanges());
             QVERIFY2(window.session().answers().lines().join(u'\n').contains(QStringLiteral("=Jane")),

@@ -204,13 +204,31 @@ private slots:
                  qPrintable(description));
     }
 
-    void unknownLocaleIsReportedAndTheDefaultKept()
+    // The window says why the locale is refused, as the core gives the reason: a name not known,
+    // or a calendar that dates cannot follow.
+    void refusedLocaleIsReportedAndTheDefaultKept_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not known") << "zz-QQ"
+                                   << "is not known";
+        QTest::newRow("not Gregorian") << "th-TH"
+                                       << "counts years in the Buddhist calendar";
+    }
+
+    void refusedLocaleIsReportedAndTheDefaultKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
         WizardWindow w("(A)\ndatex=When?\nq2=Then?\n",
-                       "app_name=Letters\nproject_extension=abc\nlocale=zz-QQ\n");
+                       "app_name=Letters\nproject_extension=abc\nlocale=" + name.toLatin1() + '\n');
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.constFirst().contains(QStringLiteral("\"zz-QQ\"")), qPrintable(errors.constFirst()));
+        QVERIFY2(errors.constFirst().contains(u'"' + name + u'"'), qPrintable(errors.constFirst()));
+        QVERIFY2(errors.constFirst().contains(reason), qPrintable(errors.constFirst()));
+        if (name == u"th-TH")
+            QVERIFY2(!errors.constFirst().contains(QStringLiteral("not known")),
+                     qPrintable(errors.constFirst()));
         QVERIFY(w.form->session().editionLocale().isDefault());
         QVERIFY(answerAt(w, 0, QStringLiteral("12/14/2026")));
         QCOMPARE(w.recorded(QStringLiteral("datex")), QStringLiteral("12/14/2026"));

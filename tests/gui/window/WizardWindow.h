@@ -4,6 +4,7 @@
 #include "common/TestEdition.h"
 #include "common/WindowProbe.h"
 #include "core/session/ProjectSession.h"
+#include "core/session/RecoveryStore.h"
 #include "gui/controls/AniCallout.h"
 
 #include <QAbstractAnimation>
@@ -69,9 +70,10 @@ struct WizardWindow {
     WizardWindow &operator=(const WizardWindow &) = delete;
 
     // Where the window keeps answers to recover.
-    static QString recoveryFolder()
+    QString recoveryFolder() const
     {
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        return RecoveryStore::folderFor(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                        edition.dataDir());
     }
 
     WindowProbe ui() const { return WindowProbe(*form); }
