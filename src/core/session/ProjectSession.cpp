@@ -293,7 +293,7 @@ void ProjectSession::replaceAnswers(const NameValueList &answers)
 void ProjectSession::findRefusedAnswers()
 {
     m_refusedAnswers.clear();
-    for (const InvalidAnswer &invalid : InvalidAnswers(questions(), m_answers, m_locale))
+    for (const InvalidAnswer &invalid : InvalidAnswers(questions(), m_answers, m_locale, 0))
         m_refusedAnswers.insert(invalid.VariableName.toLower());
 }
 
@@ -346,9 +346,9 @@ QStringList ProjectSession::unansweredVariables() const
     return UnansweredVariables(questions(), m_answers);
 }
 
-QList<InvalidAnswer> ProjectSession::invalidAnswers() const
+QList<InvalidAnswer> ProjectSession::invalidAnswers(qsizetype answerLength) const
 {
-    return InvalidAnswers(questions(), m_answers, m_locale);
+    return InvalidAnswers(questions(), m_answers, m_locale, answerLength);
 }
 
 bool ProjectSession::isDraftPending() const

@@ -9,8 +9,8 @@
 class NameValueList;
 
 // A recorded answer that its question's check refuses, as the answer box refuses it when typed:
-// a date that is no day in the edition's form (mm/dd/yyyy without a locale), a number written otherwise than the box takes. Such answers
-// reach the answers list from a project file, never through the box.
+// a date that is no day in the edition's form (mm/dd/yyyy without a locale), a number written otherwise than
+// the box takes. Such answers reach the answers list from a project file, never through the box.
 struct InvalidAnswer {
     int QueuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
     QString VariableName;   // as the question line spells it
@@ -20,6 +20,10 @@ struct InvalidAnswer {
 
 // Every question whose answer is refused, in question order; a variable asked twice is reported
 // at its first question. Blank answers are left to the completeness check. Linear in the size of
-// the answers: only date and number answers are read.
+// the answers: only date and number answers are read, and a long one only as far as its
+// beginning already shows it refused (prose where a date belongs is refused by its first few
+// thousand characters, however long it is). With `answerLength` of 0 or more, each refused
+// answer's Answer holds at most that many characters of its beginning, trimmed, and is made
+// without copying the rest.
 QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                   const EditionLocale &locale = {});
+                                    const EditionLocale &locale = {}, qsizetype answerLength = -1);
