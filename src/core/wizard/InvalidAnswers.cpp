@@ -81,7 +81,8 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
             const std::optional<QString> beginning = checkedBeginning(escaped);
             const bool refusedByBeginning = beginning && beginningRefused(*beginning, rule, expression);
             QString answer;
-            if (refusedByBeginning && answerLength >= 0) {
+            // A beginning longer than what is kept begins as the whole answer does.
+            if (refusedByBeginning && answerLength >= 0 && beginning->size() > answerLength) {
                 answer = beginning->left(answerLength);
             } else {
                 answer = TrimControl(UnescapeAnswer(escaped.toString()));

@@ -23,7 +23,7 @@ struct InvalidAnswer {
 // the answers: only date and number answers are read, and a long one only as far as its
 // beginning already shows it refused (prose where a date belongs is refused by its first few
 // thousand characters, however long it is). With `answerLength` of 0 or more, each refused
-// answer's Answer holds at most that many characters of its beginning, trimmed, and is made
-// without copying the rest.
+// answer's Answer holds only that many characters of its beginning (all of a shorter one), made
+// without copying the rest where the beginning read shows them.
 QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
                                     const EditionLocale &locale = {}, qsizetype answerLength = -1);

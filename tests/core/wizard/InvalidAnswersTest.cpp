@@ -77,6 +77,9 @@ private slots:
         QTest::newRow("more digits than builds keep") << "numberofrate" << QString(5000, u'7') << true;
         QTest::newRow("digits, then prose") << "numberofrate"
                                             << "123" + prose << true;
+        // The beginning read holds fewer characters than are shown of the answer.
+        QTest::newRow("prose after blank lines")
+            << "datestart" << QStringLiteral("\\n").repeated(2040) + prose << true;
     }
 
     void longAnswersJudgedAsTheirWhole()
