@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString whole = TrimControl(UnescapeAnswer(value));
         const bool refused[] = {!whole.isEmpty() && !IsAcceptableAnswer(whole, dateRule),
                                 !whole.isEmpty() && !IsAcceptableAnswer(whole, numberRule)};
-        const NameValueList asked({u"datestart=" + value, u"numberofrate=" + value});
+        const NameValueList asked(
+            {QStringLiteral("datestart=") + value, QStringLiteral("numberofrate=") + value});
         for (const qsizetype kept : {qsizetype(-1), qsizetype(80)}) {
             const QList<InvalidAnswer> found = InvalidAnswers(model.Questions, asked, {}, kept);
             const bool seen[] = {!found.isEmpty() && found.constFirst().VariableName == u"datestart",
