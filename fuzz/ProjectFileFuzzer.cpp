@@ -1,12 +1,19 @@
 // The project file: any file reads as answers, and the answers read back unchanged once saved
-// (but for NUL characters, which no file written keeps).
+// (but for NUL characters, which no file written keeps). Every answer, given to a date and a
+// number question, is refused exactly when the answer box would refuse it whole.
 //
 // Input: the file's bytes (the choice byte is part of them).
 
 #include "FuzzInput.h"
+#include "core/base/AnswerEscaping.h"
 #include "core/base/PelkoError.h"
+#include "core/base/TextUtil.h"
 #include "core/session/ProjectFile.h"
 #include "core/session/ProjectSession.h"
+#include "core/wizard/AnswerValidation.h"
+#include "core/wizard/InvalidAnswers.h"
+#include "core/wizard/QuestionLine.h"
+#include "core/wizard/VariableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,5 +42,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         line.remove(QChar(u'\0'));
     if (ReadProjectFile(saved) != NameValueList(withoutNul))
         FuzzFailure("answers changed on their way through a saved project", answers.text());
+
+    static const QuestionModel model =
+        ParseQuestionModel(QStringLiteral("(A)\ndatestart=S\nnumberofrate=R\n"));
+    static const AnswerRule dateRule = AnswerRuleFor(SplitQuestionLine(QStringLiteral("datestart=S")));
+    static const AnswerRule numberRule = AnswerRuleFor(SplitQuestionLine(QStringLiteral("numberofrate=R")));
+    for (const QString &line : answers.lines()) {
+        const QString value = NameValueList::valueOf(line);
+        const QString whole = TrimControl(UnescapeAnswer(value));
+        const bool refused[] = {!whole.isEmpty() && !IsAcceptableAnswer(whole, dateRule),
+                                !whole.isEmpty() && !IsAcceptableAnswer(whole, numberRule)};
+        const NameValueList asked(
+            {QStringLiteral("datestart=") + value, QStringLiteral("numberofrate=") + value});
+        for (const qsizetype kept : {qsizetype(-1), qsizetype(80)}) {
+            const QList<InvalidAnswer> found = InvalidAnswers(model.Questions, asked, {}, kept);
+            const bool seen[] = {!found.isEmpty() && found.constFirst().VariableName == u"datestart",
+                                 !found.isEmpty() && found.constLast().VariableName == u"numberofrate"};
+            if (seen[0] != refused[0] || seen[1] != refused[1])
+                FuzzFailure("an answer refused otherwise than the answer box refuses it", value);
+            for (const InvalidAnswer &invalid : found)
+                if (invalid.Answer != (kept < 0 ? whole : whole.left(kept)))
+                    FuzzFailure("a refused answer shown otherwise than it begins", value);
+        }
+    }
     return 0;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times one pelko-build --batch of the sample offer letter for ROWS clients against ROWS separate
-# pelko-build runs of the same answers and seeds, and the batch at several --jobs. Prints a
-# Markdown table.
+# pelko-build runs of the same answers and seeds, and the batch at --jobs 1, 2, 4, 8 and the
+# number of processors, each set against --jobs 1. Prints a Markdown table.
 #
 #   bench/batch/run-batch-bench.sh [ROWS] [RUNS]     (default: 1000 rows, 3 timed runs)
+#   PELKO_BENCH_SINGLES=0 bench/batch/run-batch-bench.sh 10000 3   # without the separate runs
 #
 # Builds in Release into $PELKO_BENCH_BUILD_DIR (default: build-release beside the sources).
 set -euo pipefail
@@ -56,8 +57,8 @@ median() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 
+# The documents of the run before are removed first, outside the time.
 batch() {
-  rm -rf "$work/batch"
   "$program" --batch "$work/clients.csv" --data-dir "$data" --template "$template" --jobs "$1" --seed 100 \
     --output-pattern "$work/batch/{row}.docx"
 }
@@ -69,28 +70,50 @@ singles() {
   done
 }
 
-# The same documents either way.
+with_singles="${PELKO_BENCH_SINGLES:-1}"
+# The same documents either way (a sample of the rows when the separate runs are left out).
+rm -rf "$work/batch"
 batch 2 2>/dev/null
-singles
-for ((row = 1; row <= rows; row += rows / 10 + 1)); do
+if [ "$with_singles" = 0 ]; then
+  rows_checked=$((rows < 50 ? rows : 50))
+  rm -rf "$work/single" && mkdir -p "$work/single"
+  for ((row = 1; row <= rows_checked; row++)); do
+    "$program" --project "$work/projects/$row.pelq" --template "$template" --seed $((100 + row)) \
+      --output "$work/single/$row.docx"
+  done
+else
+  rows_checked=$rows
+  singles
+fi
+for ((row = 1; row <= rows_checked; row += rows_checked / 10 + 1)); do
   cmp -s <(unzip -p "$work/batch/$row.docx" word/document.xml) <(unzip -p "$work/single/$row.docx" word/document.xml) ||
     { echo "row $row differs between the batch and a single run" >&2; exit 1; }
 done
 
 cores=$(nproc)
+job_counts=$(printf "%s\n" 1 2 4 8 "$cores" | awk -v c="$cores" '$1 <= c' | sort -un)
+echo "Processors: $cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 declare -A times
 for ((run = 1; run <= runs; run++)); do
-  times[single]+="$(ms singles) "
-  for jobs in $(printf "%s\n" 1 2 "$cores" | sort -un); do
+  [ "$with_singles" = 0 ] || times[single]+="$(ms singles) "
+  for jobs in $job_counts; do
+    rm -rf "$work/batch"
     times[jobs$jobs]+="$(ms batch "$jobs") "
   done
 done
+echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-single=$(tr ' ' '\n' <<<"${times[single]}" | grep . | median)
-echo "| $rows documents | median ms | all runs, ms | documents per second | faster than separate runs |"
-echo "|---|---:|---|---:|---:|"
-echo "| $rows separate pelko-build runs | $single | ${times[single]} | $((rows * 1000 / single)) | 1.0x |"
-for jobs in $(printf "%s\n" 1 2 "$cores" | sort -un); do
+one=$(tr ' ' '\n' <<<"${times[jobs1]}" | grep . | median)
+echo "| $rows documents | median ms | all runs, ms | documents per second | faster than separate runs | speed-up over --jobs 1 | speed-up / jobs |"
+echo "|---|---:|---|---:|---:|---:|---:|"
+single=""
+if [ "$with_singles" != 0 ]; then
+  single=$(tr ' ' '\n' <<<"${times[single]}" | grep . | median)
+  echo "| $rows separate pelko-build runs | $single | ${times[single]} | $((rows * 1000 / single)) | 1.0x | | |"
+fi
+for jobs in $job_counts; do
   t=$(tr ' ' '\n' <<<"${times[jobs$jobs]}" | grep . | median)
-  echo "| one --batch run, --jobs $jobs | $t | ${times[jobs$jobs]} | $((rows * 1000 / t)) | $(awk -v a="$single" -v b="$t" 'BEGIN { printf "%.1fx", a / b }') |"
+  faster=""
+  [ -z "$single" ] || faster=$(awk -v a="$single" -v b="$t" 'BEGIN { printf "%.1fx", a / b }')
+  echo "| one --batch run, --jobs $jobs | $t | ${times[jobs$jobs]} | $((rows * 1000 / t)) | $faster | $(awk -v a="$one" -v b="$t" -v j="$jobs" 'BEGIN { printf "%.2fx | %.2f", a / b, a / b / j }') |"
 done

@@ -3,7 +3,10 @@
 // whose references are spread evenly, each inside one run. Also writes the project that
 // answers every variable and an empty data folder.
 //
-//   make_office_packages OUTPUT_FOLDER
+//   make_office_packages OUTPUT_FOLDER [--growth]
+//
+// --growth also writes DOCX packages with 100,000 and 1,000,000 references (25 MB and 250 MB of
+// XML), to see that the cost per reference stays the same.
 
 #include "core/base/NameValueList.h"
 #include "core/session/ProjectFile.h"
@@ -181,8 +184,9 @@ void writePptx(const QString &path, int slides)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_office_packages OUTPUT_FOLDER\n");
+    const bool growth = argc == 3 && qstrcmp(argv[2], "--growth") == 0;
+    if (argc != 2 && !growth) {
+        std::fprintf(stderr, "usage: make_office_packages OUTPUT_FOLDER [--growth]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -195,10 +199,16 @@ int main(int argc, char *argv[])
 
     // What every build takes whatever its document: an empty one.
     writeDocx(out.filePath(QStringLiteral("docx-empty.docx")), 0);
+    writeDocx(out.filePath(QStringLiteral("docx-10KB.docx")), 10 << 10);
     writeDocx(out.filePath(QStringLiteral("docx-1MB.docx")), 1 << 20);
     writeDocx(out.filePath(QStringLiteral("docx-10MB.docx")), 10 << 20);
     writePptx(out.filePath(QStringLiteral("pptx-100-slides.pptx")), 100);
     writePptx(out.filePath(QStringLiteral("pptx-1000-slides.pptx")), 1000);
+    // How the cost grows to a million references: one per paragraph of about 252 bytes.
+    if (growth) {
+        writeDocx(out.filePath(QStringLiteral("docx-100k-references.docx")), qsizetype(100000) * 252);
+        writeDocx(out.filePath(QStringLiteral("docx-1M-references.docx")), qsizetype(1000000) * 252);
+    }
     QTextStream(stdout) << "Packages written to " << out.absolutePath() << '\n';
     return 0;
 }

@@ -1,5 +1,6 @@
 // Times what the core does when a project with one huge answer is opened: reading the file,
-// the session's load, the completeness check, the list of answers the questions would refuse,
+// the session's load, the completeness check, the list of answers the questions would refuse
+// (whole, as pelko-build reports them, and their beginnings, as the window shows them),
 // and the answer unescaped for the page. Each size is timed as the median of a few runs.
 //
 //   session_bench [runs] [sizes in bytes...]      default: 3 runs of 1 MB, 10 MB and 50 MB
@@ -73,8 +74,8 @@ int main(int argc, char **argv)
     const QuestionModel model =
         ParseQuestionModel(QStringLiteral("(A)\nq1=One\nnotes=Notes\ndatestart=Start\nnumberofrate=Rate\n"));
     QTemporaryDir dir;
-    std::printf("%-14s %12s %10s %10s %10s %10s %10s\n", "answer", "characters", "load ms", "complete",
-                "invalid", "text ms", "record ms");
+    std::printf("%-14s %12s %10s %10s %10s %10s %10s %10s\n", "answer", "characters", "load ms", "complete",
+                "invalid", "invalid 80", "text ms", "record ms");
     for (const qsizetype size : sizes) {
         for (const char *variable : {"notes", "datestart", "numberofrate"}) {
             for (const bool lineBreaks : {false, true}) {
@@ -88,6 +89,8 @@ int main(int argc, char **argv)
                 });
                 const double complete = medianMs(runs, [&] { (void)session.isComplete(); });
                 const double invalid = medianMs(runs, [&] { (void)session.invalidAnswers(); });
+                // As the window asks at Build: the beginning of each refused answer, for its message.
+                const double invalidShown = medianMs(runs, [&] { (void)session.invalidAnswers(80); });
                 const double text =
                     medianMs(runs, [&] { (void)session.answerText(QString::fromLatin1(variable)); });
                 // Next on the question without a change: the answer box's text recorded again.
@@ -98,8 +101,8 @@ int main(int argc, char **argv)
                     session.setDraft(shown);
                     (void)session.commitDraft();
                 });
-                std::printf("%-14s %12lld %10.1f %10.1f %10.1f %10.1f %10.1f%s\n", variable,
-                            static_cast<long long>(size), load, complete, invalid, text, record,
+                std::printf("%-14s %12lld %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f%s\n", variable,
+                            static_cast<long long>(size), load, complete, invalid, invalidShown, text, record,
                             lineBreaks ? "  (lines)" : "");
             }
         }

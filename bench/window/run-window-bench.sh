@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # How long the window goes without painting while it opens a project with a 50 MB answer, shows
-# it, opens the build panel and builds from it: the longest stall of the event loop in each step,
-# as the window test LargeAnswerTest measures it with a 5 ms timer. The target is under 200 ms.
+# it, opens the build panel, builds from it and saves it (a plain question), or opens it, is
+# refused it at Build and saves it (a date and a number question): the longest stall of the event
+# loop in each step, as the window test LargeAnswerTest measures it with a 5 ms timer. The target
+# is under 200 ms.
 #
 #   bench/window/run-window-bench.sh [RUNS]
 #

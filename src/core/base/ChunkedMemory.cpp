@@ -1,8 +1,8 @@
 #include "core/base/ChunkedMemory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -17,8 +17,10 @@ constexpr std::size_t Alignment = 16; // what malloc() promises
 
 struct Chunk {
     char *start = nullptr;
-    std::size_t used = 0; // bytes cut from the start
-    std::size_t live = 0; // pieces not yet released
+    std::size_t used = 0; // bytes cut from the start, by the thread whose newest chunk it is
+    // The pieces not yet released, and one more while it is a thread's newest chunk: whoever
+    // takes the last away unmaps it.
+    std::atomic<std::size_t> holders{1};
 };
 
 // Before every piece: its chunk, or null for a piece from the C library.
@@ -30,9 +32,7 @@ static_assert(sizeof(PieceHeader) == Alignment);
 // The chunk's own bookkeeping lies at its start.
 constexpr std::size_t FirstPieceAt = (sizeof(Chunk) + Alignment - 1) / Alignment * Alignment;
 
-std::mutex chunkMutex;
-Chunk *newest = nullptr; // where pieces are cut; kept when empty
-qsizetype mapped = 0;
+std::atomic<qsizetype> mapped{0};
 
 Chunk *mapChunk()
 {
@@ -73,6 +73,24 @@ void unmapChunk(Chunk *chunk)
 #endif
 }
 
+void drop(Chunk *chunk)
+{
+    if (chunk->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        unmapChunk(chunk);
+}
+
+// Each thread cuts its pieces from a chunk of its own, so that threads parsing at once (the rows
+// of a batch) never wait for each other; a piece may be released on any thread.
+struct ThreadChunk {
+    Chunk *newest = nullptr; // where pieces are cut; kept when empty
+    ~ThreadChunk()
+    {
+        if (newest)
+            drop(newest);
+    }
+};
+thread_local ThreadChunk threadChunk;
+
 void *fromLibrary(std::size_t bytes)
 {
     auto *header = static_cast<PieceHeader *>(std::malloc(sizeof(PieceHeader) + bytes));
@@ -89,20 +107,23 @@ void *ChunkedMemory::allocate(std::size_t bytes)
     if (bytes >= LargestPiece)
         return fromLibrary(bytes);
     const std::size_t needed = sizeof(PieceHeader) + (bytes + Alignment - 1) / Alignment * Alignment;
-    const std::lock_guard<std::mutex> lock(chunkMutex);
+    Chunk *&newest = threadChunk.newest;
+    // Held by this thread alone, no piece of it in use: it is cut again from the start, so that
+    // the pages already in place serve the next document (a batch's rows, one after the other).
+    if (newest && newest->used > FirstPieceAt && newest->holders.load(std::memory_order_acquire) == 1)
+        newest->used = FirstPieceAt;
     if (!newest || newest->used + needed > ChunkBytes) {
-        if (newest && newest->live == 0) {
-            newest->used = FirstPieceAt;
-        } else {
-            // A full chunk with pieces in use is unmapped when the last of them is released.
-            newest = mapChunk();
-            if (!newest)
-                return fromLibrary(bytes);
-        }
+        // A full chunk with pieces in use is unmapped when the last of them is released.
+        Chunk *made = mapChunk();
+        if (!made)
+            return fromLibrary(bytes);
+        if (newest)
+            drop(newest);
+        newest = made;
     }
     auto *header = reinterpret_cast<PieceHeader *>(newest->start + newest->used);
     newest->used += needed;
-    ++newest->live;
+    newest->holders.fetch_add(1, std::memory_order_relaxed);
     header->chunk = newest;
     return header + 1;
 }
@@ -117,17 +138,10 @@ void ChunkedMemory::release(void *piece)
         std::free(header);
         return;
     }
-    const std::lock_guard<std::mutex> lock(chunkMutex);
-    if (--chunk->live > 0)
-        return;
-    if (chunk == newest)
-        chunk->used = FirstPieceAt;
-    else
-        unmapChunk(chunk);
+    drop(chunk);
 }
 
 qsizetype ChunkedMemory::chunksMapped()
 {
-    const std::lock_guard<std::mutex> lock(chunkMutex);
-    return mapped;
+    return mapped.load();
 }

@@ -1,15 +1,32 @@
 #include "core/base/DecimalNumber.h"
 
-#include "core/base/TextUtil.h"
-
-#include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <charconv>
 
 std::optional<double> ReadDecimalNumber(QStringView text)
 {
-    const QByteArray ascii = TrimControl(text.toString()).toLatin1();
+    // Trimmed where it lies, and checked as UTF-16: only the characters of a plain number are
+    // then copied, as ASCII, for the conversion (every answer of a number variable is read so, a
+    // table's rows by the hundred thousand).
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    QVarLengthArray<char, 64> ascii;
+    ascii.reserve(last - first);
+    for (qsizetype at = first; at < last; ++at) {
+        const char16_t c = text.at(at).unicode();
+        // What no plain number holds ends the reading at once (the checks below refuse it).
+        if (c >= 0x80) {
+            ascii.append('?');
+            break;
+        }
+        ascii.append(char(c));
+    }
     const char *begin = ascii.constData();
     const char *end = begin + ascii.size();
     const char *p = begin;

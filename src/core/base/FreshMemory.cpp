@@ -51,6 +51,18 @@ void PrepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth)
 #endif
 }
 
+void ReleaseBlockPages(const void *block, qsizetype bytes)
+{
+#ifdef Q_OS_LINUX
+    const Stretch pages = WholeUnitsIn(const_cast<void *>(block), bytes, 4096);
+    if (pages.end > pages.first)
+        madvise(reinterpret_cast<void *>(pages.first), pages.end - pages.first, MADV_DONTNEED);
+#else
+    Q_UNUSED(block);
+    Q_UNUSED(bytes);
+#endif
+}
+
 void KeepFreedMemoryForReuse()
 {
 #ifdef __GLIBC__

@@ -302,7 +302,7 @@ int CreateTemporaryBeside(const QString &shownPath, const QByteArray &target, mo
 
 } // namespace
 
-void WriteFileReplacing(const QString &path, const QByteArray &bytes)
+void writeFileReplacingInPieces(const QString &path, const std::function<void(const ByteSink &)> &produce)
 {
     const QByteArray target = LandingPath(path, QFile::encodeName(path));
     struct stat existing;
@@ -331,24 +331,42 @@ void WriteFileReplacing(const QString &path, const QByteArray &bytes)
             ::fchown(fd, uid_t(-1), existing.st_gid) != 0) {
         }
     }
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0) {
-            const int error = errno;
+    bool closed = false;
+    try {
+        produce([&](QByteArrayView bytes) {
+            const char *data = bytes.data();
+            qsizetype left = bytes.size();
+            while (left > 0) {
+                const ssize_t written =
+                    ::write(fd, data, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written < 0) {
+                    const int error = errno;
+                    ::close(fd);
+                    closed = true;
+                    failWith(error);
+                }
+                data += written;
+                left -= written;
+            }
+        });
+    } catch (...) {
+        // Whatever stopped the bytes (the system, or memory to make them) leaves no file behind.
+        if (!closed)
             ::close(fd);
-            failWith(error);
-        }
-        data += written;
-        left -= written;
+        ::unlink(temporary.constData());
+        throw;
     }
     if (::close(fd) != 0)
         failWith(errno);
     if (::rename(temporary.constData(), target.constData()) != 0)
         failWith(errno);
+}
+
+void WriteFileReplacing(const QString &path, const QByteArray &bytes)
+{
+    writeFileReplacingInPieces(path, [&bytes](const ByteSink &write) { write(bytes); });
 }
 
 namespace {
@@ -428,4 +446,46 @@ QByteArray ReadRegularFile(const QString &path, qint64 maxBytes)
 void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding)
 {
     WriteFileReplacing(path, EncodeText(text, encoding));
+}
+
+void setFileFromLines(const QString &path, const QStringList &lines, TextEncoding encoding)
+{
+    // A NUL or a line break inside a line is mended across the whole text, as the joined text
+    // would be: rare enough to take that way.
+    for (const QString &line : lines) {
+        if (line.contains(QChar(u'\0')) || line.contains(u'\r') || line.contains(u'\n')) {
+            QString text;
+            for (const QString &each : lines)
+                text += each + u'\n';
+            SetFileFromString(path, text, encoding);
+            return;
+        }
+    }
+    writeFileReplacingInPieces(path, [&](const ByteSink &write) {
+        write(bomOf(encoding));
+        // One encoder for all lines, as for one text; what it makes is gathered into a buffer of
+        // its own and written as that fills, so a long line costs no copy of itself and short
+        // ones no call each.
+        QStringEncoder encoder(converterOf(encoding));
+        constexpr qsizetype PieceLength = 64 * 1024;
+        const qsizetype pieceSpace = encoder.requiredSpace(PieceLength);
+        QByteArray buffer(4 * pieceSpace, Qt::Uninitialized);
+        qsizetype used = 0;
+        const auto encode = [&](QStringView text) {
+            while (!text.isEmpty()) {
+                const QStringView piece = text.first(std::min(text.size(), PieceLength));
+                if (buffer.size() - used < pieceSpace) {
+                    write(QByteArrayView(buffer.constData(), used));
+                    used = 0;
+                }
+                used = encoder.appendToBuffer(buffer.data() + used, piece) - buffer.constData();
+                text = text.sliced(piece.size());
+            }
+        };
+        for (const QString &line : lines) {
+            encode(line);
+            encode(u"\n");
+        }
+        write(QByteArrayView(buffer.constData(), used));
+    });
 }

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <limits>
 
 // Text files: read with byte-order-mark detection, written as LF-ended lines after a mark.
@@ -33,6 +35,11 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding
 // Throws PelkoError when the file cannot be written.
 void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8);
 
+// Writes `lines` as SetFileFromString writes their text, each line followed by LF, without
+// making that text or its bytes whole: they go to the file a piece at a time.
+void setFileFromLines(const QString &path, const QStringList &lines,
+                      TextEncoding encoding = TextEncoding::Utf8);
+
 // The bytes SetFileFromString writes.
 QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding::Utf8);
 
@@ -44,6 +51,9 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding:
 // refused, never replaced. Throws PelkoError with the system's reason ("No space left on
 // device").
 void WriteFileReplacing(const QString &path, const QByteArray &bytes);
+// The same for bytes that `produce` hands to its sink a piece at a time, in order.
+using ByteSink = std::function<void(QByteArrayView)>;
+void writeFileReplacingInPieces(const QString &path, const std::function<void(const ByteSink &)> &produce);
 
 // The whole content of a regular file (a symbolic link is followed), read rather than mapped.
 // Anything else (a folder, a FIFO that would wait for a writer, a device that never ends) is

@@ -7,6 +7,7 @@
 #include "core/batch/OutputPattern.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/BuildFlow.h"
+#include "core/builders/CompressionThreads.h"
 #include "core/builders/EngineFiller.h"
 #include "core/builders/PdfConversion.h"
 #include "core/checker/StrictBuild.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -87,9 +89,12 @@ BatchBuild::BatchBuild(BatchRequest request)
         PdfConversion::RequirePdfFor(m_request.kind);
     const OutputPattern pattern(m_request.outputPattern, m_columns);
     QHash<QString, int> rowOfPath;
+    rowOfPath.reserve(rowCount());
+    // Asked of the system once, not once a row.
+    const QString currentFolder = QDir::currentPath();
     for (int row = 1; row <= rowCount(); ++row) {
         const QString path = pattern.pathFor(row, m_request.table.rows.at(row - 1));
-        const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        const QString key = QDir::cleanPath(path.startsWith(u'/') ? path : currentFolder + u'/' + path);
         if (const auto other = rowOfPath.constFind(key); other != rowOfPath.cend())
             throw PelkoError(QStringLiteral("Rows %1 and %2 would both write \"%3\": the output pattern must "
                                             "give every row a file of its own (add {row}, for example).")
@@ -173,6 +178,15 @@ QList<BatchRowResult> BatchBuild::run(const std::function<void(const BatchRowRes
         }
     };
     const int threads = std::clamp(m_request.jobs, 1, int(results.size()));
+    // The rows take a processor each; compression helps only on the processors they leave free
+    // (none when there are as many jobs as processors), so the batch never runs more threads
+    // than there are processors.
+    const int helpersBefore = CompressionThreads::helpers();
+    CompressionThreads::setHelpers(std::max(0, QThread::idealThreadCount() - threads));
+    const struct HelpersRestored {
+        int count;
+        ~HelpersRestored() { CompressionThreads::setHelpers(count); }
+    } restored{helpersBefore};
     std::vector<std::thread> workers;
     for (int index = 1; index < threads; ++index)
         workers.emplace_back(work);
@@ -248,9 +262,16 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         }
         const BuildStepOutcome saved = build.save([this, &result](PreparedDocument &document) {
             const QString folder = QFileInfo(result.outputPath).path();
-            if (!QDir().mkpath(folder))
+            // Making a folder locks the one above it, even when it is there already: every row
+            // would wait for the others at their common folder.
+            if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                 throw PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
-            PdfConversion::SaveDocument(document, m_request.kind, result.outputPath, m_request.pdfTimeLimit);
+            // The rows write into one folder at once: each new document changes it once.
+            if (PdfConversion::IsPdfPath(result.outputPath))
+                PdfConversion::SaveDocument(document, m_request.kind, result.outputPath,
+                                            m_request.pdfTimeLimit);
+            else
+                document.saveAtOnce(result.outputPath);
         });
         if (saved.failure)
             return failed(*saved.failure);

@@ -91,9 +91,10 @@ public:
     // The answers of data row `row` (1-based): the base answers with the row's fields in place.
     NameValueList answersOfRow(int row) const;
 
-    // Builds the chosen rows on up to `jobs` threads, in the order of their numbers. `finished` is called,
-    // one call at a time, as each row ends. Throws PelkoError only when the answer lists cannot be read
-    // (nothing is built then).
+    // Builds the chosen rows on up to `jobs` threads, in the order of their numbers; the parts of
+    // large documents are compressed on the processors the jobs leave free (CompressionThreads). `finished`
+    // is called, one call at a time, as each row ends. Throws PelkoError only when the answer lists cannot be
+    // read (nothing is built then).
     QList<BatchRowResult> run(const std::function<void(const BatchRowResult &)> &finished = {});
 
 private:

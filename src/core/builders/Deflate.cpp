@@ -1,11 +1,20 @@
 #include "core/builders/Deflate.h"
 
+#include "core/base/FreshMemory.h"
 #include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
+#include "core/builders/CompressionThreads.h"
+#include "core/builders/DeflateJoin.h"
+
+#include <QStringEncoder>
 
 #include <libdeflate.h>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -41,7 +50,10 @@ quint32 Crc32Of(QByteArrayView bytes)
     return quint32(libdeflate_crc32(0, bytes.data(), size_t(bytes.size())));
 }
 
-DeflatedEntry Deflate(QByteArrayView bytes)
+namespace {
+
+// One whole stream, compressed into a block of the bound's size and kept at its own size.
+DeflatedEntry DeflateWhole(QByteArrayView bytes)
 {
     libdeflate_compressor *compressor = ThreadCompressor();
     DeflatedEntry entry;
@@ -57,6 +69,200 @@ DeflatedEntry Deflate(QByteArrayView bytes)
     // Kept until the package is written: only what the data takes, not the bound.
     entry.compressed.squeeze();
     return entry;
+}
+
+int ChunkCount(qsizetype length, qsizetype chunkLength)
+{
+    if (chunkLength <= 0 || length <= chunkLength)
+        return 1;
+    return int((length + chunkLength - 1) / chunkLength);
+}
+
+// The builds' chunk length for an input whose `sample` (bytes from its middle) compresses as the
+// whole does: long enough that a chunk compresses to ChunkCompressedBytes (see Deflate.h).
+qsizetype ChunkLengthFrom(QByteArrayView sample)
+{
+    libdeflate_compressor *compressor = ThreadCompressor();
+    thread_local QByteArray out;
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(sample.size()));
+    if (size_t(out.size()) < bound)
+        out = QByteArray(qsizetype(bound), Qt::Uninitialized);
+    const size_t compressed =
+        libdeflate_deflate_compress(compressor, sample.data(), size_t(sample.size()), out.data(), bound);
+    const double ratio = double(sample.size()) / double(std::max<size_t>(compressed, 1));
+    return std::max(DeflateChunkLength, qsizetype(ratio * double(ChunkCompressedBytes)));
+}
+
+// How long a sample is: a few times longer than the loss of a chunk's start, short enough to
+// cost a fraction of a chunk.
+constexpr qsizetype SampleLength = qsizetype(64) << 10;
+
+// One chunk of a stream made in chunks: compressed on its own and, unless it is the last,
+// turned into a piece that the next one may follow.
+struct Piece {
+    QByteArray compressed;
+    quint32 crc = 0;
+    quint64 size = 0;
+};
+
+// False when the chunk could not be made a piece (never seen; the caller then compresses the
+// whole at once).
+bool CompressPiece(QByteArrayView bytes, bool last, Piece &piece)
+{
+    libdeflate_compressor *compressor = ThreadCompressor();
+    thread_local QByteArray out;
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(bytes.size()));
+    if (size_t(out.size()) < bound)
+        out = QByteArray(qsizetype(bound), Qt::Uninitialized);
+    const size_t written =
+        libdeflate_deflate_compress(compressor, bytes.data(), size_t(bytes.size()), out.data(), bound);
+    if (written == 0)
+        return false;
+    // Room for what continuing the stream adds.
+    piece.compressed.reserve(qsizetype(written) + 8);
+    piece.compressed.append(out.constData(), qsizetype(written));
+    piece.crc = Crc32Of(bytes);
+    piece.size = quint64(bytes.size());
+    return last || continueDeflateStream(piece.compressed);
+}
+
+// The chunk as stored blocks, which any piece may follow: what a chunk becomes should it ever fail
+// to compress or to be made a piece, once the text it came from is gone.
+void StorePiece(QByteArrayView bytes, bool last, Piece &piece)
+{
+    constexpr qsizetype MostStored = 0xFFFF;
+    piece.compressed = QByteArray();
+    qsizetype at = 0;
+    do {
+        const qsizetype length = std::min(MostStored, bytes.size() - at);
+        const bool final = last && at + length == bytes.size();
+        // The block's header bits (final, then type 00) and the rest of their byte.
+        piece.compressed.append(char(final ? 1 : 0));
+        const char lengths[4] = {char(length & 0xFF), char(length >> 8), char(~length & 0xFF),
+                                 char((~length >> 8) & 0xFF)};
+        piece.compressed.append(lengths, 4);
+        piece.compressed.append(bytes.sliced(at, length));
+        at += length;
+    } while (at < bytes.size());
+    piece.crc = Crc32Of(bytes);
+    piece.size = quint64(bytes.size());
+}
+
+DeflatedEntry JoinPieces(std::vector<Piece> &pieces)
+{
+    DeflatedEntry entry;
+    qsizetype total = 0;
+    for (const Piece &piece : pieces)
+        total += piece.compressed.size();
+    entry.compressed.reserve(total);
+    for (Piece &piece : pieces) {
+        entry.compressed.append(piece.compressed);
+        entry.crc = combineCrc32(entry.crc, piece.crc, piece.size);
+        entry.size += piece.size;
+        piece.compressed = QByteArray();
+    }
+    return entry;
+}
+
+} // namespace
+
+DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength)
+{
+    if (chunkLength <= 0)
+        chunkLength = bytes.size() <= DeflateChunkLength
+                          ? DeflateChunkLength
+                          : ChunkLengthFrom(bytes.sliced((bytes.size() - SampleLength) / 2, SampleLength));
+    const int chunks = ChunkCount(bytes.size(), chunkLength);
+    if (chunks == 1)
+        return DeflateWhole(bytes);
+    std::vector<Piece> pieces(static_cast<size_t>(chunks));
+    std::atomic<bool> joinable{true};
+    CompressionThreads::runAll(chunks, [&](int index) {
+        const qsizetype from = bytes.size() * index / chunks;
+        const qsizetype to = bytes.size() * (index + 1) / chunks;
+        if (!CompressPiece(bytes.sliced(from, to - from), index == chunks - 1, pieces[size_t(index)]))
+            joinable = false;
+    });
+    if (!joinable)
+        return DeflateWhole(bytes);
+    return JoinPieces(pieces);
+}
+
+DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
+{
+    if (chunkLength <= 0) {
+        chunkLength = DeflateChunkLength;
+        if (text.size() > DeflateChunkLength) {
+            // The sample's characters as UTF-8, its length in characters scaled by how many bytes
+            // they took.
+            const QByteArray sample =
+                QStringView(text).sliced((text.size() - SampleLength) / 2, SampleLength).toUtf8();
+            chunkLength = std::max(DeflateChunkLength,
+                                   qsizetype(double(ChunkLengthFrom(sample)) * SampleLength / sample.size()));
+        }
+    }
+    const int chunks = ChunkCount(text.size(), chunkLength);
+    if (chunks == 1)
+        return DeflateWhole(EncodeText(text, TextEncoding::Utf8));
+    // Where the chunks begin: never between the two halves of a surrogate pair, so that each
+    // chunk encodes on its own as the whole text would.
+    std::vector<qsizetype> starts(static_cast<size_t>(chunks) + 1);
+    starts[size_t(chunks)] = text.size();
+    for (int index = 1; index < chunks; ++index) {
+        qsizetype start = std::max(starts[size_t(index - 1)], text.size() * index / chunks);
+        while (start < text.size() && start > 0 && text.at(start - 1).isHighSurrogate())
+            ++start;
+        starts[size_t(index)] = start;
+    }
+    const auto chunkOf = [&](int index) {
+        return QStringView(text).sliced(starts[size_t(index)],
+                                        starts[size_t(index) + 1] - starts[size_t(index)]);
+    };
+    // A NUL (dropped) or a CR (a line end made LF) changes the text before it is encoded: such a
+    // text, which office parts hardly ever are, is encoded whole as before.
+    std::atomic<bool> asItStands{true};
+    CompressionThreads::runAll(chunks, [&](int index) {
+        const QStringView chunk = chunkOf(index);
+        if (chunk.contains(QChar(u'\0')) || chunk.contains(u'\r'))
+            asItStands = false;
+    });
+    if (!asItStands)
+        return Deflate(EncodeText(text, TextEncoding::Utf8), chunkLength);
+    // Each chunk of the text is read once: a text that nobody else holds gives its pages back as
+    // they are encoded, so that the text and its encoding are never held whole side by side.
+    const bool release = text.isDetached();
+    const bool endsWithLineFeed = text.endsWith(u'\n');
+    std::vector<Piece> pieces(static_cast<size_t>(chunks));
+    CompressionThreads::runAll(chunks, [&](int index) {
+        const QStringView chunk = chunkOf(index);
+        const bool last = index == chunks - 1;
+        thread_local QByteArray encoded;
+        QStringEncoder encoder(QStringConverter::Utf8);
+        const qsizetype room = encoder.requiredSpace(chunk.size() + 1) + 3;
+        if (encoded.size() < room)
+            encoded = QByteArray(room, Qt::Uninitialized);
+        char *out = encoded.data();
+        if (index == 0) {
+            std::memcpy(out, "\xEF\xBB\xBF", 3);
+            out += 3;
+        }
+        // A piece at a time, each piece's characters given back once encoded: the text shrinks
+        // as fast as its encoding grows (one encoder carries a pair split between two pieces).
+        constexpr qsizetype PieceLength = qsizetype(256) << 10;
+        for (qsizetype from = 0; from < chunk.size(); from += PieceLength) {
+            const QStringView piece = chunk.sliced(from, std::min(PieceLength, chunk.size() - from));
+            out = encoder.appendToBuffer(out, piece);
+            if (release)
+                ReleaseBlockPages(piece.data(), piece.size() * qsizetype(sizeof(QChar)));
+        }
+        if (last && !endsWithLineFeed)
+            out = encoder.appendToBuffer(out, u"\n");
+        const QByteArrayView bytes(encoded.constData(), out - encoded.constData());
+        Piece &piece = pieces[size_t(index)];
+        if (!CompressPiece(bytes, last, piece))
+            StorePiece(bytes, last, piece);
+    });
+    return JoinPieces(pieces);
 }
 
 InflateOutcome InflateInto(QByteArrayView deflated, QByteArray &content)

@@ -1,5 +1,6 @@
 #include "core/builders/PreparedDocument.h"
 
+#include "core/base/FileWriting.h"
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 
@@ -30,12 +31,29 @@ PreparedDocument::PreparedDocument(const QString &templatePath)
 void PreparedDocument::saveTo(const QString &path)
 {
     try {
-        if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
-            throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
-        WriteFileReplacing(path, documentBytes());
+        replaceWith(path, documentBytes());
     } catch (const std::exception &failure) {
         throw BuildError::cannotSave(failure);
     }
+}
+
+void PreparedDocument::saveAtOnce(const QString &path)
+{
+    try {
+        const QByteArray bytes = documentBytes();
+        // A name nothing had cannot be the template's.
+        if (!writeNewFile(path, bytes))
+            replaceWith(path, bytes);
+    } catch (const std::exception &failure) {
+        throw BuildError::cannotSave(failure);
+    }
+}
+
+void PreparedDocument::replaceWith(const QString &path, const QByteArray &bytes)
+{
+    if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
+        throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
+    WriteFileReplacing(path, bytes);
 }
 
 QString TemplateExtensionOf(const QString &templatePath)

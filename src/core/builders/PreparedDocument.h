@@ -25,11 +25,18 @@ public:
     // WriteFileReplacing: a link's target is replaced, a folder or device refused). Refuses to
     // replace the template itself. Throws BuildError (Stage::Save).
     void saveTo(const QString &path);
+    // The same for one of many documents written into one folder at once (a batch's rows): a new
+    // file is written without a name and named once complete (writeNewFile), one change of the
+    // folder instead of two and no look-up of the name before; a name that is taken is replaced
+    // as saveTo replaces it.
+    void saveAtOnce(const QString &path);
 
     // Releases what the build made for itself, reporting what could not be removed.
     virtual void finish() {}
 
 private:
+    void replaceWith(const QString &path, const QByteArray &bytes);
+
     QString m_templatePath;
 };
 

@@ -1,21 +1,103 @@
 #include "core/engine/AnswerEncoding.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <utility>
 
 namespace {
 
-using ReplacementSteps = std::initializer_list<std::pair<QStringView, QStringView>>;
+// What a character becomes in one kind of encoding: nothing when it stays as it is.
+using Replacement = QStringView (*)(char16_t c);
 
-// Most answers hold none of the characters searched for: a step that finds nothing costs no copy.
-QString ApplySteps(QString value, ReplacementSteps steps)
+// Every step of an encoder replaces single characters by texts that no later step searches for,
+// so all the steps come to one walk that replaces each character by what its step makes of it.
+// Most answers hold none of the characters: they are handed back without a copy.
+QString ReplaceEach(const QString &value, Replacement replacement)
 {
-    for (const auto &[search, replacement] : steps) {
-        if (value.contains(search))
-            value.replace(search.toString(), replacement.toString());
+    qsizetype first = 0;
+    while (first < value.size() && replacement(value.at(first).unicode()).isNull())
+        ++first;
+    if (first == value.size())
+        return value;
+    QString result;
+    result.reserve(value.size() + 16);
+    result.append(QStringView(value).first(first));
+    for (qsizetype i = first; i < value.size(); ++i) {
+        const QStringView replaced = replacement(value.at(i).unicode());
+        if (replaced.isNull())
+            result.append(value.at(i));
+        else
+            result.append(replaced);
     }
-    return value;
+    return result;
+}
+
+// The typographic characters an office part gets in plain form. The left single quotation mark
+// stays: it is as often an opening quote as an apostrophe.
+QStringView PlainTypography(char16_t c)
+{
+    switch (c) {
+    case u'\u2019':
+        return u"'";
+    case u'\u201C':
+    case u'\u201D':
+        return u"\"";
+    case u'\u2013':
+    case u'\u2014':
+        return u"-";
+    case u'\u2026':
+        return u"...";
+    default:
+        return {};
+    }
+}
+
+// The XML escapes, and the typographic characters in plain form (whose quotation marks stand in
+// element text, where XML allows them unescaped).
+QStringView XmlEscapedPlainTypography(char16_t c)
+{
+    switch (c) {
+    case u'&':
+        return u"&amp;";
+    case u'"':
+        return u"&quot;";
+    case u'<':
+        return u"&lt;";
+    case u'>':
+        return u"&gt;";
+    default:
+        return PlainTypography(c);
+    }
+}
+
+QStringView HtmlReferences(char16_t c)
+{
+    switch (c) {
+    case u'\u00A9':
+        return u"&copy;";
+    case u'\u00AE':
+        return u"&reg;";
+    case u'\u2122':
+        return u"&trade;";
+    case u'\u2026':
+        return u"...";
+    default:
+        return {};
+    }
+}
+
+QStringView AsciiSigns(char16_t c)
+{
+    switch (c) {
+    case u'\u00A9':
+        return u"(C)";
+    case u'\u00AE':
+        return u"(R)";
+    case u'\u2122':
+        return u"(TM)";
+    case u'\u2026':
+        return u"...";
+    default:
+        return {};
+    }
 }
 
 bool IsPlainXmlCharacter(char16_t c)
@@ -54,28 +136,17 @@ QString WithXmlCharactersOnly(const QString &value)
 
 QString PrepareAnswerForOfficeX(const QString &value, TOutputKind, bool forList)
 {
-    QString result = WithXmlCharactersOnly(value);
-    if (!forList)
-        result = ApplySteps(result, {{u"&", u"&amp;"}, {u"\"", u"&quot;"}, {u"<", u"&lt;"}, {u">", u"&gt;"}});
-    // The left single quotation mark stays: it is as often an opening quote as an apostrophe.
-    return ApplySteps(result, {{u"\u2019", u"'"},
-                               {u"\u201C", u"\""},
-                               {u"\u201D", u"\""},
-                               {u"\u2013", u"-"},
-                               {u"\u2014", u"-"},
-                               {u"\u2026", u"..."}});
+    return ReplaceEach(WithXmlCharactersOnly(value), forList ? PlainTypography : XmlEscapedPlainTypography);
 }
 
 QString PrepareAnswerForHTMLOutput(const QString &value)
 {
-    return ApplySteps(
-        value, {{u"\u00A9", u"&copy;"}, {u"\u00AE", u"&reg;"}, {u"\u2122", u"&trade;"}, {u"\u2026", u"..."}});
+    return ReplaceEach(value, HtmlReferences);
 }
 
 QString PrepareAnswerForTextOutput(const QString &value)
 {
-    return ApplySteps(value,
-                      {{u"\u00A9", u"(C)"}, {u"\u00AE", u"(R)"}, {u"\u2122", u"(TM)"}, {u"\u2026", u"..."}});
+    return ReplaceEach(value, AsciiSigns);
 }
 
 EncodedAnswer EncodeAnswer(TOutputKind kind, const QString &value)
@@ -90,6 +161,13 @@ EncodedAnswer EncodeAnswer(TOutputKind kind, const QString &value)
         return {PrepareAnswerForHTMLOutput(value), value};
     }
     return {value, value};
+}
+
+QString ListText(TOutputKind kind, const QString &value)
+{
+    if (kind == okDOCX || kind == okPPTX)
+        return PrepareAnswerForOfficeX(value, kind, true);
+    return value;
 }
 
 QString EncodedValue(TOutputKind kind, const QString &value)

@@ -24,6 +24,8 @@ struct EncodedAnswer {
 EncodedAnswer EncodeAnswer(TOutputKind kind, const QString &value);
 // EncodeAnswer(kind, value).encoded alone, for a reference that asks for no list.
 QString EncodedValue(TOutputKind kind, const QString &value);
+// EncodeAnswer(kind, value).listText alone, for a reference that asks for a list.
+QString ListText(TOutputKind kind, const QString &value);
 
 // Line breaks of an office value: a CR LF pair, a lone LF and a lone CR each count as one
 // break. Word gets a break element between two text elements (a break inside a text element is

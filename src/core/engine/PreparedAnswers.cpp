@@ -81,4 +81,5 @@ PreparedAnswers::PreparedAnswers(NameValueList answers, std::shared_ptr<const An
         m_longestName = std::max(m_longestName, m_loweredNames.last().size());
     }
     m_referenceNames = VariableNameIndex::make(m_loweredNames);
+    m_finishedValues = std::make_shared<FinishedValues>();
 }

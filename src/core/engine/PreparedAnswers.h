@@ -3,6 +3,7 @@
 #include "core/base/NameValueList.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/EveryReferenceScan.h"
+#include "core/engine/FinishedValues.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,8 @@
 // answers and lists there are. The lists are read again for the next build, so a changed list
 // takes effect there.
 //
-// Read-only once made: the lists may be shared by the builds of several threads.
+// Read-only once made but for the values the build keeps (finishedValues()): the lists may be
+// shared by the builds of several threads, a preparation belongs to one build.
 class PreparedAnswers
 {
 public:
@@ -38,6 +40,9 @@ public:
     const std::optional<VariableNameIndex> &referenceNames() const { return m_referenceNames; }
     // The length of the longest lowered name.
     qsizetype longestName() const { return m_longestName; }
+    // The values the engine made for the build that uses this preparation. The build fills its
+    // texts one at a time, on one thread; copies of a preparation share them.
+    FinishedValues &finishedValues() const { return *m_finishedValues; }
 
 private:
     NameValueList m_answers;
@@ -47,4 +52,5 @@ private:
     QList<bool> m_drawsFromList;
     std::optional<VariableNameIndex> m_referenceNames;
     qsizetype m_longestName = 0;
+    std::shared_ptr<FinishedValues> m_finishedValues;
 };

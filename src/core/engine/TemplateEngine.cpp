@@ -8,6 +8,7 @@
 #include "core/engine/CaseModifiers.h"
 #include "core/engine/DateModifiers.h"
 #include "core/engine/EveryReferenceScan.h"
+#include "core/engine/FinishedValues.h"
 #include "core/engine/ListRendering.h"
 #include "core/engine/NumberModifiers.h"
 #include "core/engine/OfficeListRendering.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 // What one ReplaceVars call works with; discarded at its end.
 struct SubstitutionCall {
@@ -30,6 +30,30 @@ struct SubstitutionCall {
     AnswerListPicks picks;
     QDate today;
 };
+
+namespace {
+
+// The modifier text of a reference as written, from its items.
+QString ModifierText(const QStringList &modifiers)
+{
+    return modifiers.size() == 1 ? modifiers.first() : modifiers.join(u',');
+}
+
+// The references' indexes in the order the passes would meet them: variable by variable, each
+// one's in the order of the text. A counting sort, linear in the references and the variables,
+// since the references are found in the order of the text.
+QList<qsizetype> InPassOrder(const QList<FoundReference> &references, const QList<int> &referencesOf)
+{
+    QList<qsizetype> firstOf(referencesOf.size() + 1, 0);
+    for (qsizetype variable = 0; variable < referencesOf.size(); ++variable)
+        firstOf[variable + 1] = firstOf.at(variable) + referencesOf.at(variable);
+    QList<qsizetype> order(references.size());
+    for (qsizetype index = 0; index < references.size(); ++index)
+        order[firstOf[references.at(index).variable]++] = index;
+    return order;
+}
+
+} // namespace
 
 namespace {
 
@@ -217,7 +241,7 @@ void TemplateEngine::ReplaceVars(const PreparedAnswers &prepared, TOutputKind ki
         // again for every variable that follows.
         if (const qsizetype grown = text.size() - sizeBefore; grown > 0)
             m_budget->spend(grown, u'[' + TrimControl(NameValueList::nameOf(lines.at(index))) + u']');
-        if (ReplaceVariable(lines.at(index), loweredName, call, text, buffer))
+        if (ReplaceVariable(int(index), loweredName, call, text, buffer))
             candidates = ReferenceCandidates(text, prepared.longestName());
     }
 }
@@ -228,7 +252,6 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
     if (!prepared.referenceNames())
         return false;
     const QStringList &lines = prepared.workingLines();
-    const QList<bool> &drawsFromList = prepared.drawsFromList();
     const std::optional<QList<FoundReference>> references =
         ScanEveryReference(text, *prepared.referenceNames());
     if (!references)
@@ -238,40 +261,30 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
         if (ListKindOf(reference.modifiers) != ListKind::None)
             return false;
     }
-    // The values are made in the order the passes would make them, variable by variable and
-    // each one's references from the start of the text, so list picks draw the same numbers.
-    QList<qsizetype> order(references->size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&references](qsizetype left, qsizetype right) {
-        return references->at(left).variable < references->at(right).variable;
-    });
-    const QRandomGenerator randomBefore = m_random;
-    QList<std::optional<QString>> values(references->size());
     // Only a variable referred to more than once can ask for the same text again.
     QList<int> referencesOf(lines.size(), 0);
     for (const FoundReference &reference : *references)
         ++referencesOf[reference.variable];
-    // References asking the same of one answer get the same text, list picks excepted.
-    QHash<std::pair<int, QString>, QString> madeBefore;
+    // The values are made in the order the passes would make them, variable by variable and
+    // each one's references from the start of the text, so list picks draw the same numbers.
+    const QList<qsizetype> order = InPassOrder(*references, referencesOf);
+    const QRandomGenerator randomBefore = m_random;
+    QList<std::optional<QString>> values(references->size());
     try {
         for (const qsizetype index : order) {
             const FoundReference &reference = references->at(index);
-            const std::pair<int, QString> request{reference.variable, reference.modifiers.join(u',')};
-            const bool repeatable =
-                !drawsFromList.at(reference.variable) && referencesOf.at(reference.variable) > 1;
-            std::optional<QString> inserted;
-            if (const auto made = madeBefore.constFind(request); repeatable && made != madeBefore.cend())
-                inserted = *made;
             const QStringView referenceText =
                 QStringView(text).mid(reference.start, reference.end - reference.start + 1);
-            if (!inserted) {
-                const std::optional<QString> value =
-                    ValueFor(lines.at(reference.variable), reference.modifiers, referenceText, call);
-                if (value)
-                    inserted = ApplyLineBreaks(call.kind, EncodedValue(call.kind, *value));
-                if (inserted && repeatable)
-                    madeBefore.insert(request, *inserted);
-            }
+            // The modifier text as written: what follows the name and its separator.
+            const qsizetype afterSeparator =
+                reference.start + 2 + prepared.referenceNames()->nameSize(reference.variable);
+            const QStringView modifierText =
+                reference.modifiers.isEmpty()
+                    ? QStringView()
+                    : QStringView(text).mid(afterSeparator, reference.end - afterSeparator);
+            std::optional<QString> inserted =
+                FinishedValueFor(reference.variable, reference.modifiers, modifierText, referenceText,
+                                 referencesOf.at(reference.variable) > 1, call);
             if (inserted)
                 m_budget->spend(inserted->size(), referenceText);
             // A bracket in a value could make or complete a reference, and a pass goes on one
@@ -295,12 +308,12 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
     return true;
 }
 
-bool TemplateEngine::ReplaceVariable(const QString &line, const QString &loweredName, SubstitutionCall &call,
+bool TemplateEngine::ReplaceVariable(int variable, const QString &loweredName, SubstitutionCall &call,
                                      QString &text, QString &buffer)
 {
     ReferenceScanner scanner(text, loweredName, std::move(buffer));
     try {
-        ReplaceReferences(line, call, scanner);
+        ReplaceReferences(variable, call, scanner);
     } catch (...) {
         // The replacements made before the error stay, as in every earlier pass.
         scanner.finish(text, buffer);
@@ -311,23 +324,30 @@ bool TemplateEngine::ReplaceVariable(const QString &line, const QString &lowered
     return changed;
 }
 
-void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner)
+void TemplateEngine::ReplaceReferences(int variable, SubstitutionCall &call, ReferenceScanner &scanner)
 {
+    const QString &line = call.prepared.workingLines().at(variable);
     // An office renderer rewrites every paragraph that holds its reference at once; a second
     // call for the same reference could only find its own output again.
     QSet<QString> renderedInOffice;
     while (const std::optional<ReferenceScanner::Reference> reference = scanner.next()) {
+        const ListKind listKind = ListKindOf(reference->modifiers);
+        if (listKind == ListKind::None) {
+            // A pass does not count its references ahead: a value is kept once a second one asks.
+            const std::optional<QString> inserted =
+                FinishedValueFor(variable, reference->modifiers, ModifierText(reference->modifiers),
+                                 reference->text, false, call);
+            if (!inserted) {
+                scanner.skip(*reference);
+                continue;
+            }
+            m_budget->spend(inserted->size(), reference->text);
+            scanner.replace(*reference, *inserted);
+            continue;
+        }
         const std::optional<QString> value = ValueFor(line, reference->modifiers, reference->text, call);
         if (!value) {
             scanner.skip(*reference);
-            continue;
-        }
-        const EncodedAnswer encoded = EncodeAnswer(call.kind, *value);
-        const ListKind listKind = ListKindOf(reference->modifiers);
-        if (listKind == ListKind::None) {
-            const QString inserted = ApplyLineBreaks(call.kind, encoded.encoded);
-            m_budget->spend(inserted.size(), reference->text);
-            scanner.replace(*reference, inserted);
             continue;
         }
         if (IsOfficeKind(call.kind)) {
@@ -342,7 +362,7 @@ void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &ca
         const qsizetype position = scanner.positionInText(*reference);
         const qsizetype sizeBefore = text.size();
         const ListRendering rendering =
-            AddAnswerAsList(*m_officeLists, call.kind, reference->text, encoded.listText,
+            AddAnswerAsList(*m_officeLists, call.kind, reference->text, ListText(call.kind, *value),
                             listKind == ListKind::Numbered, text);
         if (rendering.changed) {
             m_budget->spend(std::max<qsizetype>(0, text.size() - sizeBefore), reference->text);
@@ -351,6 +371,31 @@ void TemplateEngine::ReplaceReferences(const QString &line, SubstitutionCall &ca
             scanner.skip(*reference);
         }
     }
+}
+
+std::optional<QString> TemplateEngine::FinishedValueFor(int variable, const QStringList &modifiers,
+                                                        QStringView modifierText, QStringView reference,
+                                                        bool repeated, SubstitutionCall &call)
+{
+    const PreparedAnswers &prepared = call.prepared;
+    FinishedValues &finished = prepared.finishedValues();
+    finished.useFor(this, m_settings, call.today, prepared.workingLines().size());
+    const bool keepable = !prepared.drawsFromList().at(variable) && (repeated || finished.wasAsked(variable));
+    finished.markAsked(variable);
+    if (keepable) {
+        if (std::optional<QString> made = finished.find(variable, modifierText, call.kind))
+            return made;
+    }
+    const std::optional<QString> value =
+        ValueFor(prepared.workingLines().at(variable), modifiers, reference, call);
+    if (!value)
+        return std::nullopt;
+    QString inserted = ApplyLineBreaks(call.kind, EncodedValue(call.kind, *value));
+    // A nested call (a list entry filled) may have made the preparation's values anew meanwhile.
+    finished.useFor(this, m_settings, call.today, prepared.workingLines().size());
+    if (keepable)
+        finished.keep(variable, modifierText, call.kind, inserted);
+    return inserted;
 }
 
 std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStringList &modifiers,

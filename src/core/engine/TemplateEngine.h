@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/EditionLocale.h"
+#include "core/base/LocalToday.h"
 #include "core/base/NameValueList.h"
 #include "core/engine/OutputKind.h"
 
@@ -34,12 +35,16 @@ public:
     // listsFolder: the data folder's "Lists" folder (AppDocDir + "Lists"); answer lists are read from it.
     // seed: seeds the random picks, so a build repeats exactly. today: the clock for date offsets ("today").
     TemplateEngine(const QString &listsFolder, quint32 seed,
-                   std::function<QDate()> today = &QDate::currentDate);
+                   std::function<QDate()> today = &localToday);
     ~TemplateEngine();
 
     // How the date and number stages read answers and write them: the edition's locale (the
     // default until set).
-    void setEditionLocale(const EditionLocale &locale) { m_locale = locale; }
+    void setEditionLocale(const EditionLocale &locale)
+    {
+        m_locale = locale;
+        ++m_settings; // values made before are made otherwise now
+    }
     const EditionLocale &editionLocale() const { return m_locale; }
     // Today, as the date stage sees it.
     QDate today() const { return m_today(); }
@@ -69,9 +74,15 @@ private:
     // gives what the passes below give; false (nothing changed, no pick drawn) otherwise.
     bool ReplaceAllAtOnce(SubstitutionCall &call, QString &text);
     // One variable's pass; whether it changed the text.
-    bool ReplaceVariable(const QString &line, const QString &loweredName, SubstitutionCall &call,
-                         QString &text, QString &buffer);
-    void ReplaceReferences(const QString &line, SubstitutionCall &call, ReferenceScanner &scanner);
+    bool ReplaceVariable(int variable, const QString &loweredName, SubstitutionCall &call, QString &text,
+                         QString &buffer);
+    void ReplaceReferences(int variable, SubstitutionCall &call, ReferenceScanner &scanner);
+    // What replaces a reference that asks for no list: its value encoded, its line breaks
+    // written; made once per build where it can be kept (FinishedValues). `repeated`: whether this
+    // text asks for the variable more than once.
+    std::optional<QString> FinishedValueFor(int variable, const QStringList &modifiers,
+                                            QStringView modifierText, QStringView reference, bool repeated,
+                                            SubstitutionCall &call);
     // The value for one reference, or nothing when the reference is to be left alone.
     std::optional<QString> ValueFor(const QString &line, const QStringList &modifiers, QStringView reference,
                                     SubstitutionCall &call);
@@ -84,5 +95,6 @@ private:
     EditionLocale m_locale;
     std::unique_ptr<OfficeListRenderer> m_officeLists;
     int VarReplacementRecursionDepth = 0;
+    quint64 m_settings = 0;
     SubstitutionBudget *m_budget = nullptr; // while a top-level call runs
 };

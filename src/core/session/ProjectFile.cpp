@@ -39,5 +39,5 @@ NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines)
 
 void WriteProjectFile(const QString &path, const NameValueList &answers)
 {
-    SetFileFromString(path, answers.text(), TextEncoding::Utf16LE);
+    setFileFromLines(path, answers.lines(), TextEncoding::Utf16LE);
 }

@@ -346,7 +346,7 @@ void ProjectSession::findRefusedAnswers()
     m_refusedAnswers.clear();
     if (!m_model)
         return;
-    for (const InvalidAnswer &invalid : InvalidAnswers(*m_model, m_answers, m_locale))
+    for (const InvalidAnswer &invalid : InvalidAnswers(*m_model, m_answers, m_locale, 0))
         m_refusedAnswers.insert(invalid.VariableName.toLower());
 }
 
@@ -399,9 +399,9 @@ QStringList ProjectSession::unansweredVariables() const
     return m_flow.missing();
 }
 
-QList<InvalidAnswer> ProjectSession::invalidAnswers() const
+QList<InvalidAnswer> ProjectSession::invalidAnswers(qsizetype answerLength) const
 {
-    return m_model ? InvalidAnswers(*m_model, m_answers, m_locale) : QList<InvalidAnswer>();
+    return m_model ? InvalidAnswers(*m_model, m_answers, m_locale, answerLength) : QList<InvalidAnswer>();
 }
 
 bool ProjectSession::isDraftPending() const

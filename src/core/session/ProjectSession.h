@@ -209,8 +209,9 @@ public:
     NameValueList buildAnswers() const;
     // The answers their question's check refuses (core/wizard/InvalidAnswers.h), in question
     // order: what a loaded project holds that the answer box would not take. Empty without a
-    // model.
-    QList<InvalidAnswer> invalidAnswers() const;
+    // model. With `answerLength` of 0 or more, each holds at most that much of its answer's
+    // beginning (InvalidAnswers), for a view that shows no more.
+    QList<InvalidAnswer> invalidAnswers(qsizetype answerLength = -1) const;
 
     // ---- Unsaved changes ----
 

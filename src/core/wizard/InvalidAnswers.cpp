@@ -13,10 +13,54 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
+namespace {
+
+// How much of a long answer (in the characters of the answers list, escaped) is checked before
+// the whole: enough for any date or number a person writes, and for a few thousand characters
+// of prose.
+constexpr qsizetype BeginningLength = 4096;
+
+// The beginning of an escaped answer, unescaped and trimmed, when the answer is longer than
+// BeginningLength: a beginning of the answer as the check sees it. None for a shorter answer, or
+// when the beginning holds nothing but blanks.
+std::optional<QString> checkedBeginning(QStringView escaped)
+{
+    if (escaped.size() <= BeginningLength)
+        return std::nullopt;
+    QStringView beginning = escaped.left(BeginningLength);
+    // Backslashes mean what the character after them says: cut before them, the beginning
+    // unescapes as the whole answer begins.
+    while (beginning.endsWith(u'\\'))
+        beginning.chop(1);
+    // Trimmed at its end too, it is still the answer's beginning: what the cut leaves at the end
+    // is either inside the answer or the blanks the whole answer's trim removes.
+    QString text = TrimControl(UnescapeAnswer(beginning.toString()));
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+// True when no answer that begins with `beginning` can match `rule`: the date and number
+// expressions hold from the answer's start, so an answer whose beginning neither matches nor
+// could match once more characters follow is refused whatever the rest holds.
+bool beginningRefused(const QString &beginning, const AnswerRule &rule, const QRegularExpression &expression)
+{
+    if (rule.Kind == AnswerKind::Plain || !rule.RegExp.startsWith(u'^'))
+        return false;
+    const QRegularExpressionMatch match =
+        expression.match(beginning, 0, QRegularExpression::PartialPreferCompleteMatch,
+                         QRegularExpression::AnchorAtOffsetMatchOption);
+    return !match.hasMatch() && !match.hasPartialMatch();
+}
+
+} // namespace
+
 QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                    const EditionLocale &locale)
+                                    const EditionLocale &locale, qsizetype answerLength)
 {
     QList<InvalidAnswer> invalid;
     QSet<QString> reported;
@@ -33,12 +77,26 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
             const int index = answers.indexOfName(line.VariableName);
             if (index < 0)
                 continue;
-            const QString answer = TrimControl(UnescapeAnswer(NameValueList::valueOf(answers.line(index))));
-            if (answer.isEmpty() || IsAcceptableAnswer(answer, rule))
-                continue;
             const QString key = line.VariableName.toLower();
             if (reported.contains(key))
                 continue;
+            const QString &found = answers.line(index);
+            const qsizetype eq = found.indexOf(u'=');
+            const QStringView escaped = eq < 0 ? QStringView() : QStringView(found).sliced(eq + 1);
+            const QRegularExpression expression(rule.RegExp);
+            const std::optional<QString> beginning = checkedBeginning(escaped);
+            const bool refusedByBeginning = beginning && beginningRefused(*beginning, rule, expression);
+            QString answer;
+            // A beginning longer than what is kept begins as the whole answer does.
+            if (refusedByBeginning && answerLength >= 0 && beginning->size() > answerLength) {
+                answer = beginning->left(answerLength);
+            } else {
+                answer = TrimControl(UnescapeAnswer(escaped.toString()));
+                if (!refusedByBeginning && (answer.isEmpty() || IsAcceptableAnswer(answer, rule, expression)))
+                    continue;
+                if (answerLength >= 0)
+                    answer.truncate(answerLength);
+            }
             reported.insert(key);
             invalid.append({here, line.VariableName, answer, rule.ErrorMessage});
         }
@@ -47,33 +105,52 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
 }
 
 QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueList &answers,
-                                    const EditionLocale &locale)
+                                    const EditionLocale &locale, qsizetype answerLength)
 {
+    // The date and number checks of every question as without directives (a group's fields have
+    // no answer under their own names).
+    QList<InvalidAnswer> invalid = InvalidAnswers(model.Questions, answers, locale, answerLength);
     if (!model.Logic)
-        return InvalidAnswers(model.Questions, answers, locale);
+        return invalid;
     const QuestionLogic &logic = *model.Logic;
     const AnswerIndex indexed(answers);
-    QList<InvalidAnswer> invalid;
     QSet<QString> reported;
-    // One answer under its name: refused by the question's rule or, for a choice, its options.
+    for (const InvalidAnswer &answer : std::as_const(invalid))
+        reported.insert(answer.VariableName.toLower());
+    // An answer longer than this is no option of a choice, whatever it holds.
+    constexpr qsizetype LongestChoice = BeginningLength;
     // The rule of each question line, its expression compiled once for all the rows of a group.
     QHash<QString, std::pair<AnswerRule, QRegularExpression>> rules;
+    // One answer under its name, refused by its field's rule (in a group) or a choice's options.
     auto check = [&](int position, const QString &name, const QString &questionLine,
-                     const QuestionDirectives &directives) {
+                     const QuestionDirectives &directives, bool cell) {
+        if (!cell && directives.options.isEmpty())
+            return;
         const int index = indexed.indexOf(name);
         if (index < 0 || reported.contains(name.toLower()))
             return;
-        const QString answer = TrimControl(UnescapeAnswer(NameValueList::valueOf(indexed.lines().at(index))));
-        if (answer.isEmpty())
-            return;
+        const QString &found = indexed.lines().at(index);
+        const QStringView escaped = QStringView(found).sliced(found.indexOf(u'=') + 1);
         auto rule = rules.find(questionLine);
         if (rule == rules.end()) {
             AnswerRule made = AnswerRuleFor(SplitQuestionLine(questionLine), locale);
             QRegularExpression expression(made.RegExp);
             rule = rules.insert(questionLine, {std::move(made), std::move(expression)});
         }
-        if (IsAcceptableAnswer(answer, rule->first, rule->second) && ChoiceAnswerOf(directives, answer))
-            return;
+        QString answer;
+        if (escaped.size() > LongestChoice && !directives.options.isEmpty()) {
+            answer = TrimControl(UnescapeAnswer(escaped.left(LongestChoice).toString()));
+        } else {
+            answer = TrimControl(UnescapeAnswer(escaped.toString()));
+            if (answer.isEmpty())
+                return;
+            const bool takenByRule = !cell || rule->second.pattern().isEmpty() ||
+                                     IsAcceptableAnswer(answer, rule->first, rule->second);
+            if (takenByRule && ChoiceAnswerOf(directives, answer))
+                return;
+        }
+        if (answerLength >= 0)
+            answer.truncate(answerLength);
         reported.insert(name.toLower());
         invalid.append({position, name, answer, rule->first.ErrorMessage});
     };
@@ -84,7 +161,7 @@ QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueL
         if (group < 0) {
             for (qsizetype q = 0; q < section.size(); ++q)
                 check(position++, QuestionVariableName(section.at(q)), section.at(q),
-                      logic.questions.at(s).at(q));
+                      logic.questions.at(s).at(q), false);
             continue;
         }
         bool counted = false;
@@ -94,9 +171,12 @@ QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueL
         for (qint64 row = 1; counted && row <= rows; ++row) {
             for (qsizetype q = 0; q < section.size(); ++q)
                 check(position, QuestionVariableName(section.at(q)) + u'.' + QString::number(row),
-                      section.at(q), logic.questions.at(s).at(q));
+                      section.at(q), logic.questions.at(s).at(q), true);
         }
         position += int(section.size());
     }
+    std::stable_sort(invalid.begin(), invalid.end(), [](const InvalidAnswer &a, const InvalidAnswer &b) {
+        return a.QueuePosition < b.QueuePosition;
+    });
     return invalid;
 }

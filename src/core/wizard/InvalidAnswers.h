@@ -20,13 +20,17 @@ struct InvalidAnswer {
 
 // Every question whose answer is refused, in question order; a variable asked twice is reported
 // at its first question. Blank answers are left to the completeness check. Linear in the size of
-// the answers: only date and number answers are read.
+// the answers: only date and number answers are read, and a long one only as far as its
+// beginning already shows it refused (prose where a date belongs is refused by its first few
+// thousand characters, however long it is). With `answerLength` of 0 or more, each refused
+// answer's Answer holds only that many characters of its beginning (all of a shorter one), made
+// without copying the rest where the beginning read shows them.
 QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                    const EditionLocale &locale = {});
+                                    const EditionLocale &locale = {}, qsizetype answerLength = -1);
 
 // The same for a model; with directives (edition_format=2) also a choice's answer that is none of
 // its options, and each cell of a group's rows (field.R, up to the group's maximum) that its
-// field's check or options refuse, reported as field.R at the group's place.
+// field's check or options refuse, reported as field.R at the group's place; in question order.
 struct QuestionModel;
 QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueList &answers,
-                                    const EditionLocale &locale = {});
+                                    const EditionLocale &locale = {}, qsizetype answerLength = -1);

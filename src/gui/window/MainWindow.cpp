@@ -605,7 +605,8 @@ bool MainWindow::offerFirstInvalidAnswer()
 {
     // Answers a project brought that the questions' checks refuse: documents would read them
     // wrongly (a date that is no day becomes another).
-    const QList<InvalidAnswer> invalid = m_session->invalidAnswers();
+    constexpr qsizetype Shown = 80;
+    const QList<InvalidAnswer> invalid = m_session->invalidAnswers(Shown);
     if (invalid.isEmpty())
         return false;
     constexpr int Named = 3;
@@ -613,7 +614,7 @@ bool MainWindow::offerFirstInvalidAnswer()
     for (qsizetype i = 0; i < invalid.size() && i < Named; ++i)
         lines.append(tr("%1. %2: %3")
                          .arg(invalid.at(i).QueuePosition + 1)
-                         .arg(invalid.at(i).VariableName, invalid.at(i).Answer.left(80)));
+                         .arg(invalid.at(i).VariableName, invalid.at(i).Answer));
     if (invalid.size() > Named)
         lines.append(tr("and %n more", nullptr, int(invalid.size() - Named)));
     if (!dialogs().confirm(this, tr("These answers are not in the form their questions ask for, and the "

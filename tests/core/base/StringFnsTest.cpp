@@ -225,6 +225,38 @@ private slots:
         QCOMPARE(readBytes(path), bytes);
     }
 
+    // Lines written one by one make the bytes of their text joined with LF, in every encoding.
+    void linesWriteAsTheirJoinedText_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("one empty line") << QStringList{QString()};
+        QTest::newRow("short lines") << QStringList{"a=1", QString(), "é=ü"};
+        QTest::newRow("a NUL, mended as in the text") << QStringList{"a=b" + QString(QChar(0)) + "c", "d=e"};
+        QTest::newRow("a CR inside a line") << QStringList{"a=b\rc", "d=e"};
+        // Longer than the buffer, and a pair split between two pieces of the line.
+        QTest::newRow("a long line") << QStringList{
+            "x=" + QString(65533, u'a') + QStringLiteral("\U0001F600") + QString(600'000, u'b'), "y=z"};
+        QStringList many;
+        for (int i = 0; i < 100'000; ++i)
+            many << QStringLiteral("name%1=value").arg(i);
+        QTest::newRow("many short lines") << many;
+    }
+
+    void linesWriteAsTheirJoinedText()
+    {
+        QFETCH(QStringList, lines);
+        QString text;
+        for (const QString &line : lines)
+            text += line + u'\n';
+        const QString path = m_dir.filePath(QStringLiteral("lines.txt"));
+        for (const TextEncoding encoding :
+             {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+            setFileFromLines(path, lines, encoding);
+            QCOMPARE(readBytes(path), EncodeText(text, encoding));
+        }
+    }
+
     void writesUtf16LittleEndian()
     {
         const QString path = m_dir.filePath(QStringLiteral("out16.txt"));

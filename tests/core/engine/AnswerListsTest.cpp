@@ -227,6 +227,45 @@ private slots:
         }
     }
 
+    // The values one build keeps for all its texts are those each text would make on its own:
+    // for every kind of document (each with its own encoding), with number, date and case
+    // modifiers, values that hold brackets (which the passes fill), list picks (never kept) and a
+    // locale set between two texts.
+    void valuesKeptForABuildAreThoseEachTextMakes()
+    {
+        const QStringList answers{QStringLiteral("numberofprice=1234.5"),
+                                  QStringLiteral("datestart=3/4/2026"),
+                                  QStringLiteral("name=Ann \u201CA\u201D & <B>"),
+                                  QStringLiteral("note=see [name]"), QStringLiteral("lines=one\r\ntwo\ttab")};
+        const QList<QPair<QString, TOutputKind>> texts{
+            {QStringLiteral("[numberofprice x2,decimal1] [name caps] [datestart +1m,long] [colours same]"),
+             okDOCX},
+            {QStringLiteral("[numberofprice x2,decimal1] [name caps] [name] [lines] [colours]"), okPPTX},
+            {QStringLiteral("[name] [name caps] [lines] [numberofprice x2,decimal1] [colours] [colours]"),
+             okDOCX},
+            {QStringLiteral("[note] [name] [datestart +1m,long] [lines]"), okTXT},
+            {QStringLiteral("[name caps] [name] [lines bullet-list] [numberofprice]"), okHTML},
+            {QStringLiteral("[numberofprice x2,decimal1] [lines] [name]"), okDOCX},
+        };
+        for (quint32 seed = 1; seed <= 3; ++seed) {
+            EngineFixture separate(seed);
+            EngineFixture prepared(seed);
+            for (EngineFixture *fixture : {&separate, &prepared})
+                WriteColours(*fixture);
+            const PreparedAnswers build = prepared.engine().prepare(NameValueList(answers));
+            for (qsizetype index = 0; index < texts.size(); ++index) {
+                // Halfway through, the numbers and dates are written otherwise.
+                if (index == 3) {
+                    for (EngineFixture *fixture : {&separate, &prepared})
+                        fixture->engine().setEditionLocale(EditionLocale::fromName(QStringLiteral("de-DE")));
+                }
+                QString filled = texts.at(index).first;
+                prepared.engine().ReplaceVars(build, texts.at(index).second, filled);
+                QCOMPARE(filled, separate.fill(answers, texts.at(index).first, texts.at(index).second));
+            }
+        }
+    }
+
     // Read once per build: a list changed during a build takes effect at the next one.
     void changedListTakesEffectAtTheNextBuild()
     {

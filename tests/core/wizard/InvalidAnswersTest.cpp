@@ -1,7 +1,10 @@
 #include "core/wizard/InvalidAnswers.h"
 #include "common/TestRegistry.h"
+#include "core/base/AnswerEscaping.h"
 #include "core/base/NameValueList.h"
+#include "core/base/TextUtil.h"
 #include "core/wizard/AnswerValidation.h"
+#include "core/wizard/QuestionLine.h"
 #include "core/wizard/VariableFile.h"
 
 #include <QTest>
@@ -48,6 +51,56 @@ private slots:
         for (const InvalidAnswer &invalid : InvalidAnswers(model.Questions, NameValueList(answers)))
             seen.append(invalid.VariableName + u':' + invalid.Answer + u':' + invalid.Message);
         QCOMPARE(seen, reported);
+    }
+
+    // Long answers are judged by their beginning where it decides: the verdict is the answer
+    // box's on the whole answer, and the beginning kept is the whole answer's.
+    void longAnswersJudgedAsTheirWhole_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<bool>("refused");
+        const QString prose = QStringLiteral("All work and no play. ").repeated(500);
+        QTest::newRow("prose for a date") << "datestart" << prose << true;
+        QTest::newRow("prose for a number, lines")
+            << "numberofrate" << QString(prose).replace(u'.', QStringLiteral("\\n")) << true;
+        QTest::newRow("a date after blank lines")
+            << "datestart" << QStringLiteral("\\r\\n").repeated(3000) + "4/30/2026" << false;
+        QTest::newRow("a date before blanks") << "datestart"
+                                              << "4/30/2026" + QString(5000, u' ') << false;
+        QTest::newRow("a date, blanks, a word") << "datestart"
+                                                << "4/30/2026" + QString(5000, u' ') + "x" << true;
+        // Cut between a backslash and its letter, the beginning would end in a backslash.
+        QTest::newRow("a number cut inside an escape") << "numberofrate"
+                                                       << "1." + QString(4093, u'0') + "\\r\\n"
+                                                       << false;
+        QTest::newRow("more digits than builds keep") << "numberofrate" << QString(5000, u'7') << true;
+        QTest::newRow("digits, then prose") << "numberofrate"
+                                            << "123" + prose << true;
+        // The beginning read holds fewer characters than are shown of the answer.
+        QTest::newRow("prose after blank lines")
+            << "datestart" << QStringLiteral("\\n").repeated(2040) + prose << true;
+    }
+
+    void longAnswersJudgedAsTheirWhole()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, escaped);
+        QFETCH(bool, refused);
+        const QuestionModel model = ParseQuestionModel("(One)\ndatestart=Start\nnumberofrate=Rate\n");
+        const QString whole = TrimControl(UnescapeAnswer(escaped));
+        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(variable + "=Q"));
+        QCOMPARE(!IsAcceptableAnswer(whole, rule), refused);
+        const NameValueList answers({variable + u'=' + escaped});
+        const QList<InvalidAnswer> invalid = InvalidAnswers(model.Questions, answers);
+        QCOMPARE(invalid.size(), refused ? 1 : 0);
+        const QList<InvalidAnswer> shortened = InvalidAnswers(model.Questions, answers, {}, 80);
+        QCOMPARE(shortened.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(invalid.at(0).Answer, whole);
+            QCOMPARE(shortened.at(0).Answer, whole.left(80));
+            QCOMPARE(shortened.at(0).VariableName, variable);
+        }
     }
 
     void reportsTheFirstQuestionOfAVariable()
