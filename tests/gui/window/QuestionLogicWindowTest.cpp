@@ -1,13 +1,14 @@
 #include "WizardWindow.h"
 #include "common/TestRegistry.h"
-#include "gui/window/answer/ChoiceBox.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/WindowSettings.h"
+#include "gui/window/answer/ChoiceBox.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -317,6 +318,35 @@ private slots:
         const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation);
         QVERIFY(!asked.isEmpty());
         QVERIFY2(asked.last().contains(QStringLiteral("Whom do you write to?")), qPrintable(asked.last()));
+    }
+
+    // The fixture edition: a choice whose options are an answer list's entries.
+    void choicesFromAnAnswerList()
+    {
+        const QString fixture = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/logic-edition/");
+        const auto read = [&fixture](const QString &name) {
+            QFile file(fixture + name);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        WizardWindow w(read(QStringLiteral("vars.txt")), read(QStringLiteral("config.txt")),
+                       {{QStringLiteral("Lists/services.txt"), read(QStringLiteral("Lists/services.txt"))}});
+        QVERIFY(w.form->session().hasQuestionModel());
+        // A private client without a discount: the services are the fifth question asked.
+        w.form->session().setAnswers(
+            NameValueList::fromText(QStringLiteral("clienttype=private\ndiscount=no\n")));
+        QVERIFY(w.form->session().setQueuePosition(4));
+        QCOMPARE(w.shownQuestion(), QStringLiteral("Which services does the offer cover?"));
+        auto *choice = w.form->findChild<ChoiceBox *>(QStringLiteral("choiceBox"));
+        QCOMPARE(choice->kind(), ChoiceKind::Checkboxes);
+        QStringList labels;
+        for (int i = 1; i <= 3; ++i)
+            labels.append(
+                choice->findChild<QAbstractButton *>(QStringLiteral("choiceOption%1").arg(i))->text());
+        QCOMPARE(labels, (QStringList{"Design", "Development", "Hosting"}));
+        press(Qt::Key_Down);
+        press(Qt::Key_Space);
+        w.nextByKeyboard();
+        QCOMPARE(w.form->session().answerText(QStringLiteral("services")), QStringLiteral("Development"));
     }
 
     void aWindowWithoutLogicStaysAsItWas()
