@@ -10,37 +10,37 @@
 #include "core/base/StringFns.h"
 #include "core/wizard/QuestionFlow.h"
 #include "core/wizard/QuestionLogic.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 namespace {
 
 void CheckShape(const QuestionModel &model)
 {
-    if (model.SectionNames.size() != model.Questions.size())
+    if (model.sectionNames.size() != model.questions.size())
         FuzzFailure("sections and question lists differ in number");
     int total = 0;
-    for (const QStringList &questions : model.Questions) {
+    for (const QStringList &questions : model.questions) {
         if (questions.isEmpty())
             FuzzFailure("a section without questions was kept");
         total += int(questions.size());
     }
-    if (total != model.TotalQuestions)
+    if (total != model.totalQuestions)
         FuzzFailure("the question count does not add up");
 }
 
 void CheckLogic(const QString &text)
 {
-    const QuestionModel model = ParseQuestionModel(text, EditionFormat::Logic);
+    const QuestionModel model = parseQuestionModel(text, EditionFormat::Logic);
     CheckShape(model);
-    if (!model.Logic || model.Logic->sections.size() != model.Questions.size() ||
-        model.Logic->questions.size() != model.Questions.size())
+    if (!model.Logic || model.Logic->sections.size() != model.questions.size() ||
+        model.Logic->questions.size() != model.questions.size())
         FuzzFailure("the directives do not stand beside the sections");
     const QuestionFlow flow(model, NameValueList::fromText(text), QDate(2026, 6, 1));
     for (const QuestionPlace &step : flow.steps()) {
-        if (step.Section < 0 || step.Section >= model.Questions.size() || step.Question < 0 ||
-            step.Question >= model.Questions.at(step.Section).size())
+        if (step.section < 0 || step.section >= model.questions.size() || step.question < 0 ||
+            step.question >= model.questions.at(step.section).size())
             FuzzFailure("a step outside the model");
-        if (!flow.isAsked(step.Section, step.Question))
+        if (!flow.isAsked(step.section, step.question))
             FuzzFailure("a step that is not asked");
     }
     for (qsizetype group = 0; group < model.Logic->groups.size(); ++group) {
@@ -55,8 +55,8 @@ void CheckLogic(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString text = DecodeText(bytes);
-    CheckShape(ParseQuestionModel(text));
+    const QString text = decodeText(bytes);
+    CheckShape(parseQuestionModel(text));
     if (size > 0 && (data[0] & 1) != 0)
         CheckLogic(text);
     return 0;

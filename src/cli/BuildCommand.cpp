@@ -9,7 +9,7 @@
 #include "core/checker/EditionQuestions.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -92,7 +92,7 @@ struct BuildRequest {
     EditionFormat format = EditionFormat::Plain;
     QString projectPath;
     QString templatePath;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
     QString outputPath;
     quint32 seed = 0;
     bool allowIncomplete = false;
@@ -196,10 +196,10 @@ int build(const BuildRequest &request, QTextStream &err)
         }
     }
 
-    const bool pdf = PdfConversion::IsPdfPath(request.outputPath);
+    const bool pdf = PdfConversion::isPdfPath(request.outputPath);
     if (pdf) {
         try {
-            PdfConversion::RequirePdfFor(request.kind);
+            PdfConversion::requirePdfFor(request.kind);
         } catch (const PdfUnavailable &error) {
             err << error.message() << '\n';
             return ExitOutputKind;
@@ -208,7 +208,7 @@ int build(const BuildRequest &request, QTextStream &err)
 
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
     engine.setEditionLocale(request.locale);
-    const TemplateFiller filler = EngineFiller(engine, answers, request.format);
+    const TemplateFiller filler = engineFiller(engine, answers, request.format);
     std::optional<StrictBuild> strict;
     if (request.strict)
         strict.emplace(strictBuildFor(request.dataDir, answers, request.locale, request.format));
@@ -243,12 +243,12 @@ int build(const BuildRequest &request, QTextStream &err)
 
 } // namespace
 
-QString PelkoBuildHelp()
+QString pelkoBuildHelp()
 {
     return QString::fromUtf8(kHelp);
 }
 
-int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runBuildCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                     QTextStream &err)
 {
     QCommandLineParser parser;

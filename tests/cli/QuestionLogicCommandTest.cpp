@@ -20,12 +20,12 @@ class QuestionLogicCommandTest : public QObject
 
     PelkoBuildRun run(const QStringList &arguments) const
     {
-        return RunPelkoBuild(arguments, path(QStringLiteral("tmp")));
+        return runPelkoBuild(arguments, path(QStringLiteral("tmp")));
     }
 
     PelkoBuildRun build(const QString &project, const QString &output, const QStringList &more = {}) const
     {
-        WriteTestFile(path("project.pelq"), project.toUtf8());
+        writeTestFile(path("project.pelq"), project.toUtf8());
         return run(QStringList{"--data-dir", edition(), "--project", path("project.pelq"), "--template",
                                "Offer.txt", "--output", output} +
                    more);
@@ -35,9 +35,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QDir().mkpath(path("tmp")));
-        WriteTestFile(edition() + "/config.txt",
+        writeTestFile(edition() + "/config.txt",
                       "app_name=Offers\nproject_extension=pelq\nedition_format=2\n");
-        WriteTestFile(edition() + "/vars.txt", "(Client)\n"
+        writeTestFile(edition() + "/vars.txt", "(Client)\n"
                                                "clienttype=Who?\n"
                                                "@choice radio: private=A private client | company=A company\n"
                                                "clientname=Name?\n"
@@ -56,8 +56,8 @@ private slots:
                                                "@compute numberofshare = numberoftotal / numberofpeople\n"
                                                "closing=Closing?\n"
                                                "@choice list from closings\n");
-        WriteTestFile(edition() + "/Lists/closings.txt", "Kind regards\nBest wishes\n");
-        WriteTestFile(
+        writeTestFile(edition() + "/Lists/closings.txt", "Kind regards\nBest wishes\n");
+        writeTestFile(
             edition() + "/Templates/Offer.txt",
             "[#if clienttype = \"company\"]Dear [companyname],[#else]Dear [clientname],[#end]\n"
             "Company: [companyname].\n"
@@ -66,12 +66,12 @@ private slots:
             "[#end]\n"
             "Total: [numberoftotal], each [numberofshare]\n"
             "[closing]\n");
-        WriteTestFile(broken() + "/config.txt",
+        writeTestFile(broken() + "/config.txt",
                       "app_name=Broken\nproject_extension=pelq\nedition_format=2\n");
-        WriteTestFile(broken() + "/vars.txt",
+        writeTestFile(broken() + "/vars.txt",
                       "(S)\nname=Name?\n@ask iff name\nmood=Mood?\n@choice list from moods\n"
                       "@compute numberofx = numberofx + 1\n");
-        WriteTestFile(broken() + "/Templates/Note.txt", "[name]\n");
+        writeTestFile(broken() + "/Templates/Note.txt", "[name]\n");
     }
 
     void buildsTheAnswersTheQuestionsAsk()
@@ -84,7 +84,7 @@ private slots:
                   path("private.txt"));
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QString());
-        QCOMPARE(QString::fromUtf8(ReadTestFile(path("private.txt"))),
+        QCOMPARE(QString::fromUtf8(readTestFile(path("private.txt"))),
                  QStringLiteral("Dear Ann Lee,\n"
                                 "Company: .\n"
                                 "1. Design: 2 x 100.00 = 200.00\n"
@@ -92,7 +92,7 @@ private slots:
                                 "Total: 254.00, each 127.00\n"
                                 "Kind regards\n"));
         // The project is what it was: nothing computed is stored.
-        QVERIFY(!ReadTestFile(path("project.pelq")).contains("numberoftotal"));
+        QVERIFY(!readTestFile(path("project.pelq")).contains("numberoftotal"));
 
         const PelkoBuildRun company =
             build("clienttype=company\nclientname=Ann Lee\ncompanyname=ACME\nitems=1\n"
@@ -100,7 +100,7 @@ private slots:
                   "closing=Best wishes\n",
                   path("company.txt"));
         QCOMPARE(company.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(ReadTestFile(path("company.txt"))).section(u'\n', 0, 2),
+        QCOMPARE(QString::fromUtf8(readTestFile(path("company.txt"))).section(u'\n', 0, 2),
                  QStringLiteral("Dear ACME,\nCompany: ACME.\n1. Design: 1 x 80.00 = 80.00"));
     }
 
@@ -127,12 +127,12 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QStringLiteral("Warning: Cannot compute numberofshare: it divides by zero. It "
                                             "builds as an empty answer.\n"));
-        QVERIFY(ReadTestFile(path("shared.txt")).contains("Total: 5.00, each 0.00\n"));
+        QVERIFY(readTestFile(path("shared.txt")).contains("Total: 5.00, each 0.00\n"));
     }
 
     void aTableGivesGroupsAsColumns()
     {
-        WriteTestFile(path("rows.csv"),
+        writeTestFile(path("rows.csv"),
                       "clienttype,clientname,items,itemdescription.1,numberofquantity.1,numberofprice.1,"
                       "itemdescription.2,numberofquantity.2,numberofprice.2,numberofpeople,closing\n"
                       "private,Ann,2,Design,2,100,Hosting,1,50,1,Kind regards\n"
@@ -145,14 +145,14 @@ private slots:
         QVERIFY2(result.err.contains("These questions have no answer: numberofquantity.1"),
                  qPrintable(result.err));
         QVERIFY2(result.err.contains("Built 2 of 3 documents"), qPrintable(result.err));
-        QVERIFY(ReadTestFile(path("rows/Ann.txt"))
+        QVERIFY(readTestFile(path("rows/Ann.txt"))
                     .contains("2. Hosting: 1 x 50.00 = 50.00\nTotal: 250.00, each 250.00\n"));
-        QVERIFY(ReadTestFile(path("rows/Bob.txt")).contains("1. Audit: 3 x 10.00 = 30.00\nTotal: 30.00,"));
+        QVERIFY(readTestFile(path("rows/Bob.txt")).contains("1. Audit: 3 x 10.00 = 30.00\nTotal: 30.00,"));
     }
 
     void aBrokenQuestionFileStopsBuildsAndIsAFinding()
     {
-        WriteTestFile(path("empty.pelq"), "name=Ann\n");
+        writeTestFile(path("empty.pelq"), "name=Ann\n");
         const PelkoBuildRun refused = run({"--data-dir", broken(), "--project", path("empty.pelq"),
                                            "--template", "Note.txt", "--output", path("broken.txt")});
         QCOMPARE(refused.exitCode, 2);

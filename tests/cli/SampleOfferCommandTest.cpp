@@ -17,7 +17,7 @@ const QString Fixtures = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample
 // a package (their entries carry the time they were written).
 QByteArray Compared(const QString &file, const QString &part)
 {
-    return part.isEmpty() ? ReadTestFile(file) : EntryBytes(ReadPackage(file), part);
+    return part.isEmpty() ? readTestFile(file) : entryBytes(readPackage(file), part);
 }
 
 // The stored document of `client` (company or private) for a template and part.
@@ -26,7 +26,7 @@ QByteArray Stored(const QString &client, const QString &templateName, const QStr
     const QString extension = templateName.section(u'.', -1);
     const QString name =
         client + u'.' + extension + (part.isEmpty() ? QString() : u'.' + part.section(u'/', -1));
-    return ReadTestFile(Fixtures + QStringLiteral("built/") + name);
+    return readTestFile(Fixtures + QStringLiteral("built/") + name);
 }
 
 } // namespace
@@ -43,14 +43,14 @@ class SampleOfferCommandTest : public QObject
 
     PelkoBuildRun run(const QStringList &arguments) const
     {
-        return RunPelkoBuild(arguments, m_dir.filePath(QStringLiteral("tmp")));
+        return runPelkoBuild(arguments, m_dir.filePath(QStringLiteral("tmp")));
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // `client`'s project with the answers of `lines` in place of its own, or added.
     QString project(const QString &client, const QByteArray &lines) const
     {
-        QList<QByteArray> answers = ReadTestFile(Fixtures + client + QStringLiteral(".pelq")).split('\n');
+        QList<QByteArray> answers = readTestFile(Fixtures + client + QStringLiteral(".pelq")).split('\n');
         for (const QByteArray &line : lines.split('\n')) {
             const QByteArray name = line.left(line.indexOf('=') + 1);
             if (name.isEmpty())
@@ -63,7 +63,7 @@ class SampleOfferCommandTest : public QObject
                 *found = line;
         }
         const QString file = path(client + QStringLiteral("-changed.pelq"));
-        WriteTestFile(file, answers.join('\n'));
+        writeTestFile(file, answers.join('\n'));
         return file;
     }
 

@@ -9,7 +9,7 @@
 #include "core/engine/OutputKind.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -25,7 +25,7 @@
 // answers, each written where the output pattern names it.
 struct BatchRequest {
     QString templatePath;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
     QString listsFolder;                         // the data folder's Lists
     NameValueList baseAnswers;                   // a project's answers, or none
     EditionLocale locale;                        // how the rows' date and number answers are read and written

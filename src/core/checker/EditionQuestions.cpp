@@ -8,7 +8,7 @@
 QuestionModel ReadEditionQuestions(const QString &varsPath, EditionFormat format, const EditionLocale &locale,
                                    const QString &listsFolder)
 {
-    QuestionModel model = ReadQuestionModel(varsPath, format, locale);
+    QuestionModel model = readQuestionModel(varsPath, format, locale);
     if (!model.Logic)
         return model;
     bool wanted = false;
@@ -19,7 +19,7 @@ QuestionModel ReadEditionQuestions(const QString &varsPath, EditionFormat format
         return model;
     std::shared_ptr<const AnswerListTable> lists;
     try {
-        lists = ReadAnswerLists(listsFolder);
+        lists = readAnswerLists(listsFolder);
     } catch (const PelkoError &) {
         // The checker reports lists that cannot be read; here they give no options.
     }
@@ -36,8 +36,8 @@ QuestionModel ReadEditionQuestions(const QString &varsPath, EditionFormat format
 
 QuestionModel ReadEditionQuestions(const QString &appDocDir)
 {
-    return ReadEditionQuestions(appDocDir + QStringLiteral("vars.txt"), ReadEditionFormat(appDocDir),
-                                ReadEditionLocale(appDocDir), appDocDir + QStringLiteral("Lists"));
+    return ReadEditionQuestions(appDocDir + QStringLiteral("vars.txt"), readEditionFormat(appDocDir),
+                                readEditionLocale(appDocDir), appDocDir + QStringLiteral("Lists"));
 }
 
 QStringList DescribeQuestionFileProblems(const QuestionModel &model)

@@ -2,7 +2,7 @@
 
 #include "core/base/EditionFormat.h"
 #include "core/base/EditionLocale.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QString>
 

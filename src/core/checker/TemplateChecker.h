@@ -22,7 +22,7 @@
 //
 //   TemplateChecker checker(appDocDir);               // once per panel: reads vars.txt and Lists
 //   const QList<TemplateFinding> findings = checker.check(templatePath);
-//   // a mark when findings is not empty; the tooltip joins DescribeFinding(f) of each
+//   // a mark when findings is not empty; the tooltip joins describeFinding(f) of each
 class TemplateChecker
 {
 public:
@@ -69,5 +69,5 @@ private:
 
 // The names an edition defines (in edition_format=2 also its groups and computed values); problems
 // with its answer lists go to `problems`, those of its vars.txt to `questionProblems`.
-KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems = nullptr,
+KnownNames readKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems = nullptr,
                           QList<TemplateFinding> *questionProblems = nullptr);

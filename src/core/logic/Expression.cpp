@@ -222,7 +222,7 @@ private:
             return inner;
         }
         case Token::Kind::Number: {
-            std::optional<double> number = ReadDecimalNumber(token.text);
+            std::optional<double> number = readDecimalNumber(token.text);
             if (!number)
                 number = m_locale.readNumber(token.text);
             if (!number)

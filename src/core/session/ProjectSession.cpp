@@ -101,13 +101,13 @@ ProjectSession::ProjectSession(QObject *parent)
 const QList<QStringList> &ProjectSession::questions() const
 {
     static const QList<QStringList> none;
-    return m_model ? m_model->Questions : none;
+    return m_model ? m_model->questions : none;
 }
 
 const QStringList &ProjectSession::sectionNames() const
 {
     static const QStringList none;
-    return m_model ? m_model->SectionNames : none;
+    return m_model ? m_model->sectionNames : none;
 }
 
 void ProjectSession::setQuestionModel(QuestionModel model)
@@ -140,7 +140,7 @@ void ProjectSession::setEditionLocale(const EditionLocale &locale)
 {
     m_locale = locale;
     if (m_enteredLine)
-        m_rule = AnswerRuleFor(*m_enteredLine, m_locale);
+        m_rule = answerRuleFor(*m_enteredLine, m_locale);
     findRefusedAnswers();
 }
 
@@ -150,17 +150,17 @@ void ProjectSession::enterPlace()
     m_enteredLine.reset();
     m_draft.reset();
     const QList<QStringList> &model = questions();
-    if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
-        m_place.Question >= model.at(m_place.Section).size())
+    if (m_place.section < 0 || m_place.section >= model.size() || m_place.question < 0 ||
+        m_place.question >= model.at(m_place.section).size())
         return;
     // A group's table has no question line of its own; the group's name stands for it.
     if (const int group = currentGroup(); group >= 0) {
         m_currentVar = m_model->Logic->groups.at(group).name;
         return;
     }
-    QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
-    m_currentVar = line.VariableName;
-    m_rule = AnswerRuleFor(line, m_locale);
+    QuestionLine line = splitQuestionLine(model.at(m_place.section).at(m_place.question));
+    m_currentVar = line.variableName;
+    m_rule = answerRuleFor(line, m_locale);
     m_enteredLine = std::move(line);
     // An edit refused when the user left the question comes back with it.
     if (const auto refused = m_refusedDrafts.constFind(currentKey()); refused != m_refusedDrafts.cend())
@@ -180,8 +180,8 @@ QuestionPlace ProjectSession::firstPlace() const
 bool ProjectSession::isCurrentPlaceAsked() const
 {
     const int step = m_flow.stepOf(m_place);
-    return step < m_flow.steps().size() && m_flow.steps().at(step).Section == m_place.Section &&
-           m_flow.steps().at(step).Question == m_place.Question;
+    return step < m_flow.steps().size() && m_flow.steps().at(step).section == m_place.section &&
+           m_flow.steps().at(step).question == m_place.question;
 }
 
 bool ProjectSession::moveToNext()
@@ -192,7 +192,7 @@ bool ProjectSession::moveToNext()
         const int rows = m_flow.rowCount(group);
         bool complete = rows >= m_model->Logic->groups.at(group).minimum;
         for (int row = 0; complete && row < rows; ++row)
-            for (int field = 0; complete && field < questions().at(m_place.Section).size(); ++field)
+            for (int field = 0; complete && field < questions().at(m_place.section).size(); ++field)
                 complete = !m_flow.isCellMissing(group, row, field);
         if (!complete) {
             emit draftRefused(QString());
@@ -249,8 +249,8 @@ bool ProjectSession::commitDraft(Refusal refusal)
     const QString key = currentKey();
     bool accepted = false;
     if (m_draft) {
-        QString answer = TrimControl(*m_draft);
-        accepted = IsAcceptableAnswer(answer, m_rule);
+        QString answer = trimControl(*m_draft);
+        accepted = isAcceptableAnswer(answer, m_rule);
         if (accepted && !answer.isEmpty()) {
             const std::optional<QString> chosen = ChoiceAnswerOf(currentDirectives(), answer);
             accepted = chosen.has_value();
@@ -260,7 +260,7 @@ bool ProjectSession::commitDraft(Refusal refusal)
             m_draft.reset();
             m_refusedDrafts.remove(key);
             m_refusedAnswers.remove(key);
-            const QString escaped = EscapeAnswer(answer);
+            const QString escaped = escapeAnswer(answer);
             const int index = m_answers.indexOfName(m_currentVar);
             // Compared in place: an answer may run to megabytes.
             if (index < 0 || valueOfLine(m_answers.line(index)) != escaped ||
@@ -287,7 +287,7 @@ bool ProjectSession::commitDraft(Refusal refusal)
     if (accepted)
         emit draftAccepted();
     else if (refusal == Refusal::Announced)
-        emit draftRefused(m_rule.ErrorMessage);
+        emit draftRefused(m_rule.errorMessage);
     return accepted;
 }
 
@@ -301,12 +301,12 @@ NameValueList ProjectSession::answersWithDraft() const
 {
     NameValueList answers = m_answers;
     if (m_draft && m_enteredLine) {
-        const QString answer = TrimControl(*m_draft);
-        if (IsAcceptableAnswer(answer, m_rule)) {
+        const QString answer = trimControl(*m_draft);
+        if (isAcceptableAnswer(answer, m_rule)) {
             const std::optional<QString> chosen =
                 answer.isEmpty() ? answer : ChoiceAnswerOf(currentDirectives(), answer);
             if (chosen)
-                answers.setValue(m_currentVar, EscapeAnswer(*chosen));
+                answers.setValue(m_currentVar, escapeAnswer(*chosen));
         }
     }
     return answers;
@@ -346,13 +346,13 @@ void ProjectSession::findRefusedAnswers()
     m_refusedAnswers.clear();
     if (!m_model)
         return;
-    for (const InvalidAnswer &invalid : InvalidAnswers(*m_model, m_answers, m_locale, 0))
-        m_refusedAnswers.insert(invalid.VariableName.toLower());
+    for (const InvalidAnswer &invalid : findInvalidAnswers(*m_model, m_answers, m_locale, 0))
+        m_refusedAnswers.insert(invalid.variableName.toLower());
 }
 
 QString ProjectSession::answerText(const QString &variable) const
 {
-    return UnescapeAnswer(m_answers.value(variable));
+    return unescapeAnswer(m_answers.value(variable));
 }
 
 qsizetype ProjectSession::answerLength(const QString &variable) const
@@ -379,7 +379,7 @@ QString ProjectSession::answerBeginning(const QString &variable, qsizetype lengt
         while (beginning.endsWith(u'\\'))
             beginning.chop(1);
     }
-    return UnescapeAnswer(beginning.toString());
+    return unescapeAnswer(beginning.toString());
 }
 
 bool ProjectSession::isComplete() const
@@ -401,18 +401,18 @@ QStringList ProjectSession::unansweredVariables() const
 
 QList<InvalidAnswer> ProjectSession::invalidAnswers(qsizetype answerLength) const
 {
-    return m_model ? InvalidAnswers(*m_model, m_answers, m_locale, answerLength) : QList<InvalidAnswer>();
+    return m_model ? findInvalidAnswers(*m_model, m_answers, m_locale, answerLength) : QList<InvalidAnswer>();
 }
 
 bool ProjectSession::isDraftPending() const
 {
     if (!m_draft)
         return false;
-    const QString answer = TrimControl(*m_draft);
+    const QString answer = trimControl(*m_draft);
     const int index = m_answers.indexOfName(m_currentVar);
     if (index < 0)
         return !answer.isEmpty();
-    return valueOfLine(m_answers.line(index)) != EscapeAnswer(answer);
+    return valueOfLine(m_answers.line(index)) != escapeAnswer(answer);
 }
 
 QHash<QString, QString> ProjectSession::heldDrafts() const
@@ -452,7 +452,7 @@ QList<int> ProjectSession::loadProject(const QString &path)
 {
     // Read before anything changes: a file that cannot be read costs no answers.
     QList<int> mendedLines;
-    setLoadedProject(path, path.isEmpty() ? NameValueList() : ReadProjectFile(path, &mendedLines));
+    setLoadedProject(path, path.isEmpty() ? NameValueList() : readProjectFile(path, &mendedLines));
     return mendedLines;
 }
 
@@ -485,7 +485,7 @@ void ProjectSession::restoreUnsavedAnswers(const NameValueList &answers, const Q
 void ProjectSession::saveProject(const QString &path)
 {
     commitDraft();
-    WriteProjectFile(path, m_answers);
+    writeProjectFile(path, m_answers);
     m_projectFileWasEmpty = false;
     markSaved();
     setProjectPath(path);
@@ -503,7 +503,7 @@ void ProjectSession::noteDocumentSaved(const QString &path)
 
 void ProjectSession::setPlace(QuestionPlace place)
 {
-    if (place.Section == m_place.Section && place.Question == m_place.Question)
+    if (place.section == m_place.section && place.question == m_place.question)
         return;
     m_place = place;
     enterPlace();
@@ -550,15 +550,15 @@ QList<QuestionFileProblem> ProjectSession::questionFileProblems() const
 
 QuestionDirectives ProjectSession::currentDirectives() const
 {
-    return questionDirectives(m_place.Section, m_place.Question);
+    return questionDirectives(m_place.section, m_place.question);
 }
 
 int ProjectSession::currentGroup() const
 {
     const QuestionLogic *logic = questionLogic();
-    if (!logic || m_place.Section < 0 || m_place.Section >= logic->sections.size())
+    if (!logic || m_place.section < 0 || m_place.section >= logic->sections.size())
         return -1;
-    return logic->sections.at(m_place.Section).group;
+    return logic->sections.at(m_place.section).group;
 }
 
 void ProjectSession::updateFlow()
@@ -568,7 +568,7 @@ void ProjectSession::updateFlow()
     const QList<QuestionPlace> &after = m_flow.steps();
     const bool same = std::equal(
         before.cbegin(), before.cend(), after.cbegin(), after.cend(),
-        [](QuestionPlace a, QuestionPlace b) { return a.Section == b.Section && a.Question == b.Question; });
+        [](QuestionPlace a, QuestionPlace b) { return a.section == b.section && a.question == b.question; });
     if (!same)
         emit askedQuestionsChanged();
 }
@@ -580,7 +580,7 @@ int ProjectSession::questionOfField(int group, const QString &field) const
         return -1;
     const QStringList &lines = questions().value(logic->groups.at(group).section);
     for (qsizetype q = 0; q < lines.size(); ++q) {
-        if (QuestionVariableName(lines.at(q)).compare(field, Qt::CaseInsensitive) == 0)
+        if (questionVariableName(lines.at(q)).compare(field, Qt::CaseInsensitive) == 0)
             return int(q);
     }
     return -1;
@@ -599,7 +599,7 @@ AnswerRule ProjectSession::groupCellRule(int group, const QString &field) const
     if (question < 0)
         return {};
     const int section = questionLogic()->groups.at(group).section;
-    return AnswerRuleFor(SplitQuestionLine(questions().at(section).at(question)), m_locale);
+    return answerRuleFor(splitQuestionLine(questions().at(section).at(question)), m_locale);
 }
 
 ProjectSession::CellCheck ProjectSession::setGroupCell(int group, int row, const QString &field,
@@ -609,20 +609,20 @@ ProjectSession::CellCheck ProjectSession::setGroupCell(int group, int row, const
     if (question < 0 || row < 0 || row >= m_flow.rowCount(group))
         return {};
     const AnswerRule rule = groupCellRule(group, field);
-    QString answer = TrimControl(text);
+    QString answer = trimControl(text);
     if (!answer.isEmpty()) {
         std::optional<QString> chosen;
-        if (IsAcceptableAnswer(answer, rule))
+        if (isAcceptableAnswer(answer, rule))
             chosen = ChoiceAnswerOf(questionDirectives(questionLogic()->groups.at(group).section, question),
                                     answer);
         if (!chosen)
-            return {false, rule.ErrorMessage};
+            return {false, rule.errorMessage};
         answer = *chosen;
     }
     const QString name =
         questions().at(questionLogic()->groups.at(group).section).at(question).isEmpty()
             ? field
-            : QuestionVariableName(questions().at(questionLogic()->groups.at(group).section).at(question));
+            : questionVariableName(questions().at(questionLogic()->groups.at(group).section).at(question));
     const QString cell = name + u'.' + QString::number(row + 1);
     NameValueList answers = m_answers;
     if (answer.isEmpty()) {
@@ -633,7 +633,7 @@ ProjectSession::CellCheck ProjectSession::setGroupCell(int group, int row, const
         }
         answers = NameValueList(lines);
     } else {
-        answers.setValue(cell, EscapeAnswer(answer));
+        answers.setValue(cell, escapeAnswer(answer));
     }
     answersReplacedBy(answers);
     return {true, QString()};
@@ -655,7 +655,7 @@ bool ProjectSession::rearrangeRows(int group, const QList<int> &oldRowOf)
     const int before = m_flow.rowCount(group);
     QStringList fields;
     for (const QString &line : questions().at(definition.section))
-        fields.append(QuestionVariableName(line));
+        fields.append(questionVariableName(line));
     AnswerIndex answers(m_answers);
     QList<QList<std::optional<QString>>> cells; // per field, per old row: the escaped value
     for (const QString &field : std::as_const(fields)) {

@@ -7,7 +7,7 @@
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/QuestionLogic.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -38,7 +38,7 @@ std::optional<QString> checkedBeginning(QStringView escaped)
         beginning.chop(1);
     // Trimmed at its end too, it is still the answer's beginning: what the cut leaves at the end
     // is either inside the answer or the blanks the whole answer's trim removes.
-    QString text = TrimControl(UnescapeAnswer(beginning.toString()));
+    QString text = trimControl(unescapeAnswer(beginning.toString()));
     if (text.isEmpty())
         return std::nullopt;
     return text;
@@ -49,7 +49,7 @@ std::optional<QString> checkedBeginning(QStringView escaped)
 // could match once more characters follow is refused whatever the rest holds.
 bool beginningRefused(const QString &beginning, const AnswerRule &rule, const QRegularExpression &expression)
 {
-    if (rule.Kind == AnswerKind::Plain || !rule.RegExp.startsWith(u'^'))
+    if (rule.kind == AnswerKind::Plain || !rule.regExp.startsWith(u'^'))
         return false;
     const QRegularExpressionMatch match =
         expression.match(beginning, 0, QRegularExpression::PartialPreferCompleteMatch,
@@ -59,8 +59,8 @@ bool beginningRefused(const QString &beginning, const AnswerRule &rule, const QR
 
 } // namespace
 
-QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                    const EditionLocale &locale, qsizetype answerLength)
+QList<InvalidAnswer> findInvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
+                                        const EditionLocale &locale, qsizetype answerLength)
 {
     QList<InvalidAnswer> invalid;
     QSet<QString> reported;
@@ -68,22 +68,22 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
     for (const QStringList &section : questions) {
         for (const QString &questionLine : section) {
             const int here = position++;
-            const QuestionLine line = SplitQuestionLine(questionLine);
-            const AnswerRule rule = AnswerRuleFor(line, locale);
+            const QuestionLine line = splitQuestionLine(questionLine);
+            const AnswerRule rule = answerRuleFor(line, locale);
             // A rule without an expression refuses only a blank answer, which is an unanswered
             // question rather than a wrong one.
-            if (rule.RegExp.isEmpty())
+            if (rule.regExp.isEmpty())
                 continue;
-            const int index = answers.indexOfName(line.VariableName);
+            const int index = answers.indexOfName(line.variableName);
             if (index < 0)
                 continue;
-            const QString key = line.VariableName.toLower();
+            const QString key = line.variableName.toLower();
             if (reported.contains(key))
                 continue;
             const QString &found = answers.line(index);
             const qsizetype eq = found.indexOf(u'=');
             const QStringView escaped = eq < 0 ? QStringView() : QStringView(found).sliced(eq + 1);
-            const QRegularExpression expression(rule.RegExp);
+            const QRegularExpression expression(rule.regExp);
             const std::optional<QString> beginning = checkedBeginning(escaped);
             const bool refusedByBeginning = beginning && beginningRefused(*beginning, rule, expression);
             QString answer;
@@ -91,32 +91,32 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
             if (refusedByBeginning && answerLength >= 0 && beginning->size() > answerLength) {
                 answer = beginning->left(answerLength);
             } else {
-                answer = TrimControl(UnescapeAnswer(escaped.toString()));
-                if (!refusedByBeginning && (answer.isEmpty() || IsAcceptableAnswer(answer, rule, expression)))
+                answer = trimControl(unescapeAnswer(escaped.toString()));
+                if (!refusedByBeginning && (answer.isEmpty() || isAcceptableAnswer(answer, rule, expression)))
                     continue;
                 if (answerLength >= 0)
                     answer.truncate(answerLength);
             }
             reported.insert(key);
-            invalid.append({here, line.VariableName, answer, rule.ErrorMessage});
+            invalid.append({here, line.variableName, answer, rule.errorMessage});
         }
     }
     return invalid;
 }
 
-QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueList &answers,
-                                    const EditionLocale &locale, qsizetype answerLength)
+QList<InvalidAnswer> findInvalidAnswers(const QuestionModel &model, const NameValueList &answers,
+                                        const EditionLocale &locale, qsizetype answerLength)
 {
     // The date and number checks of every question as without directives (a group's fields have
     // no answer under their own names).
-    QList<InvalidAnswer> invalid = InvalidAnswers(model.Questions, answers, locale, answerLength);
+    QList<InvalidAnswer> invalid = findInvalidAnswers(model.questions, answers, locale, answerLength);
     if (!model.Logic)
         return invalid;
     const QuestionLogic &logic = *model.Logic;
     const AnswerIndex indexed(answers);
     QSet<QString> reported;
     for (const InvalidAnswer &answer : std::as_const(invalid))
-        reported.insert(answer.VariableName.toLower());
+        reported.insert(answer.variableName.toLower());
     // An answer longer than this is no option of a choice, whatever it holds.
     constexpr qsizetype LongestChoice = BeginningLength;
     // The rule of each question line, its expression compiled once for all the rows of a group.
@@ -133,50 +133,50 @@ QList<InvalidAnswer> InvalidAnswers(const QuestionModel &model, const NameValueL
         const QStringView escaped = QStringView(found).sliced(found.indexOf(u'=') + 1);
         auto rule = rules.find(questionLine);
         if (rule == rules.end()) {
-            AnswerRule made = AnswerRuleFor(SplitQuestionLine(questionLine), locale);
-            QRegularExpression expression(made.RegExp);
+            AnswerRule made = answerRuleFor(splitQuestionLine(questionLine), locale);
+            QRegularExpression expression(made.regExp);
             rule = rules.insert(questionLine, {std::move(made), std::move(expression)});
         }
         QString answer;
         if (escaped.size() > LongestChoice && !directives.options.isEmpty()) {
-            answer = TrimControl(UnescapeAnswer(escaped.left(LongestChoice).toString()));
+            answer = trimControl(unescapeAnswer(escaped.left(LongestChoice).toString()));
         } else {
-            answer = TrimControl(UnescapeAnswer(escaped.toString()));
+            answer = trimControl(unescapeAnswer(escaped.toString()));
             if (answer.isEmpty())
                 return;
             const bool takenByRule = !cell || rule->second.pattern().isEmpty() ||
-                                     IsAcceptableAnswer(answer, rule->first, rule->second);
+                                     isAcceptableAnswer(answer, rule->first, rule->second);
             if (takenByRule && ChoiceAnswerOf(directives, answer))
                 return;
         }
         if (answerLength >= 0)
             answer.truncate(answerLength);
         reported.insert(name.toLower());
-        invalid.append({position, name, answer, rule->first.ErrorMessage});
+        invalid.append({position, name, answer, rule->first.errorMessage});
     };
     int position = 0;
-    for (qsizetype s = 0; s < model.Questions.size(); ++s) {
-        const QStringList &section = model.Questions.at(s);
+    for (qsizetype s = 0; s < model.questions.size(); ++s) {
+        const QStringList &section = model.questions.at(s);
         const int group = logic.sections.value(s).group;
         if (group < 0) {
             for (qsizetype q = 0; q < section.size(); ++q)
-                check(position++, QuestionVariableName(section.at(q)), section.at(q),
+                check(position++, questionVariableName(section.at(q)), section.at(q),
                       logic.questions.at(s).at(q), false);
             continue;
         }
         bool counted = false;
         const qint64 rows = std::min<qint64>(
-            TrimControl(UnescapeAnswer(indexed.value(logic.groups.at(group).name))).toLongLong(&counted),
+            trimControl(unescapeAnswer(indexed.value(logic.groups.at(group).name))).toLongLong(&counted),
             logic.groups.at(group).maximum);
         for (qint64 row = 1; counted && row <= rows; ++row) {
             for (qsizetype q = 0; q < section.size(); ++q)
-                check(position, QuestionVariableName(section.at(q)) + u'.' + QString::number(row),
+                check(position, questionVariableName(section.at(q)) + u'.' + QString::number(row),
                       section.at(q), logic.questions.at(s).at(q), true);
         }
         position += int(section.size());
     }
     std::stable_sort(invalid.begin(), invalid.end(), [](const InvalidAnswer &a, const InvalidAnswer &b) {
-        return a.QueuePosition < b.QueuePosition;
+        return a.queuePosition < b.queuePosition;
     });
     return invalid;
 }

@@ -31,7 +31,7 @@ bool HasNonBlankAnswer(const NameValueList &answers, const QString &name)
 
 // A row field's name without its row: "numberofprice" for "numberofprice.3"; the name itself
 // when it names no row.
-QStringView BaseName(QStringView name)
+QStringView baseName(QStringView name)
 {
     qsizetype digits = 0;
     while (digits < name.size() && name.at(name.size() - 1 - digits).isDigit())
@@ -49,7 +49,7 @@ QString RowName(const QString &field, int row)
 // GROUP=N as a count of rows: a whole number from 0, written with digits only; anything else 0.
 qint64 RecordedRows(const AnswerIndex &answers, const QString &group)
 {
-    const QString value = TrimControl(UnescapeAnswer(answers.value(group)));
+    const QString value = trimControl(unescapeAnswer(answers.value(group)));
     bool ok = false;
     const qint64 rows = value.toLongLong(&ok);
     if (ok && rows >= 0)
@@ -69,24 +69,24 @@ QuestionFlow::QuestionFlow(const QuestionModel &model, const NameValueList &answ
 
 void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answers, QDate today)
 {
-    const qsizetype sectionCount = model.Questions.size();
+    const qsizetype sectionCount = model.questions.size();
     m_logic = model.Logic;
     m_sectionAsked = QList<bool>(sectionCount, true);
     m_asked.clear();
     m_missingQuestion.clear();
-    for (const QStringList &section : model.Questions) {
+    for (const QStringList &section : model.questions) {
         m_asked.append(QList<bool>(section.size(), true));
         m_missingQuestion.append(QList<bool>(section.size(), false));
     }
     m_buildAnswers = answers;
     if (!m_logic) {
         for (int s = 0; s < sectionCount; ++s) {
-            for (int q = 0; q < model.Questions.at(s).size(); ++q)
+            for (int q = 0; q < model.questions.at(s).size(); ++q)
                 m_steps.append({s, q});
         }
         // Looked up only when asked for: a session decides at every answer, and a file of many
         // questions costs a look-up per question.
-        m_plainQuestions = model.Questions;
+        m_plainQuestions = model.questions;
         m_plainMissingFound = false;
         return;
     }
@@ -143,7 +143,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
         if (name.isEmpty())
             return;
         effective.setValue(name, escaped);
-        if (conditionNames.contains(BaseName(name).toString().toLower())) {
+        if (conditionNames.contains(baseName(name).toString().toLower())) {
             view.setValue(name, escaped);
             viewAnswers.reset();
         }
@@ -155,7 +155,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
         QHash<QString, std::optional<double>> single;        // lowered name
         QHash<QString, QList<std::optional<double>>> perRow; // lowered name
         auto numberOf = [&](const QString &name) {
-            return locale.readNumber(TrimControl(UnescapeAnswer(effective.value(name)))).value_or(0);
+            return locale.readNumber(trimControl(unescapeAnswer(effective.value(name)))).value_or(0);
         };
         auto rowsOf = [&](int group) { return group < 0 ? 0 : m_rows.value(group); };
         for (const ComputeDefinition &compute : logic.computes) {
@@ -240,19 +240,19 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
         for (const QString &line : answers.lines()) {
             const qsizetype equals = line.indexOf(u'=');
             if (equals > 0 && conditionNames.contains(
-                                  BaseName(QStringView(line).left(equals).trimmed()).toString().toLower()))
+                                  baseName(QStringView(line).left(equals).trimmed()).toString().toLower()))
                 viewLines.append(line);
         }
         view = AnswerIndex(NameValueList(viewLines));
         for (auto computed = m_computed.cbegin(); computed != m_computed.cend(); ++computed) {
-            if (conditionNames.contains(BaseName(computed.key()).toString()))
-                view.setValue(computed.key(), EscapeAnswer(computed.value()));
+            if (conditionNames.contains(baseName(computed.key()).toString()))
+                view.setValue(computed.key(), escapeAnswer(computed.value()));
         }
         m_rows = recorded;
         m_cellAsked.clear();
         for (int s = 0; s < sectionCount; ++s) {
             const SectionDirectives &directives = logic.sections.at(s);
-            const QStringList &lines = model.Questions.at(s);
+            const QStringList &lines = model.questions.at(s);
             bool sectionAsked = true;
             if (directives.askIf)
                 sectionAsked = directives.askIf->isTrue(conditionAnswers());
@@ -264,7 +264,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                     const bool asked = sectionAsked && (!askIf || askIf->isTrue(conditionAnswers()));
                     m_asked[s][q] = asked;
                     if (!asked)
-                        setAnswer(QuestionVariableName(lines.at(q)), QString());
+                        setAnswer(questionVariableName(lines.at(q)), QString());
                 }
                 continue;
             }
@@ -279,7 +279,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                 setAnswer(groupName, QStringLiteral("0"));
                 for (const QString &line : answers.lines()) {
                     const QString name = NameValueList::nameOf(line).trimmed();
-                    const QStringView base = BaseName(name);
+                    const QStringView base = baseName(name);
                     if (base.size() != name.size() && fields.contains(base.toString(), Qt::CaseInsensitive))
                         setAnswer(name, QString());
                 }
@@ -296,7 +296,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                     const std::shared_ptr<const Condition> &askIf = logic.questions.at(s).at(q).askIf;
                     if (askIf && !askIf->isTrue(conditionAnswers(), &scope)) {
                         cells[q] = false;
-                        setAnswer(RowName(QuestionVariableName(lines.at(q)), row), QString());
+                        setAnswer(RowName(questionVariableName(lines.at(q)), row), QString());
                     }
                 }
                 rows.append(cells);
@@ -317,12 +317,12 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
 
     for (const ComputeDefinition &compute : logic.computes) {
         if (compute.group < 0) {
-            effective.setValue(compute.name, EscapeAnswer(m_computed.value(compute.name.toLower())));
+            effective.setValue(compute.name, escapeAnswer(m_computed.value(compute.name.toLower())));
             continue;
         }
         for (int row = 0; row < m_rows.at(compute.group); ++row)
             effective.setValue(RowName(compute.name, row),
-                               EscapeAnswer(m_computed.value(RowName(compute.name.toLower(), row))));
+                               escapeAnswer(m_computed.value(RowName(compute.name.toLower(), row))));
     }
     m_buildAnswers = effective.list();
 
@@ -331,14 +331,14 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
     for (int s = 0; s < sectionCount; ++s) {
         if (!m_sectionAsked.at(s))
             continue;
-        const QStringList &lines = model.Questions.at(s);
+        const QStringList &lines = model.questions.at(s);
         const int group = logic.sections.at(s).group;
         if (group < 0) {
             for (int q = 0; q < lines.size(); ++q) {
                 if (!m_asked.at(s).at(q))
                     continue;
                 m_steps.append({s, q});
-                const QString name = QuestionVariableName(lines.at(q));
+                const QString name = questionVariableName(lines.at(q));
                 if (!given.hasNonBlank(name)) {
                     m_missingQuestion[s][q] = true;
                     if (!m_missing.contains(name, Qt::CaseInsensitive))
@@ -354,7 +354,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
         for (int row = 0; row < m_rows.at(group); ++row) {
             QList<bool> cells(lines.size(), false);
             for (int q = 0; q < lines.size(); ++q) {
-                const QString name = RowName(QuestionVariableName(lines.at(q)), row);
+                const QString name = RowName(questionVariableName(lines.at(q)), row);
                 if (m_cellAsked.at(group).at(row).at(q) && !given.hasNonBlank(name)) {
                     cells[q] = true;
                     m_missing.append(name);
@@ -384,8 +384,8 @@ int QuestionFlow::stepOf(QuestionPlace place) const
 {
     for (qsizetype i = 0; i < m_steps.size(); ++i) {
         const QuestionPlace step = m_steps.at(i);
-        if (step.Section > place.Section ||
-            (step.Section == place.Section && step.Question >= place.Question))
+        if (step.section > place.section ||
+            (step.section == place.section && step.question >= place.question))
             return int(i);
     }
     return int(m_steps.size());
@@ -432,9 +432,9 @@ void QuestionFlow::findPlainMissing() const
     for (qsizetype s = 0; s < m_plainQuestions.size(); ++s) {
         for (qsizetype q = 0; q < m_plainQuestions.at(s).size(); ++q)
             m_missingQuestion[s][q] =
-                !HasNonBlankAnswer(m_buildAnswers, QuestionVariableName(m_plainQuestions.at(s).at(q)));
+                !HasNonBlankAnswer(m_buildAnswers, questionVariableName(m_plainQuestions.at(s).at(q)));
     }
-    m_missing = UnansweredVariables(m_plainQuestions, m_buildAnswers);
+    m_missing = findUnansweredVariables(m_plainQuestions, m_buildAnswers);
 }
 
 const QStringList &QuestionFlow::missing() const

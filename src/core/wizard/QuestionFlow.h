@@ -2,8 +2,8 @@
 
 #include "core/base/NameValueList.h"
 #include "core/wizard/QuestionLogic.h"
+#include "core/wizard/QuestionModel.h"
 #include "core/wizard/QuestionQueue.h"
-#include "core/wizard/VariableFile.h"
 
 #include <QDate>
 #include <QHash>
@@ -92,7 +92,7 @@ public:
     bool isCellMissing(int group, int row, int field) const;
     // What is asked and not answered, in question order, each once: variables, a group's cells as
     // field.R (from 1), and a group's name when it has fewer rows than its minimum.
-    // Without directives it is worked out when first asked for (the same as UnansweredVariables).
+    // Without directives it is worked out when first asked for (the same as findUnansweredVariables).
     const QStringList &missing() const;
 
     // ---- Builds ----

@@ -3,7 +3,7 @@
 #include "core/base/NameValueList.h"
 #include "core/base/TextUtil.h"
 #include "core/wizard/QuestionLine.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -29,7 +29,7 @@ QString Quoted(const QString &text)
 
 // What a directive stands under.
 struct Target {
-    enum class Kind { None, Section, Question, Compute };
+    enum class Kind { None, section, question, Compute };
     Kind kind = Kind::None;
     int section = -1;
     int question = -1;
@@ -50,27 +50,27 @@ public:
         const QStringList lines = NameValueList::splitLines(text);
         for (qsizetype index = 0; index < lines.size(); ++index) {
             const int number = int(index) + 1;
-            const QString line = TrimControl(lines.at(index));
+            const QString line = trimControl(lines.at(index));
             if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
                 continue;
             if (line.startsWith(u'(')) {
-                m_model.SectionNames.append(line.mid(1, line.size() - 2));
-                m_model.Questions.append(QStringList());
+                m_model.sectionNames.append(line.mid(1, line.size() - 2));
+                m_model.questions.append(QStringList());
                 m_logic.sections.append(SectionDirectives{nullptr, -1, number});
                 m_logic.questions.append(QList<QuestionDirectives>());
-                m_target = {Target::Kind::Section, int(m_model.Questions.size() - 1), -1};
-            } else if (m_model.Questions.isEmpty()) {
+                m_target = {Target::Kind::section, int(m_model.questions.size() - 1), -1};
+            } else if (m_model.questions.isEmpty()) {
                 if (line.startsWith(u'@'))
                     problem(number, QStringLiteral("%1 stands before the first section heading.").arg(line));
             } else if (line.startsWith(u'@')) {
                 directive(line, number);
             } else {
-                m_model.Questions.last().append(line);
+                m_model.questions.last().append(line);
                 QuestionDirectives directives;
                 directives.line = number;
                 m_logic.questions.last().append(directives);
-                m_target = {Target::Kind::Question, int(m_model.Questions.size() - 1),
-                            int(m_model.Questions.last().size() - 1)};
+                m_target = {Target::Kind::question, int(m_model.questions.size() - 1),
+                            int(m_model.questions.last().size() - 1)};
             }
         }
         dropEmptySections();
@@ -90,7 +90,7 @@ private:
         while (end < line.size() && line.at(end).isLetter())
             ++end;
         const QString keyword = line.mid(1, end - 1).toLower();
-        const QString rest = TrimControl(line.mid(end));
+        const QString rest = trimControl(line.mid(end));
         if (keyword == u"ask")
             ask(rest, number);
         else if (keyword == u"choice")
@@ -110,7 +110,7 @@ private:
 
     QuestionDirectives *targetQuestion()
     {
-        if (m_target.kind != Target::Kind::Question)
+        if (m_target.kind != Target::Kind::question)
             return nullptr;
         return &m_logic.questions[m_target.section][m_target.question];
     }
@@ -128,7 +128,7 @@ private:
         std::shared_ptr<const Condition> *slot = nullptr;
         if (QuestionDirectives *question = targetQuestion())
             slot = &question->askIf;
-        else if (m_target.kind == Target::Kind::Section)
+        else if (m_target.kind == Target::Kind::section)
             slot = &m_logic.sections[m_target.section].askIf;
         if (!slot) {
             problem(number,
@@ -148,10 +148,10 @@ private:
         if (!*slot)
             problem(number, QStringLiteral("the condition cannot be read at column %1 of \"%2\": %3.")
                                 .arg(error.column + 1)
-                                .arg(TrimControl(condition), error.message));
+                                .arg(trimControl(condition), error.message));
         else
             m_conditionLines.append(
-                {*slot, number, m_target.section, m_target.kind == Target::Kind::Section});
+                {*slot, number, m_target.section, m_target.kind == Target::Kind::section});
     }
 
     void choice(const QString &rest, int number)
@@ -186,7 +186,7 @@ private:
         }
         question->choice = kind;
         question->choiceLine = number;
-        const QString options = TrimControl(match.captured(3));
+        const QString options = trimControl(match.captured(3));
         if (match.captured(2).compare(u"from", Qt::CaseInsensitive) == 0) {
             if (options.isEmpty())
                 problem(number,
@@ -197,13 +197,13 @@ private:
         }
         QSet<QString> values;
         for (const QString &item : options.split(u'|')) {
-            const QString option = TrimControl(item);
+            const QString option = trimControl(item);
             if (option.isEmpty())
                 continue;
             const qsizetype equals = option.indexOf(u'=');
             ChoiceOption choice;
-            choice.value = TrimControl(equals < 0 ? option : option.left(equals));
-            choice.label = equals < 0 ? choice.value : TrimControl(option.mid(equals + 1));
+            choice.value = trimControl(equals < 0 ? option : option.left(equals));
+            choice.label = equals < 0 ? choice.value : trimControl(option.mid(equals + 1));
             if (choice.value.isEmpty()) {
                 problem(number,
                         QStringLiteral("the option %1 has no value before its \"=\".").arg(Quoted(option)));
@@ -244,7 +244,7 @@ private:
 
     void repeat(const QString &rest, int number)
     {
-        if (m_target.kind != Target::Kind::Section || m_logic.sections.at(m_target.section).group >= 0) {
+        if (m_target.kind != Target::Kind::section || m_logic.sections.at(m_target.section).group >= 0) {
             problem(number,
                     QStringLiteral("@repeat stands right after a section heading: that section's questions "
                                    "are the fields of each row."));
@@ -278,7 +278,7 @@ private:
                 return;
             }
         }
-        group.itemLabel = TrimControl(match.captured(4));
+        group.itemLabel = trimControl(match.captured(4));
         m_logic.sections[m_target.section].group = int(m_logic.groups.size());
         m_groupLines.append(number);
         m_logic.groups.append(group);
@@ -287,7 +287,7 @@ private:
     void compute(const QString &rest, int number)
     {
         const qsizetype equals = rest.indexOf(u'=');
-        const QString name = TrimControl(rest.left(equals));
+        const QString name = trimControl(rest.left(equals));
         if (equals < 0 || name.isEmpty() || !IsPlainName(name)) {
             problem(number, QStringLiteral("@compute is followed by a name, \"=\" and what it computes: "
                                            "@compute numberoftotal = sum numberofamount."));
@@ -295,7 +295,7 @@ private:
         }
         ComputeDefinition compute;
         compute.name = name;
-        compute.text = TrimControl(rest.mid(equals + 1));
+        compute.text = trimControl(rest.mid(equals + 1));
         compute.line = number;
         compute.section = m_target.section;
         compute.group = m_logic.sections.at(m_target.section).group;
@@ -314,10 +314,10 @@ private:
 
     void dropEmptySections()
     {
-        QList<int> newIndex(m_model.Questions.size(), -1);
+        QList<int> newIndex(m_model.questions.size(), -1);
         int kept = 0;
-        for (qsizetype i = 0; i < m_model.Questions.size(); ++i) {
-            if (!m_model.Questions.at(i).isEmpty())
+        for (qsizetype i = 0; i < m_model.questions.size(); ++i) {
+            if (!m_model.questions.at(i).isEmpty())
                 newIndex[i] = kept++;
         }
         for (qsizetype g = 0; g < m_logic.groups.size(); ++g) {
@@ -327,8 +327,8 @@ private:
                         QStringLiteral("the group %1 has no questions: its section asks for none.")
                             .arg(Quoted(group.name)));
             else
-                for (const QString &line : m_model.Questions.at(group.section)) {
-                    const QString field = QuestionVariableName(line);
+                for (const QString &line : m_model.questions.at(group.section)) {
+                    const QString field = questionVariableName(line);
                     if (!group.fields.contains(field, Qt::CaseInsensitive))
                         group.fields.append(field);
                 }
@@ -343,10 +343,10 @@ private:
         }
         for (ConditionLine &condition : m_conditionLines)
             condition.section = newIndex.at(condition.section);
-        for (qsizetype i = m_model.Questions.size() - 1; i >= 0; --i) {
-            if (m_model.Questions.at(i).isEmpty()) {
-                m_model.Questions.removeAt(i);
-                m_model.SectionNames.removeAt(i);
+        for (qsizetype i = m_model.questions.size() - 1; i >= 0; --i) {
+            if (m_model.questions.at(i).isEmpty()) {
+                m_model.questions.removeAt(i);
+                m_model.sectionNames.removeAt(i);
                 m_logic.sections.removeAt(i);
                 m_logic.questions.removeAt(i);
             }
@@ -354,7 +354,7 @@ private:
     }
 
     // What a name a condition or an expression reads stands for.
-    enum class NameKind { Unknown, Variable, Group, Field, Compute, RowCompute };
+    enum class NameKind { Unknown, variable, Group, Field, Compute, RowCompute };
     struct KnownName {
         NameKind kind = NameKind::Unknown;
         int group = -1; // of a field or a row compute
@@ -364,22 +364,22 @@ private:
 
     void checkNames()
     {
-        for (qsizetype s = 0; s < m_model.Questions.size(); ++s) {
+        for (qsizetype s = 0; s < m_model.questions.size(); ++s) {
             const int group = m_logic.sections.at(s).group;
-            for (qsizetype q = 0; q < m_model.Questions.at(s).size(); ++q) {
-                const QString name = QuestionVariableName(m_model.Questions.at(s).at(q)).toLower();
+            for (qsizetype q = 0; q < m_model.questions.at(s).size(); ++q) {
+                const QString name = questionVariableName(m_model.questions.at(s).at(q)).toLower();
                 if (name.isEmpty())
                     continue;
                 const int line = m_logic.questions.at(s).at(q).line;
                 const KnownName existing = m_known.value(name);
-                if (group >= 0 && existing.kind == NameKind::Variable)
+                if (group >= 0 && existing.kind == NameKind::variable)
                     problem(line, QStringLiteral("%1 is a field of the group %2 and a question outside it.")
                                       .arg(Quoted(name), Quoted(m_logic.groups.at(group).name)));
                 if (group < 0 && existing.kind == NameKind::Field)
                     problem(line, QStringLiteral("%1 is a question outside the group %2 and a field of it.")
                                       .arg(Quoted(name), Quoted(m_logic.groups.at(existing.group).name)));
                 if (existing.kind == NameKind::Unknown)
-                    m_known.insert(name, {group >= 0 ? NameKind::Field : NameKind::Variable, group});
+                    m_known.insert(name, {group >= 0 ? NameKind::Field : NameKind::variable, group});
                 if (group >= 0 && m_logic.questions.at(s).at(q).choice == ChoiceKind::Checkboxes)
                     problem(line,
                             QStringLiteral("check boxes cannot stand in a group's table: make it @choice "
@@ -591,14 +591,14 @@ std::optional<QString> ChoiceAnswerOf(const QuestionDirectives &question, const 
         return std::nullopt;
     };
     if (question.choice != ChoiceKind::Checkboxes) {
-        const QString value = TrimControl(answer);
+        const QString value = trimControl(answer);
         if (value.isEmpty())
             return value;
         return optionOf(value);
     }
     QStringList values;
     for (const QString &line : NameValueList::splitLines(answer)) {
-        const QString value = TrimControl(line);
+        const QString value = trimControl(line);
         if (value.isEmpty())
             continue;
         const std::optional<QString> option = optionOf(value);
@@ -615,16 +615,16 @@ QString DescribeQuestionFileProblem(const QuestionFileProblem &problem)
     return QStringLiteral("line %1: %2").arg(problem.line).arg(problem.message);
 }
 
-QuestionModel ParseQuestionModel(const QString &text, EditionFormat format, const EditionLocale &locale)
+QuestionModel parseQuestionModel(const QString &text, EditionFormat format, const EditionLocale &locale)
 {
     if (format != EditionFormat::Logic)
-        return ParseQuestionModel(text);
+        return parseQuestionModel(text);
     QuestionModel model;
     auto logic = std::make_shared<QuestionLogic>();
     logic->locale = locale;
     LogicReader(model, *logic, locale).read(text);
-    for (const QStringList &section : model.Questions)
-        model.TotalQuestions += int(section.size());
+    for (const QStringList &section : model.questions)
+        model.totalQuestions += int(section.size());
     model.Logic = std::move(logic);
     return model;
 }
@@ -642,7 +642,7 @@ void TakeListChoices(QuestionModel &model,
             const std::optional<QStringList> entries = entriesOf(question.optionsList);
             QSet<QString> values;
             for (const QString &entry : entries.value_or(QStringList())) {
-                const QString value = TrimControl(entry);
+                const QString value = trimControl(entry);
                 if (value.isEmpty() || values.contains(value.toLower()))
                     continue;
                 values.insert(value.toLower());

@@ -77,8 +77,8 @@ struct QuestionFileProblem {
 };
 
 struct QuestionLogic {
-    QList<SectionDirectives> sections;          // parallel to QuestionModel::SectionNames
-    QList<QList<QuestionDirectives>> questions; // parallel to QuestionModel::Questions
+    QList<SectionDirectives> sections;          // parallel to QuestionModel::sectionNames
+    QList<QList<QuestionDirectives>> questions; // parallel to QuestionModel::questions
     QList<GroupDefinition> groups;
     // In an order each can be worked out in: every compute after those it reads.
     QList<ComputeDefinition> computes;

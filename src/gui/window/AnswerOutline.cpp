@@ -31,7 +31,7 @@ AnswerOutline answerOutlineOf(const ProjectSession &session, AnswerTexts texts)
         if (!session.isSectionAsked(s))
             continue;
         OutlineSection section;
-        section.name = plainQuestionText(TrimControl(session.sectionNames().at(s)));
+        section.name = plainQuestionText(trimControl(session.sectionNames().at(s)));
         section.position = flow.stepOf({s, 0});
         const int group = logic ? logic->sections.value(s).group : -1;
         if (group >= 0) {
@@ -45,8 +45,8 @@ AnswerOutline answerOutlineOf(const ProjectSession &session, AnswerTexts texts)
             for (const QString &field : definition.fields) {
                 QString heading = field;
                 for (const QString &line : questions.at(s))
-                    if (QuestionVariableName(line).compare(field, Qt::CaseInsensitive) == 0)
-                        heading = plainQuestionText(SplitQuestionLine(line).QuestionText);
+                    if (questionVariableName(line).compare(field, Qt::CaseInsensitive) == 0)
+                        heading = plainQuestionText(splitQuestionLine(line).questionText);
                 section.group.columns.append(heading);
             }
             for (const QString &name : computes)
@@ -74,15 +74,15 @@ AnswerOutline answerOutlineOf(const ProjectSession &session, AnswerTexts texts)
             for (int q = 0; q < questions.at(s).size(); ++q) {
                 if (!session.isAsked(s, q))
                     continue;
-                const QuestionLine line = SplitQuestionLine(questions.at(s).at(q));
+                const QuestionLine line = splitQuestionLine(questions.at(s).at(q));
                 OutlineQuestion question;
                 question.position = flow.stepOf({s, q});
-                question.variable = line.VariableName;
-                question.text = plainQuestionText(line.QuestionText);
+                question.variable = line.variableName;
+                question.text = plainQuestionText(line.questionText);
                 if (texts == AnswerTexts::Copied) {
                     const QuestionDirectives directives = session.questionDirectives(s, q);
                     question.answer = ChoiceBox::shownAnswer(directives.choice, directives.options,
-                                                             session.answerText(line.VariableName));
+                                                             session.answerText(line.variableName));
                 }
                 question.answered = !flow.isMissing(s, q);
                 if (!question.answered) {

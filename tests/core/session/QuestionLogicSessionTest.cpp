@@ -10,7 +10,7 @@ namespace {
 // company section waits for "company", the percentage for Yes.
 QuestionModel Offer()
 {
-    return ParseQuestionModel("(Client)\n"
+    return parseQuestionModel("(Client)\n"
                               "who=Who?\n"
                               "@choice radio: private=A private client | company=A company\n"
                               "name=Name?\n"
@@ -41,7 +41,7 @@ bool Record(ProjectSession &session, const QString &text)
     return session.commitDraft();
 }
 
-QString Place(const ProjectSession &session)
+QString place(const ProjectSession &session)
 {
     return QStringLiteral("%1.%2").arg(session.currentSection()).arg(session.currentQuestion());
 }
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(session.moveToNext());
         QVERIFY(Record(session, "Ann"));
         QVERIFY(session.moveToNext());
-        QCOMPARE(Place(session), QStringLiteral("2.0")); // the company section is passed over
+        QCOMPARE(place(session), QStringLiteral("2.0")); // the company section is passed over
         QCOMPARE(session.queuePosition(), 2);
         QCOMPARE(asked.count(), 0);
 
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(asked.count(), 1);
         QCOMPARE(session.askedQuestionCount(), 7);
         QVERIFY(session.moveToNext());
-        QCOMPARE(Place(session), QStringLiteral("2.1"));
+        QCOMPARE(place(session), QStringLiteral("2.1"));
         QVERIFY(Record(session, "15"));
         QVERIFY(session.moveToNext());
         QVERIFY(session.moveToNext() == false); // colours has no answer yet
@@ -113,12 +113,12 @@ private slots:
         QVERIFY(Record(session, "company"));
         QCOMPARE(session.askedQuestionCount(), 8);
         QVERIFY(session.setQueuePosition(3));
-        QCOMPARE(Place(session), QStringLiteral("2.0"));
+        QCOMPARE(place(session), QStringLiteral("2.0"));
         session.moveToPrevious();
-        QCOMPARE(Place(session), QStringLiteral("1.0"));
+        QCOMPARE(place(session), QStringLiteral("1.0"));
         QVERIFY(!session.isFirstPlace());
         QVERIFY(session.setQueuePosition(7));
-        QCOMPARE(Place(session), QStringLiteral("4.0"));
+        QCOMPARE(place(session), QStringLiteral("4.0"));
         QVERIFY(!session.setQueuePosition(8));
     }
 
@@ -128,7 +128,7 @@ private slots:
         session.setQuestionModel(Offer());
         QVERIFY(Record(session, "company"));
         QVERIFY(session.setQueuePosition(2));
-        QCOMPARE(Place(session), QStringLiteral("1.0"));
+        QCOMPARE(place(session), QStringLiteral("1.0"));
         QVERIFY(Record(session, "ACME"));
         QVERIFY(session.setQueuePosition(0));
         QVERIFY(Record(session, "private"));
@@ -144,8 +144,8 @@ private slots:
     void theFirstStepIsTheFirstQuestionAsked()
     {
         ProjectSession session;
-        session.setQuestionModel(ParseQuestionModel("(A)\nx=X?\n@ask if y\ny=Y?\n", EditionFormat::Logic));
-        QCOMPARE(Place(session), QStringLiteral("0.1"));
+        session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@ask if y\ny=Y?\n", EditionFormat::Logic));
+        QCOMPARE(place(session), QStringLiteral("0.1"));
         QVERIFY(session.isFirstPlace());
         QCOMPARE(session.queuePosition(), 0);
         QCOMPARE(session.askedQuestionCount(), 1);
@@ -295,7 +295,7 @@ private slots:
     void rowsOfAGroupNotAskedStayAsTheyAre()
     {
         ProjectSession session;
-        session.setQuestionModel(ParseQuestionModel("(S)\nwanted=Items?\n@yesno\n(Items)\n@repeat items\n"
+        session.setQuestionModel(parseQuestionModel("(S)\nwanted=Items?\n@yesno\n(Items)\n@repeat items\n"
                                                     "@ask if wanted\nname=Name?\n",
                                                     EditionFormat::Logic));
         NameValueList answers;
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(refused.count(), 2);
         QVERIFY(session.setGroupCell(0, 0, "numberofprice", "100").accepted);
         QVERIFY(session.moveToNext());
-        QCOMPARE(Place(session), QStringLiteral("4.0"));
+        QCOMPARE(place(session), QStringLiteral("4.0"));
         session.moveToPrevious();
         QCOMPARE(session.currentGroup(), 0);
     }
@@ -348,7 +348,7 @@ private slots:
         session.setAnswers(answers);
         QStringList refused;
         for (const InvalidAnswer &invalid : session.invalidAnswers())
-            refused.append(invalid.VariableName + u'=' + invalid.Answer + u'|' + invalid.Message);
+            refused.append(invalid.variableName + u'=' + invalid.answer + u'|' + invalid.message);
         // "Yes" is an option in another letter case; row 3 is beyond the rows recorded.
         QCOMPARE(refused, (QStringList{"who=someone|", "colours=red\nblack|",
                                        "numberofprice.1=cheap|Type a price "
@@ -358,10 +358,10 @@ private slots:
     void problemsOfTheFileAreTheSessions()
     {
         ProjectSession session;
-        session.setQuestionModel(ParseQuestionModel("(A)\nx=X?\n@nonsense\n", EditionFormat::Logic));
+        session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@nonsense\n", EditionFormat::Logic));
         QCOMPARE(session.questionFileProblems().size(), 1);
         QCOMPARE(session.questionFileProblems().at(0).line, 3);
-        session.setQuestionModel(ParseQuestionModel("(A)\nx=X?\n@nonsense\n"));
+        session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@nonsense\n"));
         QCOMPARE(session.questionFileProblems().size(), 0);
         QVERIFY(!session.questionLogic());
         QCOMPARE(session.askedQuestionCount(), 2);

@@ -40,19 +40,19 @@ const QString Offer =
 
 QuestionModel Model(const QString &text = Offer, const EditionLocale &locale = {})
 {
-    QuestionModel model = ParseQuestionModel(text, EditionFormat::Logic, locale);
+    QuestionModel model = parseQuestionModel(text, EditionFormat::Logic, locale);
     if (!model.Logic->problems.isEmpty())
         qFatal("%s", qPrintable(DescribeQuestionFileProblem(model.Logic->problems.first())));
     return model;
 }
 
 // Answers written as typed.
-NameValueList Answers(const QStringList &typed)
+NameValueList answersOf(const QStringList &typed)
 {
     NameValueList answers;
     for (const QString &line : typed) {
         const qsizetype equals = line.indexOf(u'=');
-        answers.append(line.left(equals) + u'=' + EscapeAnswer(line.mid(equals + 1)));
+        answers.append(line.left(equals) + u'=' + escapeAnswer(line.mid(equals + 1)));
     }
     return answers;
 }
@@ -61,7 +61,7 @@ QStringList Steps(const QuestionFlow &flow)
 {
     QStringList steps;
     for (const QuestionPlace &place : flow.steps())
-        steps.append(QStringLiteral("%1.%2").arg(place.Section).arg(place.Question));
+        steps.append(QStringLiteral("%1.%2").arg(place.section).arg(place.question));
     return steps;
 }
 
@@ -117,7 +117,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, missing);
-        const QuestionFlow flow(Model(), Answers(answers));
+        const QuestionFlow flow(Model(), answersOf(answers));
         QCOMPARE(Steps(flow), steps);
         QCOMPARE(flow.missing(), missing);
     }
@@ -125,7 +125,7 @@ private slots:
     void cellsAndQuestionsAskedOneByOne()
     {
         const QuestionFlow flow(Model(),
-                                Answers(TwoRows + QStringList{"clienttype=private", "companyname=ACME"}));
+                                answersOf(TwoRows + QStringList{"clienttype=private", "companyname=ACME"}));
         QVERIFY(flow.isSectionAsked(0));
         QVERIFY(!flow.isSectionAsked(1));
         QVERIFY(!flow.isAsked(1, 0));
@@ -178,22 +178,22 @@ private slots:
     {
         QFETCH(QStringList, answers);
         QFETCH(QStringList, built);
-        const NameValueList given = Answers(answers);
+        const NameValueList given = answersOf(answers);
         const QuestionFlow flow(Model(), given);
         const NameValueList &build = flow.buildAnswers();
         for (const QString &line : built) {
             const qsizetype equals = line.indexOf(u'=');
             const QString name = line.left(equals);
             QVERIFY2(build.indexOfName(name) >= 0, qPrintable(name));
-            QCOMPARE(UnescapeAnswer(build.value(name)), line.mid(equals + 1));
+            QCOMPARE(unescapeAnswer(build.value(name)), line.mid(equals + 1));
         }
         // The answers given are never changed.
-        QCOMPARE(given, Answers(answers));
+        QCOMPARE(given, answersOf(answers));
     }
 
     void computedValuesToShow()
     {
-        const QuestionFlow flow(Model(), Answers(TwoRows));
+        const QuestionFlow flow(Model(), answersOf(TwoRows));
         QCOMPARE(flow.computedValue("NumberOfTotal"), QStringLiteral("220"));
         QCOMPARE(flow.computedCell(0, 1, "numberofamount"), QStringLiteral("20"));
         // A row compute has no single value, a single compute no cells, and no row past the last.
@@ -205,20 +205,20 @@ private slots:
 
     void failures()
     {
-        const QuestionFlow flow(Model(), Answers({"items=0", "clienttype=private"}));
+        const QuestionFlow flow(Model(), answersOf({"items=0", "clienttype=private"}));
         QCOMPARE(flow.describeFailures(), QStringList{"Cannot compute numberofaverage: it divides by zero."});
-        QCOMPARE(UnescapeAnswer(flow.buildAnswers().value("numberofaverage")), QString());
+        QCOMPARE(unescapeAnswer(flow.buildAnswers().value("numberofaverage")), QString());
         QCOMPARE(flow.computedValue("numberofaverage"), QString());
 
         const QuestionModel chained = Model("(S)\nnumberofa=A?\n@compute numberofb = 1 / numberofa\n"
                                             "@compute numberofc = numberofb + 1\n");
-        const QuestionFlow failed(chained, Answers({"numberofa=0"}));
+        const QuestionFlow failed(chained, answersOf({"numberofa=0"}));
         QCOMPARE(failed.describeFailures(),
                  (QStringList{"Cannot compute numberofb: it divides by zero.",
                               "Cannot compute numberofc: it reads numberofb, which "
                               "cannot be computed."}));
 
-        const QuestionFlow tooMany(Model(), Answers({"items=99999999999999999999999"}));
+        const QuestionFlow tooMany(Model(), answersOf({"items=99999999999999999999999"}));
         QCOMPARE(tooMany.rowCount(0), 3);
         QCOMPARE(tooMany.failures().size(), 1);
         QCOMPARE(tooMany.failures().at(0).name, QStringLiteral("items"));
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QString, amount);
         const EditionLocale edition = EditionLocale::fromName(locale);
-        const QuestionFlow flow(Model(Offer, edition), Answers(QStringList{"items=1"} + answers));
+        const QuestionFlow flow(Model(Offer, edition), answersOf(QStringList{"items=1"} + answers));
         QCOMPARE(flow.computedCell(0, 0, "numberofamount"), amount);
     }
 
@@ -254,7 +254,7 @@ private slots:
                   "@ask if wanted\nname=Name?\nnumberofp=Price?\n"
                   "(T)\n@compute numberoftotal = sum numberofp + count items\nend=End?\n");
         const NameValueList given =
-            Answers({"wanted=no", "items=2", "name.1=a", "numberofp.1=3", "name.2=b"});
+            answersOf({"wanted=no", "items=2", "name.1=a", "numberofp.1=3", "name.2=b"});
         const QuestionFlow flow(model, given);
         QCOMPARE(Steps(flow), (QStringList{"0.0", "2.0"}));
         QCOMPARE(flow.rowCount(0), 0);
@@ -265,8 +265,8 @@ private slots:
         QCOMPARE(build.value("numberofp.1"), QString());
         QCOMPARE(build.value("numberoftotal"), QStringLiteral("0"));
         // Asked again, the rows are back.
-        const QuestionFlow again(model,
-                                 Answers({"wanted=yes", "items=2", "name.1=a", "numberofp.1=3", "name.2=b"}));
+        const QuestionFlow again(
+            model, answersOf({"wanted=yes", "items=2", "name.1=a", "numberofp.1=3", "name.2=b"}));
         QCOMPARE(again.rowCount(0), 2);
         QCOMPARE(again.computedValue("numberoftotal"), QStringLiteral("5"));
         QCOMPARE(again.missing(), (QStringList{"numberofp.2", "end"}));
@@ -277,8 +277,8 @@ private slots:
         const QuestionModel model = Model("(Items)\n@repeat items 1..5\nkind=Kind?\n"
                                           "numberofhours=Hours?\n@ask if kind = \"service\"\n"
                                           "numberofrate=Rate?\n@ask if numberofhours > 0\n");
-        const QuestionFlow flow(model, Answers({"items=2", "kind.1=good", "numberofhours.1=5",
-                                                "kind.2=service", "numberofhours.2=5"}));
+        const QuestionFlow flow(model, answersOf({"items=2", "kind.1=good", "numberofhours.1=5",
+                                                  "kind.2=service", "numberofhours.2=5"}));
         QVERIFY(!flow.isCellAsked(0, 0, 1));
         QVERIFY(!flow.isCellAsked(0, 0, 2));
         QVERIFY(flow.isCellAsked(0, 1, 1));
@@ -292,18 +292,18 @@ private slots:
         // what the conditions read stands still.
         const QuestionModel model = Model("(S)\nnumberofa=A?\nnumberofb=B?\n@ask if numberofsum < 10\n"
                                           "@compute numberofsum = numberofa + numberofb\n");
-        const QuestionFlow small(model, Answers({"numberofa=2", "numberofb=3"}));
+        const QuestionFlow small(model, answersOf({"numberofa=2", "numberofb=3"}));
         QCOMPARE(Steps(small), (QStringList{"0.0", "0.1"}));
         QCOMPARE(small.computedValue("numberofsum"), QStringLiteral("5"));
-        const QuestionFlow large(model, Answers({"numberofa=20", "numberofb=3"}));
+        const QuestionFlow large(model, answersOf({"numberofa=20", "numberofb=3"}));
         QCOMPARE(Steps(large), (QStringList{"0.0"}));
         QCOMPARE(large.computedValue("numberofsum"), QStringLiteral("20"));
     }
 
     void withoutDirectivesEverythingIsAsked()
     {
-        const QuestionModel model = ParseQuestionModel("(A)\na=A?\n@ask if a\n(B)\nb=B?\n");
-        const NameValueList given = Answers({"b=x", "extra=1"});
+        const QuestionModel model = parseQuestionModel("(A)\na=A?\n@ask if a\n(B)\nb=B?\n");
+        const NameValueList given = answersOf({"b=x", "extra=1"});
         const QuestionFlow flow(model, given);
         QCOMPARE(Steps(flow), (QStringList{"0.0", "0.1", "1.0"}));
         // "@ask if a" is a question without a variable, as it always was.

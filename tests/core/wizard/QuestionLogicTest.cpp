@@ -1,6 +1,6 @@
 #include "core/wizard/QuestionLogic.h"
 #include "common/TestRegistry.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@ namespace {
 
 QuestionModel Logic(const QString &text, const EditionLocale &locale = {})
 {
-    return ParseQuestionModel(text, EditionFormat::Logic, locale);
+    return parseQuestionModel(text, EditionFormat::Logic, locale);
 }
 
 QStringList Described(const QuestionModel &model)
@@ -38,11 +38,11 @@ private slots:
     {
         const QString text = "(S)\nclienttype=Who?\n@choice radio: a | b\n@ask if x\n";
         for (const QuestionModel &model :
-             {ParseQuestionModel(text), ParseQuestionModel(text, EditionFormat::Plain)}) {
+             {parseQuestionModel(text), parseQuestionModel(text, EditionFormat::Plain)}) {
             QVERIFY(!model.Logic);
-            QCOMPARE(model.Questions,
+            QCOMPARE(model.questions,
                      (QList<QStringList>{{"clienttype=Who?", "@choice radio: a | b", "@ask if x"}}));
-            QCOMPARE(model.TotalQuestions, 3);
+            QCOMPARE(model.totalQuestions, 3);
         }
     }
 
@@ -71,8 +71,8 @@ private slots:
         QVERIFY(model.Logic);
         const QuestionLogic &logic = *model.Logic;
         QCOMPARE(logic.problems, QList<QuestionFileProblem>());
-        QCOMPARE(model.SectionNames, (QStringList{"Client", "Company", "Items", "Total"}));
-        QCOMPARE(model.TotalQuestions, 7);
+        QCOMPARE(model.sectionNames, (QStringList{"Client", "Company", "Items", "Total"}));
+        QCOMPARE(model.totalQuestions, 7);
 
         const QuestionDirectives &clientType = logic.questions.at(0).at(0);
         QCOMPARE(clientType.choice, ChoiceKind::Radio);

@@ -9,7 +9,7 @@
 
 namespace {
 
-QAccessibleInterface *AccessibleOf(QObject *object)
+QAccessibleInterface *accessibleOf(QObject *object)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
     if (!accessible)
@@ -93,14 +93,14 @@ private slots:
         };
         for (const Named &named : window) {
             QVERIFY(named.control);
-            QAccessibleInterface *accessible = AccessibleOf(named.control);
+            QAccessibleInterface *accessible = accessibleOf(named.control);
             const QString shown = named.control->objectName();
             QVERIFY2(accessible->role() == named.role, qPrintable(shown));
             QCOMPARE(accessible->text(QAccessible::Name), named.name);
             QVERIFY2(!accessible->state().invisible, qPrintable(shown));
         }
         // The strip tells where in the questions the user is.
-        QAccessibleValueInterface *place = AccessibleOf(ui.questionJumpStrip())->valueInterface();
+        QAccessibleValueInterface *place = accessibleOf(ui.questionJumpStrip())->valueInterface();
         QVERIFY(place);
         QCOMPARE(place->currentValue().toInt(), 1);
         QCOMPARE(place->minimumValue().toInt(), 1);
@@ -116,7 +116,7 @@ private slots:
             {ui.finishButton(), QAccessible::Button, "Finish"},
         };
         for (const Named &named : panel) {
-            QAccessibleInterface *accessible = AccessibleOf(named.control);
+            QAccessibleInterface *accessible = accessibleOf(named.control);
             QVERIFY2(accessible->role() == named.role, qPrintable(named.control->objectName()));
             QCOMPARE(accessible->text(QAccessible::Name), named.name);
         }
@@ -130,7 +130,7 @@ private slots:
             {ui.closeJumpButton(), QAccessible::Button, "Close"},
         };
         for (const Named &named : jump) {
-            QAccessibleInterface *accessible = AccessibleOf(named.control);
+            QAccessibleInterface *accessible = accessibleOf(named.control);
             QVERIFY2(accessible->role() == named.role, qPrintable(named.control->objectName()));
             QCOMPARE(accessible->text(QAccessible::Name), named.name);
         }
@@ -162,7 +162,7 @@ private slots:
         for (const Expected &expected : controls) {
             QWidget *control = named(expected.object);
             QVERIFY2(control, expected.object);
-            QAccessibleInterface *accessible = AccessibleOf(control);
+            QAccessibleInterface *accessible = accessibleOf(control);
             QVERIFY2(accessible->role() == expected.role, expected.object);
             QCOMPARE(accessible->text(QAccessible::Name), expected.name);
             QVERIFY2(!accessible->state().invisible, expected.object);
@@ -171,14 +171,14 @@ private slots:
         w.nextByKeyboard();
         w.type(QStringLiteral("Jane"));
         w.nextByKeyboard();
-        QAccessibleInterface *table = AccessibleOf(named("groupTable"));
+        QAccessibleInterface *table = accessibleOf(named("groupTable"));
         QCOMPARE(table->role(), QAccessible::Table);
         QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Items"));
         QVERIFY(table->tableInterface());
         QCOMPARE(table->tableInterface()->columnCount(), 3);
         QCOMPARE(table->tableInterface()->columnDescription(0), QStringLiteral("What is it?"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(AccessibleOf(named("reviewText"))->text(QAccessible::Name), QStringLiteral("Your answers"));
+        QCOMPARE(accessibleOf(named("reviewText"))->text(QAccessible::Name), QStringLiteral("Your answers"));
     }
 
     // A pop-up that is not shown offers nothing: its lists would say their items are showing and
@@ -189,15 +189,15 @@ private slots:
             edition.write(QStringLiteral("Templates/Letter.txt"), "[name]");
             edition.write(QStringLiteral("Templates/Note.txt"), "[name]");
         });
-        QAccessibleInterface *panel = AccessibleOf(w.ui().buildPanel());
-        QAccessibleInterface *jump = AccessibleOf(w.ui().questionJumpBox());
+        QAccessibleInterface *panel = accessibleOf(w.ui().buildPanel());
+        QAccessibleInterface *jump = accessibleOf(w.ui().questionJumpBox());
         for (QAccessibleInterface *hidden : {panel, jump}) {
             QVERIFY(hidden->state().invisible);
             QCOMPARE(hidden->childCount(), 0);
             QCOMPARE(hidden->child(0), nullptr);
         }
         // The window's own tree does not reach the template list either.
-        QList<QAccessibleInterface *> reached{AccessibleOf(w.form.get())};
+        QList<QAccessibleInterface *> reached{accessibleOf(w.form.get())};
         for (qsizetype i = 0; i < reached.size(); ++i)
             for (int child = 0; child < reached.at(i)->childCount(); ++child)
                 if (QAccessibleInterface *found = reached.at(i)->child(child))
@@ -208,7 +208,7 @@ private slots:
         w.openPanel();
         QVERIFY(!panel->state().invisible);
         QVERIFY(panel->childCount() > 0);
-        QAccessibleInterface *templates = AccessibleOf(w.ui().templateList());
+        QAccessibleInterface *templates = accessibleOf(w.ui().templateList());
         QCOMPARE(panel->indexOfChild(templates) >= 0, true);
         QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
         QVERIFY(!w.ui().buildPanel()->isVisible());
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(told.announcements(),
                  QStringList{"Every question has an answer. Build (Ctrl+B) makes a document from them."});
         // The strip's place follows the question shown.
-        QCOMPARE(AccessibleOf(w.ui().questionJumpStrip())->valueInterface()->currentValue().toInt(), 2);
+        QCOMPARE(accessibleOf(w.ui().questionJumpStrip())->valueInterface()->currentValue().toInt(), 2);
     }
 };
 

@@ -200,8 +200,8 @@ void GroupTable::showGroup(int group)
     for (const QString &field : std::as_const(m_fields)) {
         QString text = field;
         for (const QString &line : lines)
-            if (QuestionVariableName(line).compare(field, Qt::CaseInsensitive) == 0)
-                text = plainQuestionText(SplitQuestionLine(line).QuestionText);
+            if (questionVariableName(line).compare(field, Qt::CaseInsensitive) == 0)
+                text = plainQuestionText(splitQuestionLine(line).questionText);
         headings.append(text);
         tips.append(text);
     }
