@@ -7,7 +7,7 @@
 #include "FuzzInput.h"
 #include "common/WellFormedXml.h"
 #include "core/engine/AnswerEncoding.h"
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -12,7 +12,7 @@
 #include "core/builders/BuildError.h"
 #include "core/builders/CompressionThreads.h"
 #include "core/builders/Deflate.h"
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "core/builders/PackageReader.h"
 
 #include <QHash>

@@ -13,7 +13,7 @@
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/QuestionLine.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 
 #include "FuzzInput.h"
 #include "core/base/StringFns.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 //   session_bench [runs] [sizes in bytes...]      default: 3 runs of 1 MB, 10 MB and 50 MB
 
 #include "core/session/ProjectSession.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "core/checker/TemplateChecker.h"
 #include "core/session/ProjectSession.h"
 #include "core/wizard/InvalidAnswers.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "core/builders/PdfConversion.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>

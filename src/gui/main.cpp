@@ -5,7 +5,7 @@
 #include "gui/window/InstanceChannel.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/QtDialogs.h"
-#include "gui/window/Translations.h"
+#include "gui/window/WindowTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

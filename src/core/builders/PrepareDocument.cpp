@@ -1,7 +1,7 @@
 #include "core/builders/PrepareDocument.h"
 
-#include "core/builders/OfficeBuilder.h"
-#include "core/builders/TextBuilder.h"
+#include "core/builders/OfficeBuild.h"
+#include "core/builders/TextBuild.h"
 
 std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
                                                   const TemplateFiller &filler, EditionFormat format)

@@ -3,7 +3,7 @@
 #include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
 #include "core/builders/Deflate.h"
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "core/builders/PackageCopy.h"
 #include "core/builders/PackageWriter.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "core/builders/PackageCopy.h"
-#include "core/builders/TextBuilder.h"
+#include "core/builders/TextBuild.h"
 #include "core/checker/AnswerCheck.h"
 #include "core/checker/OfficeParagraphs.h"
 #include "core/checker/TextTemplateLines.h"

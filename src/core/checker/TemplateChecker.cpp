@@ -15,9 +15,9 @@
 #include "core/edition/Configuration.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/ListRendering.h"
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 #include "core/wizard/QuestionLine.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/engine/ListRendering.h"
 
 #include "core/base/TextUtil.h"
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 #include "core/engine/TextListRendering.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/engine/FinishedValues.h"
 #include "core/engine/ListRendering.h"
 #include "core/engine/NumberModifiers.h"
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 #include "core/engine/PreparedAnswers.h"
 #include "core/engine/ReferenceScanner.h"
 #include "core/engine/SubstitutionBudget.h"

@@ -4,8 +4,8 @@
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/QuestionLine.h"
+#include "core/wizard/QuestionModel.h"
 #include "core/wizard/QuestionQueue.h"
-#include "core/wizard/VariableFile.h"
 
 #include <QHash>
 #include <QObject>

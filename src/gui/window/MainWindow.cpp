@@ -8,7 +8,7 @@
 #include "core/session/ProjectSession.h"
 #include "core/session/RecoveryStore.h"
 #include "core/wizard/InvalidAnswers.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 #include "gui/controls/AniRectangle.h"
 #include "gui/window/BuildPanel.h"
 #include "gui/window/Dialogs.h"

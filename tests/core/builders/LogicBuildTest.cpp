@@ -2,7 +2,7 @@
 #include "core/base/PelkoError.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/EngineFiller.h"
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "core/builders/PackageFixture.h"
 #include "core/builders/PrepareDocument.h"
 #include "core/engine/TemplateEngine.h"

@@ -5,7 +5,7 @@
 #include "core/edition/Configuration.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QTemporaryDir>
 #include <QTest>

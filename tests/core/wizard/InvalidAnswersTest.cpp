@@ -5,7 +5,7 @@
 #include "core/base/TextUtil.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/QuestionLine.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QTest>
 

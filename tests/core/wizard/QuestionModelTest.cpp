@@ -1,10 +1,10 @@
+#include "core/wizard/QuestionModel.h"
 #include "common/TestRegistry.h"
 #include "core/base/NameValueList.h"
 #include "core/base/PelkoError.h"
 #include "core/wizard/AnswersComplete.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/QuestionQueue.h"
-#include "core/wizard/VariableFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "gui/window/Translations.h"
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
+#include "gui/window/WindowTranslations.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "gui/controls/Image.h"
 #include "gui/controls/MessageDialogEx.h"
 #include "gui/window/QtDialogs.h"
-#include "gui/window/Translations.h"
+#include "gui/window/WindowTranslations.h"
 
 #include <QFile>
 #include <QMessageBox>

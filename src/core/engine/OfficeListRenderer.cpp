@@ -1,4 +1,4 @@
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 
 #include "core/base/TextUtil.h"
 

@@ -1,4 +1,4 @@
-#include "core/builders/TextBuilder.h"
+#include "core/builders/TextBuild.h"
 #include "common/TestRegistry.h"
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-class TextBuilderTest : public QObject
+class TextBuildTest : public QObject
 {
     Q_OBJECT
 
@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-PELKO_TEST(TextBuilderTest)
-#include "TextBuilderTest.moc"
+PELKO_TEST(TextBuildTest)
+#include "TextBuildTest.moc"

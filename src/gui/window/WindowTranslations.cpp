@@ -1,4 +1,4 @@
-#include "gui/window/Translations.h"
+#include "gui/window/WindowTranslations.h"
 
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"

@@ -1,4 +1,4 @@
-#include "core/builders/TextBuilder.h"
+#include "core/builders/TextBuild.h"
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"

@@ -1,4 +1,4 @@
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 
 #include "core/base/FreshMemory.h"
 #include "core/base/StringFns.h"

@@ -1,4 +1,4 @@
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 #include "common/TestRegistry.h"
 #include "common/WellFormedXml.h"
 #include "core/engine/EngineFixture.h"
@@ -65,7 +65,7 @@ const QStringList BenefitItems{"Dental", "Vision", "R&amp;D - lab"};
 
 } // namespace
 
-class OfficeListRenderingTest : public QObject
+class OfficeListRendererTest : public QObject
 {
     Q_OBJECT
 
@@ -221,5 +221,5 @@ private slots:
     }
 };
 
-PELKO_TEST(OfficeListRenderingTest)
-#include "OfficeListRenderingTest.moc"
+PELKO_TEST(OfficeListRendererTest)
+#include "OfficeListRendererTest.moc"

@@ -1,4 +1,4 @@
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "common/TestRegistry.h"
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
@@ -7,9 +7,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +18,7 @@
 
 #include <new>
 
-class OfficeBuilderTest : public QObject
+class OfficeBuildTest : public QObject
 {
     Q_OBJECT
 
@@ -544,5 +544,5 @@ private slots:
     }
 };
 
-PELKO_TEST(OfficeBuilderTest)
-#include "OfficeBuilderTest.moc"
+PELKO_TEST(OfficeBuildTest)
+#include "OfficeBuildTest.moc"

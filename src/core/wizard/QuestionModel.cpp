@@ -1,4 +1,4 @@
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include "core/base/NameValueList.h"
 #include "core/base/StringFns.h"
