@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QuestionModel model = ParseQuestionModel(DecodeText(bytes));
+    const QuestionModel model = parseQuestionModel(decodeText(bytes));
     if (model.SectionNames.size() != model.Questions.size())
         FuzzFailure("sections and question lists differ in number");
     int total = 0;

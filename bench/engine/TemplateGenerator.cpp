@@ -30,7 +30,7 @@ QString Answer(int index)
     }
 }
 
-QString Reference(int index)
+QString reference(int index)
 {
     const QString name = VariableName(index);
     switch (index % 4) {
@@ -51,7 +51,7 @@ const QString Filler =
 
 } // namespace
 
-GeneratedTemplate GenerateTemplate(qsizetype size, int variables, qsizetype spacing)
+GeneratedTemplate generateTemplate(qsizetype size, int variables, qsizetype spacing)
 {
     GeneratedTemplate generated;
     for (int i = 0; i < variables; ++i)
@@ -63,7 +63,7 @@ GeneratedTemplate GenerateTemplate(qsizetype size, int variables, qsizetype spac
         generated.text += QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">");
         generated.text += Filler;
         if (generated.text.size() >= nextReference) {
-            generated.text += Reference(generated.references % variables);
+            generated.text += reference(generated.references % variables);
             ++generated.references;
             nextReference += spacing;
         }

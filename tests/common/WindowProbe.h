@@ -25,7 +25,7 @@
 
 // The caption as the window system shows it: the unsaved-changes mark "*" in place of "[*]"
 // while the window is modified.
-inline QString ShownTitle(const QWidget &window)
+inline QString shownTitle(const QWidget &window)
 {
     QString title = window.windowTitle();
     return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());

@@ -5,7 +5,7 @@
 QString AnswerError::quoted(const QString &answer)
 {
     constexpr qsizetype Longest = 60;
-    const QString trimmed = TrimControl(answer);
+    const QString trimmed = trimControl(answer);
     QString shown = trimmed.section(u'\n', 0, 0).section(u'\r', 0, 0);
     if (shown.size() > Longest || shown.size() < trimmed.size())
         shown = shown.left(Longest) + QStringLiteral("...");

@@ -9,7 +9,7 @@ BuildStepOutcome BuildFlow::prepare(const QString &templatePath, TOutputKind kin
     m_document.reset();
     m_kind = kind;
     try {
-        m_document = PrepareDocument(templatePath, kind, filler, format);
+        m_document = prepareDocument(templatePath, kind, filler, format);
     } catch (const BuildError &failure) {
         outcome.failure = failure;
     }
@@ -20,7 +20,7 @@ BuildStepOutcome BuildFlow::saveTo(const QString &path, std::chrono::millisecond
                                    PdfConversionCancel *pdfCancel)
 {
     return save([this, &path, pdfTimeLimit, pdfCancel](PreparedDocument &document) {
-        PdfConversion::SaveDocument(document, m_kind, path, pdfTimeLimit, pdfCancel);
+        PdfConversion::saveDocument(document, m_kind, path, pdfTimeLimit, pdfCancel);
     });
 }
 

@@ -41,7 +41,7 @@ public:
     // Puts the document where the caller wants it. Whatever it throws is a failure to save.
     using Writer = std::function<void(PreparedDocument &document)>;
 
-    // Reads the template and fills it (PrepareDocument), as an edition of `format` does.
+    // Reads the template and fills it (prepareDocument), as an edition of `format` does.
     BuildStepOutcome prepare(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler,
                              EditionFormat format = EditionFormat::Plain);
 

@@ -14,13 +14,13 @@
 // Whether a package entry is one of the parts an office build fills: it stands in the folder of
 // `partPattern` (sub-folders not searched) and its name is the pattern's last component or, for
 // "*.xml", any name ending so, letter case significant.
-bool IsOfficePartToFill(const QString &entryName, const QString &partPattern);
+bool isOfficePartToFill(const QString &entryName, const QString &partPattern);
 
 // Whether a package entry is a part that a build of `kind` (okDOCX or okPPTX) fills in an edition of
 // `format`: the main text (DocxParts) or the slides (PptxParts); with blocks (EditionFormat::Logic)
 // also the headers, footers, footnotes and endnotes of word/, or the speaker notes of
 // ppt/notesSlides/.
-bool IsOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format);
+bool isOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format);
 
 // A DOCX or PPTX document, made in memory: the parts that carry the text are read from the
 // template package, filled one by one as UTF-8 text (markup included) and compressed again; every
@@ -47,7 +47,7 @@ public:
     // The same from the template's bytes.
     OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
                 const TemplateFiller &filler);
-    // The parts of `kind` that an edition of `format` fills (IsOfficePartToFill). With blocks, a
+    // The parts of `kind` that an edition of `format` fills (isOfficePartToFill). With blocks, a
     // part's failure names the part.
     OfficeBuild(const QString &templatePath, TOutputKind kind, EditionFormat format,
                 const TemplateFiller &filler);

@@ -20,4 +20,4 @@ struct CatalogueTemplate {
 // (compared in lower case), in the order the file system returns them. Files and folders count
 // alike, hidden ones included; sub-folders are not searched. When an extension is given twice,
 // only its later place receives entries. An absent or unreadable folder gives empty lists.
-QList<QList<CatalogueTemplate>> ScanTemplateFolder(const QString &folder, const QStringList &extensions);
+QList<QList<CatalogueTemplate>> scanTemplateFolder(const QString &folder, const QStringList &extensions);

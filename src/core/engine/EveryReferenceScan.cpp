@@ -33,25 +33,25 @@ int VariableNameIndex::variableAt(QStringView text, qsizetype open, qsizetype cl
     const qsizetype last = std::min(close, open + 1 + m_longest);
     for (qsizetype at = open + 1; at <= last; ++at) {
         const QChar c = text.at(at);
-        if (IsReferenceSeparator(c) && !scratch.isEmpty()) {
+        if (isReferenceSeparator(c) && !scratch.isEmpty()) {
             const auto found = m_firstWithName.constFind(scratch);
             if (found != m_firstWithName.cend() && (earliest < 0 || *found < earliest))
                 earliest = *found;
         }
-        scratch += LowerCodeUnit(c);
+        scratch += lowerCodeUnit(c);
     }
     return earliest;
 }
 
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames)
+std::optional<QList<FoundReference>> scanEveryReference(QStringView text, const QStringList &loweredNames)
 {
     const std::optional<VariableNameIndex> names = VariableNameIndex::make(loweredNames);
     if (!names)
         return std::nullopt;
-    return ScanEveryReference(text, *names);
+    return scanEveryReference(text, *names);
 }
 
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const VariableNameIndex &names)
+std::optional<QList<FoundReference>> scanEveryReference(QStringView text, const VariableNameIndex &names)
 {
     QList<FoundReference> references;
     QString scratch;
@@ -103,7 +103,7 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
     return references;
 }
 
-QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest)
+QSet<QString> referenceCandidates(QStringView text, qsizetype longest)
 {
     QSet<QString> candidates;
     QString lowered;
@@ -112,11 +112,11 @@ QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest)
         const qsizetype last = std::min(text.size() - 1, open + 1 + longest);
         for (qsizetype at = open + 1; at <= last; ++at) {
             const QChar c = text.at(at);
-            if (IsReferenceSeparator(c) && !lowered.isEmpty())
+            if (isReferenceSeparator(c) && !lowered.isEmpty())
                 candidates.insert(lowered);
             if (c == u'[' || c == u']')
                 break;
-            lowered += LowerCodeUnit(c);
+            lowered += lowerCodeUnit(c);
         }
     }
     return candidates;

@@ -15,7 +15,7 @@ thread_local SubstitutionBudget *openBudget = nullptr;
 thread_local int openScopes = 0;
 
 // Long modifier texts would drown the message.
-QString Shortened(QStringView reference)
+QString shortened(QStringView reference)
 {
     constexpr qsizetype Most = 80;
     if (reference.size() <= Most)
@@ -44,7 +44,7 @@ void SubstitutionBudget::spend(qsizetype amount, QStringView reference)
         QStringLiteral("Filling \"%1\" makes the document too large: a build may add %2 times the "
                        "size of its template plus %3 characters. Answers or answer-list entries "
                        "probably refer to each other over and over.")
-            .arg(Shortened(reference))
+            .arg(shortened(reference))
             .arg(TemplateFactor)
             .arg(QLocale(QLocale::English).toString(Allowance)));
 }

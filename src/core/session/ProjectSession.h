@@ -131,10 +131,10 @@ public:
     bool checkCompleteness();
     // The variables still without an answer, in question order (each once).
     QStringList unansweredVariables() const;
-    // The answers their question's check refuses (core/wizard/InvalidAnswers.h), in question
+    // The answers their question's check refuses (core/wizard/findInvalidAnswers.h), in question
     // order: what a loaded project holds that the answer box would not take. Empty without a
     // model. With `answerLength` of 0 or more, each holds at most that much of its answer's
-    // beginning (InvalidAnswers), for a view that shows no more.
+    // beginning (findInvalidAnswers), for a view that shows no more.
     QList<InvalidAnswer> invalidAnswers(qsizetype answerLength = -1) const;
 
     // ---- Unsaved changes ----
@@ -155,7 +155,7 @@ public:
     // U+FFFD, for a warning.
     QList<int> loadProject(const QString &path);
     // What loadProject does once it has read the file: for a caller that read `answers` from the
-    // project file at `path` itself (ReadProjectFile), on another thread, say.
+    // project file at `path` itself (readProjectFile), on another thread, say.
     void setLoadedProject(const QString &path, const NameValueList &answers);
     // The project loaded last was an empty file: a project without answers, though not a new
     // one. False after a save, a new project or clear().

@@ -416,7 +416,7 @@ RecoveryFileContent RecoveryStore::readAnswers(const QString &filePath)
     if (S_ISLNK(kindOf(filePath)))
         throw PelkoError(QStringLiteral("Cannot read \"%1\": it is a symbolic link.").arg(filePath));
     const std::optional<RecoveryFileContent> content =
-        decodeRecoveryFile(ReadRegularFile(filePath, MaxFileBytes));
+        decodeRecoveryFile(readRegularFile(filePath, MaxFileBytes));
     if (!content)
         throw PelkoError(QStringLiteral("\"%1\" is no recovery file.").arg(filePath));
     return *content;

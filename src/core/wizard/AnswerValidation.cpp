@@ -9,7 +9,7 @@ const QString NumberAnswerRegExp = EditionLocale().numberAnswerRegExp();
 const QString DateAnswerMessage = QStringLiteral("Please enter a valid date as mm/dd/yyyy.");
 const QString NumberAnswerMessage = QStringLiteral("Please enter a valid number.");
 
-QString AnswerFormFor(AnswerKind kind, const EditionLocale &locale)
+QString answerFormFor(AnswerKind kind, const EditionLocale &locale)
 {
     switch (kind) {
     case AnswerKind::Date:
@@ -22,7 +22,7 @@ QString AnswerFormFor(AnswerKind kind, const EditionLocale &locale)
     return {};
 }
 
-AnswerRule AnswerRuleFor(const QuestionLine &line, const EditionLocale &locale)
+AnswerRule answerRuleFor(const QuestionLine &line, const EditionLocale &locale)
 {
     AnswerRule rule;
     rule.Locale = locale;
@@ -40,21 +40,21 @@ AnswerRule AnswerRuleFor(const QuestionLine &line, const EditionLocale &locale)
                 ? NumberAnswerMessage
                 : QStringLiteral("Please enter a valid number, such as %1.").arg(locale.numberExample());
     }
-    rule.Form = AnswerFormFor(rule.Kind, locale);
+    rule.Form = answerFormFor(rule.Kind, locale);
     if (line.ErrorMessage)
         rule.ErrorMessage = *line.ErrorMessage;
     return rule;
 }
 
-bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule)
+bool isAcceptableAnswer(const QString &answer, const AnswerRule &rule)
 {
     if (rule.RegExp.isEmpty())
         return !answer.isEmpty();
     // \d stays ASCII-only: Unicode properties are not switched on.
-    return IsAcceptableAnswer(answer, rule, QRegularExpression(rule.RegExp));
+    return isAcceptableAnswer(answer, rule, QRegularExpression(rule.RegExp));
 }
 
-bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule, const QRegularExpression &expression)
+bool isAcceptableAnswer(const QString &answer, const AnswerRule &rule, const QRegularExpression &expression)
 {
     if (rule.RegExp.isEmpty())
         return !answer.isEmpty();

@@ -32,7 +32,7 @@ std::optional<QString> checkedBeginning(QStringView escaped)
         beginning.chop(1);
     // Trimmed at its end too, it is still the answer's beginning: what the cut leaves at the end
     // is either inside the answer or the blanks the whole answer's trim removes.
-    QString text = TrimControl(UnescapeAnswer(beginning.toString()));
+    QString text = trimControl(unescapeAnswer(beginning.toString()));
     if (text.isEmpty())
         return std::nullopt;
     return text;
@@ -53,8 +53,8 @@ bool beginningRefused(const QString &beginning, const AnswerRule &rule, const QR
 
 } // namespace
 
-QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                    const EditionLocale &locale, qsizetype answerLength)
+QList<InvalidAnswer> findInvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
+                                        const EditionLocale &locale, qsizetype answerLength)
 {
     QList<InvalidAnswer> invalid;
     QSet<QString> reported;
@@ -62,8 +62,8 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
     for (const QStringList &section : questions) {
         for (const QString &questionLine : section) {
             const int here = position++;
-            const QuestionLine line = SplitQuestionLine(questionLine);
-            const AnswerRule rule = AnswerRuleFor(line, locale);
+            const QuestionLine line = splitQuestionLine(questionLine);
+            const AnswerRule rule = answerRuleFor(line, locale);
             // A rule without an expression refuses only a blank answer, which is an unanswered
             // question rather than a wrong one.
             if (rule.RegExp.isEmpty())
@@ -85,8 +85,8 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
             if (refusedByBeginning && answerLength >= 0 && beginning->size() > answerLength) {
                 answer = beginning->left(answerLength);
             } else {
-                answer = TrimControl(UnescapeAnswer(escaped.toString()));
-                if (!refusedByBeginning && (answer.isEmpty() || IsAcceptableAnswer(answer, rule, expression)))
+                answer = trimControl(unescapeAnswer(escaped.toString()));
+                if (!refusedByBeginning && (answer.isEmpty() || isAcceptableAnswer(answer, rule, expression)))
                     continue;
                 if (answerLength >= 0)
                     answer.truncate(answerLength);

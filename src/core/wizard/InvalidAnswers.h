@@ -25,5 +25,5 @@ struct InvalidAnswer {
 // thousand characters, however long it is). With `answerLength` of 0 or more, each refused
 // answer's Answer holds only that many characters of its beginning (all of a shorter one), made
 // without copying the rest where the beginning read shows them.
-QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                    const EditionLocale &locale = {}, qsizetype answerLength = -1);
+QList<InvalidAnswer> findInvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
+                                        const EditionLocale &locale = {}, qsizetype answerLength = -1);

@@ -14,7 +14,7 @@ struct QuestionLine {
     std::optional<QString> ErrorMessage;
 };
 
-QuestionLine SplitQuestionLine(const QString &line);
+QuestionLine splitQuestionLine(const QString &line);
 
 // The variable name alone, for look-ups that need nothing else of the line.
-QString QuestionVariableName(const QString &line);
+QString questionVariableName(const QString &line);

@@ -4,11 +4,11 @@
 #include "core/base/StringFns.h"
 #include "core/base/TextUtil.h"
 
-QuestionModel ParseQuestionModel(const QString &text)
+QuestionModel parseQuestionModel(const QString &text)
 {
     QuestionModel model;
     for (const QString &rawLine : NameValueList::splitLines(text)) {
-        const QString line = TrimControl(rawLine);
+        const QString line = trimControl(rawLine);
         if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'(')) {
@@ -30,9 +30,9 @@ QuestionModel ParseQuestionModel(const QString &text)
     return model;
 }
 
-QuestionModel ReadQuestionModel(const QString &path)
+QuestionModel readQuestionModel(const QString &path)
 {
     // Tens of thousands of questions fit many times over; a runaway file is refused unread.
     constexpr qint64 LargestVariablesFile = 64 * 1024 * 1024;
-    return ParseQuestionModel(DecodeText(ReadRegularFile(path, LargestVariablesFile)));
+    return parseQuestionModel(decodeText(readRegularFile(path, LargestVariablesFile)));
 }

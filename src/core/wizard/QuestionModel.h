@@ -16,8 +16,8 @@ struct QuestionModel {
 // "#" or ";" are skipped; a line starting with "(" opens a section named by the line without its
 // first and last character; any other line is a question of the last section, or ignored before
 // the first heading. Sections left without questions are dropped.
-QuestionModel ParseQuestionModel(const QString &text);
+QuestionModel parseQuestionModel(const QString &text);
 
 // Reads and parses a variables file: only a regular file of at most 64 MB. Throws PelkoError
 // when the file cannot be read.
-QuestionModel ReadQuestionModel(const QString &path);
+QuestionModel readQuestionModel(const QString &path);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-int QueuePositionOf(const QList<QStringList> &questions, QuestionPlace place)
+int queuePositionOf(const QList<QStringList> &questions, QuestionPlace place)
 {
     int position = place.Question;
     for (int section = 0; section < place.Section && section < questions.size(); ++section)
@@ -10,7 +10,7 @@ int QueuePositionOf(const QList<QStringList> &questions, QuestionPlace place)
     return position;
 }
 
-std::optional<QuestionPlace> PlaceAtQueuePosition(const QList<QStringList> &questions, int position)
+std::optional<QuestionPlace> placeAtQueuePosition(const QList<QStringList> &questions, int position)
 {
     if (position < 0)
         return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<QuestionPlace> PlaceAtQueuePosition(const QList<QStringList> &ques
     return QuestionPlace{section, position};
 }
 
-int QueuePositionForJumpNumber(double number)
+int queuePositionForJumpNumber(double number)
 {
     // Out of int range (or not a number) there is no such question; -1 names none.
     if (!std::isfinite(number) || std::fabs(number) > 1e9)

@@ -15,14 +15,14 @@ const QByteArray OpacityProperty = QByteArrayLiteral("Opacity");
 constexpr qreal LockShowingThreshold = 0.001;
 
 // Every live panel hears every group message; delivery is synchronous.
-QList<TAniCallout *> &GroupSubscribers()
+QList<TAniCallout *> &groupSubscribers()
 {
     static QList<TAniCallout *> subscribers;
     return subscribers;
 }
 
 // Group names match regardless of the case of the letters A to Z only.
-bool SameGroupName(const QString &a, const QString &b)
+bool sameGroupName(const QString &a, const QString &b)
 {
     if (a.size() != b.size())
         return false;
@@ -39,7 +39,7 @@ bool SameGroupName(const QString &a, const QString &b)
 }
 
 // Where `control` lies in the coordinates of `onto`.
-QRect RectOn(const QWidget *control, const QWidget *onto)
+QRect rectOn(const QWidget *control, const QWidget *onto)
 {
     if (control == onto)
         return onto->rect();
@@ -49,10 +49,10 @@ QRect RectOn(const QWidget *control, const QWidget *onto)
 }
 
 // Sets an opacity at once; a fade still running would otherwise overwrite it on its next frame.
-void SetOpacityAtOnce(QWidget *widget, qreal opacity)
+void setOpacityAtOnce(QWidget *widget, qreal opacity)
 {
-    StopPropertyAnimation(widget, OpacityProperty);
-    SetWidgetOpacity(widget, opacity);
+    stopPropertyAnimation(widget, OpacityProperty);
+    setWidgetOpacity(widget, opacity);
 }
 
 } // namespace
@@ -60,31 +60,31 @@ void SetOpacityAtOnce(QWidget *widget, qreal opacity)
 TAniCallout::TAniCallout(QWidget *AOwner)
     : QWidget(AOwner)
 {
-    GroupSubscribers().append(this);
-    FollowParent();
+    groupSubscribers().append(this);
+    followParent();
     hide();
 }
 
 TAniCallout::~TAniCallout()
 {
-    GroupSubscribers().removeOne(this);
+    groupSubscribers().removeOne(this);
     // The layer is the parent's child; left behind it would dim the window for a panel that is gone.
     delete FBgRect;
 }
 
-void TAniCallout::FollowParent()
+void TAniCallout::followParent()
 {
     QWidget *parent = parentWidget();
     if (!parent)
         return;
     if (!FBgRect) {
         FBgRect = new TCalloutLockLayer(parent);
-        FBgRect->OnClick = [this] { LockRectClick(FBgRect); };
+        FBgRect->OnClick = [this] { lockRectClick(FBgRect); };
     } else if (FBgRect->parentWidget() != parent) {
         FBgRect->parentWidget()->removeEventFilter(this);
         FBgRect->setParent(parent);
         FBgRect->setAttribute(Qt::WA_TransparentForMouseEvents);
-        SetOpacityAtOnce(FBgRect, 0.0);
+        setOpacityAtOnce(FBgRect, 0.0);
         FBgRect->hide();
     }
     parent->installEventFilter(this);
@@ -93,7 +93,7 @@ void TAniCallout::FollowParent()
 bool TAniCallout::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange)
-        FollowParent();
+        followParent();
     return QWidget::event(event);
 }
 
@@ -128,35 +128,35 @@ bool TAniCallout::focusNextPrevChild(bool next)
     return true;
 }
 
-QWidget *TAniCallout::LockLayer() const
+QWidget *TAniCallout::lockLayer() const
 {
     return FBgRect;
 }
 
-bool TAniCallout::IsChecked() const
+bool TAniCallout::isChecked() const
 {
     return !isHidden();
 }
 
-void TAniCallout::SetIsChecked(bool checked)
+void TAniCallout::setIsChecked(bool checked)
 {
     if (checked)
-        PopIn(true);
+        popIn(true);
     else
-        PopOut(true);
+        popOut(true);
 }
 
-void TAniCallout::PopIn(bool EnableAnimation)
+void TAniCallout::popIn(bool EnableAnimation)
 {
     if (!isHidden())
         return;
-    SendGroupMessage(this, FGroupName);
+    sendGroupMessage(this, FGroupName);
     if (FEnableLock)
-        LockBelow(EnableAnimation);
+        lockBelow(EnableAnimation);
     if (EnableAnimation) {
-        AnimateIn();
+        animateIn();
     } else {
-        SetOpacityAtOnce(this, 1.0);
+        setOpacityAtOnce(this, 1.0);
         show();
     }
     raise();
@@ -164,30 +164,30 @@ void TAniCallout::PopIn(bool EnableAnimation)
         OnCalloutShow(this);
 }
 
-void TAniCallout::PopOut(bool EnableAnimation)
+void TAniCallout::popOut(bool EnableAnimation)
 {
     if (isHidden())
         return;
     if (FEnableLock)
-        UnlockBelow(EnableAnimation);
+        unlockBelow(EnableAnimation);
     hide();
     if (OnCalloutHide)
         OnCalloutHide(this);
 }
 
-void TAniCallout::AnimateIn()
+void TAniCallout::animateIn()
 {
-    SetWidgetOpacity(this, 0.0);
+    setWidgetOpacity(this, 0.0);
     show();
-    AnimateFloat(this, OpacityProperty, 1.0, FAnimationTime);
+    animateFloat(this, OpacityProperty, 1.0, FAnimationTime);
 }
 
-void TAniCallout::LockBelow(bool animate)
+void TAniCallout::lockBelow(bool animate)
 {
     if (!FLockedControl || !FBgRect)
         return;
     QWidget *parent = FBgRect->parentWidget();
-    const QRect covered = RectOn(FLockedControl, parent);
+    const QRect covered = rectOn(FLockedControl, parent);
     FBgRect->setGeometry(covered);
     FBgRect->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     FBgRect->raise();
@@ -196,124 +196,124 @@ void TAniCallout::LockBelow(bool animate)
     FLockAnchors = QMargins(covered.left(), covered.top(), parent->width() - covered.right() - 1,
                             parent->height() - covered.bottom() - 1);
     if (animate) {
-        SetWidgetOpacity(FBgRect, 0.0);
-        AnimateFloat(FBgRect, OpacityProperty, FLockOpacity, FAnimationTime);
+        setWidgetOpacity(FBgRect, 0.0);
+        animateFloat(FBgRect, OpacityProperty, FLockOpacity, FAnimationTime);
     } else {
-        SetOpacityAtOnce(FBgRect, FLockOpacity);
+        setOpacityAtOnce(FBgRect, FLockOpacity);
     }
 }
 
-void TAniCallout::UnlockBelow(bool animate)
+void TAniCallout::unlockBelow(bool animate)
 {
     if (!FBgRect)
         return;
     if (animate)
-        AnimateFloat(FBgRect, OpacityProperty, 0.0, FAnimationTime);
+        animateFloat(FBgRect, OpacityProperty, 0.0, FAnimationTime);
     else
-        SetOpacityAtOnce(FBgRect, 0.0);
+        setOpacityAtOnce(FBgRect, 0.0);
     // Clicks reach the window again while the layer is still fading.
     FBgRect->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
-void TAniCallout::LockRectClick(QObject *Sender)
+void TAniCallout::lockRectClick(QObject *Sender)
 {
     Q_UNUSED(Sender);
     if (!isHidden() && FEnableBgClickUnlock)
-        PopOut(true);
+        popOut(true);
 }
 
-void TAniCallout::SetEnableLock(bool enable)
+void TAniCallout::setEnableLock(bool enable)
 {
     if (!isHidden() && enable != FEnableLock) {
         if (enable)
-            LockBelow(false);
+            lockBelow(false);
         else
-            UnlockBelow(false);
+            unlockBelow(false);
     }
     FEnableLock = enable;
 }
 
-void TAniCallout::SetLockOpacity(qreal opacity)
+void TAniCallout::setLockOpacity(qreal opacity)
 {
     FLockOpacity = opacity;
-    if (FBgRect && WidgetOpacity(FBgRect) > LockShowingThreshold)
-        AnimateFloat(FBgRect, OpacityProperty, FLockOpacity, FAnimationTime);
+    if (FBgRect && widgetOpacity(FBgRect) > LockShowingThreshold)
+        animateFloat(FBgRect, OpacityProperty, FLockOpacity, FAnimationTime);
 }
 
-void TAniCallout::SetGroupName(const QString &name)
+void TAniCallout::setGroupName(const QString &name)
 {
     FGroupName = name.trimmed();
 }
 
-bool TAniCallout::GroupNameStored() const
+bool TAniCallout::groupNameStored() const
 {
     return !FGroupName.isEmpty() && FGroupName != QStringLiteral("0") && FGroupName != QStringLiteral("-1");
 }
 
-void TAniCallout::SendGroupMessage(TAniCallout *Sender, const QString &GroupName)
+void TAniCallout::sendGroupMessage(TAniCallout *Sender, const QString &GroupName)
 {
     // Copied: a listener that pops out may, through its handlers, make or free panels.
-    const QList<QPointer<TAniCallout>> listeners(GroupSubscribers().cbegin(), GroupSubscribers().cend());
+    const QList<QPointer<TAniCallout>> listeners(groupSubscribers().cbegin(), groupSubscribers().cend());
     for (const QPointer<TAniCallout> &listener : listeners) {
         if (listener)
-            listener->GroupMessageCall(Sender, GroupName);
+            listener->groupMessageCall(Sender, GroupName);
     }
 }
 
-void TAniCallout::GroupMessageCall(QObject *Sender, const QString &GroupName)
+void TAniCallout::groupMessageCall(QObject *Sender, const QString &GroupName)
 {
-    if (FGroupName.isEmpty() || !SameGroupName(GroupName, FGroupName) || Sender == this || !parentWidget())
+    if (FGroupName.isEmpty() || !sameGroupName(GroupName, FGroupName) || Sender == this || !parentWidget())
         return;
     // Panels of the same group on different windows leave each other alone.
     if (const auto *senderWidget = qobject_cast<const QWidget *>(Sender);
         senderWidget && senderWidget->window() != window())
         return;
-    SetIsChecked(false);
+    setIsChecked(false);
 }
 
-void TAniCallout::SetCalloutPosition(TCalloutPosition position)
+void TAniCallout::setCalloutPosition(TCalloutPosition position)
 {
     FCalloutPosition = position;
     update();
 }
 
-void TAniCallout::SetCalloutOffset(qreal offset)
+void TAniCallout::setCalloutOffset(qreal offset)
 {
     FCalloutOffset = offset;
     update();
 }
 
-void TAniCallout::SetCalloutWidth(qreal width)
+void TAniCallout::setCalloutWidth(qreal width)
 {
     FCalloutWidth = width;
     update();
 }
 
-void TAniCallout::SetCalloutLength(qreal length)
+void TAniCallout::setCalloutLength(qreal length)
 {
     FCalloutLength = length;
     update();
 }
 
-void TAniCallout::SetFillColor(const QColor &color)
+void TAniCallout::setFillColor(const QColor &color)
 {
     FFillColor = color;
     update();
 }
 
-void TAniCallout::SetStrokeColor(const QColor &color)
+void TAniCallout::setStrokeColor(const QColor &color)
 {
     FStrokeColor = color;
     update();
 }
 
-void TAniCallout::SetCornerRadius(qreal radius)
+void TAniCallout::setCornerRadius(qreal radius)
 {
     FCornerRadius = radius;
     update();
 }
 
-QPainterPath TAniCallout::OutlinePath() const
+QPainterPath TAniCallout::outlinePath() const
 {
     // Half a pixel inside, so that a one-pixel outline falls on whole pixels.
     QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -366,5 +366,5 @@ void TAniCallout::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(FStrokeColor, 1.0));
     painter.setBrush(FFillColor);
-    painter.drawPath(OutlinePath());
+    painter.drawPath(outlinePath());
 }

@@ -26,41 +26,41 @@ enum class TCalloutPosition { Top, Left, Bottom, Right };
 class TAniCallout : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(bool IsChecked READ IsChecked WRITE SetIsChecked)
+    Q_PROPERTY(bool IsChecked READ isChecked WRITE setIsChecked)
 
 public:
     explicit TAniCallout(QWidget *AOwner = nullptr);
     ~TAniCallout() override;
 
     // The window always animates; without animation panel and layer appear and go at once.
-    void PopIn(bool EnableAnimation);
-    void PopOut(bool EnableAnimation);
+    void popIn(bool EnableAnimation);
+    void popOut(bool EnableAnimation);
 
     // Visible exactly while popped in; setting it pops in or out with animation.
-    bool IsChecked() const;
-    void SetIsChecked(bool checked);
+    bool isChecked() const;
+    void setIsChecked(bool checked);
 
     // Whether popping in and out shows and hides the lock layer. Switched while the panel is
     // open, the layer follows at once.
-    bool EnableLock() const { return FEnableLock; }
-    void SetEnableLock(bool enable);
+    bool enableLock() const { return FEnableLock; }
+    void setEnableLock(bool enable);
     // Whether a click on the lock layer pops the panel out; otherwise the click is swallowed.
-    bool EnableBgClickUnlock() const { return FEnableBgClickUnlock; }
-    void SetEnableBgClickUnlock(bool enable) { FEnableBgClickUnlock = enable; }
+    bool enableBgClickUnlock() const { return FEnableBgClickUnlock; }
+    void setEnableBgClickUnlock(bool enable) { FEnableBgClickUnlock = enable; }
     // The control the lock layer covers; none means the panel pops without a layer.
-    QWidget *LockedControl() const { return FLockedControl; }
-    void SetLockedControl(QWidget *control) { FLockedControl = control; }
+    QWidget *lockedControl() const { return FLockedControl; }
+    void setLockedControl(QWidget *control) { FLockedControl = control; }
     // Opacity of the shown lock layer; a layer that is showing fades to a new value.
-    qreal LockOpacity() const { return FLockOpacity; }
-    void SetLockOpacity(qreal opacity);
+    qreal lockOpacity() const { return FLockOpacity; }
+    void setLockOpacity(qreal opacity);
     // Stored without surrounding blanks; empty means no group.
     QString GroupName() const { return FGroupName; }
-    void SetGroupName(const QString &name);
+    void setGroupName(const QString &name);
     // Whether the name is worth keeping in a saved layout: not empty, "0" or "-1".
-    bool GroupNameStored() const;
+    bool groupNameStored() const;
     // Seconds for every fade of panel and lock layer.
-    qreal AnimationTime() const { return FAnimationTime; }
-    void SetAnimationTime(qreal seconds) { FAnimationTime = seconds; }
+    qreal animationTime() const { return FAnimationTime; }
+    void setAnimationTime(qreal seconds) { FAnimationTime = seconds; }
 
     // Raised with the panel as sender after it has popped in, and after it has popped out.
     TNotifyEvent OnCalloutShow;
@@ -68,33 +68,33 @@ public:
 
     // The pointer: its side, where it starts along that side (0 centres it, a negative value
     // counts from the far end), how wide its base is and how far it sticks out.
-    TCalloutPosition CalloutPosition() const { return FCalloutPosition; }
-    void SetCalloutPosition(TCalloutPosition position);
-    qreal CalloutOffset() const { return FCalloutOffset; }
-    void SetCalloutOffset(qreal offset);
-    qreal CalloutWidth() const { return FCalloutWidth; }
-    void SetCalloutWidth(qreal width);
-    qreal CalloutLength() const { return FCalloutLength; }
-    void SetCalloutLength(qreal length);
+    TCalloutPosition calloutPosition() const { return FCalloutPosition; }
+    void setCalloutPosition(TCalloutPosition position);
+    qreal calloutOffset() const { return FCalloutOffset; }
+    void setCalloutOffset(qreal offset);
+    qreal calloutWidth() const { return FCalloutWidth; }
+    void setCalloutWidth(qreal width);
+    qreal calloutLength() const { return FCalloutLength; }
+    void setCalloutLength(qreal length);
 
-    QColor FillColor() const { return FFillColor; }
-    void SetFillColor(const QColor &color);
-    QColor StrokeColor() const { return FStrokeColor; }
-    void SetStrokeColor(const QColor &color);
-    qreal CornerRadius() const { return FCornerRadius; }
-    void SetCornerRadius(qreal radius);
+    QColor fillColor() const { return FFillColor; }
+    void setFillColor(const QColor &color);
+    QColor strokeColor() const { return FStrokeColor; }
+    void setStrokeColor(const QColor &color);
+    qreal cornerRadius() const { return FCornerRadius; }
+    void setCornerRadius(qreal radius);
 
     // The layer that dims the locked control.
-    QWidget *LockLayer() const;
+    QWidget *lockLayer() const;
 
     // The bubble's outline in the panel's coordinates.
-    QPainterPath OutlinePath() const;
+    QPainterPath outlinePath() const;
 
 protected:
-    virtual void LockBelow(bool animate);
-    virtual void UnlockBelow(bool animate);
-    virtual void AnimateIn();
-    virtual void LockRectClick(QObject *Sender);
+    virtual void lockBelow(bool animate);
+    virtual void unlockBelow(bool animate);
+    virtual void animateIn();
+    virtual void lockRectClick(QObject *Sender);
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,9 +102,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    static void SendGroupMessage(TAniCallout *Sender, const QString &GroupName);
-    void GroupMessageCall(QObject *Sender, const QString &GroupName);
-    void FollowParent();
+    static void sendGroupMessage(TAniCallout *Sender, const QString &GroupName);
+    void groupMessageCall(QObject *Sender, const QString &GroupName);
+    void followParent();
 
     QPointer<TCalloutLockLayer> FBgRect;
     QPointer<QWidget> FLockedControl;

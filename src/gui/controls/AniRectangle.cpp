@@ -12,29 +12,29 @@ TAniRectangle::TAniRectangle(QWidget *parent)
     hide();
 }
 
-void TAniRectangle::SetFillColor(const QColor &color)
+void TAniRectangle::setFillColor(const QColor &color)
 {
     m_fill = color;
     update();
 }
 
-void TAniRectangle::SetStrokeColor(const QColor &color)
+void TAniRectangle::setStrokeColor(const QColor &color)
 {
     m_stroke = color;
     update();
 }
 
-QRectF TAniRectangle::AbsoluteRectOf(const QWidget *control) const
+QRectF TAniRectangle::absoluteRectOf(const QWidget *control) const
 {
     const QWidget *frame = parentWidget() ? parentWidget() : this;
     const QPoint topLeft = frame->mapFromGlobal(control->mapToGlobal(QPoint(0, 0)));
     return QRectF(topLeft, QSizeF(control->size()));
 }
 
-void TAniRectangle::BeginFlight(const QRectF &FromRect)
+void TAniRectangle::beginFlight(const QRectF &FromRect)
 {
     setGeometry(FromRect.toRect());
-    SetWidgetOpacity(this, FStartOpacity);
+    setWidgetOpacity(this, FStartOpacity);
     show();
     raise();
 }
@@ -42,7 +42,7 @@ void TAniRectangle::BeginFlight(const QRectF &FromRect)
 namespace {
 
 // Calls `animate` for each of the four properties that carry the rectangle onto `to`.
-template <class Animate> void ForEachEdge(const QRectF &to, Animate &&animate)
+template <class Animate> void forEachEdge(const QRectF &to, Animate &&animate)
 {
     animate("Position.X", to.left());
     animate("Position.Y", to.top());
@@ -52,47 +52,47 @@ template <class Animate> void ForEachEdge(const QRectF &to, Animate &&animate)
 
 } // namespace
 
-void TAniRectangle::AnimateIn(const QRectF &FromRect, const QRectF &ToRect)
+void TAniRectangle::animateIn(const QRectF &FromRect, const QRectF &ToRect)
 {
-    BeginFlight(FromRect);
-    ForEachEdge(ToRect, [this](const char *property, qreal value) {
-        AnimateFloat(this, property, value, FShapeshiftTime);
+    beginFlight(FromRect);
+    forEachEdge(ToRect, [this](const char *property, qreal value) {
+        animateFloat(this, property, value, FShapeshiftTime);
     });
-    AnimateFloatDelay(this, "Opacity", FMidOpacity, FFadeInTime, 0);
-    AnimateFloatDelay(this, "Opacity", 0, FFadeOutTime, FFadeInTime + FFadeOutDelay);
+    animateFloatDelay(this, "Opacity", FMidOpacity, FFadeInTime, 0);
+    animateFloatDelay(this, "Opacity", 0, FFadeOutTime, FFadeInTime + FFadeOutDelay);
 }
 
-void TAniRectangle::AnimateInToControl(const QRectF &FromRect, const QWidget *StopControl)
+void TAniRectangle::animateInToControl(const QRectF &FromRect, const QWidget *StopControl)
 {
-    AnimateIn(FromRect, AbsoluteRectOf(StopControl));
+    animateIn(FromRect, absoluteRectOf(StopControl));
 }
 
-void TAniRectangle::AnimateInControls(const QWidget *StartControl, const QWidget *StopControl)
+void TAniRectangle::animateInControls(const QWidget *StartControl, const QWidget *StopControl)
 {
-    const QRectF stop = AbsoluteRectOf(StopControl);
-    AnimateIn(AbsoluteRectOf(StartControl), stop);
+    const QRectF stop = absoluteRectOf(StopControl);
+    animateIn(absoluteRectOf(StartControl), stop);
 }
 
-void TAniRectangle::AnimateOut(const QRectF &FromRect, const QRectF &ToRect)
+void TAniRectangle::animateOut(const QRectF &FromRect, const QRectF &ToRect)
 {
-    BeginFlight(FromRect);
+    beginFlight(FromRect);
     const qreal brightened = FFadeOutTime + FFadeOutDelay;
-    AnimateFloatDelay(this, "Opacity", FMidOpacity, FFadeOutTime, 0);
-    ForEachEdge(ToRect, [this, brightened](const char *property, qreal value) {
-        AnimateFloatDelay(this, property, value, FShapeshiftTime, brightened);
+    animateFloatDelay(this, "Opacity", FMidOpacity, FFadeOutTime, 0);
+    forEachEdge(ToRect, [this, brightened](const char *property, qreal value) {
+        animateFloatDelay(this, property, value, FShapeshiftTime, brightened);
     });
-    AnimateFloatDelay(this, "Opacity", 0, FFadeInTime, brightened);
+    animateFloatDelay(this, "Opacity", 0, FFadeInTime, brightened);
 }
 
-void TAniRectangle::AnimateOutToControl(const QRectF &FromRect, const QWidget *StopControl)
+void TAniRectangle::animateOutToControl(const QRectF &FromRect, const QWidget *StopControl)
 {
-    AnimateOut(FromRect, AbsoluteRectOf(StopControl));
+    animateOut(FromRect, absoluteRectOf(StopControl));
 }
 
-void TAniRectangle::AnimateOutControls(const QWidget *StartControl, const QWidget *StopControl)
+void TAniRectangle::animateOutControls(const QWidget *StartControl, const QWidget *StopControl)
 {
-    const QRectF stop = AbsoluteRectOf(StopControl);
-    AnimateOut(AbsoluteRectOf(StartControl), stop);
+    const QRectF stop = absoluteRectOf(StopControl);
+    animateOut(absoluteRectOf(StartControl), stop);
 }
 
 void TAniRectangle::paintEvent(QPaintEvent *)

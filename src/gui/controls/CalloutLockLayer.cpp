@@ -11,7 +11,7 @@ TCalloutLockLayer::TCalloutLockLayer(QWidget *parent)
     hide();
 }
 
-void TCalloutLockLayer::SetOpacity(qreal opacity)
+void TCalloutLockLayer::setOpacity(qreal opacity)
 {
     opacity = qBound(0.0, opacity, 1.0);
     if (qFuzzyCompare(m_opacity, opacity))

@@ -36,21 +36,21 @@ TEventHandler::TEventHandler(QObject *Owner)
 {
 }
 
-TNotifyEvent TEventHandler::Init(QObject *Owner, TNotifyEvent Handler)
+TNotifyEvent TEventHandler::init(QObject *Owner, TNotifyEvent Handler)
 {
-    return (new TEventHandler(Owner))->Attach(std::move(Handler));
+    return (new TEventHandler(Owner))->attach(std::move(Handler));
 }
 
-TNotifyEvent TEventHandler::Attach(TNotifyEvent Handler)
+TNotifyEvent TEventHandler::attach(TNotifyEvent Handler)
 {
     FHandler = std::move(Handler);
     return [adapter = QPointer<TEventHandler>(this)](QObject *Sender) {
         if (adapter)
-            adapter->OnEvent(Sender);
+            adapter->onEvent(Sender);
     };
 }
 
-void TEventHandler::OnEvent(QObject *Sender)
+void TEventHandler::onEvent(QObject *Sender)
 {
     if (FHandler)
         FHandler(Sender);
@@ -58,30 +58,30 @@ void TEventHandler::OnEvent(QObject *Sender)
 
 // TControlChildrenHelper
 
-QObject *TControlChildrenHelper::FindChildByClass(const QMetaObject &Class) const
+QObject *TControlChildrenHelper::findChildByClass(const QMetaObject &metaClass) const
 {
     for (QObject *child : FControl->children()) {
-        if (Class.cast(child))
+        if (metaClass.cast(child))
             return child;
     }
     return nullptr;
 }
 
-TUXAni *TControlChildrenHelper::UXAni() const
+TUXAni *TControlChildrenHelper::uxAni() const
 {
-    if (auto *helper = qobject_cast<TUXAni *>(FindChildByClass(TUXAni::staticMetaObject)))
+    if (auto *helper = qobject_cast<TUXAni *>(findChildByClass(TUXAni::staticMetaObject)))
         return helper;
     return new TUXAni(FControl);
 }
 
-TUXAni *UXAni(QWidget *Control)
+TUXAni *uxAni(QWidget *Control)
 {
-    return TControlChildrenHelper(Control).UXAni();
+    return TControlChildrenHelper(Control).uxAni();
 }
 
 // TUXAni
 
-QWidget *TUXAni::RequireControl(QObject *AOwner)
+QWidget *TUXAni::requireControl(QObject *AOwner)
 {
     auto *control = qobject_cast<QWidget *>(AOwner);
     if (!control)
@@ -90,7 +90,7 @@ QWidget *TUXAni::RequireControl(QObject *AOwner)
 }
 
 TUXAni::TUXAni(QObject *AOwner)
-    : QObject(RequireControl(AOwner))
+    : QObject(requireControl(AOwner))
     , FParentControl(static_cast<QWidget *>(AOwner))
     , FOpacityAnimation(new TFloatAnimation(FParentControl))
     , FPosAnimation(new TFloatAnimation(FParentControl))
@@ -98,16 +98,16 @@ TUXAni::TUXAni(QObject *AOwner)
 {
     connect(FParentControl, &QObject::destroyed, this, [this](QObject *control) {
         FFreeNotification = true;
-        Notification(control, TOperation::opRemove);
+        notification(control, TOperation::opRemove);
     });
     for (TFloatAnimation *animation : {FOpacityAnimation.data(), FPosAnimation.data()}) {
         connect(animation, &QObject::destroyed, this,
-                [this](QObject *gone) { Notification(gone, TOperation::opRemove); });
+                [this](QObject *gone) { notification(gone, TOperation::opRemove); });
     }
 
     FShakeRestartTimer->setSingleShot(false);
     const TNotifyEvent onTimer =
-        TEventHandler::Init(FShakeRestartTimer, [this](QObject *) { ShakeRestartStep(); });
+        TEventHandler::init(FShakeRestartTimer, [this](QObject *) { shakeRestartStep(); });
     connect(FShakeRestartTimer, &QTimer::timeout, FShakeRestartTimer,
             [onTimer, timer = FShakeRestartTimer] { onTimer(timer); });
 }
@@ -118,171 +118,171 @@ TUXAni::~TUXAni()
     FShakeRestartTimer->stop();
 }
 
-TFloatAnimation *TUXAni::OpacityAnimation() const
+TFloatAnimation *TUXAni::opacityAnimation() const
 {
     return FOpacityAnimation;
 }
 
-TFloatAnimation *TUXAni::PosAnimation() const
+TFloatAnimation *TUXAni::posAnimation() const
 {
     return FPosAnimation;
 }
 
-void TUXAni::Notification(QObject *AComponent, TOperation Operation)
+void TUXAni::notification(QObject *AComponent, TOperation Operation)
 {
     Q_UNUSED(AComponent);
     if (Operation == TOperation::opRemove)
-        StopAllAnimation();
+        stopAllAnimation();
 }
 
-bool TUXAni::AnimationAllowed() const
+bool TUXAni::animationAllowed() const
 {
     return !FDestroying && !FFreeNotification;
 }
 
-void TUXAni::EaseIn(qreal StopOpacity, qreal Duration)
+void TUXAni::easeIn(qreal StopOpacity, qreal Duration)
 {
     if (FParentControl->isHidden()) {
-        SetWidgetOpacity(FParentControl, 0.0);
+        setWidgetOpacity(FParentControl, 0.0);
         FParentControl->show();
     }
-    if (AnimationAllowed())
-        AnimateFloat(FParentControl, OpacityProperty, StopOpacity, Duration);
+    if (animationAllowed())
+        animateFloat(FParentControl, OpacityProperty, StopOpacity, Duration);
     else
-        SetWidgetOpacity(FParentControl, 1.0);
+        setWidgetOpacity(FParentControl, 1.0);
 }
 
-void TUXAni::EaseInForHit(qreal StopOpacity, qreal Duration)
+void TUXAni::easeInForHit(qreal StopOpacity, qreal Duration)
 {
-    EaseIn(StopOpacity, Duration);
+    easeIn(StopOpacity, Duration);
     FParentControl->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-void TUXAni::EaseOut(qreal Duration)
+void TUXAni::easeOut(qreal Duration)
 {
-    if (AnimationAllowed())
-        AnimateFloat(FParentControl, OpacityProperty, 0.0, Duration);
+    if (animationAllowed())
+        animateFloat(FParentControl, OpacityProperty, 0.0, Duration);
     else
-        SetWidgetOpacity(FParentControl, 0.0);
+        setWidgetOpacity(FParentControl, 0.0);
     FParentControl->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
-bool TUXAni::IsEasedIn() const
+bool TUXAni::isEasedIn() const
 {
-    return !FParentControl->isHidden() && WidgetOpacity(FParentControl) > EasedInThreshold;
+    return !FParentControl->isHidden() && widgetOpacity(FParentControl) > EasedInThreshold;
 }
 
-void TUXAni::StartFlashing(qreal Period)
+void TUXAni::startFlashing(qreal Period)
 {
-    Flash(Period, true);
+    flash(Period, true);
 }
 
-void TUXAni::FlashOnce(qreal Period)
+void TUXAni::flashOnce(qreal Period)
 {
-    Flash(Period, false);
+    flash(Period, false);
 }
 
-void TUXAni::Flash(qreal Period, bool Loop)
+void TUXAni::flash(qreal Period, bool Loop)
 {
-    if (!AnimationAllowed() || !FOpacityAnimation)
+    if (!animationAllowed() || !FOpacityAnimation)
         return;
-    FOpacityAnimation->SetDuration(Period);
-    FOpacityAnimation->SetLoop(Loop);
-    FOpacityAnimation->SetAutoReverse(true);
-    FOpacityAnimation->SetPropertyName(OpacityProperty);
-    FOpacityAnimation->SetStartValue(FlashHighOpacity);
-    FOpacityAnimation->SetStopValue(FlashLowOpacity);
-    FOpacityAnimation->Start();
+    FOpacityAnimation->setDuration(Period);
+    FOpacityAnimation->setLoop(Loop);
+    FOpacityAnimation->setAutoReverse(true);
+    FOpacityAnimation->setPropertyName(OpacityProperty);
+    FOpacityAnimation->setStartValue(FlashHighOpacity);
+    FOpacityAnimation->setStopValue(FlashLowOpacity);
+    FOpacityAnimation->start();
 }
 
-void TUXAni::StopFlashing()
+void TUXAni::stopFlashing()
 {
     if (FOpacityAnimation)
-        FOpacityAnimation->StopAtCurrent();
-    if (AnimationAllowed())
-        AnimateFloat(FParentControl, OpacityProperty, FlashHighOpacity, FlashEndTime);
+        FOpacityAnimation->stopAtCurrent();
+    if (animationAllowed())
+        animateFloat(FParentControl, OpacityProperty, FlashHighOpacity, FlashEndTime);
 }
 
-void TUXAni::StartShaking()
+void TUXAni::startShaking()
 {
-    if (!AnimationAllowed() || !FPosAnimation)
+    if (!animationAllowed() || !FPosAnimation)
         return;
-    FPosAnimation->SetDuration(SwingTime);
-    FPosAnimation->SetLoop(true);
-    FPosAnimation->SetAutoReverse(true);
-    FPosAnimation->SetPropertyName(RotationProperty);
-    FPosAnimation->SetStartValue(-SwingDegrees);
-    FPosAnimation->SetStopValue(SwingDegrees);
-    FPosAnimation->Start();
+    FPosAnimation->setDuration(SwingTime);
+    FPosAnimation->setLoop(true);
+    FPosAnimation->setAutoReverse(true);
+    FPosAnimation->setPropertyName(RotationProperty);
+    FPosAnimation->setStartValue(-SwingDegrees);
+    FPosAnimation->setStopValue(SwingDegrees);
+    FPosAnimation->start();
 }
 
-void TUXAni::DoShakeBriefly()
+void TUXAni::doShakeBriefly()
 {
-    if (!AnimationAllowed() || !FPosAnimation)
+    if (!animationAllowed() || !FPosAnimation)
         return;
     // A decay still running from the previous shake would otherwise be ended at 0 by the new
     // decay below, after the swing was widened again, and the new shake would not move at all.
-    StopPropertyAnimation(FPosAnimation, SwingStartProperty);
-    StopPropertyAnimation(FPosAnimation, SwingStopProperty);
-    StartShaking();
+    stopPropertyAnimation(FPosAnimation, SwingStartProperty);
+    stopPropertyAnimation(FPosAnimation, SwingStopProperty);
+    startShaking();
     const QEasingCurve decay(QEasingCurve::InSine);
     for (const QByteArray &property : {SwingStartProperty, SwingStopProperty}) {
-        if (TFloatAnimation *fade = AnimateFloat(FPosAnimation, property, 0.0, SwingDecayTime, decay))
-            connect(fade, &TFloatAnimation::Finished, this, &TUXAni::EndSwingOnceStill);
+        if (TFloatAnimation *fade = animateFloat(FPosAnimation, property, 0.0, SwingDecayTime, decay))
+            connect(fade, &TFloatAnimation::finished, this, &TUXAni::endSwingOnceStill);
     }
 }
 
-void TUXAni::EndSwingOnceStill()
+void TUXAni::endSwingOnceStill()
 {
     // A brief shake that has died away would otherwise keep its swing running at zero amplitude
     // until the far-off restart step, repainting the control for nothing.
-    if (FRepeatShake || !FPosAnimation || !FPosAnimation->Running())
+    if (FRepeatShake || !FPosAnimation || !FPosAnimation->running())
         return;
     // Ended where the still swing would keep it: at rest, rotation 0.
-    if (qFuzzyIsNull(FPosAnimation->StartValue()) && qFuzzyIsNull(FPosAnimation->StopValue()))
-        FPosAnimation->StopAtEnd();
+    if (qFuzzyIsNull(FPosAnimation->startValue()) && qFuzzyIsNull(FPosAnimation->stopValue()))
+        FPosAnimation->stopAtEnd();
 }
 
-void TUXAni::ShakeBriefly(int RepeatMsec)
+void TUXAni::shakeBriefly(int RepeatMsec)
 {
-    if (!AnimationAllowed())
+    if (!animationAllowed())
         return;
     FRepeatShake = RepeatMsec > 0;
-    DoShakeBriefly();
+    doShakeBriefly();
     FShakeRestartTimer->setInterval(FRepeatShake ? RepeatMsec : BriefShakeRestartMsec);
     FShakeRestartTimer->start();
 }
 
-void TUXAni::ShakePeriodically(int RepeatMsec)
+void TUXAni::shakePeriodically(int RepeatMsec)
 {
-    ShakeBriefly(RepeatMsec);
+    shakeBriefly(RepeatMsec);
 }
 
-void TUXAni::ShakeRestartStep()
+void TUXAni::shakeRestartStep()
 {
     FShakeRestartTimer->stop();
     if (FPosAnimation)
-        FPosAnimation->StopAtCurrent();
+        FPosAnimation->stopAtCurrent();
     if (FRepeatShake) {
-        DoShakeBriefly();
+        doShakeBriefly();
         FShakeRestartTimer->start();
-    } else if (AnimationAllowed()) {
-        AnimateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
+    } else if (animationAllowed()) {
+        animateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
     }
 }
 
-void TUXAni::StopShaking()
+void TUXAni::stopShaking()
 {
-    if (!AnimationAllowed())
+    if (!animationAllowed())
         return;
     FShakeRestartTimer->stop();
     if (FPosAnimation)
-        FPosAnimation->StopAtCurrent();
-    AnimateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
+        FPosAnimation->stopAtCurrent();
+    animateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
 }
 
-void TUXAni::StopAllAnimation()
+void TUXAni::stopAllAnimation()
 {
-    StopFlashing();
-    StopShaking();
+    stopFlashing();
+    stopShaking();
 }

@@ -24,13 +24,13 @@ public:
     explicit TEventHandler(QObject *Owner);
 
     // Makes an adapter owned by `Owner` and returns its handler for `Handler`.
-    static TNotifyEvent Init(QObject *Owner, TNotifyEvent Handler);
+    static TNotifyEvent init(QObject *Owner, TNotifyEvent Handler);
 
     // Stores `Handler` (replacing any earlier one) and returns a handler bound to this adapter;
     // once the adapter is gone the returned handler does nothing.
-    TNotifyEvent Attach(TNotifyEvent Handler);
+    TNotifyEvent attach(TNotifyEvent Handler);
 
-    void OnEvent(QObject *Sender);
+    void onEvent(QObject *Sender);
 
 private:
     TNotifyEvent FHandler;
@@ -46,27 +46,27 @@ public:
     }
 
     // The first direct child, in child order, of the class or a class derived from it.
-    QObject *FindChildByClass(const QMetaObject &Class) const;
+    QObject *findChildByClass(const QMetaObject &metaClass) const;
 
     // Calls `Proc` with the first direct child of class T, if there is one.
-    template <class T, class Procedure> void RunForChild(Procedure &&procedure) const
+    template <class T, class Procedure> void runForChild(Procedure &&procedure) const
     {
-        if (auto *child = qobject_cast<T *>(FindChildByClass(T::staticMetaObject)))
+        if (auto *child = qobject_cast<T *>(findChildByClass(T::staticMetaObject)))
             procedure(child);
     }
 
     // The control's animation helper, made on first use; a control never has two.
-    TUXAni *UXAni() const;
+    TUXAni *uxAni() const;
 
 private:
     QWidget *FControl;
 };
 
-// Shorthand for TControlChildrenHelper(Control).UXAni().
-TUXAni *UXAni(QWidget *Control);
+// Shorthand for TControlChildrenHelper(Control).uxAni().
+TUXAni *uxAni(QWidget *Control);
 
 // Fades, flashes and shakes its control (the widget that owns it). Opacity is the widget's
-// graphics opacity; shaking turns the control's "RotationAngle" property, so only controls that
+// graphics opacity; shaking turns the control's "rotationAngle" property, so only controls that
 // declare one (such as TImage) visibly shake. Durations and periods are in seconds.
 class TUXAni : public QObject
 {
@@ -78,42 +78,42 @@ public:
     ~TUXAni() override;
 
     // Shows a hidden control at opacity 0 first, then fades it to `StopOpacity`.
-    void EaseIn(qreal StopOpacity, qreal Duration);
-    // EaseIn, and the control takes mouse clicks again.
-    void EaseInForHit(qreal StopOpacity, qreal Duration);
+    void easeIn(qreal StopOpacity, qreal Duration);
+    // easeIn, and the control takes mouse clicks again.
+    void easeInForHit(qreal StopOpacity, qreal Duration);
     // Fades to 0; the control stays shown but lets mouse clicks through.
-    void EaseOut(qreal Duration);
-    bool IsEasedIn() const;
+    void easeOut(qreal Duration);
+    bool isEasedIn() const;
 
-    void StartFlashing(qreal Period);
-    void StopFlashing();
+    void startFlashing(qreal Period);
+    void stopFlashing();
     // Opacity 1.0 down to 0.2 and back over twice `Period`.
-    void FlashOnce(qreal Period);
+    void flashOnce(qreal Period);
 
-    void StartShaking();
-    void StopShaking();
+    void startShaking();
+    void stopShaking();
     // A one-second shake that dies away; with `RepeatMsec` > 0 a new one starts every RepeatMsec.
-    void ShakeBriefly(int RepeatMsec);
-    void ShakePeriodically(int RepeatMsec);
+    void shakeBriefly(int RepeatMsec);
+    void shakePeriodically(int RepeatMsec);
 
-    void StopAllAnimation();
+    void stopAllAnimation();
 
     // The reusable animations and the restart timer, for inspection.
-    TFloatAnimation *OpacityAnimation() const;
-    TFloatAnimation *PosAnimation() const;
-    QTimer *ShakeRestartTimer() const { return FShakeRestartTimer; }
-    bool RepeatShake() const { return FRepeatShake; }
+    TFloatAnimation *opacityAnimation() const;
+    TFloatAnimation *posAnimation() const;
+    QTimer *shakeRestartTimer() const { return FShakeRestartTimer; }
+    bool repeatShake() const { return FRepeatShake; }
 
 private:
     enum class TOperation { opInsert, opRemove };
 
-    static QWidget *RequireControl(QObject *AOwner);
-    void Notification(QObject *AComponent, TOperation Operation);
-    bool AnimationAllowed() const;
-    void Flash(qreal Period, bool Loop);
-    void DoShakeBriefly();
-    void ShakeRestartStep();
-    void EndSwingOnceStill();
+    static QWidget *requireControl(QObject *AOwner);
+    void notification(QObject *AComponent, TOperation Operation);
+    bool animationAllowed() const;
+    void flash(qreal Period, bool Loop);
+    void doShakeBriefly();
+    void shakeRestartStep();
+    void endSwingOnceStill();
 
     QWidget *FParentControl;
     QPointer<TFloatAnimation> FOpacityAnimation;

@@ -85,13 +85,13 @@ bool DocumentBuilder::build(const QString &templatePath, TOutputKind kind, const
     // The edition's format decides which parts are filled and whether blocks are resolved.
     EditionFormat format = EditionFormat::Plain;
     try {
-        format = ReadEditionFormat(m_dataFolder);
+        format = readEditionFormat(m_dataFolder);
     } catch (const PelkoError &error) {
         m_dialogs.showError(m_window, error.message());
         return true;
     }
     m_buildAnswers = m_session.answers();
-    TemplateFiller filler = EngineFiller(templateEngine(), m_buildAnswers, format);
+    TemplateFiller filler = engineFiller(templateEngine(), m_buildAnswers, format);
     m_build = new BackgroundBuild(this);
     m_saveRefused = false;
     emit buildStarted();
@@ -127,10 +127,10 @@ void DocumentBuilder::documentPrepared(const BuildStepOutcome &prepared, const Q
     if (!m_saveRefused) {
         m_documentSavePanel.FileName.clear();
         // The panel names the kind built, so that the user sees what the file will be.
-        const std::optional<TOutputKind> kind = TemplateKindOf(extension);
+        const std::optional<TOutputKind> kind = templateKindOf(extension);
         m_documentSavePanel.Filter = savePanelFilter(kind, extension);
         // A Word or PowerPoint document can be saved as PDF too, where LibreOffice can make it.
-        if ((kind == okDOCX || kind == okPPTX) && !PdfConversion::LibreOfficeProgram().isEmpty())
+        if ((kind == okDOCX || kind == okPPTX) && !PdfConversion::libreOfficeProgram().isEmpty())
             m_documentSavePanel.Filter += tr("|PDF document (*.pdf)|*.pdf");
         m_documentSavePanel.DefaultExt = extension.mid(1);
         pathChosen = chooseFileToSave(m_dialogs, m_window, m_documentSavePanel);
@@ -140,7 +140,7 @@ void DocumentBuilder::documentPrepared(const BuildStepOutcome &prepared, const Q
         return;
     }
     const QString path = m_documentSavePanel.FileName;
-    if (PdfConversion::IsPdfPath(path))
+    if (PdfConversion::isPdfPath(path))
         showPdfProgress();
     m_build->saveTo(path, [this, path](const BuildStepOutcome &written) { documentWritten(written, path); });
 }
@@ -236,5 +236,5 @@ void DocumentBuilder::seedTemplateEngine(quint32 seed)
 
 void DocumentBuilder::fillText(const NameValueList &answers, TOutputKind kind, QString &text)
 {
-    templateEngine().ReplaceVars(answers, kind, text);
+    templateEngine().replaceVars(answers, kind, text);
 }

@@ -6,9 +6,9 @@
 bool chooseFileToOpen(Dialogs &dialogs, QWidget *parent, TFileDialog &panel)
 {
     QStringList extensions;
-    if (!AllocFilterStr(panel.Filter, extensions))
+    if (!allocFilterStr(panel.Filter, extensions))
         return false;
-    const QString path = dialogs.chooseFileToOpen(parent, panel.Title, QtFileDialogFilter(panel.Filter));
+    const QString path = dialogs.chooseFileToOpen(parent, panel.Title, qtFileDialogFilter(panel.Filter));
     if (path.isEmpty())
         return false;
     panel.FileName = path;
@@ -19,7 +19,7 @@ bool chooseFileToSave(Dialogs &dialogs, QWidget *parent, TFileDialog &panel)
 {
     QStringList extensions;
     const QString qtFilter =
-        AllocFilterStr(panel.Filter, extensions) ? QtFileDialogFilter(panel.Filter) : QString();
+        allocFilterStr(panel.Filter, extensions) ? qtFileDialogFilter(panel.Filter) : QString();
     const QString suffix = extensions.isEmpty() ? QString() : extensions.constFirst();
     const QString path = dialogs.chooseFileToSave(parent, panel.Title, qtFilter, suffix, panel.FileName);
     if (path.isEmpty())

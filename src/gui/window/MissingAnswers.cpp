@@ -21,7 +21,7 @@ MissingAnswers::MissingAnswers(const ProjectSession &session)
     int position = 0;
     for (const QStringList &section : session.questions()) {
         for (const QString &line : section) {
-            const QuestionLine question = SplitQuestionLine(line);
+            const QuestionLine question = splitQuestionLine(line);
             if (missing.contains(question.VariableName, Qt::CaseInsensitive) &&
                 !named.contains(question.VariableName, Qt::CaseInsensitive)) {
                 named.append(question.VariableName);

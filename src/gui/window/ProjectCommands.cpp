@@ -290,7 +290,7 @@ void ProjectCommands::readProject(const QString &path, const ProjectRead::Contin
     const bool mayTakeLong = !path.isEmpty() && QFileInfo(path).size() > ReadAtOnceBytes;
     read(
         [path](QList<int> *mendedLines) {
-            return path.isEmpty() ? NameValueList() : ReadProjectFile(path, mendedLines);
+            return path.isEmpty() ? NameValueList() : readProjectFile(path, mendedLines);
         },
         mayTakeLong, then);
 }
@@ -713,10 +713,10 @@ void ProjectCommands::goToRecoveredPlace(const RecoveryPlace &place)
 {
     const QList<QStringList> &questions = m_session.questions();
     const auto variableAt = [&questions](int position) -> std::optional<QString> {
-        const std::optional<QuestionPlace> at = PlaceAtQueuePosition(questions, position);
+        const std::optional<QuestionPlace> at = placeAtQueuePosition(questions, position);
         if (!at)
             return std::nullopt;
-        return QuestionVariableName(questions.at(at->Section).at(at->Question));
+        return questionVariableName(questions.at(at->Section).at(at->Question));
     };
     const auto isTheVariable = [&place](const std::optional<QString> &variable) {
         return variable && variable->compare(place.Variable, Qt::CaseInsensitive) == 0;

@@ -49,7 +49,7 @@ class TextBuildTest : public QObject
     QByteArray build(const QString &templatePath, TOutputKind kind = okTXT)
     {
         const QString output = m_dir.filePath(QStringLiteral("out.txt"));
-        PrepareDocument(templatePath, kind, fakeEngine())->saveTo(output);
+        prepareDocument(templatePath, kind, fakeEngine())->saveTo(output);
         return readBytes(output);
     }
 
@@ -170,7 +170,7 @@ private slots:
         QByteArray package;
         {
             const QString path = m_dir.filePath(QStringLiteral("fixture.docx"));
-            if (!WritePackage(path, {{QStringLiteral("word/document.xml"), text}}))
+            if (!writePackage(path, {{QStringLiteral("word/document.xml"), text}}))
                 qFatal("cannot write the package fixture");
             package = readBytes(path);
         }
@@ -193,7 +193,7 @@ private slots:
             QVERIFY(QFile::link(templatePath, output));
         }
         std::unique_ptr<PreparedDocument> document =
-            PrepareDocument(templatePath, *TemplateKindOf(templatePath), fakeEngine());
+            prepareDocument(templatePath, *templateKindOf(templatePath), fakeEngine());
         try {
             document->saveTo(output);
             QFAIL("the template was replaced");
@@ -223,7 +223,7 @@ private slots:
     void failedSaveKeepsTheFileThatWasThere()
     {
         TextBuild document(writeTemplate("Dear [name]"), okTXT, fakeEngine());
-        ExpectFailedSaveKeepsTheOldFile(document, m_dir.filePath(QStringLiteral("locked")));
+        expectFailedSaveKeepsTheOldFile(document, m_dir.filePath(QStringLiteral("locked")));
     }
 
     void kindFollowsTheExtension_data()
@@ -243,7 +243,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(int, kind);
-        const std::optional<TOutputKind> found = TemplateKindOf(path);
+        const std::optional<TOutputKind> found = templateKindOf(path);
         QCOMPARE(found ? int(*found) : -1, kind);
     }
 };

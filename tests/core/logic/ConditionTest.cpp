@@ -12,7 +12,7 @@ NameValueList Answers(const QStringList &typed)
     NameValueList answers;
     for (const QString &line : typed) {
         const qsizetype equals = line.indexOf(u'=');
-        answers.append(line.left(equals) + u'=' + EscapeAnswer(line.mid(equals + 1)));
+        answers.append(line.left(equals) + u'=' + escapeAnswer(line.mid(equals + 1)));
     }
     return answers;
 }

@@ -44,11 +44,11 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, reported);
         // "Datum" takes any text: the prefixes compare with their letter case.
-        const QuestionModel model = ParseQuestionModel(
+        const QuestionModel model = parseQuestionModel(
             "(One)\ndatestart=Start\nnotes=Notes\nnumberofrate=Rate\n(Two)\nDatum=Datum\n"
             "numberofweeks=Weeks|||Weeks, as digits.\ndateend=End|||\ndatestart=Start again\n");
         QStringList seen;
-        for (const InvalidAnswer &invalid : InvalidAnswers(model.Questions, NameValueList(answers)))
+        for (const InvalidAnswer &invalid : findInvalidAnswers(model.Questions, NameValueList(answers)))
             seen.append(invalid.VariableName + u':' + invalid.Answer + u':' + invalid.Message);
         QCOMPARE(seen, reported);
     }
@@ -87,14 +87,14 @@ private slots:
         QFETCH(QString, variable);
         QFETCH(QString, escaped);
         QFETCH(bool, refused);
-        const QuestionModel model = ParseQuestionModel("(One)\ndatestart=Start\nnumberofrate=Rate\n");
-        const QString whole = TrimControl(UnescapeAnswer(escaped));
-        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(variable + "=Q"));
-        QCOMPARE(!IsAcceptableAnswer(whole, rule), refused);
+        const QuestionModel model = parseQuestionModel("(One)\ndatestart=Start\nnumberofrate=Rate\n");
+        const QString whole = trimControl(unescapeAnswer(escaped));
+        const AnswerRule rule = answerRuleFor(splitQuestionLine(variable + "=Q"));
+        QCOMPARE(!isAcceptableAnswer(whole, rule), refused);
         const NameValueList answers({variable + u'=' + escaped});
-        const QList<InvalidAnswer> invalid = InvalidAnswers(model.Questions, answers);
+        const QList<InvalidAnswer> invalid = findInvalidAnswers(model.Questions, answers);
         QCOMPARE(invalid.size(), refused ? 1 : 0);
-        const QList<InvalidAnswer> shortened = InvalidAnswers(model.Questions, answers, {}, 80);
+        const QList<InvalidAnswer> shortened = findInvalidAnswers(model.Questions, answers, {}, 80);
         QCOMPARE(shortened.size(), refused ? 1 : 0);
         if (refused) {
             QCOMPARE(invalid.at(0).Answer, whole);
@@ -106,9 +106,9 @@ private slots:
     void reportsTheFirstQuestionOfAVariable()
     {
         const QuestionModel model =
-            ParseQuestionModel("(One)\nq=Q\ndatestart=Start\n(Two)\nnumberofx=X\nDateStart=Again\n");
+            parseQuestionModel("(One)\nq=Q\ndatestart=Start\n(Two)\nnumberofx=X\nDateStart=Again\n");
         const QList<InvalidAnswer> invalid =
-            InvalidAnswers(model.Questions, NameValueList({"datestart=x", "numberofx=y"}));
+            findInvalidAnswers(model.Questions, NameValueList({"datestart=x", "numberofx=y"}));
         QCOMPARE(invalid.size(), 2);
         QCOMPARE(invalid.at(0).QueuePosition, 1);
         QCOMPARE(invalid.at(1).QueuePosition, 2);
