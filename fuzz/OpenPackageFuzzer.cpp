@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::optional<OfficeBuild> document;
     try {
         document.emplace(bytes, slides ? OfficeBuild::PptxParts : OfficeBuild::DocxParts,
-                         slides ? okPPTX : okDOCX, [&](QString &text, TOutputKind) {
+                         slides ? okPPTX : okDOCX, [&](QString &text, OutputKind) {
                              text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
                              filled.insert(QString::number(filled.size()), text);
                          });

@@ -55,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const NameValueList asked(
             {QStringLiteral("datestart=") + value, QStringLiteral("numberofrate=") + value});
         for (const qsizetype kept : {qsizetype(-1), qsizetype(80)}) {
-            const QList<InvalidAnswer> found = findInvalidAnswers(model.Questions, asked, {}, kept);
-            const bool seen[] = {!found.isEmpty() && found.constFirst().VariableName == u"datestart",
-                                 !found.isEmpty() && found.constLast().VariableName == u"numberofrate"};
+            const QList<InvalidAnswer> found = findInvalidAnswers(model.questions, asked, {}, kept);
+            const bool seen[] = {!found.isEmpty() && found.constFirst().variableName == u"datestart",
+                                 !found.isEmpty() && found.constLast().variableName == u"numberofrate"};
             if (seen[0] != refused[0] || seen[1] != refused[1])
                 FuzzFailure("an answer refused otherwise than the answer box refuses it", value);
             for (const InvalidAnswer &invalid : found)
-                if (invalid.Answer != (kept < 0 ? whole : whole.left(kept)))
+                if (invalid.answer != (kept < 0 ? whole : whole.left(kept)))
                     FuzzFailure("a refused answer shown otherwise than it begins", value);
         }
     }

@@ -29,7 +29,7 @@ QString Escaped(const QString &text)
 }
 
 // The template text as the only text of a Word list paragraph or of a slide's text box.
-QString OfficePart(TOutputKind kind, const QString &text)
+QString OfficePart(OutputKind kind, const QString &text)
 {
     if (kind == okDOCX)
         return QStringLiteral("<w:document xmlns:w=\"w\"><w:body><w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/>"
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static QTemporaryDir folder;
     const FuzzInput input(data, size);
-    const auto kind = TOutputKind(input.choice & 3);
+    const auto kind = OutputKind(input.choice & 3);
     const bool office = kind == okDOCX || kind == okPPTX;
 
     QDir lists(folder.filePath(QStringLiteral("Lists")));

@@ -26,7 +26,7 @@ namespace {
 struct Case {
     QStringList answers;
     QString text;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
 };
 
 double buildMilliseconds(const QString &listsFolder, const Case &input)
@@ -40,7 +40,7 @@ double buildMilliseconds(const QString &listsFolder, const Case &input)
 
 // `count` lists of three entries each, every one referred to once, in Word paragraphs of about 600
 // bytes (2,000 of them make 1.2 MB) or in text lines.
-Case differentLists(const QString &folder, int count, TOutputKind kind)
+Case differentLists(const QString &folder, int count, OutputKind kind)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);

@@ -4,7 +4,7 @@ namespace {
 
 // Every fourth variable is a number, every fourth a date, the rest text; their references
 // carry the modifiers a real template would.
-QString VariableName(int index)
+QString variableName(int index)
 {
     switch (index % 4) {
     case 0:
@@ -16,7 +16,7 @@ QString VariableName(int index)
     }
 }
 
-QString Answer(int index)
+QString answer(int index)
 {
     switch (index % 4) {
     case 0:
@@ -32,7 +32,7 @@ QString Answer(int index)
 
 QString reference(int index)
 {
-    const QString name = VariableName(index);
+    const QString name = variableName(index);
     switch (index % 4) {
     case 0:
         return u'[' + name + QStringLiteral(" x2,decimal1]");
@@ -55,7 +55,7 @@ GeneratedTemplate generateTemplate(qsizetype size, int variables, qsizetype spac
 {
     GeneratedTemplate generated;
     for (int i = 0; i < variables; ++i)
-        generated.answers.append(VariableName(i) + u'=' + Answer(i));
+        generated.answers.append(variableName(i) + u'=' + answer(i));
     generated.text.reserve(size + spacing);
     generated.text += QStringLiteral("<w:document><w:body>\n");
     qsizetype nextReference = spacing;

@@ -89,7 +89,7 @@ BatchRequest readBatchRequest(const QCommandLineParser &parser, const BatchOptio
         // that cannot be read stops only a batch that must be complete, as it stops a build.
         if (QFileInfo::exists(varsPath)) {
             try {
-                request.questions = readQuestionModel(varsPath).Questions;
+                request.questions = readQuestionModel(varsPath).questions;
             } catch (const PelkoError &) {
                 if (!request.allowIncomplete)
                     throw;
@@ -111,7 +111,7 @@ BatchRequest readBatchRequest(const QCommandLineParser &parser, const BatchOptio
         QList<InvalidAnswer> base =
             findInvalidAnswers(request.questions, request.baseAnswers, request.locale);
         base.removeIf([&columns](const InvalidAnswer &answer) {
-            return columns.contains(answer.VariableName, Qt::CaseInsensitive);
+            return columns.contains(answer.variableName, Qt::CaseInsensitive);
         });
         warnOfRefusedAnswers(base, err);
     }
@@ -137,10 +137,10 @@ public:
             if (m_refusedCells++ >= MostCellWarnings)
                 continue;
             clear();
-            m_err << "Warning: row " << result.row << ", " << cell.VariableName << ": "
-                  << AnswerError::quoted(cell.Answer) << " is an answer its question would refuse";
-            if (!cell.Message.isEmpty())
-                m_err << " (" << cell.Message << ')';
+            m_err << "Warning: row " << result.row << ", " << cell.variableName << ": "
+                  << AnswerError::quoted(cell.answer) << " is an answer its question would refuse";
+            if (!cell.message.isEmpty())
+                m_err << " (" << cell.message << ')';
             m_err << "; the row is built with it as it is, which may read it wrongly.\n";
         }
         if (result.outcome != BatchRowResult::Outcome::Built) {
@@ -172,9 +172,9 @@ private:
     {
         if (!m_bar)
             return;
-        constexpr int Width = 30;
-        const int filled = m_total == 0 ? Width : Width * m_done / m_total;
-        m_err << "\r[" << QString(filled, u'#') << QString(Width - filled, u'-') << "] " << m_done << '/'
+        constexpr int width = 30;
+        const int filled = m_total == 0 ? width : width * m_done / m_total;
+        m_err << "\r[" << QString(filled, u'#') << QString(width - filled, u'-') << "] " << m_done << '/'
               << m_total;
         if (m_failed > 0)
             m_err << " (" << m_failed << " failed)";

@@ -91,7 +91,7 @@ struct BuildRequest {
     EditionFormat format = EditionFormat::Plain;
     QString projectPath;
     QString templatePath;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
     QString outputPath;
     quint32 seed = 0;
     bool allowIncomplete = false;

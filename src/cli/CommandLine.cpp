@@ -62,7 +62,7 @@ ChosenTemplate chosenTemplate(const QCommandLineParser &parser, const QCommandLi
         throw UsageError(QStringLiteral("--template is required."));
     ChosenTemplate chosen;
     chosen.path = resolveTemplate(parser.value(option), dataDir);
-    const std::optional<TOutputKind> kind = templateKindOf(chosen.path);
+    const std::optional<OutputKind> kind = templateKindOf(chosen.path);
     if (!kind) {
         throw UsageError(
             QStringLiteral("The template \"%1\" is not a .txt, .htm, .html, .docx or .pptx file.")
@@ -126,9 +126,9 @@ void warnOfRefusedAnswers(const QList<InvalidAnswer> &refused, QTextStream &err)
     err << "Warning: the project holds answers their questions would refuse; builds may read "
            "them wrongly:\n";
     for (const InvalidAnswer &answer : refused) {
-        err << "  " << answer.VariableName << ": " << AnswerError::quoted(answer.Answer);
-        if (!answer.Message.isEmpty())
-            err << " (" << answer.Message << ')';
+        err << "  " << answer.variableName << ": " << AnswerError::quoted(answer.answer);
+        if (!answer.message.isEmpty())
+            err << " (" << answer.message << ')';
         err << '\n';
     }
 }

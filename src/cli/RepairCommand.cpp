@@ -51,7 +51,7 @@ int runRepairCommand(const QStringList &arguments, const QString &programDir, QT
             throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(rest.at(1)));
         const QString folder = chosenDataDir(parser, dataDir, programDir);
         const QString in = resolveTemplate(parser.value(repair), folder);
-        const std::optional<TOutputKind> kind = templateKindOf(in);
+        const std::optional<OutputKind> kind = templateKindOf(in);
         if (kind != okDOCX && kind != okPPTX)
             throw UsageError(QStringLiteral("Only .docx and .pptx templates can be repaired, not \"%1\".")
                                  .arg(parser.value(repair)));

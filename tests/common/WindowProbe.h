@@ -120,11 +120,11 @@ public:
 #undef PELKO_CONTROL
 
     // Steps that have a control of their own only in part.
-    bool openProjectByDialog(TFileDialog &panel) const
+    bool openProjectByDialog(FileDialog &panel) const
     {
         return chooseFileToOpen(m_window.dialogs(), &m_window, panel);
     }
-    bool saveProjectByDialog(TFileDialog &panel) const
+    bool saveProjectByDialog(FileDialog &panel) const
     {
         return chooseFileToSave(m_window.dialogs(), &m_window, panel);
     }

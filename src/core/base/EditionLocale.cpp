@@ -126,8 +126,8 @@ const QString LocaleNameForm =
 // A name as a message quotes it: a runaway one cut short.
 QString quotedName(const QString &name)
 {
-    constexpr qsizetype Longest = 40;
-    return u'"' + (name.size() > Longest ? name.left(Longest) + QStringLiteral("...") : name) + u'"';
+    constexpr qsizetype longest = 40;
+    return u'"' + (name.size() > longest ? name.left(longest) + QStringLiteral("...") : name) + u'"';
 }
 
 [[noreturn]] void refuseName(const QString &name, const QString &why)
@@ -155,9 +155,9 @@ constexpr OtherCalendar OtherCalendars[] = {
 // which Qt has data. QLocale itself takes any name for the nearest locale it knows.
 QLocale localeNamed(const QString &name)
 {
-    static const QRegularExpression Form(QStringLiteral(
+    static const QRegularExpression form(QStringLiteral(
         R"(^([A-Za-z]{2,3})(?:[-_]([A-Za-z]{4}))?(?:[-_]([A-Za-z]{2}|[0-9]{3}))?(?:\.[A-Za-z0-9-]{1,20})?$)"));
-    const QRegularExpressionMatch match = name.size() <= 40 ? Form.match(name) : QRegularExpressionMatch();
+    const QRegularExpressionMatch match = name.size() <= 40 ? form.match(name) : QRegularExpressionMatch();
     if (!match.hasMatch())
         refuseName(name, QString());
     const QLocale::Language language = QLocale::codeToLanguage(match.captured(1));

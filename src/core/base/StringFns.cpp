@@ -221,14 +221,14 @@ void encodeTextInPieces(const QString &text, TextEncoding encoding,
     write(bomOf(encoding));
     // One encoder for all pieces: it carries a surrogate pair split between two of them.
     QStringEncoder encoder(converterOf(encoding));
-    constexpr qsizetype PieceLength = 64 * 1024;
-    QByteArray piece(encoder.requiredSpace(PieceLength), Qt::Uninitialized);
+    constexpr qsizetype pieceLength = 64 * 1024;
+    QByteArray piece(encoder.requiredSpace(pieceLength), Qt::Uninitialized);
     const auto encodePiece = [&](QStringView part) {
         const char *end = encoder.appendToBuffer(piece.data(), part);
         write(QByteArrayView(piece.constData(), end - piece.constData()));
     };
-    for (qsizetype from = 0; from < lines.size(); from += PieceLength)
-        encodePiece(lines.mid(from, PieceLength));
+    for (qsizetype from = 0; from < lines.size(); from += pieceLength)
+        encodePiece(lines.mid(from, pieceLength));
     if (!lines.isEmpty() && !lines.endsWith(u'\n'))
         encodePiece(u"\n");
 }
@@ -467,13 +467,13 @@ void setFileFromLines(const QString &path, const QStringList &lines, TextEncodin
         // its own and written as that fills, so a long line costs no copy of itself and short
         // ones no call each.
         QStringEncoder encoder(converterOf(encoding));
-        constexpr qsizetype PieceLength = 64 * 1024;
-        const qsizetype pieceSpace = encoder.requiredSpace(PieceLength);
+        constexpr qsizetype pieceLength = 64 * 1024;
+        const qsizetype pieceSpace = encoder.requiredSpace(pieceLength);
         QByteArray buffer(4 * pieceSpace, Qt::Uninitialized);
         qsizetype used = 0;
         const auto encode = [&](QStringView text) {
             while (!text.isEmpty()) {
-                const QStringView piece = text.first(std::min(text.size(), PieceLength));
+                const QStringView piece = text.first(std::min(text.size(), pieceLength));
                 if (buffer.size() - used < pieceSpace) {
                     write(QByteArrayView(buffer.constData(), used));
                     used = 0;

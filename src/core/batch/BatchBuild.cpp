@@ -113,7 +113,7 @@ BatchBuild::BatchBuild(BatchRequest request)
             const QuestionLine line = splitQuestionLine(questionLine);
             const auto named =
                 std::find_if(m_columns.cbegin(), m_columns.cend(), [&line](const QString &name) {
-                    return name.compare(line.VariableName, Qt::CaseInsensitive) == 0;
+                    return name.compare(line.variableName, Qt::CaseInsensitive) == 0;
                 });
             const qsizetype column = named - m_columns.cbegin();
             if (named == m_columns.cend() ||
@@ -123,11 +123,11 @@ BatchBuild::BatchBuild(BatchRequest request)
             CellRule cell;
             cell.column = int(column);
             cell.rule = answerRuleFor(line, m_request.locale);
-            cell.question = {here, line.VariableName, QString(), cell.rule.ErrorMessage};
+            cell.question = {here, line.variableName, QString(), cell.rule.errorMessage};
             // A question without an expression refuses only a blank answer: an unanswered one.
-            if (cell.rule.RegExp.isEmpty())
+            if (cell.rule.regExp.isEmpty())
                 continue;
-            cell.expression = QRegularExpression(cell.rule.RegExp);
+            cell.expression = QRegularExpression(cell.rule.regExp);
             cell.expression.optimize();
             m_cellRules.append(cell);
         }
@@ -144,7 +144,7 @@ QList<InvalidAnswer> BatchBuild::refusedCellsOf(const QStringList &fields) const
         if (answer.isEmpty() || isAcceptableAnswer(answer, cell.rule, cell.expression))
             continue;
         InvalidAnswer invalid = cell.question;
-        invalid.Answer = answer;
+        invalid.answer = answer;
         refused.append(invalid);
     }
     return refused;

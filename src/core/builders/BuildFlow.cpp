@@ -2,7 +2,7 @@
 
 #include "core/builders/PrepareDocument.h"
 
-BuildStepOutcome BuildFlow::prepare(const QString &templatePath, TOutputKind kind,
+BuildStepOutcome BuildFlow::prepare(const QString &templatePath, OutputKind kind,
                                     const TemplateFiller &filler, EditionFormat format)
 {
     BuildStepOutcome outcome;

@@ -130,11 +130,11 @@ bool compressPiece(QByteArrayView bytes, bool last, Piece &piece)
 // to compress or to be made a piece, once the text it came from is gone.
 void storePiece(QByteArrayView bytes, bool last, Piece &piece)
 {
-    constexpr qsizetype MostStored = 0xFFFF;
+    constexpr qsizetype mostStored = 0xFFFF;
     piece.compressed = QByteArray();
     qsizetype at = 0;
     do {
-        const qsizetype length = std::min(MostStored, bytes.size() - at);
+        const qsizetype length = std::min(mostStored, bytes.size() - at);
         const bool final = last && at + length == bytes.size();
         // The block's header bits (final, then type 00) and the rest of their byte.
         piece.compressed.append(char(final ? 1 : 0));
@@ -248,9 +248,9 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
         }
         // A piece at a time, each piece's characters given back once encoded: the text shrinks
         // as fast as its encoding grows (one encoder carries a pair split between two pieces).
-        constexpr qsizetype PieceLength = qsizetype(256) << 10;
-        for (qsizetype from = 0; from < chunk.size(); from += PieceLength) {
-            const QStringView piece = chunk.sliced(from, std::min(PieceLength, chunk.size() - from));
+        constexpr qsizetype pieceLength = qsizetype(256) << 10;
+        for (qsizetype from = 0; from < chunk.size(); from += pieceLength) {
+            const QStringView piece = chunk.sliced(from, std::min(pieceLength, chunk.size() - from));
             out = encoder.appendToBuffer(out, piece);
             if (release)
                 releaseBlockPages(piece.data(), piece.size() * qsizetype(sizeof(QChar)));

@@ -162,11 +162,11 @@ bool readDynamicTables(BitReader &bits, HuffmanTable &literals, HuffmanTable &di
     const int lengthCodeCount = int(bits.take(4)) + 4;
     if (literalCount > 286 || distanceCount > 30 || !bits.has(3 * lengthCodeCount))
         return false;
-    static constexpr std::array<int, 19> Order{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+    static constexpr std::array<int, 19> order{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::array<uchar, 19> lengthCodeLengths{};
     for (int index = 0; index < lengthCodeCount; ++index)
-        lengthCodeLengths[size_t(Order[size_t(index)])] = uchar(bits.take(3));
+        lengthCodeLengths[size_t(order[size_t(index)])] = uchar(bits.take(3));
     HuffmanTable lengthCodes;
     if (!lengthCodes.build(lengthCodeLengths.data(), 19))
         return false;

@@ -21,7 +21,7 @@ struct LogicBuild {
 
 // Resolves the blocks of one text, then lets the engine fill it.
 void fillWithBlocks(TemplateEngine &engine, const PreparedAnswers &prepared, LogicBuild &build, QString &text,
-                    TOutputKind kind)
+                    OutputKind kind)
 {
     // The build's budget; a filler called on its own opens one for the text.
     const SubstitutionBudget::Scope scope;
@@ -62,7 +62,7 @@ TemplateFiller engineFiller(TemplateEngine &engine, NameValueList answers, Editi
 {
     auto prepared = std::make_shared<std::optional<PreparedAnswers>>();
     auto logic = std::make_shared<LogicBuild>();
-    return [&engine, answers = std::move(answers), prepared, logic, format](QString &text, TOutputKind kind) {
+    return [&engine, answers = std::move(answers), prepared, logic, format](QString &text, OutputKind kind) {
         if (!*prepared)
             prepared->emplace(engine.prepare(answers));
         if (format == EditionFormat::Logic)
@@ -76,7 +76,7 @@ TemplateFiller engineFiller(TemplateEngine &engine, std::shared_ptr<const Prepar
                             EditionFormat format)
 {
     auto logic = std::make_shared<LogicBuild>();
-    return [&engine, prepared = std::move(prepared), logic, format](QString &text, TOutputKind kind) {
+    return [&engine, prepared = std::move(prepared), logic, format](QString &text, OutputKind kind) {
         if (format == EditionFormat::Logic)
             fillWithBlocks(engine, *prepared, *logic, text, kind);
         else

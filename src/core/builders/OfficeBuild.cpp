@@ -35,7 +35,7 @@ ZipTime zipTimeNow()
 // Windows-1252 instead: the caller reads them again for that.
 std::optional<QString> decodeUtf8Releasing(QByteArray bytes)
 {
-    constexpr qsizetype PieceLength = qsizetype(1) << 20;
+    constexpr qsizetype pieceLength = qsizetype(1) << 20;
     QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
@@ -47,7 +47,7 @@ std::optional<QString> decodeUtf8Releasing(QByteArray bytes)
     for (qsizetype from = 0; from < body.size();) {
         // Pieces end before a byte that starts a character, so that each decodes on its own as
         // the whole would: a piece holds no sequence cut short unless the bytes hold one anyway.
-        qsizetype to = std::min(body.size(), from + PieceLength);
+        qsizetype to = std::min(body.size(), from + pieceLength);
         for (int back = 0; back < 3 && to < body.size() && (uchar(body.at(to)) & 0xC0) == 0x80; ++back)
             ++to;
         const QByteArrayView piece = body.sliced(from, to - from);
@@ -83,7 +83,7 @@ bool isOfficePartToFill(const QString &entryName, const QString &partPattern)
     return name == namePattern;
 }
 
-bool isOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format)
+bool isOfficePartToFill(const QString &entryName, OutputKind kind, EditionFormat format)
 {
     if (isOfficePartToFill(entryName, kind == okPPTX ? OfficeBuild::PptxParts : OfficeBuild::DocxParts))
         return true;
@@ -101,7 +101,7 @@ bool isOfficePartToFill(const QString &entryName, TOutputKind kind, EditionForma
 const QString OfficeBuild::DocxParts = QStringLiteral("word/document.xml");
 const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
 
-OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern, TOutputKind kind,
+OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern, OutputKind kind,
                          const TemplateFiller &filler)
     : PreparedDocument(templatePath)
 {
@@ -117,7 +117,7 @@ OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern
         filler);
 }
 
-OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, OutputKind kind,
                          const TemplateFiller &filler)
     : PreparedDocument(QString())
 {
@@ -127,7 +127,7 @@ OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, T
         filler);
 }
 
-OfficeBuild::OfficeBuild(const QString &templatePath, TOutputKind kind, EditionFormat format,
+OfficeBuild::OfficeBuild(const QString &templatePath, OutputKind kind, EditionFormat format,
                          const TemplateFiller &filler)
     : PreparedDocument(templatePath)
 {
@@ -144,7 +144,7 @@ OfficeBuild::OfficeBuild(const QString &templatePath, TOutputKind kind, EditionF
 }
 
 void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill,
-                        TOutputKind kind, bool namePartInFailure, const TemplateFiller &filler)
+                        OutputKind kind, bool namePartInFailure, const TemplateFiller &filler)
 {
     try {
         m_template.emplace(std::move(templateBytes));
@@ -161,10 +161,10 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
         }
         // The parts are filled one after the other (answer-list picks follow their order). Where
         // they hold enough to pay for a helper's start and memory, filled parts are compressed on
-        // the helpers while the next ones are filled, handed over in groups of about GroupLength:
+        // the helpers while the next ones are filled, handed over in groups of about largestGroup:
         // one part at a time, a helper spends about as long being woken as compressing a slide.
         // A large part is compressed in chunks on all of them.
-        constexpr qsizetype GroupLength = qsizetype(256) << 10;
+        constexpr qsizetype largestGroup = qsizetype(256) << 10;
         const bool compressBeside = bytesToFill > quint64(DeflateChunkLength);
         struct Waiting {
             DeflatedEntry *compressed;
@@ -213,7 +213,7 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
             }
             groupLength += text.size();
             group.append({&output.data, std::exchange(text, QString())});
-            if (groupLength >= GroupLength) {
+            if (groupLength >= largestGroup) {
                 compressing.add(
                     [parts = std::exchange(group, {}), compressGroup]() mutable { compressGroup(parts); });
                 groupLength = 0;

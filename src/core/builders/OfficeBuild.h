@@ -20,7 +20,7 @@ bool isOfficePartToFill(const QString &entryName, const QString &partPattern);
 // `format`: the main text (DocxParts) or the slides (PptxParts); with blocks (EditionFormat::Logic)
 // also the headers, footers, footnotes and endnotes of word/, or the speaker notes of
 // ppt/notesSlides/.
-bool isOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format);
+bool isOfficePartToFill(const QString &entryName, OutputKind kind, EditionFormat format);
 
 // A DOCX or PPTX document, made in memory: the parts that carry the text are read from the
 // template package, filled one by one as UTF-8 text (markup included) and compressed again; every
@@ -42,14 +42,14 @@ public:
     // is not a regular file or not a package that can be read safely, when a part to fill
     // declares more than MostPartBytes or does not inflate to what it declares, is empty or
     // cannot be filled.
-    OfficeBuild(const QString &templatePath, const QString &partPattern, TOutputKind kind,
+    OfficeBuild(const QString &templatePath, const QString &partPattern, OutputKind kind,
                 const TemplateFiller &filler);
     // The same from the template's bytes.
-    OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+    OfficeBuild(QByteArray templateBytes, const QString &partPattern, OutputKind kind,
                 const TemplateFiller &filler);
     // The parts of `kind` that an edition of `format` fills (isOfficePartToFill). With blocks, a
     // part's failure names the part.
-    OfficeBuild(const QString &templatePath, TOutputKind kind, EditionFormat format,
+    OfficeBuild(const QString &templatePath, OutputKind kind, EditionFormat format,
                 const TemplateFiller &filler);
 
     QByteArray documentBytes() const override;
@@ -58,7 +58,7 @@ public:
     const QStringList &filledParts() const { return m_filledParts; }
 
 private:
-    void build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill, TOutputKind kind,
+    void build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill, OutputKind kind,
                bool namePartInFailure, const TemplateFiller &filler);
 
     struct OutputEntry {

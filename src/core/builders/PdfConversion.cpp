@@ -25,7 +25,7 @@ const QString InstallHint = QStringLiteral(
     "Debian packages libreoffice-writer-nogui and libreoffice-impress-nogui), or set PELKO_SOFFICE "
     "to its soffice program.");
 
-QString extensionOf(TOutputKind kind)
+QString extensionOf(OutputKind kind)
 {
     return kind == okPPTX ? QStringLiteral("pptx") : QStringLiteral("docx");
 }
@@ -99,7 +99,7 @@ QString libreOfficeProgram()
     return {};
 }
 
-void requirePdfFor(TOutputKind kind)
+void requirePdfFor(OutputKind kind)
 {
     if (kind != okDOCX && kind != okPPTX)
         throw PdfUnavailable(
@@ -116,7 +116,7 @@ bool looksLikePdf(QByteArrayView bytes)
     return bytes.startsWith("%PDF-") && bytes.first(end).endsWith("%%EOF");
 }
 
-QByteArray convertToPdf(const QByteArray &document, TOutputKind kind, std::chrono::milliseconds timeLimit,
+QByteArray convertToPdf(const QByteArray &document, OutputKind kind, std::chrono::milliseconds timeLimit,
                         PdfConversionCancel *cancel)
 {
     requirePdfFor(kind);
@@ -196,7 +196,7 @@ QByteArray convertToPdf(const QByteArray &document, TOutputKind kind, std::chron
     return pdf;
 }
 
-void saveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString &pdfPath,
+void saveAsPdf(const PreparedDocument &document, OutputKind kind, const QString &pdfPath,
                std::chrono::milliseconds timeLimit, PdfConversionCancel *cancel)
 {
     requirePdfFor(kind);
@@ -214,7 +214,7 @@ void saveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString
     }
 }
 
-void saveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
+void saveDocument(PreparedDocument &document, OutputKind kind, const QString &path,
                   std::chrono::milliseconds timeLimit, PdfConversionCancel *cancel)
 {
     if (isPdfPath(path))

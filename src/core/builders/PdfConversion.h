@@ -43,7 +43,7 @@ bool isPdfPath(const QString &path);
 QString libreOfficeProgram();
 
 // Throws PdfUnavailable when a template of this kind cannot give a PDF here.
-void requirePdfFor(TOutputKind kind);
+void requirePdfFor(OutputKind kind);
 
 // The PDF of a built document of the given kind (okDOCX or okPPTX). The document and the
 // profile go to a temporary folder of their own; however the conversion ends (success, failure,
@@ -55,7 +55,7 @@ void requirePdfFor(TOutputKind kind);
 // cancelled; PelkoError when LibreOffice fails, takes longer than `timeLimit`, or writes
 // something that is not a whole PDF (one that begins with "%PDF-" and ends with "%%EOF",
 // blanks after it allowed).
-QByteArray convertToPdf(const QByteArray &document, TOutputKind kind,
+QByteArray convertToPdf(const QByteArray &document, OutputKind kind,
                         std::chrono::milliseconds timeLimit = DefaultTimeLimit,
                         PdfConversionCancel *cancel = nullptr);
 
@@ -65,13 +65,13 @@ bool looksLikePdf(QByteArrayView bytes);
 // Converts the document and writes the PDF at `pdfPath` as every document is written (beside
 // it, then renamed over it). Throws PdfUnavailable, PdfCancelled (nothing written), or
 // BuildError (Stage::Save) with the reason.
-void saveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString &pdfPath,
+void saveAsPdf(const PreparedDocument &document, OutputKind kind, const QString &pdfPath,
                std::chrono::milliseconds timeLimit = DefaultTimeLimit, PdfConversionCancel *cancel = nullptr);
 
 // Saves the document at `path`: as a PDF when the path ends in ".pdf", as it was built otherwise.
 // Throws PdfUnavailable, PdfCancelled, or BuildError (Stage::Save). `cancel` matters for a PDF
 // only.
-void saveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
+void saveDocument(PreparedDocument &document, OutputKind kind, const QString &path,
                   std::chrono::milliseconds timeLimit = DefaultTimeLimit,
                   PdfConversionCancel *cancel = nullptr);
 

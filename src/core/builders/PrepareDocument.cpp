@@ -3,7 +3,7 @@
 #include "core/builders/OfficeBuild.h"
 #include "core/builders/TextBuild.h"
 
-std::unique_ptr<PreparedDocument> prepareDocument(const QString &templatePath, TOutputKind kind,
+std::unique_ptr<PreparedDocument> prepareDocument(const QString &templatePath, OutputKind kind,
                                                   const TemplateFiller &filler, EditionFormat format)
 {
     // An edition without blocks builds exactly as it always did.

@@ -62,7 +62,7 @@ QString templateExtensionOf(const QString &templatePath)
     return suffix.isEmpty() ? QString() : u'.' + suffix.toLower();
 }
 
-std::optional<TOutputKind> templateKindOf(const QString &templatePath)
+std::optional<OutputKind> templateKindOf(const QString &templatePath)
 {
     const QString extension = templateExtensionOf(templatePath);
     if (extension == u".txt")

@@ -42,7 +42,7 @@ private:
 
 // The kind a template's extension (".txt", ".htm", ".html", ".docx", ".pptx", any letter case)
 // calls for; none for any other extension.
-std::optional<TOutputKind> templateKindOf(const QString &templatePath);
+std::optional<OutputKind> templateKindOf(const QString &templatePath);
 
 // The path's extension with its dot, in lower case: what the save panel offers.
 QString templateExtensionOf(const QString &templatePath);

@@ -8,8 +8,8 @@
 // the folder. The build opens the entry by its own name, whose extension may be written in any
 // letter case ("Offer.DOCX" is listed as "Offer" under docx).
 struct CatalogueTemplate {
-    QString BaseName; // the entry name before its first dot
-    QString FileName; // the whole entry name
+    QString baseName; // the entry name before its first dot
+    QString fileName; // the whole entry name
 
     friend bool operator==(const CatalogueTemplate &, const CatalogueTemplate &) = default;
 };

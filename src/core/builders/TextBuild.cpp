@@ -4,7 +4,7 @@
 #include "core/builders/BuildError.h"
 #include "core/engine/SubstitutionBudget.h"
 
-TextBuild::TextBuild(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler)
+TextBuild::TextBuild(const QString &templatePath, OutputKind kind, const TemplateFiller &filler)
     : PreparedDocument(templatePath)
 {
     try {

@@ -60,7 +60,7 @@ TemplateFinding tagFinding(const BlockTag &tag, FindingKind kind, const QString 
     return finding;
 }
 
-QList<BlockTag> tagsOf(const QString &text, TOutputKind kind, const EditionLocale &locale,
+QList<BlockTag> tagsOf(const QString &text, OutputKind kind, const EditionLocale &locale,
                        QList<LogicProblem> *problems)
 {
     QList<BlockTag> tags;
@@ -115,7 +115,7 @@ std::optional<QString> BlockNames::groupProblem(const QString &group) const
         .arg(group, trimControl(answer).left(40));
 }
 
-QList<TemplateFinding> blockFindings(const QString &text, TOutputKind kind, const QString &part,
+QList<TemplateFinding> blockFindings(const QString &text, OutputKind kind, const QString &part,
                                      const BlockNames &names, const EditionLocale &locale)
 {
     QList<LogicProblem> problems;
@@ -187,7 +187,7 @@ QList<TemplateFinding> tagsNeedingBlocks(QStringView paragraph, const QString &p
     return findings;
 }
 
-QSet<int> placesInsideRows(const QString &text, TOutputKind kind, const EditionLocale &locale)
+QSet<int> placesInsideRows(const QString &text, OutputKind kind, const EditionLocale &locale)
 {
     QSet<int> places;
     QList<TagKind> open;

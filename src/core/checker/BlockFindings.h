@@ -37,7 +37,7 @@ private:
 // UnreadableTemplate), names of conditions nothing defines (UnknownName; inside [#each] only when
 // there are answers to know the row fields by), and with answers every [#each] of a name they give
 // no rows (NoGroup).
-QList<TemplateFinding> blockFindings(const QString &text, TOutputKind kind, const QString &part,
+QList<TemplateFinding> blockFindings(const QString &text, OutputKind kind, const QString &part,
                                      const BlockNames &names, const EditionLocale &locale);
 
 // The findings of an edition without blocks: every "[#if", "[#each" or "[#end" of `paragraph`
@@ -46,4 +46,4 @@ QList<TemplateFinding> tagsNeedingBlocks(QStringView paragraph, const QString &p
 
 // The lines or paragraphs (by number) that stand inside an [#each] block of the text, where names
 // are row fields.
-QSet<int> placesInsideRows(const QString &text, TOutputKind kind, const EditionLocale &locale);
+QSet<int> placesInsideRows(const QString &text, OutputKind kind, const EditionLocale &locale);

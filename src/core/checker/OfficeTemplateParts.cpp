@@ -9,7 +9,7 @@
 
 #include <QDateTime>
 
-OfficeTemplateParts::OfficeTemplateParts(const QString &templatePath, TOutputKind kind, EditionFormat format)
+OfficeTemplateParts::OfficeTemplateParts(const QString &templatePath, OutputKind kind, EditionFormat format)
 {
     m_package.emplace(readRegularFile(templatePath));
     const QList<PackageEntry> &entries = m_package->entries();

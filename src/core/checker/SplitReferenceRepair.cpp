@@ -338,7 +338,7 @@ void joinSplitTags(const QString &part, OfficeTemplateParts &package, bool word,
 TemplateRepair repairSplitReferences(const QString &templatePath, const QString &outputPath,
                                      const ReferenceNames &names, EditionFormat format)
 {
-    const std::optional<TOutputKind> kind = templateKindOf(templatePath);
+    const std::optional<OutputKind> kind = templateKindOf(templatePath);
     if (kind != okDOCX && kind != okPPTX)
         throw BuildError::templateProcessing(PelkoError(
             QStringLiteral("Only .docx and .pptx templates have runs to join: \"%1\".").arg(templatePath)));

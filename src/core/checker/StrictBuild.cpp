@@ -93,7 +93,7 @@ StrictBuild::StrictBuild(const KnownNames &names, const NameValueList &answers, 
 
 TemplateFiller StrictBuild::watching(TemplateFiller filler)
 {
-    return [this, filler = std::move(filler)](QString &text, TOutputKind kind) {
+    return [this, filler = std::move(filler)](QString &text, OutputKind kind) {
         m_kind = kind;
         for (const TemplateFinding &answer : m_unreadableAnswers) {
             if (m_usedUnreadable.contains(answer))

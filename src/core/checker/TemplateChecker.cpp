@@ -52,7 +52,7 @@ QString unclosedMessage(QStringView paragraph, const WrittenReference &reference
 }
 
 // Why the list renderer passes a paragraph by, when it is not the reference's own spelling.
-QString listPlaceProblem(const OfficeParagraph &paragraph, TOutputKind kind)
+QString listPlaceProblem(const OfficeParagraph &paragraph, OutputKind kind)
 {
     for (pugi::xml_node node = paragraph.node.parent(); node; node = node.parent()) {
         const std::string_view name = node.name();
@@ -122,7 +122,7 @@ public:
     // `office`: the paragraph's runs, for an office part; `reportUnknown`: whether a name
     // nobody defines counts at a position of the paragraph.
     void paragraph(QStringView text, const QString &part, int line, const OfficeParagraph *office,
-                   TOutputKind kind, const std::function<bool(qsizetype)> &reportUnknown)
+                   OutputKind kind, const std::function<bool(qsizetype)> &reportUnknown)
     {
         if (!m_blocks) {
             for (TemplateFinding &finding : tagsNeedingBlocks(text, part, line))
@@ -175,7 +175,7 @@ public:
         }
     }
 
-    void notFilled(QStringView text, const QString &part, int line, TOutputKind kind)
+    void notFilled(QStringView text, const QString &part, int line, OutputKind kind)
     {
         const QString filled = kind == okDOCX ? QStringLiteral("the main text of a Word document")
                                               : QStringLiteral("the slides of a presentation");
@@ -188,7 +188,7 @@ public:
     }
 
 private:
-    void checkListPlace(const OfficeParagraph &paragraph, TOutputKind kind, const QString &part,
+    void checkListPlace(const OfficeParagraph &paragraph, OutputKind kind, const QString &part,
                         const WrittenReference &reference, const QString &quoted)
     {
         const QString referenceText = paragraph.text.mid(reference.start, reference.stop - reference.start);
@@ -234,7 +234,7 @@ private:
     SharedTexts m_texts;
 };
 
-void checkTextTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
+void checkTextTemplate(const QString &templatePath, OutputKind kind, const ReferenceNames &names,
                        RangeCheck &ranges, QList<TemplateFinding> &findings, std::optional<BlockCheck> blocks)
 {
     QString text;
@@ -263,7 +263,7 @@ void checkTextTemplate(const QString &templatePath, TOutputKind kind, const Refe
     }
 }
 
-void checkOfficeTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
+void checkOfficeTemplate(const QString &templatePath, OutputKind kind, const ReferenceNames &names,
                          RangeCheck &ranges, QList<TemplateFinding> &findings,
                          std::optional<BlockCheck> blocks)
 {
@@ -333,7 +333,7 @@ KnownNames readKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
     const QString varsPath = appDocDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
         const QuestionModel model = readQuestionModel(varsPath);
-        for (const QStringList &section : model.Questions) {
+        for (const QStringList &section : model.questions) {
             for (const QString &line : section) {
                 const QString name = questionVariableName(line);
                 if (!name.isEmpty() && !names.variables.contains(name, Qt::CaseInsensitive))
@@ -388,7 +388,7 @@ TemplateChecker::TemplateChecker(const KnownNames &names, EditionFormat format, 
 
 QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
 {
-    const std::optional<TOutputKind> kind = templateKindOf(templatePath);
+    const std::optional<OutputKind> kind = templateKindOf(templatePath);
     if (!kind)
         throw PelkoError(
             QStringLiteral("\"%1\" is not a .txt, .htm, .html, .docx or .pptx template.").arg(templatePath));

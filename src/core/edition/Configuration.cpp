@@ -17,9 +17,9 @@ QString appDocDirFor(const QString &baseDir)
 NameValueList readConfigFile(const QString &appDocDir)
 {
     // A few keys: far more than any edition needs, far less than a runaway file would eat.
-    constexpr qint64 LargestConfigFile = 16 * 1024 * 1024;
+    constexpr qint64 largestConfigFile = 16 * 1024 * 1024;
     return NameValueList::fromText(
-        decodeText(readRegularFile(appDocDir + QStringLiteral("config.txt"), LargestConfigFile)));
+        decodeText(readRegularFile(appDocDir + QStringLiteral("config.txt"), largestConfigFile)));
 }
 
 EditionLocale editionLocaleOf(const NameValueList &config)

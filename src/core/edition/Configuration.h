@@ -31,7 +31,7 @@ QString appDocDirFor(const QString &baseDir);
 // read. Throws PelkoError when it cannot.
 NameValueList readConfigFile(const QString &appDocDir);
 
-// The edition's locale from its configuration (ConfigKey::Locale; blanks around the name do not
+// The edition's locale from its configuration (ConfigKey::locale; blanks around the name do not
 // count). Throws PelkoError for a name QLocale does not know.
 EditionLocale editionLocaleOf(const NameValueList &config);
 

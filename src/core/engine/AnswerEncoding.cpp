@@ -134,7 +134,7 @@ QString withXmlCharactersOnly(const QString &value)
 
 } // namespace
 
-QString prepareAnswerForOfficeX(const QString &value, TOutputKind, bool forList)
+QString prepareAnswerForOfficeX(const QString &value, OutputKind, bool forList)
 {
     return replaceEach(withXmlCharactersOnly(value), forList ? plainTypography : xmlEscapedPlainTypography);
 }
@@ -149,7 +149,7 @@ QString prepareAnswerForTextOutput(const QString &value)
     return replaceEach(value, asciiSigns);
 }
 
-EncodedAnswer encodeAnswer(TOutputKind kind, const QString &value)
+EncodedAnswer encodeAnswer(OutputKind kind, const QString &value)
 {
     switch (kind) {
     case okDOCX:
@@ -163,14 +163,14 @@ EncodedAnswer encodeAnswer(TOutputKind kind, const QString &value)
     return {value, value};
 }
 
-QString listText(TOutputKind kind, const QString &value)
+QString listText(OutputKind kind, const QString &value)
 {
     if (kind == okDOCX || kind == okPPTX)
         return prepareAnswerForOfficeX(value, kind, true);
     return value;
 }
 
-QString encodedValue(TOutputKind kind, const QString &value)
+QString encodedValue(OutputKind kind, const QString &value)
 {
     switch (kind) {
     case okDOCX:
@@ -184,7 +184,7 @@ QString encodedValue(TOutputKind kind, const QString &value)
     return value;
 }
 
-QString applyLineBreaks(TOutputKind kind, const QString &encoded)
+QString applyLineBreaks(OutputKind kind, const QString &encoded)
 {
     if (kind != okDOCX && kind != okPPTX)
         return encoded;

@@ -37,7 +37,7 @@ ListKind listKindOf(const QStringList &modifiers)
     return ListKind::None;
 }
 
-ListRendering addAnswerAsList(OfficeListRenderer &office, TOutputKind kind, const QString &reference,
+ListRendering addAnswerAsList(OfficeListRenderer &office, OutputKind kind, const QString &reference,
                               const QString &listText, bool numbered, QString &text)
 {
     ListRendering rendering;

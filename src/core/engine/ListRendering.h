@@ -28,5 +28,5 @@ struct ListRendering {
 // Writes the answer as a list of the document's kind in place of `reference` (Word
 // paragraphs, slide paragraphs, dash lines, an HTML list). A text left unchanged keeps the
 // reference. The office kinds use `office`'s document tree.
-ListRendering addAnswerAsList(OfficeListRenderer &office, TOutputKind kind, const QString &reference,
+ListRendering addAnswerAsList(OfficeListRenderer &office, OutputKind kind, const QString &reference,
                               const QString &listText, bool numbered, QString &text);

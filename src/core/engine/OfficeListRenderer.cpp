@@ -142,8 +142,8 @@ bool OfficeListRenderer::loadPart(const QString &text)
     const QByteArray bytes = text.toUtf8();
     // Line ends are normalised as every XML reader does; all other white space is kept.
     const pugi::xml_parse_result parsed =
-        XMLDoc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_full | pugi::parse_ws_pcdata,
-                           pugi::encoding_utf8);
+        m_xmlDoc.load_buffer(bytes.constData(), size_t(bytes.size()),
+                             pugi::parse_full | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     return bool(parsed);
 }
 
@@ -151,7 +151,7 @@ QString OfficeListRenderer::savedPart() const
 {
     StringWriter writer;
     // No declaration is added: the part keeps the one it had, if any.
-    XMLDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    m_xmlDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return QString::fromStdString(writer.bytes);
 }
 
@@ -160,7 +160,7 @@ bool OfficeListRenderer::addAnswerAsListDocx(const QString &reference, const QSt
 {
     if (!loadPart(text))
         return false;
-    pugi::xml_node body = XMLDoc.child("w:document").child("w:body");
+    pugi::xml_node body = m_xmlDoc.child("w:document").child("w:body");
     if (!body)
         return false;
     const QString loweredReference = reference.toLower();
@@ -191,7 +191,7 @@ bool OfficeListRenderer::addAnswerAsListPptx(const QString &reference, const QSt
 {
     if (!loadPart(text))
         return false;
-    const pugi::xml_node shapeTree = XMLDoc.child("p:sld").child("p:cSld").child("p:spTree");
+    const pugi::xml_node shapeTree = m_xmlDoc.child("p:sld").child("p:cSld").child("p:spTree");
     if (!shapeTree)
         return false;
     const QString loweredReference = reference.toLower();

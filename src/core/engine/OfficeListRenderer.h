@@ -34,5 +34,5 @@ private:
     bool loadPart(const QString &text);
     QString savedPart() const;
 
-    pugi::xml_document XMLDoc;
+    pugi::xml_document m_xmlDoc;
 };

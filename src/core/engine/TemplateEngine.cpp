@@ -26,7 +26,7 @@
 // What one replaceVars call works with; discarded at its end.
 struct SubstitutionCall {
     const PreparedAnswers &prepared;
-    TOutputKind kind;
+    OutputKind kind;
     AnswerListPicks picks;
     QDate today;
 };
@@ -163,7 +163,7 @@ void fillWithValues(QString &text, const QList<FoundReference> &references,
         text.truncate(newSize);
 }
 
-bool isOfficeKind(TOutputKind kind)
+bool isOfficeKind(OutputKind kind)
 {
     return kind == okDOCX || kind == okPPTX;
 }
@@ -173,9 +173,9 @@ bool isOfficeKind(TOutputKind kind)
 [[noreturn]] void throwStageFailureAt(const PelkoError &error, const QString &name, const QString &answer,
                                       QStringView reference)
 {
-    constexpr qsizetype LongestReference = 80;
-    const QString shown = reference.size() > LongestReference
-                              ? reference.left(LongestReference).toString() + QStringLiteral("...")
+    constexpr qsizetype longestReference = 80;
+    const QString shown = reference.size() > longestReference
+                              ? reference.left(longestReference).toString() + QStringLiteral("...")
                               : reference.toString();
     if (dynamic_cast<const AnswerError *>(&error))
         throw AnswerError(QStringLiteral("The answer %1 to %2 cannot fill %3: %4.")
@@ -200,18 +200,18 @@ PreparedAnswers TemplateEngine::prepare(const NameValueList &answers) const
     return PreparedAnswers(answers, readAnswerLists(m_listsFolder));
 }
 
-void TemplateEngine::replaceVars(const NameValueList &answers, TOutputKind kind, QString &text)
+void TemplateEngine::replaceVars(const NameValueList &answers, OutputKind kind, QString &text)
 {
     replaceVars(prepare(answers), kind, text);
 }
 
-void TemplateEngine::replaceVars(const PreparedAnswers &prepared, TOutputKind kind, QString &text)
+void TemplateEngine::replaceVars(const PreparedAnswers &prepared, OutputKind kind, QString &text)
 {
-    const DepthGuard depth(VarReplacementRecursionDepth);
-    const BudgetInUse budget(m_budget, VarReplacementRecursionDepth == 1);
+    const DepthGuard depth(m_varReplacementRecursionDepth);
+    const BudgetInUse budget(m_budget, m_varReplacementRecursionDepth == 1);
     // Only the template counts: a nested call's text (a list entry) is what the call above
     // produced.
-    if (VarReplacementRecursionDepth == 1)
+    if (m_varReplacementRecursionDepth == 1)
         m_budget->grantTemplate(text.size());
     const qsizetype sizeBefore = text.size();
     const QDate today = m_today();
@@ -224,7 +224,7 @@ void TemplateEngine::replaceVars(const PreparedAnswers &prepared, TOutputKind ki
     const QStringList &lines = prepared.workingLines();
     // A nested call (a list entry) that takes the passes goes through every name: that, not the
     // entry, is its cost.
-    if (VarReplacementRecursionDepth > 1)
+    if (m_varReplacementRecursionDepth > 1)
         m_budget->spend(SubstitutionBudget::PerLineCost * lines.size(), QStringView(text).left(80));
     // A pass finds nothing unless its name follows a "[" somewhere in the text: with many
     // answers, most passes are skipped without walking the text.
@@ -431,7 +431,7 @@ std::optional<QString> TemplateEngine::pickListEntry(const QString &name, const 
     if (list == call.prepared.lists().cend())
         return std::nullopt;
     QString entry = call.picks.pick(name, *list, answerListGroupKey(modifiers));
-    if (VarReplacementRecursionDepth < EntrySubstitutionDepthLimit) {
+    if (m_varReplacementRecursionDepth < EntrySubstitutionDepthLimit) {
         // A nested call costs more than the characters it inserts.
         m_budget->spend(SubstitutionBudget::FilledEntryCost, reference);
         replaceVars(call.prepared, okTXT, entry);

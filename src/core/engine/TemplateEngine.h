@@ -53,17 +53,17 @@ public:
     // name, an unreadable list file, a fill beyond the SubstitutionBudget); the text then keeps
     // the replacements made before. A call draws on the budget of the open
     // SubstitutionBudget::Scope, or else on a budget of its own.
-    void replaceVars(const NameValueList &answers, TOutputKind kind, QString &text);
+    void replaceVars(const NameValueList &answers, OutputKind kind, QString &text);
 
     // The answers with the answer lists as they are now in the lists folder, prepared for every
     // text of one build (each part of a document). Throws PelkoError as loadAnswerLists does.
     PreparedAnswers prepare(const NameValueList &answers) const;
     // Fills one text of a prepared build: the same as replaceVars with the answers, without
     // reading the lists or going through the answers again. Picks stay per call.
-    void replaceVars(const PreparedAnswers &prepared, TOutputKind kind, QString &text);
+    void replaceVars(const PreparedAnswers &prepared, OutputKind kind, QString &text);
 
     // How many replaceVars calls are running: 0 between builds, 1 in a top-level call.
-    int varReplacementRecursionDepth() const { return VarReplacementRecursionDepth; }
+    int varReplacementRecursionDepth() const { return m_varReplacementRecursionDepth; }
 
     // An answer-list entry is filled in by a nested call only while fewer calls than this run.
     static constexpr int EntrySubstitutionDepthLimit = 10;
@@ -93,7 +93,7 @@ private:
     std::function<QDate()> m_today;
     EditionLocale m_locale;
     std::unique_ptr<OfficeListRenderer> m_officeLists;
-    int VarReplacementRecursionDepth = 0;
+    int m_varReplacementRecursionDepth = 0;
     quint64 m_settings = 0;
     SubstitutionBudget *m_budget = nullptr; // while a top-level call runs
 };

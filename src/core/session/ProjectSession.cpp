@@ -96,13 +96,13 @@ ProjectSession::ProjectSession(QObject *parent)
 const QList<QStringList> &ProjectSession::questions() const
 {
     static const QList<QStringList> none;
-    return m_model ? m_model->Questions : none;
+    return m_model ? m_model->questions : none;
 }
 
 const QStringList &ProjectSession::sectionNames() const
 {
     static const QStringList none;
-    return m_model ? m_model->SectionNames : none;
+    return m_model ? m_model->sectionNames : none;
 }
 
 void ProjectSession::setQuestionModel(QuestionModel model)
@@ -145,11 +145,11 @@ void ProjectSession::enterPlace()
     m_enteredLine.reset();
     m_draft.reset();
     const QList<QStringList> &model = questions();
-    if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
-        m_place.Question >= model.at(m_place.Section).size())
+    if (m_place.section < 0 || m_place.section >= model.size() || m_place.question < 0 ||
+        m_place.question >= model.at(m_place.section).size())
         return;
-    QuestionLine line = splitQuestionLine(model.at(m_place.Section).at(m_place.Question));
-    m_currentVar = line.VariableName;
+    QuestionLine line = splitQuestionLine(model.at(m_place.section).at(m_place.question));
+    m_currentVar = line.variableName;
     m_rule = answerRuleFor(line, m_locale);
     m_enteredLine = std::move(line);
     // An edit refused when the user left the question comes back with it.
@@ -162,14 +162,14 @@ bool ProjectSession::moveToNext()
     if (!commitDraft())
         return false;
     const QList<QStringList> &model = questions();
-    if (m_place.Section >= model.size())
+    if (m_place.section >= model.size())
         return false;
-    if (m_place.Question < model.at(m_place.Section).size() - 1) {
-        setPlace({m_place.Section, m_place.Question + 1});
+    if (m_place.question < model.at(m_place.section).size() - 1) {
+        setPlace({m_place.section, m_place.question + 1});
         return true;
     }
-    if (m_place.Section < model.size() - 1) {
-        setPlace({m_place.Section + 1, 0});
+    if (m_place.section < model.size() - 1) {
+        setPlace({m_place.section + 1, 0});
         return true;
     }
     return false;
@@ -178,10 +178,10 @@ bool ProjectSession::moveToNext()
 void ProjectSession::moveToPrevious()
 {
     commitDraft();
-    if (m_place.Question > 0)
-        setPlace({m_place.Section, m_place.Question - 1});
-    else if (m_place.Section > 0 && m_place.Section <= questions().size())
-        setPlace({m_place.Section - 1, int(questions().at(m_place.Section - 1).size()) - 1});
+    if (m_place.question > 0)
+        setPlace({m_place.section, m_place.question - 1});
+    else if (m_place.section > 0 && m_place.section <= questions().size())
+        setPlace({m_place.section - 1, int(questions().at(m_place.section - 1).size()) - 1});
 }
 
 int ProjectSession::queuePosition() const
@@ -247,7 +247,7 @@ bool ProjectSession::commitDraft(Refusal refusal)
     if (accepted)
         emit draftAccepted();
     else if (refusal == Refusal::Announced)
-        emit draftRefused(m_rule.ErrorMessage);
+        emit draftRefused(m_rule.errorMessage);
     return accepted;
 }
 
@@ -294,7 +294,7 @@ void ProjectSession::findRefusedAnswers()
 {
     m_refusedAnswers.clear();
     for (const InvalidAnswer &invalid : findInvalidAnswers(questions(), m_answers, m_locale, 0))
-        m_refusedAnswers.insert(invalid.VariableName.toLower());
+        m_refusedAnswers.insert(invalid.variableName.toLower());
 }
 
 QString ProjectSession::answerText(const QString &variable) const
@@ -331,7 +331,7 @@ QString ProjectSession::answerBeginning(const QString &variable, qsizetype lengt
 
 bool ProjectSession::isComplete() const
 {
-    return m_model && allQuestionsAnswered(m_model->Questions, m_answers);
+    return m_model && allQuestionsAnswered(m_model->questions, m_answers);
 }
 
 bool ProjectSession::checkCompleteness()
@@ -450,7 +450,7 @@ void ProjectSession::noteDocumentSaved(const QString &path)
 
 void ProjectSession::setPlace(QuestionPlace place)
 {
-    if (place.Section == m_place.Section && place.Question == m_place.Question)
+    if (place.section == m_place.section && place.question == m_place.question)
         return;
     m_place = place;
     enterPlace();

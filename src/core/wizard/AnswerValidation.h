@@ -20,16 +20,16 @@ extern const QString NumberAnswerMessage;
 
 enum class AnswerKind { Plain, Date, Number };
 
-// What the shown question demands of its answer: an empty RegExp accepts any non-empty answer,
-// an empty ErrorMessage shows no message box. A date must also name a real day, as Locale reads
+// What the shown question demands of its answer: an empty regExp accepts any non-empty answer,
+// an empty errorMessage shows no message box. A date must also name a real day, as Locale reads
 // it. Form says which form the answer takes, for the question page ("DD.MM.YYYY"); empty for a
 // plain question.
 struct AnswerRule {
-    AnswerKind Kind = AnswerKind::Plain;
-    QString RegExp;
-    QString ErrorMessage;
-    QString Form;
-    EditionLocale Locale;
+    AnswerKind kind = AnswerKind::Plain;
+    QString regExp;
+    QString errorMessage;
+    QString form;
+    EditionLocale locale;
 };
 
 // The form an answer of `kind` takes in `locale`, for people: "DD.MM.YYYY" or "MM/DD/YYYY" for a
@@ -49,5 +49,5 @@ AnswerRule answerRuleFor(const QuestionLine &line, const EditionLocale &locale =
 // than builds keep (EditionLocale::keepsEveryDigit): a 400-digit number would build as 0,
 // 99999999999999999999 with other digits.
 bool isAcceptableAnswer(const QString &answer, const AnswerRule &rule);
-// The same with the rule's RegExp compiled once, for many answers to one question.
+// The same with the rule's regExp compiled once, for many answers to one question.
 bool isAcceptableAnswer(const QString &answer, const AnswerRule &rule, const QRegularExpression &expression);

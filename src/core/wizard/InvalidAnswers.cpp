@@ -43,7 +43,7 @@ std::optional<QString> checkedBeginning(QStringView escaped)
 // could match once more characters follow is refused whatever the rest holds.
 bool beginningRefused(const QString &beginning, const AnswerRule &rule, const QRegularExpression &expression)
 {
-    if (rule.Kind == AnswerKind::Plain || !rule.RegExp.startsWith(u'^'))
+    if (rule.kind == AnswerKind::Plain || !rule.regExp.startsWith(u'^'))
         return false;
     const QRegularExpressionMatch match =
         expression.match(beginning, 0, QRegularExpression::PartialPreferCompleteMatch,
@@ -66,18 +66,18 @@ QList<InvalidAnswer> findInvalidAnswers(const QList<QStringList> &questions, con
             const AnswerRule rule = answerRuleFor(line, locale);
             // A rule without an expression refuses only a blank answer, which is an unanswered
             // question rather than a wrong one.
-            if (rule.RegExp.isEmpty())
+            if (rule.regExp.isEmpty())
                 continue;
-            const int index = answers.indexOfName(line.VariableName);
+            const int index = answers.indexOfName(line.variableName);
             if (index < 0)
                 continue;
-            const QString key = line.VariableName.toLower();
+            const QString key = line.variableName.toLower();
             if (reported.contains(key))
                 continue;
             const QString &found = answers.line(index);
             const qsizetype eq = found.indexOf(u'=');
             const QStringView escaped = eq < 0 ? QStringView() : QStringView(found).sliced(eq + 1);
-            const QRegularExpression expression(rule.RegExp);
+            const QRegularExpression expression(rule.regExp);
             const std::optional<QString> beginning = checkedBeginning(escaped);
             const bool refusedByBeginning = beginning && beginningRefused(*beginning, rule, expression);
             QString answer;
@@ -92,7 +92,7 @@ QList<InvalidAnswer> findInvalidAnswers(const QList<QStringList> &questions, con
                     answer.truncate(answerLength);
             }
             reported.insert(key);
-            invalid.append({here, line.VariableName, answer, rule.ErrorMessage});
+            invalid.append({here, line.variableName, answer, rule.errorMessage});
         }
     }
     return invalid;

@@ -12,10 +12,10 @@ class NameValueList;
 // a date that is no day in the edition's form (mm/dd/yyyy without a locale), a number written otherwise than
 // the box takes. Such answers reach the answers list from a project file, never through the box.
 struct InvalidAnswer {
-    int QueuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
-    QString VariableName;   // as the question line spells it
-    QString Answer;         // unescaped and trimmed, as the check sees it
-    QString Message;        // the question's message for a refused answer; may be empty
+    int queuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
+    QString variableName;   // as the question line spells it
+    QString answer;         // unescaped and trimmed, as the check sees it
+    QString message;        // the question's message for a refused answer; may be empty
 };
 
 // Every question whose answer is refused, in question order; a variable asked twice is reported

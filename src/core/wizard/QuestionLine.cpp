@@ -18,14 +18,14 @@ QuestionLine splitQuestionLine(const QString &line)
 {
     // A line without "=" has an empty name and question part, and so no message either.
     QuestionLine pieces;
-    pieces.VariableName = questionVariableName(line);
+    pieces.variableName = questionVariableName(line);
     const QString questionPart = trimControl(NameValueList::valueOf(line));
     const qsizetype separator = questionPart.indexOf(MessageSeparator);
     if (separator < 0) {
-        pieces.QuestionText = questionPart;
+        pieces.questionText = questionPart;
     } else {
-        pieces.QuestionText = trimControl(questionPart.left(separator));
-        pieces.ErrorMessage = trimControl(questionPart.mid(separator + MessageSeparator.size()));
+        pieces.questionText = trimControl(questionPart.left(separator));
+        pieces.errorMessage = trimControl(questionPart.mid(separator + MessageSeparator.size()));
     }
     return pieces;
 }

@@ -13,26 +13,26 @@ QuestionModel parseQuestionModel(const QString &text)
             continue;
         if (line.startsWith(u'(')) {
             // The closing character is dropped whatever it is, so "(Intro" names "Intr".
-            model.SectionNames.append(line.mid(1, line.size() - 2));
-            model.Questions.append(QStringList());
-        } else if (!model.Questions.isEmpty()) {
-            model.Questions.last().append(line);
+            model.sectionNames.append(line.mid(1, line.size() - 2));
+            model.questions.append(QStringList());
+        } else if (!model.questions.isEmpty()) {
+            model.questions.last().append(line);
         }
     }
-    for (qsizetype i = model.Questions.size() - 1; i >= 0; --i) {
-        if (model.Questions.at(i).isEmpty()) {
-            model.Questions.removeAt(i);
-            model.SectionNames.removeAt(i);
+    for (qsizetype i = model.questions.size() - 1; i >= 0; --i) {
+        if (model.questions.at(i).isEmpty()) {
+            model.questions.removeAt(i);
+            model.sectionNames.removeAt(i);
         }
     }
-    for (const QStringList &section : model.Questions)
-        model.TotalQuestions += int(section.size());
+    for (const QStringList &section : model.questions)
+        model.totalQuestions += int(section.size());
     return model;
 }
 
 QuestionModel readQuestionModel(const QString &path)
 {
     // Tens of thousands of questions fit many times over; a runaway file is refused unread.
-    constexpr qint64 LargestVariablesFile = 64 * 1024 * 1024;
-    return parseQuestionModel(decodeText(readRegularFile(path, LargestVariablesFile)));
+    constexpr qint64 largestVariablesFile = 64 * 1024 * 1024;
+    return parseQuestionModel(decodeText(readRegularFile(path, largestVariablesFile)));
 }

@@ -4,12 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-// The sections and questions of an edition. Section i is named SectionNames[i] and asks the
+// The sections and questions of an edition. Section i is named sectionNames[i] and asks the
 // question lines Questions[i], in file order; every section holds at least one line.
 struct QuestionModel {
-    QStringList SectionNames;
-    QList<QStringList> Questions;
-    int TotalQuestions = 0;
+    QStringList sectionNames;
+    QList<QStringList> questions;
+    int totalQuestions = 0;
 };
 
 // Reads the variables file grammar: every line is trimmed; empty lines and lines starting with

@@ -4,8 +4,8 @@
 
 int queuePositionOf(const QList<QStringList> &questions, QuestionPlace place)
 {
-    int position = place.Question;
-    for (int section = 0; section < place.Section && section < questions.size(); ++section)
+    int position = place.question;
+    for (int section = 0; section < place.section && section < questions.size(); ++section)
         position += int(questions.at(section).size());
     return position;
 }

@@ -9,8 +9,8 @@
 // first. With sections of 3, 2 and 4 questions the second question of the third section stands
 // at 6. Users see position + 1.
 struct QuestionPlace {
-    int Section = 0;
-    int Question = 0;
+    int section = 0;
+    int question = 0;
 };
 
 int queuePositionOf(const QList<QStringList> &questions, QuestionPlace place);

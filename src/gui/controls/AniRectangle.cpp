@@ -31,10 +31,10 @@ QRectF TAniRectangle::absoluteRectOf(const QWidget *control) const
     return QRectF(topLeft, QSizeF(control->size()));
 }
 
-void TAniRectangle::beginFlight(const QRectF &FromRect)
+void TAniRectangle::beginFlight(const QRectF &fromRect)
 {
-    setGeometry(FromRect.toRect());
-    setWidgetOpacity(this, FStartOpacity);
+    setGeometry(fromRect.toRect());
+    setWidgetOpacity(this, m_startOpacity);
     show();
     raise();
 }
@@ -52,47 +52,47 @@ template <class Animate> void forEachEdge(const QRectF &to, Animate &&animate)
 
 } // namespace
 
-void TAniRectangle::animateIn(const QRectF &FromRect, const QRectF &ToRect)
+void TAniRectangle::animateIn(const QRectF &fromRect, const QRectF &toRect)
 {
-    beginFlight(FromRect);
-    forEachEdge(ToRect, [this](const char *property, qreal value) {
-        animateFloat(this, property, value, FShapeshiftTime);
+    beginFlight(fromRect);
+    forEachEdge(toRect, [this](const char *property, qreal value) {
+        animateFloat(this, property, value, m_shapeshiftTime);
     });
-    animateFloatDelay(this, "Opacity", FMidOpacity, FFadeInTime, 0);
-    animateFloatDelay(this, "Opacity", 0, FFadeOutTime, FFadeInTime + FFadeOutDelay);
+    animateFloatDelay(this, "Opacity", m_midOpacity, m_fadeInTime, 0);
+    animateFloatDelay(this, "Opacity", 0, m_fadeOutTime, m_fadeInTime + m_fadeOutDelay);
 }
 
-void TAniRectangle::animateInToControl(const QRectF &FromRect, const QWidget *StopControl)
+void TAniRectangle::animateInToControl(const QRectF &fromRect, const QWidget *stopControl)
 {
-    animateIn(FromRect, absoluteRectOf(StopControl));
+    animateIn(fromRect, absoluteRectOf(stopControl));
 }
 
-void TAniRectangle::animateInControls(const QWidget *StartControl, const QWidget *StopControl)
+void TAniRectangle::animateInControls(const QWidget *startControl, const QWidget *stopControl)
 {
-    const QRectF stop = absoluteRectOf(StopControl);
-    animateIn(absoluteRectOf(StartControl), stop);
+    const QRectF stop = absoluteRectOf(stopControl);
+    animateIn(absoluteRectOf(startControl), stop);
 }
 
-void TAniRectangle::animateOut(const QRectF &FromRect, const QRectF &ToRect)
+void TAniRectangle::animateOut(const QRectF &fromRect, const QRectF &toRect)
 {
-    beginFlight(FromRect);
-    const qreal brightened = FFadeOutTime + FFadeOutDelay;
-    animateFloatDelay(this, "Opacity", FMidOpacity, FFadeOutTime, 0);
-    forEachEdge(ToRect, [this, brightened](const char *property, qreal value) {
-        animateFloatDelay(this, property, value, FShapeshiftTime, brightened);
+    beginFlight(fromRect);
+    const qreal brightened = m_fadeOutTime + m_fadeOutDelay;
+    animateFloatDelay(this, "Opacity", m_midOpacity, m_fadeOutTime, 0);
+    forEachEdge(toRect, [this, brightened](const char *property, qreal value) {
+        animateFloatDelay(this, property, value, m_shapeshiftTime, brightened);
     });
-    animateFloatDelay(this, "Opacity", 0, FFadeInTime, brightened);
+    animateFloatDelay(this, "Opacity", 0, m_fadeInTime, brightened);
 }
 
-void TAniRectangle::animateOutToControl(const QRectF &FromRect, const QWidget *StopControl)
+void TAniRectangle::animateOutToControl(const QRectF &fromRect, const QWidget *stopControl)
 {
-    animateOut(FromRect, absoluteRectOf(StopControl));
+    animateOut(fromRect, absoluteRectOf(stopControl));
 }
 
-void TAniRectangle::animateOutControls(const QWidget *StartControl, const QWidget *StopControl)
+void TAniRectangle::animateOutControls(const QWidget *startControl, const QWidget *stopControl)
 {
-    const QRectF stop = absoluteRectOf(StopControl);
-    animateOut(absoluteRectOf(StartControl), stop);
+    const QRectF stop = absoluteRectOf(stopControl);
+    animateOut(absoluteRectOf(startControl), stop);
 }
 
 void TAniRectangle::paintEvent(QPaintEvent *)

@@ -23,22 +23,22 @@ public:
     explicit TAniRectangle(QWidget *parent = nullptr);
 
     // Opacity at the start of a flight, and the one it brightens to before fading away.
-    qreal startOpacity() const { return FStartOpacity; }
-    void setStartOpacity(qreal value) { FStartOpacity = value; }
-    qreal midOpacity() const { return FMidOpacity; }
-    void setMidOpacity(qreal value) { FMidOpacity = value; }
+    qreal startOpacity() const { return m_startOpacity; }
+    void setStartOpacity(qreal value) { m_startOpacity = value; }
+    qreal midOpacity() const { return m_midOpacity; }
+    void setMidOpacity(qreal value) { m_midOpacity = value; }
     // The fade up of animateIn, and the final fade of animateOut.
-    qreal fadeInTime() const { return FFadeInTime; }
-    void setFadeInTime(qreal value) { FFadeInTime = value; }
+    qreal fadeInTime() const { return m_fadeInTime; }
+    void setFadeInTime(qreal value) { m_fadeInTime = value; }
     // The pause between the first phase of a flight and the last.
-    qreal fadeOutDelay() const { return FFadeOutDelay; }
-    void setFadeOutDelay(qreal value) { FFadeOutDelay = value; }
+    qreal fadeOutDelay() const { return m_fadeOutDelay; }
+    void setFadeOutDelay(qreal value) { m_fadeOutDelay = value; }
     // The final fade of animateIn, and the fade up of animateOut.
-    qreal fadeOutTime() const { return FFadeOutTime; }
-    void setFadeOutTime(qreal value) { FFadeOutTime = value; }
+    qreal fadeOutTime() const { return m_fadeOutTime; }
+    void setFadeOutTime(qreal value) { m_fadeOutTime = value; }
     // The move and resize.
-    qreal shapeshiftTime() const { return FShapeshiftTime; }
-    void setShapeshiftTime(qreal value) { FShapeshiftTime = value; }
+    qreal shapeshiftTime() const { return m_shapeshiftTime; }
+    void setShapeshiftTime(qreal value) { m_shapeshiftTime = value; }
 
     QColor fillColor() const { return m_fill; }
     void setFillColor(const QColor &color);
@@ -46,14 +46,14 @@ public:
     void setStrokeColor(const QColor &color);
 
     // Grows out of the start area onto the target while fading up, then fades away.
-    void animateIn(const QRectF &FromRect, const QRectF &ToRect);
-    void animateInToControl(const QRectF &FromRect, const QWidget *StopControl);
-    void animateInControls(const QWidget *StartControl, const QWidget *StopControl);
+    void animateIn(const QRectF &fromRect, const QRectF &toRect);
+    void animateInToControl(const QRectF &fromRect, const QWidget *stopControl);
+    void animateInControls(const QWidget *startControl, const QWidget *stopControl);
 
     // Brightens on the start area first, then moves onto the target while fading away.
-    void animateOut(const QRectF &FromRect, const QRectF &ToRect);
-    void animateOutToControl(const QRectF &FromRect, const QWidget *StopControl);
-    void animateOutControls(const QWidget *StartControl, const QWidget *StopControl);
+    void animateOut(const QRectF &fromRect, const QRectF &toRect);
+    void animateOutToControl(const QRectF &fromRect, const QWidget *stopControl);
+    void animateOutControls(const QWidget *startControl, const QWidget *stopControl);
 
     // Where `control` lies, in this rectangle's parent's coordinates.
     QRectF absoluteRectOf(const QWidget *control) const;
@@ -62,14 +62,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void beginFlight(const QRectF &FromRect);
+    void beginFlight(const QRectF &fromRect);
 
-    qreal FStartOpacity = 0.43;
-    qreal FMidOpacity = 0.8;
-    qreal FFadeInTime = 0.38;
-    qreal FFadeOutDelay = 0.1;
-    qreal FFadeOutTime = 0.1;
-    qreal FShapeshiftTime = 0.2;
+    qreal m_startOpacity = 0.43;
+    qreal m_midOpacity = 0.8;
+    qreal m_fadeInTime = 0.38;
+    qreal m_fadeOutDelay = 0.1;
+    qreal m_fadeOutTime = 0.1;
+    qreal m_shapeshiftTime = 0.2;
     QColor m_fill{0xFF, 0xFF, 0xFF};
     QColor m_stroke{0xD3, 0xD3, 0xD3};
 };

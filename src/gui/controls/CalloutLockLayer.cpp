@@ -42,8 +42,8 @@ void TCalloutLockLayer::mouseDoubleClickEvent(QMouseEvent *event)
 void TCalloutLockLayer::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-        OnClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
 }
 
 void TCalloutLockLayer::wheelEvent(QWheelEvent *event)

@@ -18,7 +18,7 @@ public:
     void setOpacity(qreal opacity);
 
     // Called for a left click that is released over the layer.
-    std::function<void()> OnClick;
+    std::function<void()> onClick;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -31,36 +31,36 @@ constexpr qreal EasedInThreshold = 0.0001;
 
 // TEventHandler
 
-TEventHandler::TEventHandler(QObject *Owner)
-    : QObject(Owner)
+TEventHandler::TEventHandler(QObject *owner)
+    : QObject(owner)
 {
 }
 
-TNotifyEvent TEventHandler::init(QObject *Owner, TNotifyEvent Handler)
+TNotifyEvent TEventHandler::init(QObject *owner, TNotifyEvent handler)
 {
-    return (new TEventHandler(Owner))->attach(std::move(Handler));
+    return (new TEventHandler(owner))->attach(std::move(handler));
 }
 
-TNotifyEvent TEventHandler::attach(TNotifyEvent Handler)
+TNotifyEvent TEventHandler::attach(TNotifyEvent handler)
 {
-    FHandler = std::move(Handler);
-    return [adapter = QPointer<TEventHandler>(this)](QObject *Sender) {
+    m_handler = std::move(handler);
+    return [adapter = QPointer<TEventHandler>(this)](QObject *sender) {
         if (adapter)
-            adapter->onEvent(Sender);
+            adapter->onEvent(sender);
     };
 }
 
-void TEventHandler::onEvent(QObject *Sender)
+void TEventHandler::onEvent(QObject *sender)
 {
-    if (FHandler)
-        FHandler(Sender);
+    if (m_handler)
+        m_handler(sender);
 }
 
 // TControlChildrenHelper
 
 QObject *TControlChildrenHelper::findChildByClass(const QMetaObject &metaClass) const
 {
-    for (QObject *child : FControl->children()) {
+    for (QObject *child : m_control->children()) {
         if (metaClass.cast(child))
             return child;
     }
@@ -71,163 +71,163 @@ TUXAni *TControlChildrenHelper::uxAni() const
 {
     if (auto *helper = qobject_cast<TUXAni *>(findChildByClass(TUXAni::staticMetaObject)))
         return helper;
-    return new TUXAni(FControl);
+    return new TUXAni(m_control);
 }
 
-TUXAni *uxAni(QWidget *Control)
+TUXAni *uxAni(QWidget *control)
 {
-    return TControlChildrenHelper(Control).uxAni();
+    return TControlChildrenHelper(control).uxAni();
 }
 
 // TUXAni
 
-QWidget *TUXAni::requireControl(QObject *AOwner)
+QWidget *TUXAni::requireControl(QObject *owner)
 {
-    auto *control = qobject_cast<QWidget *>(AOwner);
+    auto *control = qobject_cast<QWidget *>(owner);
     if (!control)
         throw std::invalid_argument("TUXAni Owner must be a TControl");
     return control;
 }
 
-TUXAni::TUXAni(QObject *AOwner)
-    : QObject(requireControl(AOwner))
-    , FParentControl(static_cast<QWidget *>(AOwner))
-    , FOpacityAnimation(new TFloatAnimation(FParentControl))
-    , FPosAnimation(new TFloatAnimation(FParentControl))
-    , FShakeRestartTimer(new QTimer(this))
+TUXAni::TUXAni(QObject *owner)
+    : QObject(requireControl(owner))
+    , m_parentControl(static_cast<QWidget *>(owner))
+    , m_opacityAnimation(new TFloatAnimation(m_parentControl))
+    , m_posAnimation(new TFloatAnimation(m_parentControl))
+    , m_shakeRestartTimer(new QTimer(this))
 {
-    connect(FParentControl, &QObject::destroyed, this, [this](QObject *control) {
-        FFreeNotification = true;
+    connect(m_parentControl, &QObject::destroyed, this, [this](QObject *control) {
+        m_freeNotification = true;
         notification(control, TOperation::opRemove);
     });
-    for (TFloatAnimation *animation : {FOpacityAnimation.data(), FPosAnimation.data()}) {
+    for (TFloatAnimation *animation : {m_opacityAnimation.data(), m_posAnimation.data()}) {
         connect(animation, &QObject::destroyed, this,
                 [this](QObject *gone) { notification(gone, TOperation::opRemove); });
     }
 
-    FShakeRestartTimer->setSingleShot(false);
+    m_shakeRestartTimer->setSingleShot(false);
     const TNotifyEvent onTimer =
-        TEventHandler::init(FShakeRestartTimer, [this](QObject *) { shakeRestartStep(); });
-    connect(FShakeRestartTimer, &QTimer::timeout, FShakeRestartTimer,
-            [onTimer, timer = FShakeRestartTimer] { onTimer(timer); });
+        TEventHandler::init(m_shakeRestartTimer, [this](QObject *) { shakeRestartStep(); });
+    connect(m_shakeRestartTimer, &QTimer::timeout, m_shakeRestartTimer,
+            [onTimer, timer = m_shakeRestartTimer] { onTimer(timer); });
 }
 
 TUXAni::~TUXAni()
 {
-    FDestroying = true;
-    FShakeRestartTimer->stop();
+    m_destroying = true;
+    m_shakeRestartTimer->stop();
 }
 
 TFloatAnimation *TUXAni::opacityAnimation() const
 {
-    return FOpacityAnimation;
+    return m_opacityAnimation;
 }
 
 TFloatAnimation *TUXAni::posAnimation() const
 {
-    return FPosAnimation;
+    return m_posAnimation;
 }
 
-void TUXAni::notification(QObject *AComponent, TOperation Operation)
+void TUXAni::notification(QObject *component, TOperation operation)
 {
-    Q_UNUSED(AComponent);
-    if (Operation == TOperation::opRemove)
+    Q_UNUSED(component);
+    if (operation == TOperation::opRemove)
         stopAllAnimation();
 }
 
 bool TUXAni::animationAllowed() const
 {
-    return !FDestroying && !FFreeNotification;
+    return !m_destroying && !m_freeNotification;
 }
 
-void TUXAni::easeIn(qreal StopOpacity, qreal Duration)
+void TUXAni::easeIn(qreal stopOpacity, qreal duration)
 {
-    if (FParentControl->isHidden()) {
-        setWidgetOpacity(FParentControl, 0.0);
-        FParentControl->show();
+    if (m_parentControl->isHidden()) {
+        setWidgetOpacity(m_parentControl, 0.0);
+        m_parentControl->show();
     }
     if (animationAllowed())
-        animateFloat(FParentControl, OpacityProperty, StopOpacity, Duration);
+        animateFloat(m_parentControl, OpacityProperty, stopOpacity, duration);
     else
-        setWidgetOpacity(FParentControl, 1.0);
+        setWidgetOpacity(m_parentControl, 1.0);
 }
 
-void TUXAni::easeInForHit(qreal StopOpacity, qreal Duration)
+void TUXAni::easeInForHit(qreal stopOpacity, qreal duration)
 {
-    easeIn(StopOpacity, Duration);
-    FParentControl->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    easeIn(stopOpacity, duration);
+    m_parentControl->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-void TUXAni::easeOut(qreal Duration)
+void TUXAni::easeOut(qreal duration)
 {
     if (animationAllowed())
-        animateFloat(FParentControl, OpacityProperty, 0.0, Duration);
+        animateFloat(m_parentControl, OpacityProperty, 0.0, duration);
     else
-        setWidgetOpacity(FParentControl, 0.0);
-    FParentControl->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        setWidgetOpacity(m_parentControl, 0.0);
+    m_parentControl->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
 bool TUXAni::isEasedIn() const
 {
-    return !FParentControl->isHidden() && widgetOpacity(FParentControl) > EasedInThreshold;
+    return !m_parentControl->isHidden() && widgetOpacity(m_parentControl) > EasedInThreshold;
 }
 
-void TUXAni::startFlashing(qreal Period)
+void TUXAni::startFlashing(qreal period)
 {
-    flash(Period, true);
+    flash(period, true);
 }
 
-void TUXAni::flashOnce(qreal Period)
+void TUXAni::flashOnce(qreal period)
 {
-    flash(Period, false);
+    flash(period, false);
 }
 
-void TUXAni::flash(qreal Period, bool Loop)
+void TUXAni::flash(qreal period, bool loop)
 {
-    if (!animationAllowed() || !FOpacityAnimation)
+    if (!animationAllowed() || !m_opacityAnimation)
         return;
-    FOpacityAnimation->setDuration(Period);
-    FOpacityAnimation->setLoop(Loop);
-    FOpacityAnimation->setAutoReverse(true);
-    FOpacityAnimation->setPropertyName(OpacityProperty);
-    FOpacityAnimation->setStartValue(FlashHighOpacity);
-    FOpacityAnimation->setStopValue(FlashLowOpacity);
-    FOpacityAnimation->start();
+    m_opacityAnimation->setDuration(period);
+    m_opacityAnimation->setLoop(loop);
+    m_opacityAnimation->setAutoReverse(true);
+    m_opacityAnimation->setPropertyName(OpacityProperty);
+    m_opacityAnimation->setStartValue(FlashHighOpacity);
+    m_opacityAnimation->setStopValue(FlashLowOpacity);
+    m_opacityAnimation->start();
 }
 
 void TUXAni::stopFlashing()
 {
-    if (FOpacityAnimation)
-        FOpacityAnimation->stopAtCurrent();
+    if (m_opacityAnimation)
+        m_opacityAnimation->stopAtCurrent();
     if (animationAllowed())
-        animateFloat(FParentControl, OpacityProperty, FlashHighOpacity, FlashEndTime);
+        animateFloat(m_parentControl, OpacityProperty, FlashHighOpacity, FlashEndTime);
 }
 
 void TUXAni::startShaking()
 {
-    if (!animationAllowed() || !FPosAnimation)
+    if (!animationAllowed() || !m_posAnimation)
         return;
-    FPosAnimation->setDuration(SwingTime);
-    FPosAnimation->setLoop(true);
-    FPosAnimation->setAutoReverse(true);
-    FPosAnimation->setPropertyName(RotationProperty);
-    FPosAnimation->setStartValue(-SwingDegrees);
-    FPosAnimation->setStopValue(SwingDegrees);
-    FPosAnimation->start();
+    m_posAnimation->setDuration(SwingTime);
+    m_posAnimation->setLoop(true);
+    m_posAnimation->setAutoReverse(true);
+    m_posAnimation->setPropertyName(RotationProperty);
+    m_posAnimation->setStartValue(-SwingDegrees);
+    m_posAnimation->setStopValue(SwingDegrees);
+    m_posAnimation->start();
 }
 
 void TUXAni::doShakeBriefly()
 {
-    if (!animationAllowed() || !FPosAnimation)
+    if (!animationAllowed() || !m_posAnimation)
         return;
     // A decay still running from the previous shake would otherwise be ended at 0 by the new
     // decay below, after the swing was widened again, and the new shake would not move at all.
-    stopPropertyAnimation(FPosAnimation, SwingStartProperty);
-    stopPropertyAnimation(FPosAnimation, SwingStopProperty);
+    stopPropertyAnimation(m_posAnimation, SwingStartProperty);
+    stopPropertyAnimation(m_posAnimation, SwingStopProperty);
     startShaking();
     const QEasingCurve decay(QEasingCurve::InSine);
     for (const QByteArray &property : {SwingStartProperty, SwingStopProperty}) {
-        if (TFloatAnimation *fade = animateFloat(FPosAnimation, property, 0.0, SwingDecayTime, decay))
+        if (TFloatAnimation *fade = animateFloat(m_posAnimation, property, 0.0, SwingDecayTime, decay))
             connect(fade, &TFloatAnimation::finished, this, &TUXAni::endSwingOnceStill);
     }
 }
@@ -236,38 +236,38 @@ void TUXAni::endSwingOnceStill()
 {
     // A brief shake that has died away would otherwise keep its swing running at zero amplitude
     // until the far-off restart step, repainting the control for nothing.
-    if (FRepeatShake || !FPosAnimation || !FPosAnimation->running())
+    if (m_repeatShake || !m_posAnimation || !m_posAnimation->running())
         return;
     // Ended where the still swing would keep it: at rest, rotation 0.
-    if (qFuzzyIsNull(FPosAnimation->startValue()) && qFuzzyIsNull(FPosAnimation->stopValue()))
-        FPosAnimation->stopAtEnd();
+    if (qFuzzyIsNull(m_posAnimation->startValue()) && qFuzzyIsNull(m_posAnimation->stopValue()))
+        m_posAnimation->stopAtEnd();
 }
 
-void TUXAni::shakeBriefly(int RepeatMsec)
+void TUXAni::shakeBriefly(int repeatMsec)
 {
     if (!animationAllowed())
         return;
-    FRepeatShake = RepeatMsec > 0;
+    m_repeatShake = repeatMsec > 0;
     doShakeBriefly();
-    FShakeRestartTimer->setInterval(FRepeatShake ? RepeatMsec : BriefShakeRestartMsec);
-    FShakeRestartTimer->start();
+    m_shakeRestartTimer->setInterval(m_repeatShake ? repeatMsec : BriefShakeRestartMsec);
+    m_shakeRestartTimer->start();
 }
 
-void TUXAni::shakePeriodically(int RepeatMsec)
+void TUXAni::shakePeriodically(int repeatMsec)
 {
-    shakeBriefly(RepeatMsec);
+    shakeBriefly(repeatMsec);
 }
 
 void TUXAni::shakeRestartStep()
 {
-    FShakeRestartTimer->stop();
-    if (FPosAnimation)
-        FPosAnimation->stopAtCurrent();
-    if (FRepeatShake) {
+    m_shakeRestartTimer->stop();
+    if (m_posAnimation)
+        m_posAnimation->stopAtCurrent();
+    if (m_repeatShake) {
         doShakeBriefly();
-        FShakeRestartTimer->start();
+        m_shakeRestartTimer->start();
     } else if (animationAllowed()) {
-        animateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
+        animateFloat(m_parentControl, RotationProperty, 0.0, ShakeEndTime);
     }
 }
 
@@ -275,10 +275,10 @@ void TUXAni::stopShaking()
 {
     if (!animationAllowed())
         return;
-    FShakeRestartTimer->stop();
-    if (FPosAnimation)
-        FPosAnimation->stopAtCurrent();
-    animateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
+    m_shakeRestartTimer->stop();
+    if (m_posAnimation)
+        m_posAnimation->stopAtCurrent();
+    animateFloat(m_parentControl, RotationProperty, 0.0, ShakeEndTime);
 }
 
 void TUXAni::stopAllAnimation()

@@ -36,12 +36,12 @@ public:
     qreal stopValue() const { return m_stopValue; }
     void setStopValue(qreal value) { m_stopValue = value; }
     // Seconds for one run from startValue to stopValue.
-    qreal Duration() const { return m_duration; }
+    qreal duration() const { return m_duration; }
     void setDuration(qreal seconds) { m_duration = seconds; }
     // Seconds to wait after Start before the first frame.
     qreal delay() const { return m_delay; }
     void setDelay(qreal seconds) { m_delay = seconds; }
-    bool Loop() const { return m_loop; }
+    bool loop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
     // Runs back to startValue after reaching stopValue.
     bool autoReverse() const { return m_autoReverse; }

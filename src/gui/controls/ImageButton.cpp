@@ -63,8 +63,8 @@ void TImageButton::realignContents()
     // Clicks on the picture belong to the button.
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const int M = m_imageMargin;
-    const int H = M / 2;
+    const int m = m_imageMargin;
+    const int h = m / 2;
     // The picture's own size; the image control is fitted to it on the picture's side.
     const QSize picture = image->sizeHint();
     m_imageMargins = QMargins();
@@ -74,20 +74,20 @@ void TImageButton::realignContents()
         m_textMargins = QMargins();
     switch (m_imageAlign) {
     case TImageAlign::Top:
-        m_textMargins.setTop(picture.height() + H);
-        m_imageMargins.setTop(M);
+        m_textMargins.setTop(picture.height() + h);
+        m_imageMargins.setTop(m);
         break;
     case TImageAlign::Left:
-        m_textMargins.setLeft(picture.width() + H);
-        m_imageMargins.setLeft(M);
+        m_textMargins.setLeft(picture.width() + h);
+        m_imageMargins.setLeft(m);
         break;
     case TImageAlign::Right:
-        m_textMargins.setRight(picture.width() + H);
-        m_imageMargins.setRight(M);
+        m_textMargins.setRight(picture.width() + h);
+        m_imageMargins.setRight(m);
         break;
     case TImageAlign::Bottom:
-        m_textMargins.setBottom(picture.height() + H);
-        m_imageMargins.setBottom(M);
+        m_textMargins.setBottom(picture.height() + h);
+        m_imageMargins.setBottom(m);
         break;
     case TImageAlign::Client:
     case TImageAlign::Center:

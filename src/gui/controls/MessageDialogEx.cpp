@@ -117,21 +117,21 @@ TMessageDialogEx::TModalRunner &modalRunner()
 
 } // namespace
 
-std::unique_ptr<QMessageBox> TMessageDialogEx::createAlert(const QString &AMessage, TMsgDlgType ADialogType,
-                                                           QList<TMsgDlgBtn> AButtons,
-                                                           QStringList AButtonCaptions,
-                                                           TMsgDlgBtn ADefaultButton,
+std::unique_ptr<QMessageBox> TMessageDialogEx::createAlert(const QString &message, TMsgDlgType dialogType,
+                                                           QList<TMsgDlgBtn> buttons,
+                                                           QStringList buttonCaptions,
+                                                           TMsgDlgBtn defaultButton,
                                                            bool withDoNotShowCheckBox, QWidget *parent)
 {
-    if (!AButtonCaptions.isEmpty() && AButtonCaptions.size() != AButtons.size())
+    if (!buttonCaptions.isEmpty() && buttonCaptions.size() != buttons.size())
         throw PelkoError(QStringLiteral("Found %1 captions for %2 buttons.")
-                             .arg(AButtonCaptions.size())
-                             .arg(AButtons.size()));
-    const AlertLook look = lookOf(ADialogType, AMessage);
-    putDefaultFirst(AButtons, AButtonCaptions, ADefaultButton);
+                             .arg(buttonCaptions.size())
+                             .arg(buttons.size()));
+    const AlertLook look = lookOf(dialogType, message);
+    putDefaultFirst(buttons, buttonCaptions, defaultButton);
     // Every button is checked before the box is made, so a bad one leaves nothing behind.
     QList<ButtonKind> kinds;
-    for (TMsgDlgBtn button : AButtons)
+    for (TMsgDlgBtn button : buttons)
         kinds << kindOf(button);
 
     auto box = std::make_unique<QMessageBox>(parent);
@@ -146,7 +146,7 @@ std::unique_ptr<QMessageBox> TMessageDialogEx::createAlert(const QString &AMessa
     box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"
                                       "QLabel#qt_msgbox_informativelabel { min-width: 300px; }"));
     for (qsizetype i = 0; i < kinds.size(); ++i) {
-        const QString caption = i < AButtonCaptions.size() ? AButtonCaptions[i] : kinds[i].caption;
+        const QString caption = i < buttonCaptions.size() ? buttonCaptions[i] : kinds[i].caption;
         // One role for all keeps the buttons in the caller's order; buttons made from a caption
         // carry no picture, whatever the style gives its standard buttons.
         QPushButton *added = box->addButton(caption, QMessageBox::ActionRole);
@@ -154,7 +154,7 @@ std::unique_ptr<QMessageBox> TMessageDialogEx::createAlert(const QString &AMessa
         if (i == 0)
             box->setDefaultButton(added);
     }
-    box->setEscapeButton(escapeButtonOf(*box, AButtons));
+    box->setEscapeButton(escapeButtonOf(*box, buttons));
     if (withDoNotShowCheckBox)
         box->setCheckBox(
             new QCheckBox(QCoreApplication::translate("MessageDialogEx", "Do not show again"), box.get()));
@@ -182,12 +182,12 @@ void TMessageDialogEx::setModalRunner(TModalRunner runner)
     modalRunner() = std::move(runner);
 }
 
-int TMessageDialogEx::show(const QString &AMessage, TMsgDlgType ADialogType, QList<TMsgDlgBtn> AButtons,
-                           QStringList AButtonCaptions, TMsgDlgBtn ADefaultButton, bool *pDoNotShowChecked,
+int TMessageDialogEx::show(const QString &message, TMsgDlgType dialogType, QList<TMsgDlgBtn> buttons,
+                           QStringList buttonCaptions, TMsgDlgBtn defaultButton, bool *pDoNotShowChecked,
                            QWidget *parent)
 {
     std::unique_ptr<QMessageBox> box =
-        createAlert(AMessage, ADialogType, std::move(AButtons), std::move(AButtonCaptions), ADefaultButton,
+        createAlert(message, dialogType, std::move(buttons), std::move(buttonCaptions), defaultButton,
                     pDoNotShowChecked != nullptr, parent);
     const int result = run(*box);
     if (pDoNotShowChecked)

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-TTimeoutTask::TTimeoutTask(int TimeoutMsec, std::function<void()> Func)
-    : m_timeoutMsec(qMax(0, TimeoutMsec))
-    , m_func(std::move(Func))
+TTimeoutTask::TTimeoutTask(int timeoutMsec, std::function<void()> func)
+    : m_timeoutMsec(qMax(0, timeoutMsec))
+    , m_func(std::move(func))
 {
     m_timer.setSingleShot(true);
     // A precise timer, so the wait is not stretched; fire() still checks the clock because no
@@ -49,9 +49,9 @@ void TTimeoutTask::fire()
     }
 }
 
-ITask TTaskTimeoutHelper::setTimeout(int TimeoutMsec, std::function<void()> Func)
+ITask TTaskTimeoutHelper::setTimeout(int timeoutMsec, std::function<void()> func)
 {
-    ITask task(new TTimeoutTask(TimeoutMsec, std::move(Func)));
+    ITask task(new TTimeoutTask(timeoutMsec, std::move(func)));
     task->start(task);
     return task;
 }

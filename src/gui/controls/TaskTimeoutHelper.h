@@ -22,7 +22,7 @@ public:
 
 private:
     friend class TTaskTimeoutHelper;
-    TTimeoutTask(int TimeoutMsec, std::function<void()> Func);
+    TTimeoutTask(int timeoutMsec, std::function<void()> func);
     void start(std::shared_ptr<TTimeoutTask> self);
     void fire();
 
@@ -41,9 +41,9 @@ using ITask = std::shared_ptr<TTimeoutTask>;
 class TTaskTimeoutHelper
 {
 public:
-    // Runs `Func` on the user-interface thread no sooner than `TimeoutMsec` milliseconds from
+    // Runs `Func` on the user-interface thread no sooner than `timeoutMsec` milliseconds from
     // now, and never before the calling event handler has returned. Returns at once. Call it on
     // the user-interface thread. An exception thrown by `Func` ends the task as failed; nobody
     // waits for the task, so nothing is shown.
-    static ITask setTimeout(int TimeoutMsec, std::function<void()> Func);
+    static ITask setTimeout(int timeoutMsec, std::function<void()> func);
 };

@@ -112,8 +112,8 @@ BuildPanel::BuildPanel(ProjectSession &session, DocumentBuilder &builder, Dialog
     });
     m_templateCheck = new BackgroundTemplateCheck(this);
     connect(m_templateCheck, &BackgroundTemplateCheck::finished, this, &BuildPanel::templatesChecked);
-    OnCalloutShow = [this](QObject *) { whenOpened(); };
-    OnCalloutHide = [this](QObject *) { emit closed(); };
+    onCalloutShow = [this](QObject *) { whenOpened(); };
+    onCalloutHide = [this](QObject *) { emit closed(); };
 }
 
 BuildPanel::~BuildPanel()
@@ -273,8 +273,8 @@ void BuildPanel::showTemplatesOfKind()
     if (const QListWidgetItem *kind = selectedKind()) {
         m_templateList->clear();
         for (const CatalogueTemplate &entry : templatesOf(kind)) {
-            auto *line = new QListWidgetItem(entry.BaseName, m_templateList);
-            line->setData(TemplateFileRole, entry.FileName);
+            auto *line = new QListWidgetItem(entry.baseName, m_templateList);
+            line->setData(TemplateFileRole, entry.fileName);
         }
         markTemplateFindings();
     }
@@ -289,8 +289,8 @@ void BuildPanel::follow(const QWidget *anchor)
     // Below its button the panel takes its full height where the window has room for it; in a
     // short window (a large scale, a small screen) the template list gives up lines instead of
     // the panel running off the window's foot.
-    constexpr int FootMargin = 4;
-    const int room = parentWidget()->height() - y() - FootMargin;
+    constexpr int footMargin = 4;
+    const int room = parentWidget()->height() - y() - footMargin;
     const int height =
         std::clamp(room, std::min(minimumSizeHint().height(), PanelSize.height()), PanelSize.height());
     if (height != this->height())
@@ -382,7 +382,7 @@ void BuildPanel::buildChosenTemplate()
     // save panel offers.
     const QString listedPath = templatePath(line->text() + u'.' + extensionOfKind(kind));
     const QString extension = templateExtensionOf(listedPath);
-    const std::optional<TOutputKind> outputKind = templateKindOf(listedPath);
+    const std::optional<OutputKind> outputKind = templateKindOf(listedPath);
     if (!outputKind) {
         m_dialogs.showInformation(
             window(), tr("This file cannot be processed (%1). Please choose another file.").arg(extension));
@@ -414,7 +414,7 @@ void BuildPanel::checkTemplatesInBackground()
     QStringList paths;
     for (int position = 0; position < m_documentKindList->count(); ++position)
         for (const CatalogueTemplate &entry : templatesOf(m_documentKindList->item(position)))
-            paths.append(templatePath(entry.FileName));
+            paths.append(templatePath(entry.fileName));
     if (paths.isEmpty())
         return;
     m_templateCheck->start(m_dataFolder, paths);

@@ -333,12 +333,12 @@ QString MainWindow::configValue(const QString &key) const
     return m_configuration ? m_configuration->value(key) : QString();
 }
 
-TFileDialog &MainWindow::projectOpenPanel()
+FileDialog &MainWindow::projectOpenPanel()
 {
     return m_commands->projectOpenPanel();
 }
 
-TFileDialog &MainWindow::projectSavePanel()
+FileDialog &MainWindow::projectSavePanel()
 {
     return m_commands->projectSavePanel();
 }
@@ -356,11 +356,11 @@ void MainWindow::loadBanner()
 {
     // A missing banner leaves the frame empty; the window works without it. Only a regular file
     // of a banner's size is read: a FIFO there would hold the start up for ever.
-    constexpr qint64 LargestBanner = 64 * 1024 * 1024;
+    constexpr qint64 largestBanner = 64 * 1024 * 1024;
     QPixmap banner;
     try {
         banner.loadFromData(
-            readRegularFile(m_dataFolder + QStringLiteral("Images/top_banner.png"), LargestBanner));
+            readRegularFile(m_dataFolder + QStringLiteral("Images/top_banner.png"), largestBanner));
     } catch (const PelkoError &) {
     }
     m_navigationBar->setBanner(banner);
@@ -511,24 +511,24 @@ bool MainWindow::offerFirstInvalidAnswer()
 {
     // Answers a project brought that the questions' checks refuse: documents would read them
     // wrongly (a date that is no day becomes another).
-    constexpr qsizetype Shown = 80;
-    const QList<InvalidAnswer> invalid = m_session->invalidAnswers(Shown);
+    constexpr qsizetype shown = 80;
+    const QList<InvalidAnswer> invalid = m_session->invalidAnswers(shown);
     if (invalid.isEmpty())
         return false;
-    constexpr int Named = 3;
+    constexpr int named = 3;
     QStringList lines;
-    for (qsizetype i = 0; i < invalid.size() && i < Named; ++i)
+    for (qsizetype i = 0; i < invalid.size() && i < named; ++i)
         lines.append(tr("%1. %2: %3")
-                         .arg(invalid.at(i).QueuePosition + 1)
-                         .arg(invalid.at(i).VariableName, invalid.at(i).Answer));
-    if (invalid.size() > Named)
-        lines.append(tr("and %n more", nullptr, int(invalid.size() - Named)));
+                         .arg(invalid.at(i).queuePosition + 1)
+                         .arg(invalid.at(i).variableName, invalid.at(i).answer));
+    if (invalid.size() > named)
+        lines.append(tr("and %n more", nullptr, int(invalid.size() - named)));
     if (!dialogs().confirm(this, tr("These answers are not in the form their questions ask for, and the "
                                     "documents cannot read them:\n\n%1\n\nGo to the first of them? "
                                     "(No builds anyway.)")
                                      .arg(lines.join(u'\n'))))
         return false;
-    m_session->setQueuePosition(invalid.constFirst().QueuePosition);
+    m_session->setQueuePosition(invalid.constFirst().queuePosition);
     return true;
 }
 

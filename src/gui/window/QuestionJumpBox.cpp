@@ -64,7 +64,7 @@ QuestionJumpBox::QuestionJumpBox(ProjectSession &session, QWidget *window, QWidg
     auto *closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     closeShortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(closeShortcut, &QShortcut::activated, this, [this] { popOut(true); });
-    OnCalloutHide = [this](QObject *) { emit closed(); };
+    onCalloutHide = [this](QObject *) { emit closed(); };
 }
 
 void QuestionJumpBox::follow(const QWidget *anchor)

@@ -63,8 +63,8 @@ QColor missingAnswerTint(const QPalette &palette)
 {
     const QColor base = palette.color(QPalette::Base);
     const QColor red(0xD0, 0x30, 0x30);
-    constexpr double Share = 0.07;
-    const auto mix = [](int a, int b) { return int(a * (1 - Share) + b * Share + 0.5); };
+    constexpr double share = 0.07;
+    const auto mix = [](int a, int b) { return int(a * (1 - share) + b * share + 0.5); };
     return QColor(mix(base.red(), red.red()), mix(base.green(), red.green()), mix(base.blue(), red.blue()));
 }
 
@@ -183,7 +183,7 @@ void QuestionPage::showCurrentQuestion(bool announced)
     if (line) {
         const QString section = trimControl(m_session.sectionNames().at(m_session.currentSection()));
         showPageText(m_sectionLabel, section);
-        showPageText(m_questionLabel, line->QuestionText);
+        showPageText(m_questionLabel, line->questionText);
         fillAnswerBox();
         // A mark left from an answer refused earlier belongs to that question, not to this one.
         if (uxAni(m_missingAnswerMark)->isEasedIn())
@@ -197,7 +197,7 @@ void QuestionPage::showCurrentQuestion(bool announced)
         const auto plain = [](const QString &html) {
             return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
         };
-        const QString question = plain(line->QuestionText);
+        const QString question = plain(line->questionText);
         m_answerBox->setAccessibleDescription(form.isEmpty() ? question : question + u'\n' + form);
         // The focus stays in the answer box, so a screen reader is told of the new question.
         if (announced) {
@@ -484,11 +484,11 @@ QString QuestionPage::answerFormHint() const
 {
     // Only an edition with a locale of its own says so: without one the page looks as it always did.
     const AnswerRule &rule = m_session.answerRule();
-    if (m_session.editionLocale().isDefault() || rule.Form.isEmpty())
+    if (m_session.editionLocale().isDefault() || rule.form.isEmpty())
         return {};
-    if (rule.Kind == AnswerKind::Date)
-        return tr("Enter the date as %1").arg(shownDateForm(rule.Form));
-    return tr("Enter a number such as %1").arg(rule.Form);
+    if (rule.kind == AnswerKind::Date)
+        return tr("Enter the date as %1").arg(shownDateForm(rule.form));
+    return tr("Enter a number such as %1").arg(rule.form);
 }
 
 QString QuestionPage::refusalMessage(const QString &message) const
@@ -497,14 +497,14 @@ QString QuestionPage::refusalMessage(const QString &message) const
     // The default messages of the answer checks are English: a question without a message of its
     // own (the rule still carries its kind's default) shows the window's words for it.
     QuestionLine bare;
-    bare.VariableName = m_session.currentVar();
-    if (rule.Kind == AnswerKind::Plain || message != answerRuleFor(bare, rule.Locale).ErrorMessage)
+    bare.variableName = m_session.currentVar();
+    if (rule.kind == AnswerKind::Plain || message != answerRuleFor(bare, rule.locale).errorMessage)
         return message;
-    if (rule.Kind == AnswerKind::Date)
-        return rule.Locale.isDefault() ? tr("Please enter a valid date as mm/dd/yyyy.")
-                                       : tr("Please enter a valid date as %1.").arg(shownDateForm(rule.Form));
-    return rule.Locale.isDefault() ? tr("Please enter a valid number.")
-                                   : tr("Please enter a valid number, such as %1.").arg(rule.Form);
+    if (rule.kind == AnswerKind::Date)
+        return rule.locale.isDefault() ? tr("Please enter a valid date as mm/dd/yyyy.")
+                                       : tr("Please enter a valid date as %1.").arg(shownDateForm(rule.form));
+    return rule.locale.isDefault() ? tr("Please enter a valid number.")
+                                   : tr("Please enter a valid number, such as %1.").arg(rule.form);
 }
 
 void QuestionPage::answerEdited()

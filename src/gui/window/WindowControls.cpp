@@ -40,10 +40,10 @@ double contrastRatio(const QColor &a, const QColor &b)
 
 QColor fieldFrameColour(const QPalette &palette)
 {
-    constexpr double Needed = 3.0;
+    constexpr double needed = 3.0;
     const QColor base = palette.color(QPalette::Base);
     const QColor mid = palette.color(QPalette::Mid);
-    if (contrastRatio(mid, base) >= Needed)
+    if (contrastRatio(mid, base) >= needed)
         return mid;
     const QColor text = palette.color(QPalette::Text);
     // From the base towards the text, in small steps, to the first colour that stands out enough.
@@ -52,7 +52,7 @@ QColor fieldFrameColour(const QPalette &palette)
         const auto mix = [share](int from, int to) { return int(std::lround(from + (to - from) * share)); };
         const QColor frame(mix(base.red(), text.red()), mix(base.green(), text.green()),
                            mix(base.blue(), text.blue()));
-        if (contrastRatio(frame, base) >= Needed)
+        if (contrastRatio(frame, base) >= needed)
             return frame;
     }
     return text;
@@ -110,9 +110,9 @@ void placeCalloutAt(TAniCallout *callout, const QWidget *anchor, int preferredTi
     const QPoint anchorTopLeft =
         anchor->mapTo(parent->window(), QPoint(0, 0)) - parent->mapTo(parent->window(), QPoint(0, 0));
     const int tipX = anchorTopLeft.x() + anchor->width() / 2;
-    constexpr int Margin = 4;
-    const int largestLeft = std::max(Margin, parent->width() - callout->width() - Margin);
-    const int left = std::clamp(tipX - preferredTip, Margin, largestLeft);
+    constexpr int margin = 4;
+    const int largestLeft = std::max(margin, parent->width() - callout->width() - margin);
+    const int left = std::clamp(tipX - preferredTip, margin, largestLeft);
     const bool pointsUp = callout->calloutPosition() == TCalloutPosition::Top;
     const int top =
         pointsUp ? anchorTopLeft.y() + anchor->height() + 2 : anchorTopLeft.y() - 6 - callout->height();

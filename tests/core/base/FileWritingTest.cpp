@@ -144,21 +144,21 @@ private slots:
     void threadsWritingIntoOneFolderEachWriteTheirFilesWhole()
     {
         QTemporaryDir dir;
-        constexpr int Threads = 6;
-        constexpr int Files = 40;
+        constexpr int threads = 6;
+        constexpr int files = 40;
         std::vector<std::thread> writers;
-        for (int thread = 0; thread < Threads; ++thread) {
+        for (int thread = 0; thread < threads; ++thread) {
             writers.emplace_back([&dir, thread] {
-                for (int file = 0; file < Files; ++file)
+                for (int file = 0; file < files; ++file)
                     writeFileAtOnce(dir.filePath(QStringLiteral("%1-%2.docx").arg(thread).arg(file)),
                                     QByteArray(1000 + file, char('a' + thread)));
             });
         }
         for (std::thread &writer : writers)
             writer.join();
-        QCOMPARE(entries(dir.path()).size(), qsizetype(Threads * Files));
-        for (int thread = 0; thread < Threads; ++thread) {
-            for (int file = 0; file < Files; ++file)
+        QCOMPARE(entries(dir.path()).size(), qsizetype(threads * files));
+        for (int thread = 0; thread < threads; ++thread) {
+            for (int file = 0; file < files; ++file)
                 QCOMPARE(readBytes(dir.filePath(QStringLiteral("%1-%2.docx").arg(thread).arg(file))),
                          QByteArray(1000 + file, char('a' + thread)));
         }

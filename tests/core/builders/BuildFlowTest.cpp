@@ -12,7 +12,7 @@ namespace {
 const QString CannotSave = QStringLiteral("Cannot save to the specified file. Please choose another file.");
 
 // Stands in for the template engine: [name] becomes Ann.
-void fillName(QString &text, TOutputKind)
+void fillName(QString &text, OutputKind)
 {
     text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
 }

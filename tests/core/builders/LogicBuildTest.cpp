@@ -33,7 +33,7 @@ class LogicBuildTest : public QObject
             .toUtf8();
     }
 
-    PackageEntries build(const QString &templatePath, TOutputKind kind, EditionFormat format,
+    PackageEntries build(const QString &templatePath, OutputKind kind, EditionFormat format,
                          const QStringList &answers)
     {
         TemplateEngine engine(m_dir.filePath(QStringLiteral("Lists")), 1);

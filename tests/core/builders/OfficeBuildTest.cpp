@@ -24,12 +24,12 @@ class OfficeBuildTest : public QObject
 
     QTemporaryDir m_dir;
     QStringList m_received;
-    QList<TOutputKind> m_kinds;
+    QList<OutputKind> m_kinds;
 
     // Stands in for the template engine: [name] becomes Ann; every text received is kept.
     TemplateFiller fakeEngine()
     {
-        return [this](QString &text, TOutputKind kind) {
+        return [this](QString &text, OutputKind kind) {
             m_received.append(text);
             m_kinds.append(kind);
             text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
@@ -124,7 +124,7 @@ private slots:
         const PackageEntries in = docxEntries("<w:document><w:t>Dear [name]</w:t></w:document>");
         const PackageEntries out = buildDocx(package(in));
 
-        QCOMPARE(m_kinds, QList<TOutputKind>{okDOCX});
+        QCOMPARE(m_kinds, QList<OutputKind>{okDOCX});
         QCOMPARE(entryBytes(out, QStringLiteral("word/document.xml")),
                  QByteArray("\xEF\xBB\xBF<w:document><w:t>Dear Ann</w:t></w:document>\n"));
         QCOMPARE(out.size(), in.size());
@@ -205,7 +205,7 @@ private slots:
         document.finish();
 
         const PackageEntries out = readPackage(output);
-        QCOMPARE(m_kinds, QList<TOutputKind>(3, okPPTX));
+        QCOMPARE(m_kinds, QList<OutputKind>(3, okPPTX));
         for (const char *number : {"1", "2", "3"}) {
             QCOMPARE(entryBytes(out, QStringLiteral("ppt/slides/slide%1.xml").arg(number)),
                      QStringLiteral("\uFEFF<p:sld>%1 Ann</p:sld>\n").arg(number).toUtf8());
@@ -225,7 +225,7 @@ private slots:
         };
         QList<SubstitutionBudget *> budgets;
         OfficeBuild(package(in, QStringLiteral("in.pptx")), OfficeBuild::PptxParts, okPPTX,
-                    [&](QString &, TOutputKind) { budgets.append(SubstitutionBudget::current()); });
+                    [&](QString &, OutputKind) { budgets.append(SubstitutionBudget::current()); });
         QCOMPARE(budgets.size(), 2);
         QVERIFY(budgets.first() != nullptr);
         QCOMPARE(budgets.last(), budgets.first());
@@ -327,7 +327,7 @@ private slots:
     {
         const QString path = package(docxEntries("<w:t>[name]</w:t>"));
         try {
-            OfficeBuild(path, OfficeBuild::DocxParts, okDOCX, [](QString &, TOutputKind) {
+            OfficeBuild(path, OfficeBuild::DocxParts, okDOCX, [](QString &, OutputKind) {
                 throw PelkoError(QStringLiteral("Duplicates not allowed"));
             });
             QFAIL("the build went through");
@@ -342,7 +342,7 @@ private slots:
         const QString path = package(docxEntries("<w:t>[name]</w:t>"));
         try {
             OfficeBuild(path, OfficeBuild::DocxParts, okDOCX,
-                        [](QString &, TOutputKind) { throw std::bad_alloc(); });
+                        [](QString &, OutputKind) { throw std::bad_alloc(); });
             QFAIL("the build went through");
         } catch (const BuildError &error) {
             QVERIFY(error.notEnoughMemory());

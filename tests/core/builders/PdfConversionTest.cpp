@@ -209,7 +209,7 @@ private slots:
         QFETCH(QString, expected);
         qputenv("PELKO_SOFFICE", program);
         try {
-            PdfConversion::requirePdfFor(TOutputKind(kind));
+            PdfConversion::requirePdfFor(OutputKind(kind));
             QFAIL("no error");
         } catch (const PdfUnavailable &error) {
             QVERIFY2(error.message().contains(expected), qPrintable(error.message()));

@@ -16,7 +16,7 @@ QStringList listed(const QList<CatalogueTemplate> &templates)
 {
     QStringList listed;
     for (const CatalogueTemplate &entry : templates)
-        listed.append(entry.BaseName + u'|' + entry.FileName);
+        listed.append(entry.baseName + u'|' + entry.fileName);
     listed.sort();
     return listed;
 }

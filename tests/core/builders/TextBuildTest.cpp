@@ -17,13 +17,13 @@ class TextBuildTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QList<TOutputKind> m_kinds;
+    QList<OutputKind> m_kinds;
     int m_fills = 0;
 
     // Stands in for the template engine: [name] becomes Ann.
     TemplateFiller fakeEngine()
     {
-        return [this](QString &text, TOutputKind kind) {
+        return [this](QString &text, OutputKind kind) {
             ++m_fills;
             m_kinds.append(kind);
             text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
@@ -46,7 +46,7 @@ class TextBuildTest : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
-    QByteArray build(const QString &templatePath, TOutputKind kind = okTXT)
+    QByteArray build(const QString &templatePath, OutputKind kind = okTXT)
     {
         const QString output = m_dir.filePath(QStringLiteral("out.txt"));
         prepareDocument(templatePath, kind, fakeEngine())->saveTo(output);
@@ -67,7 +67,7 @@ private slots:
         bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
         QCOMPARE(build(writeTemplate(bytes)), QByteArray("\xEF\xBB\xBF"
                                                          "Dear Ann,\nsee you soon.\n"));
-        QCOMPARE(m_kinds, QList<TOutputKind>{okTXT});
+        QCOMPARE(m_kinds, QList<OutputKind>{okTXT});
     }
 
     void windows1252TemplateReachesTheDocumentAsTheSameLetters()
@@ -76,7 +76,7 @@ private slots:
             writeTemplate(QByteArray("Caf\xE9 for [name] \x80 5"), QStringLiteral("page.html"));
         QCOMPARE(build(path, okHTML), QByteArray("\xEF\xBB\xBF"
                                                  "Caf\xC3\xA9 for Ann \xE2\x82\xAC 5\n"));
-        QCOMPARE(m_kinds, QList<TOutputKind>{okHTML});
+        QCOMPARE(m_kinds, QList<OutputKind>{okHTML});
     }
 
     void filledTextIsWrittenAsLfEndedLines_data()
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, filled);
         QFETCH(QByteArray, written);
         const QString output = m_dir.filePath(QStringLiteral("out.txt"));
-        TextBuild document(writeTemplate("x"), okTXT, [&](QString &text, TOutputKind) { text = filled; });
+        TextBuild document(writeTemplate("x"), okTXT, [&](QString &text, OutputKind) { text = filled; });
         document.saveTo(output);
         QCOMPARE(readBytes(output), written);
     }
@@ -207,7 +207,7 @@ private slots:
 
     void engineFailureIsATemplateFailure()
     {
-        const auto failingEngine = [](QString &, TOutputKind) {
+        const auto failingEngine = [](QString &, OutputKind) {
             throw PelkoError(QStringLiteral("Duplicates not allowed"));
         };
         try {
@@ -243,7 +243,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(int, kind);
-        const std::optional<TOutputKind> found = templateKindOf(path);
+        const std::optional<OutputKind> found = templateKindOf(path);
         QCOMPARE(found ? int(*found) : -1, kind);
     }
 };

@@ -35,7 +35,7 @@ class AnswerAndStrictBuildTest : public QObject
     {
         EngineFixture engine;
         StrictBuild strict(names(), NameValueList(answers));
-        const TemplateFiller filler = [&](QString &text, TOutputKind kind) {
+        const TemplateFiller filler = [&](QString &text, OutputKind kind) {
             text = engine.fill(answers, text, kind);
         };
         const std::unique_ptr<PreparedDocument> document =

@@ -34,10 +34,10 @@ class SplitReferenceRepairTest : public QObject
     }
 
     // The template built with the answers, and the text of its filled parts.
-    QByteArray Built(const QString &templatePath, TOutputKind kind, const QStringList &answers)
+    QByteArray builtDocument(const QString &templatePath, OutputKind kind, const QStringList &answers)
     {
         EngineFixture engine;
-        const TemplateFiller filler = [&](QString &text, TOutputKind partKind) {
+        const TemplateFiller filler = [&](QString &text, OutputKind partKind) {
             text = engine.fill(answers, text, partKind);
         };
         const QString output = path(QStringLiteral("built") + templateExtensionOf(templatePath));
@@ -112,9 +112,9 @@ private slots:
             QVERIFY2(repaired.contains(piece), piece);
 
         QCOMPARE(TemplateChecker(names()).check(path("Repaired.docx")), QList<TemplateFinding>());
-        const QByteArray built = Built(path("Repaired.docx"), okDOCX,
-                                       {"clientname=marta kowalski", "clientcity=Lisbon",
-                                        "datestart=4/1/2024", "items=Shop\\nTraining"});
+        const QByteArray built = builtDocument(path("Repaired.docx"), okDOCX,
+                                               {"clientname=marta kowalski", "clientcity=Lisbon",
+                                                "datestart=4/1/2024", "items=Shop\\nTraining"});
         for (const char *answer : {"Dear Marta Kowalski</w:t>", "Lisbon", "Monday, 04/01/2024",
                                    "MARTA KOWALSKI</w:t>", "<w:t>Shop</w:t>", "<w:t>Training</w:t>"})
             QVERIFY2(built.contains(answer), built.constData());
@@ -135,7 +135,8 @@ private slots:
         QVERIFY2(slide.contains("<a:rPr lang=\"en-US\"/><a:t>From [datestart long]</a:t></a:r><a:r><a:rPr "
                                 "lang=\"en-US\" b=\"1\"/><a:t></a:t>"),
                  slide.constData());
-        const QByteArray built = Built(path("Deck.pptx"), okPPTX, {"clientname=Ann", "datestart=4/1/2024"});
+        const QByteArray built =
+            builtDocument(path("Deck.pptx"), okPPTX, {"clientname=Ann", "datestart=4/1/2024"});
         QVERIFY2(built.contains("From Monday, 04/01/2024") && built.contains("Ann"), built.constData());
     }
 

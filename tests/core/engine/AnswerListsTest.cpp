@@ -198,7 +198,7 @@ private slots:
         EngineFixture fixture;
         for (const QString &list : lists)
             fixture.writeList(list.section(u'|', 0, 0), list.section(u'|', 1));
-        QCOMPARE(fixture.fill(answers, text, TOutputKind(kind)), expected);
+        QCOMPARE(fixture.fill(answers, text, OutputKind(kind)), expected);
     }
 
     // The parts of one build share answers prepared once (the lists read once); every text still
@@ -237,7 +237,7 @@ private slots:
                                   QStringLiteral("datestart=3/4/2026"),
                                   QStringLiteral("name=Ann \u201CA\u201D & <B>"),
                                   QStringLiteral("note=see [name]"), QStringLiteral("lines=one\r\ntwo\ttab")};
-        const QList<QPair<QString, TOutputKind>> texts{
+        const QList<QPair<QString, OutputKind>> texts{
             {QStringLiteral("[numberofprice x2,decimal1] [name caps] [datestart +1m,long] [colours same]"),
              okDOCX},
             {QStringLiteral("[numberofprice x2,decimal1] [name caps] [name] [lines] [colours]"), okPPTX},

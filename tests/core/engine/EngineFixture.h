@@ -27,7 +27,7 @@ public:
     }
 
     // `answers`: name=value lines as the answers list holds them (escaped line breaks).
-    QString fill(const QStringList &answers, const QString &text, TOutputKind kind = okTXT)
+    QString fill(const QStringList &answers, const QString &text, OutputKind kind = okTXT)
     {
         QString result = text;
         m_engine.replaceVars(NameValueList(answers), kind, result);

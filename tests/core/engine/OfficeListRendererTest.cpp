@@ -186,7 +186,7 @@ private slots:
         EngineFixture fixture;
         const QString answer = QStringLiteral("benefits=a\u0001b\u000Bc\td\u001F\uFFFE\uFFFFe") +
                                QChar(0xDC00) + QStringLiteral("\\nf\u0000g");
-        const QString filled = fixture.fill({answer}, part, TOutputKind(kind));
+        const QString filled = fixture.fill({answer}, part, OutputKind(kind));
         QVERIFY(filled != part);
         QCOMPARE(xml10Problem(filled), QString());
     }

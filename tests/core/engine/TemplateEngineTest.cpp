@@ -275,7 +275,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, expected);
         EngineFixture fixture;
-        QCOMPARE(fixture.fill({"v=a\\r\\nb\\nc\\rd\u000Be\tf"}, "[v]", TOutputKind(kind)), expected);
+        QCOMPARE(fixture.fill({"v=a\\r\\nb\\nc\\rd\u000Be\tf"}, "[v]", OutputKind(kind)), expected);
     }
 
     void encodesPerKind()

@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         EngineFixture fixture;
-        QCOMPARE(fixture.fill({"items=one\\r\\ntwo \u00A9"}, text, TOutputKind(kind)), expected);
+        QCOMPARE(fixture.fill({"items=one\\r\\ntwo \u00A9"}, text, OutputKind(kind)), expected);
     }
 };
 

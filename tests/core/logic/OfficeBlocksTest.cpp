@@ -11,7 +11,7 @@
 
 namespace {
 
-NameValueList Answers(const QStringList &typed)
+NameValueList answersOf(const QStringList &typed)
 {
     NameValueList answers;
     for (const QString &line : typed) {
@@ -27,7 +27,7 @@ QString p(const QString &text)
 {
     return QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>").arg(text);
 }
-QString Runs(const QStringList &texts)
+QString runs(const QStringList &texts)
 {
     QString runs;
     for (const QString &text : texts) {
@@ -149,7 +149,7 @@ QString resolved(const QString &xml, const QStringList &answers, bool word = tru
 {
     QString built = xml;
     CopyNumbers numbers;
-    const BlockAnswers lookup(Answers(answers), {}, QDate(2026, 6, 1));
+    const BlockAnswers lookup(answersOf(answers), {}, QDate(2026, 6, 1));
     resolveOfficeBlocks(
         built, word, lookup, [](qsizetype, QStringView) {}, numbers,
         [&lookup](const QString &name) { return lookup.hasLowered(name) || lookup.hasLowered(name + ".1"); });
@@ -189,7 +189,7 @@ private slots:
         QTest::newRow("inline keeps the paragraph")
             << p("Dear [#if vip]valued [#end]client") << none << "Dear client";
         QTest::newRow("inline over runs")
-            << Runs({"*Dear [#if vip]", "valued", "*[#end] client"}) << vip << "Dear valued client";
+            << runs({"*Dear [#if vip]", "valued", "*[#end] client"}) << vip << "Dear valued client";
         QTest::newRow("an if that fills its paragraph")
             << p("a") + p("[#if vip]only for VIPs[#end]") + p("c") << none << "a|c";
         QTest::newRow("...and its else") << p("[#if vip]VIP[#else]guest[#end]") << none << "guest";
@@ -233,7 +233,7 @@ private slots:
             << rows << "{[item.1];cheap [item.2];dear}";
         QTest::newRow("index inline") << p("[#each items]([#index])[#end]") << rows << "(1)(2)";
         QTest::newRow("tags and references split over runs")
-            << Runs({"[#i", "*f vip", "]yes[#e", "nd] [it", "*em]"}) + p("[#each items][item][#end]") << rows
+            << runs({"[#i", "*f vip", "]yes[#e", "nd] [it", "*em]"}) + p("[#each items][item][#end]") << rows
             << " [item]|[item.1][item.2]";
         QTest::newRow("entities around a tag") << p("a &amp; [#if numberofx &gt; 1]big[#end] &lt;b&gt;")
                                                << QStringList{"numberofx=2"} << "a & big <b>";
@@ -249,14 +249,14 @@ private slots:
     // Inline copies that cross runs keep each run's formatting.
     void formattingStaysWithTheRuns()
     {
-        const QString built = resolved(document(Runs({"*[#each items]", "[item]", "*, [#end]"})),
+        const QString built = resolved(document(runs({"*[#each items]", "[item]", "*, [#end]"})),
                                        {"items=2", "item.1=pen", "item.2=ink"});
         QCOMPARE(built.count(QStringLiteral("<w:b/>")), 4);
         QVERIFY2(built.contains(QStringLiteral("<w:t>[item.1]</w:t>")) &&
                      built.contains(QStringLiteral("<w:t>[item.2]</w:t>")),
                  qPrintable(built));
         // A text element that lost a tag keeps its blanks.
-        const QString kept = resolved(document(Runs({"Dear [#if vip]x[#end] ", "*friend"})), {});
+        const QString kept = resolved(document(runs({"Dear [#if vip]x[#end] ", "*friend"})), {});
         QVERIFY2(kept.contains(QStringLiteral("<w:t xml:space=\"preserve\">Dear  </w:t>")), qPrintable(kept));
     }
 
@@ -369,7 +369,7 @@ private slots:
     // What --repair-template and builds join: the first run takes the whole text.
     void joinsSplitTagsAndKnownReferences()
     {
-        QString xml = document(Runs({"*[#if a", " = 1]", "x", "[client", "name] [other", "one]"}));
+        QString xml = document(runs({"*[#if a", " = 1]", "x", "[client", "name] [other", "one]"}));
         QList<JoinedSplit> joined;
         const int count = joinSplitReferences(
             xml, true, [](const QString &name) { return name == u"clientname"; }, &joined);

@@ -7,7 +7,7 @@
 
 namespace {
 
-NameValueList Answers(const QStringList &typed)
+NameValueList answersOf(const QStringList &typed)
 {
     NameValueList answers;
     for (const QString &line : typed) {
@@ -35,7 +35,7 @@ QString resolved(const QString &text, const QStringList &answers)
 {
     QString resolved = text;
     CountingBudget budget;
-    resolveTextBlocks(resolved, BlockAnswers(Answers(answers), {}, QDate(2026, 6, 1)), budget.budget());
+    resolveTextBlocks(resolved, BlockAnswers(answersOf(answers), {}, QDate(2026, 6, 1)), budget.budget());
     return resolved;
 }
 
@@ -157,7 +157,7 @@ private slots:
     // A million rows, or rows copied inside rows, stop at the budget before the copies are made.
     void copiesDrawOnTheBudget()
     {
-        const BlockAnswers answers(Answers({"g=1000000", "h=1000"}), {}, QDate(2026, 1, 1));
+        const BlockAnswers answers(answersOf({"g=1000000", "h=1000"}), {}, QDate(2026, 1, 1));
         for (const QString &text : {QStringLiteral("[#each g]row[#end]"),
                                     QStringLiteral("[#each h][#each h][#each h]x[#end][#end][#end]"),
                                     QStringLiteral("[#each g][#end]")}) {
@@ -171,7 +171,7 @@ private slots:
         CountingBudget budget;
         QCOMPARE(resolved(QStringLiteral("[#each g]ab[#end]"), {"g=3"}), QStringLiteral("ababab"));
         QString built = QStringLiteral("[#each g]ab[#end]");
-        resolveTextBlocks(built, BlockAnswers(Answers({"g=3"}), {}, {}), budget.budget());
+        resolveTextBlocks(built, BlockAnswers(answersOf({"g=3"}), {}, {}), budget.budget());
         QCOMPARE(budget.spent, 3 * (RowCopyCost + 2));
     }
 };

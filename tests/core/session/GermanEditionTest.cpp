@@ -29,11 +29,11 @@ class GermanEditionTest : public QObject
             const std::optional<QuestionLine> line = session.currentQuestionLine();
             if (!line)
                 break;
-            for (const QString &answer : candidates.value(line->VariableName)) {
+            for (const QString &answer : candidates.value(line->variableName)) {
                 session.setDraft(answer);
                 if (session.commitDraft())
                     break;
-                refused[line->VariableName].append(answer);
+                refused[line->variableName].append(answer);
             }
         } while (session.setQueuePosition(session.queuePosition() + 1));
         return refused;

@@ -66,7 +66,7 @@ private slots:
         ProjectSession session;
         session.setQuestionModel(threeTwoFour());
         QVERIFY(session.setQueuePosition(1));
-        QCOMPARE(session.currentQuestionLine()->VariableName, QStringLiteral("date2"));
+        QCOMPARE(session.currentQuestionLine()->variableName, QStringLiteral("date2"));
         QVERIFY(!record(session, QStringLiteral("tomorrow")));
         QVERIFY(session.answers().isEmpty());
         QVERIFY(record(session, QStringLiteral("  12/31/2026\n")));
@@ -80,7 +80,7 @@ private slots:
         // Outside the model nothing is entered and the rule is gone.
         session.clear();
         QVERIFY(!session.currentQuestionLine());
-        QCOMPARE(session.answerRule().RegExp, QString());
+        QCOMPARE(session.answerRule().regExp, QString());
     }
 
     // The edition's locale decides the rule, also for the question entered before it was set;
@@ -90,16 +90,16 @@ private slots:
         ProjectSession session;
         session.setQuestionModel(threeTwoFour());
         QVERIFY(session.setQueuePosition(1));
-        QCOMPARE(session.answerRule().Form, QStringLiteral("MM/DD/YYYY"));
+        QCOMPARE(session.answerRule().form, QStringLiteral("MM/DD/YYYY"));
         session.setEditionLocale(EditionLocale::fromName(QStringLiteral("de-DE")));
         QCOMPARE(session.editionLocale().name(), QStringLiteral("de-DE"));
-        QCOMPARE(session.answerRule().Form, QStringLiteral("DD.MM.YYYY"));
+        QCOMPARE(session.answerRule().form, QStringLiteral("DD.MM.YYYY"));
         QVERIFY(!record(session, QStringLiteral("12/14/2026")));
         QVERIFY(record(session, QStringLiteral("14.12.2026")));
 
         QVERIFY(session.setQueuePosition(3));
-        QCOMPARE(session.currentQuestionLine()->VariableName, QStringLiteral("numberof4"));
-        QCOMPARE(session.answerRule().Form, QStringLiteral("1234,56"));
+        QCOMPARE(session.currentQuestionLine()->variableName, QStringLiteral("numberof4"));
+        QCOMPARE(session.answerRule().form, QStringLiteral("1234,56"));
         QVERIFY(!record(session, QStringLiteral("95.50")));
         QVERIFY(record(session, QStringLiteral("95,50")));
         QCOMPARE(session.answers().lines(), (QStringList{"date2=14.12.2026", "numberof4=95,50"}));
@@ -258,18 +258,18 @@ private slots:
         session.loadProject(project);
         const QList<InvalidAnswer> invalid = session.invalidAnswers();
         QCOMPARE(invalid.size(), 2);
-        QCOMPARE(invalid.at(0).VariableName, QStringLiteral("date2"));
-        QCOMPARE(invalid.at(0).QueuePosition, 1);
-        QCOMPARE(invalid.at(0).Answer, QStringLiteral("31/4/2026"));
-        QCOMPARE(invalid.at(0).Message, DateAnswerMessage);
-        QCOMPARE(invalid.at(1).VariableName, QStringLiteral("numberof4"));
-        QCOMPARE(invalid.at(1).QueuePosition, 3);
+        QCOMPARE(invalid.at(0).variableName, QStringLiteral("date2"));
+        QCOMPARE(invalid.at(0).queuePosition, 1);
+        QCOMPARE(invalid.at(0).answer, QStringLiteral("31/4/2026"));
+        QCOMPARE(invalid.at(0).message, DateAnswerMessage);
+        QCOMPARE(invalid.at(1).variableName, QStringLiteral("numberof4"));
+        QCOMPARE(invalid.at(1).queuePosition, 3);
 
         // Typing a good answer over one takes it off the list.
         QVERIFY(session.setQueuePosition(1));
         QVERIFY(record(session, QStringLiteral("4/30/2026")));
         QCOMPARE(session.invalidAnswers().size(), 1);
-        QCOMPARE(session.invalidAnswers().at(0).VariableName, QStringLiteral("numberof4"));
+        QCOMPARE(session.invalidAnswers().at(0).variableName, QStringLiteral("numberof4"));
     }
 
     void projectRoundTripKeepsEveryLineInItsPlace()

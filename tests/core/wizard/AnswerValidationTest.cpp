@@ -98,7 +98,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QString, message);
-        QCOMPARE(answerRuleFor(splitQuestionLine(line)).ErrorMessage, message);
+        QCOMPARE(answerRuleFor(splitQuestionLine(line)).errorMessage, message);
     }
 
     // An edition's locale: its date form and decimal separator, and messages that name them.
@@ -204,15 +204,15 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, message);
         const AnswerRule rule = answerRuleFor(splitQuestionLine(line), EditionLocale::fromName(locale));
-        QCOMPARE(rule.Form, form);
-        QCOMPARE(rule.ErrorMessage, message);
-        QCOMPARE(answerFormFor(rule.Kind, rule.Locale), form);
+        QCOMPARE(rule.form, form);
+        QCOMPARE(rule.errorMessage, message);
+        QCOMPARE(answerFormFor(rule.kind, rule.locale), form);
     }
 
     void ownMessageKeepsTheExpression()
     {
-        QCOMPARE(answerRuleFor(splitQuestionLine("datex=When?|||Like this.")).RegExp, DateAnswerRegExp);
-        QCOMPARE(answerRuleFor(splitQuestionLine("name=Who?|||Say it.")).RegExp, QString());
+        QCOMPARE(answerRuleFor(splitQuestionLine("datex=When?|||Like this.")).regExp, DateAnswerRegExp);
+        QCOMPARE(answerRuleFor(splitQuestionLine("name=Who?|||Say it.")).regExp, QString());
     }
 };
 

@@ -62,18 +62,18 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(Sections, questions);
         const QuestionModel model = parseQuestionModel(text);
-        QCOMPARE(model.SectionNames, names);
-        QCOMPARE(model.Questions, questions);
+        QCOMPARE(model.sectionNames, names);
+        QCOMPARE(model.questions, questions);
         int total = 0;
         for (const QStringList &section : questions)
             total += int(section.size());
-        QCOMPARE(model.TotalQuestions, total);
+        QCOMPARE(model.totalQuestions, total);
     }
 
     void totalCountsDuplicateVariables()
     {
         const QuestionModel model = parseQuestionModel("(A)\nx=1\nX=2\n(B)\nx=3\n");
-        QCOMPARE(model.TotalQuestions, 3);
+        QCOMPARE(model.totalQuestions, 3);
     }
 
     void unreadableFileThrows()
@@ -117,12 +117,12 @@ private slots:
         QFETCH(bool, hasMessage);
         QFETCH(QString, message);
         const QuestionLine pieces = splitQuestionLine(line);
-        QCOMPARE(pieces.VariableName, variable);
+        QCOMPARE(pieces.variableName, variable);
         QCOMPARE(questionVariableName(line), variable);
-        QCOMPARE(pieces.QuestionText, question);
-        QCOMPARE(pieces.ErrorMessage.has_value(), hasMessage);
+        QCOMPARE(pieces.questionText, question);
+        QCOMPARE(pieces.errorMessage.has_value(), hasMessage);
         if (hasMessage)
-            QCOMPARE(*pieces.ErrorMessage, message);
+            QCOMPARE(*pieces.errorMessage, message);
     }
 
     void queuePositions()
@@ -136,8 +136,8 @@ private slots:
             QVERIFY(place);
             QCOMPARE(queuePositionOf(model, *place), position);
         }
-        QCOMPARE(placeAtQueuePosition(model, 6)->Section, 2);
-        QCOMPARE(placeAtQueuePosition(model, 6)->Question, 1);
+        QCOMPARE(placeAtQueuePosition(model, 6)->section, 2);
+        QCOMPARE(placeAtQueuePosition(model, 6)->question, 1);
         QVERIFY(!placeAtQueuePosition(model, 9));
         QVERIFY(!placeAtQueuePosition(model, -1));
         QVERIFY(!placeAtQueuePosition({}, 0));

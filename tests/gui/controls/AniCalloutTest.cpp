@@ -43,8 +43,8 @@ struct Stage {
         callout->setGeometry(100, 100, 150, 100);
         callout->setLockedControl(background);
         callout->setLockOpacity(0.5);
-        callout->OnCalloutShow = [this](QObject *) { ++shown; };
-        callout->OnCalloutHide = [this](QObject *) { ++hidden; };
+        callout->onCalloutShow = [this](QObject *) { ++shown; };
+        callout->onCalloutHide = [this](QObject *) { ++hidden; };
         return callout;
     }
 
@@ -91,7 +91,7 @@ private slots:
         TFloatAnimation *fadeIn = runningOpacityAnimation(stage.panel);
         QVERIFY(fadeIn);
         QCOMPARE(fadeIn->startValue(), 0.0);
-        QCOMPARE(fadeIn->Duration(), 0.2);
+        QCOMPARE(fadeIn->duration(), 0.2);
         QWidget *layer = stage.panel->lockLayer();
         QCOMPARE(layer->geometry(), stage.background->geometry());
         QCOMPARE(runningOpacityAnimation(layer)->stopValue(), 0.5);
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(fade);
         QCOMPARE(fade->startValue(), 0.5);
         QCOMPARE(fade->stopValue(), 0.7);
-        QCOMPARE(fade->Duration(), stage.panel->animationTime());
+        QCOMPARE(fade->duration(), stage.panel->animationTime());
         QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.panel->lockLayer()), 0.7, Generous);
     }
 
@@ -289,7 +289,7 @@ private slots:
         TAniCallout *other = stage.addPanel();
         stage.panel->setGroupName(first);
         other->setGroupName(second);
-        QCOMPARE(stage.panel->GroupName(), first.trimmed());
+        QCOMPARE(stage.panel->groupName(), first.trimmed());
 
         stage.panel->popIn(true);
         other->popIn(true);

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(fade);
         QCOMPARE(fade->startValue(), 0.0);
         QCOMPARE(fade->stopValue(), 1.0);
-        QCOMPARE(fade->Duration(), 0.2);
+        QCOMPARE(fade->duration(), 0.2);
         QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.control), 1.0, Generous);
         QVERIFY(uxAni(stage.control)->isEasedIn());
     }
@@ -196,8 +196,8 @@ private slots:
         TFloatAnimation *swing = ani->posAnimation();
         QVERIFY(swing->running());
         QCOMPARE(swing->propertyName(), QByteArray("RotationAngle"));
-        QCOMPARE(swing->Duration(), 0.12);
-        QVERIFY(swing->Loop());
+        QCOMPARE(swing->duration(), 0.12);
+        QVERIFY(swing->loop());
         QVERIFY(swing->autoReverse());
         QVERIFY(!ani->repeatShake());
         QVERIFY(ani->shakeRestartTimer()->isActive());
@@ -256,9 +256,9 @@ private slots:
         QCOMPARE(flash->propertyName(), QByteArray("Opacity"));
         QCOMPARE(flash->startValue(), 1.0);
         QCOMPARE(flash->stopValue(), 0.2);
-        QCOMPARE(flash->Duration(), 0.5);
+        QCOMPARE(flash->duration(), 0.5);
         QVERIFY(flash->autoReverse());
-        QVERIFY(!flash->Loop());
+        QVERIFY(!flash->loop());
 
         QTRY_VERIFY_WITH_TIMEOUT(widgetOpacity(stage.control) < 0.8, Generous);
         QTRY_VERIFY_WITH_TIMEOUT(!flash->running(), Generous);
@@ -270,7 +270,7 @@ private slots:
         Stage stage;
         TUXAni *ani = uxAni(stage.control);
         ani->startFlashing(0.3);
-        QVERIFY(ani->opacityAnimation()->Loop());
+        QVERIFY(ani->opacityAnimation()->loop());
         QTRY_VERIFY_WITH_TIMEOUT(widgetOpacity(stage.control) < 0.9, Generous);
 
         ani->easeIn(1.0, 0.5);

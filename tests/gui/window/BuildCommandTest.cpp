@@ -89,10 +89,10 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
                  QStringList{QStringLiteral("Word document (*.docx)")});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("docx"));
-        const TFileDialog &panel = w.ui().documentBuilder()->documentSavePanel();
-        QCOMPARE(panel.Filter, QStringLiteral("Word document (*.docx)|*.docx"));
-        QCOMPARE(panel.DefaultExt, QStringLiteral("docx"));
-        QCOMPARE(panel.FileName, offer);
+        const FileDialog &panel = w.ui().documentBuilder()->documentSavePanel();
+        QCOMPARE(panel.filter, QStringLiteral("Word document (*.docx)|*.docx"));
+        QCOMPARE(panel.defaultExt, QStringLiteral("docx"));
+        QCOMPARE(panel.fileName, offer);
         QVERIFY2(docxText(offer).contains("<w:t>Dear Ann Lee</w:t>"), docxText(offer).constData());
         QCOMPARE(temp.entries(), QStringList());
 

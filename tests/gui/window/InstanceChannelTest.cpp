@@ -195,11 +195,11 @@ private slots:
         const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
         InstanceChannel window(socketPath);
         QCOMPARE(window.handOverOrListen({}), InstanceChannel::Role::Listening);
-        constexpr int Beyond = 4;
+        constexpr int beyond = 4;
         QObject holder;
         QList<QLocalSocket *> idle;
         QList<bool> ended;
-        for (int i = 0; i < InstanceChannel::MaxConnections + Beyond; ++i) {
+        for (int i = 0; i < InstanceChannel::MaxConnections + beyond; ++i) {
             auto *socket = new QLocalSocket(&holder);
             ended.append(false);
             connect(socket, &QLocalSocket::disconnected, &holder, [&ended, i] { ended[i] = true; });
@@ -210,7 +210,7 @@ private slots:
             QTest::qWait(5);
         }
         const QList<bool> oldestOnly =
-            QList<bool>(Beyond, true) + QList<bool>(InstanceChannel::MaxConnections, false);
+            QList<bool>(beyond, true) + QList<bool>(InstanceChannel::MaxConnections, false);
         QTRY_COMPARE_WITH_TIMEOUT(ended, oldestOnly, InstanceChannel::ConnectionTimeoutMs / 2);
         QTRY_COMPARE_WITH_TIMEOUT(ended, QList<bool>(ended.size(), true),
                                   InstanceChannel::ConnectionTimeoutMs * 3);

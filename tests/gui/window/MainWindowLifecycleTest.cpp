@@ -55,9 +55,9 @@ private slots:
         QVERIFY(!w.form->terminationRequested());
         QVERIFY(!w.ui().buildButton()->isEnabled());
         QCOMPARE(w.form->dataFolder(), edition.dataDir());
-        for (const TFileDialog &dialog : {w.form->projectOpenPanel(), w.form->projectSavePanel()}) {
-            QCOMPARE(dialog.DefaultExt, QStringLiteral(".abc"));
-            QCOMPARE(dialog.Filter, QStringLiteral("Project Files (*.abc)|*.abc"));
+        for (const FileDialog &dialog : {w.form->projectOpenPanel(), w.form->projectSavePanel()}) {
+            QCOMPARE(dialog.defaultExt, QStringLiteral(".abc"));
+            QCOMPARE(dialog.filter, QStringLiteral("Project Files (*.abc)|*.abc"));
         }
     }
 
@@ -95,7 +95,7 @@ private slots:
                  QStringList{"Could not find configuration file. Please reinstall the program."});
         QVERIFY(w.form->terminationRequested());
         QCOMPARE(shownTitle(*w.form), QStringLiteral(" - New Project"));
-        QCOMPARE(w.form->projectOpenPanel().Filter, QStringLiteral("Project Files (*.)|*."));
+        QCOMPARE(w.form->projectOpenPanel().filter, QStringLiteral("Project Files (*.)|*."));
     }
 
     void bannerLoadedWhenPresent()

@@ -161,7 +161,7 @@ private slots:
         const QStringList offers = w.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer);
         QCOMPARE(offers.size(), 1);
         QVERIFY(w.dialogs->restoreOfferedOverShownWindow);
-        const QDateTime written = kept->Place.Written.toLocalTime();
+        const QDateTime written = kept->place.written.toLocalTime();
         for (const QString &part :
              {QStringLiteral("Pelko ended without saving"), QStringLiteral("Edition: Letters"),
               QStringLiteral("Project: letter.abc"), QLocale().toString(written.date(), QLocale::LongFormat),
