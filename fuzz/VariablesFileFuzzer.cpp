@@ -30,10 +30,10 @@ void CheckShape(const QuestionModel &model)
 
 void CheckLogic(const QString &text)
 {
-    const QuestionModel model = parseQuestionModel(text, EditionFormat::Logic);
+    const QuestionModel model = parseQuestionModel(text, EditionFormat::logic);
     CheckShape(model);
-    if (!model.Logic || model.Logic->sections.size() != model.questions.size() ||
-        model.Logic->questions.size() != model.questions.size())
+    if (!model.logic || model.logic->sections.size() != model.questions.size() ||
+        model.logic->questions.size() != model.questions.size())
         FuzzFailure("the directives do not stand beside the sections");
     const QuestionFlow flow(model, NameValueList::fromText(text), QDate(2026, 6, 1));
     for (const QuestionPlace &step : flow.steps()) {
@@ -43,9 +43,9 @@ void CheckLogic(const QString &text)
         if (!flow.isAsked(step.section, step.question))
             FuzzFailure("a step that is not asked");
     }
-    for (qsizetype group = 0; group < model.Logic->groups.size(); ++group) {
+    for (qsizetype group = 0; group < model.logic->groups.size(); ++group) {
         if (flow.rowCount(int(group)) < 0 ||
-            flow.rowCount(int(group)) > model.Logic->groups.at(group).maximum)
+            flow.rowCount(int(group)) > model.logic->groups.at(group).maximum)
             FuzzFailure("a group with rows beyond its bounds");
     }
 }

@@ -90,9 +90,9 @@ BatchRequest readBatchRequest(const QCommandLineParser &parser, const BatchOptio
         // that cannot be read stops only a batch that must be complete, as it stops a build.
         if (QFileInfo::exists(varsPath)) {
             try {
-                auto model = std::make_shared<QuestionModel>(ReadEditionQuestions(
+                auto model = std::make_shared<QuestionModel>(readEditionQuestions(
                     varsPath, request.format, request.locale, folder + QStringLiteral("Lists")));
-                if (const QStringList problems = DescribeQuestionFileProblems(*model); !problems.isEmpty())
+                if (const QStringList problems = describeQuestionFileProblems(*model); !problems.isEmpty())
                     throw PelkoError(problems.join(u'\n'));
                 request.questions = model->questions;
                 request.questionModel = std::move(model);

@@ -138,10 +138,10 @@ void loadSession(const BuildRequest &request, ProjectSession &session, QTextStre
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
         try {
-            QuestionModel model = ReadEditionQuestions(varsPath, request.format, request.locale,
+            QuestionModel model = readEditionQuestions(varsPath, request.format, request.locale,
                                                        request.dataDir + QStringLiteral("Lists"));
             // A question file with directives it cannot be read with asks what nobody meant.
-            if (const QStringList problems = DescribeQuestionFileProblems(model); !problems.isEmpty())
+            if (const QStringList problems = describeQuestionFileProblems(model); !problems.isEmpty())
                 throw PelkoError(problems.join(u'\n'));
             session.setQuestionModel(std::move(model));
         } catch (const PelkoError &error) {

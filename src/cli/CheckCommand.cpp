@@ -95,10 +95,10 @@ int runCheckCommand(const QStringList &arguments, const QString &programDir, QTe
             loadProjectFile(session, parser.value(project), err);
             // With directives, the answers as a build reads them: computed values filled.
             NameValueList answers = session.answers();
-            if (checker->format() == EditionFormat::Logic) {
+            if (checker->format() == EditionFormat::logic) {
                 try {
-                    const QuestionModel model = ReadEditionQuestions(folder);
-                    answers = BuildAnswersFor(&model, answers);
+                    const QuestionModel model = readEditionQuestions(folder);
+                    answers = buildAnswersFor(&model, answers);
                 } catch (const PelkoError &) {
                 }
             }

@@ -15,13 +15,13 @@ const QString Fixtures = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample
 
 // What a test compares of a built document: the whole file for TXT and HTML, the named parts of
 // a package (their entries carry the time they were written).
-QByteArray Compared(const QString &file, const QString &part)
+QByteArray compared(const QString &file, const QString &part)
 {
     return part.isEmpty() ? readTestFile(file) : entryBytes(readPackage(file), part);
 }
 
 // The stored document of `client` (company or private) for a template and part.
-QByteArray Stored(const QString &client, const QString &templateName, const QString &part)
+QByteArray stored(const QString &client, const QString &templateName, const QString &part)
 {
     const QString extension = templateName.section(u'.', -1);
     const QString name =
@@ -125,9 +125,9 @@ private slots:
                                          "--output", output, "--seed", seedOf(client)});
         QCOMPARE(build.err, QString());
         QCOMPARE(build.exitCode, 0);
-        const QByteArray built = Compared(output, part);
+        const QByteArray built = compared(output, part);
         QVERIFY(!built.isEmpty());
-        QCOMPARE(built, Stored(client, templateName, part));
+        QCOMPARE(built, stored(client, templateName, part));
     }
 
     // A client who was a company before and had a discount keeps those answers in the project,
@@ -156,7 +156,7 @@ private slots:
             run({"--project", answers, "--template", templateName, "--output", output, "--seed", "2"});
         QCOMPARE(build.err, QString());
         QCOMPARE(build.exitCode, 0);
-        QCOMPARE(Compared(output, part), Stored(QStringLiteral("private"), templateName, part));
+        QCOMPARE(compared(output, part), stored(QStringLiteral("private"), templateName, part));
     }
 
     // The table holds both projects' answers, one client a row, the items as columns items,
@@ -176,9 +176,9 @@ private slots:
         QCOMPARE(batch.exitCode, 0);
         QCOMPARE(batch.err, QStringLiteral("Built 2 of 2 documents.\n"));
         const QString row = client == u"company" ? QStringLiteral("1") : QStringLiteral("2");
-        const QByteArray built = Compared(folder + u'/' + row + u'-' + client + u'.' + extension, part);
+        const QByteArray built = compared(folder + u'/' + row + u'-' + client + u'.' + extension, part);
         QVERIFY(!built.isEmpty());
-        QCOMPARE(built, Stored(client, templateName, part));
+        QCOMPARE(built, stored(client, templateName, part));
     }
 
     // An item without its price is missing, and named as the field of its row; a company's name

@@ -6,5 +6,5 @@
 // finds tags and references that a word processor split over several runs.
 enum class EditionFormat {
     Plain = 1,
-    Logic = 2,
+    logic = 2,
 };

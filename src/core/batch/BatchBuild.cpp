@@ -214,7 +214,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
     try {
         NameValueList answers = answersOfRow(row);
         std::optional<QuestionFlow> flow;
-        if (m_request.questionModel && m_request.questionModel->Logic) {
+        if (m_request.questionModel && m_request.questionModel->logic) {
             flow.emplace(*m_request.questionModel, answers);
             answers = flow->buildAnswers();
             result.computeFailures = flow->describeFailures();

@@ -65,7 +65,7 @@ TemplateFiller engineFiller(TemplateEngine &engine, NameValueList answers, Editi
     return [&engine, answers = std::move(answers), prepared, logic, format](QString &text, OutputKind kind) {
         if (!*prepared)
             prepared->emplace(engine.prepare(answers));
-        if (format == EditionFormat::Logic)
+        if (format == EditionFormat::logic)
             fillWithBlocks(engine, **prepared, *logic, text, kind);
         else
             engine.replaceVars(**prepared, kind, text);
@@ -77,7 +77,7 @@ TemplateFiller engineFiller(TemplateEngine &engine, std::shared_ptr<const Prepar
 {
     auto logic = std::make_shared<LogicBuild>();
     return [&engine, prepared = std::move(prepared), logic, format](QString &text, OutputKind kind) {
-        if (format == EditionFormat::Logic)
+        if (format == EditionFormat::logic)
             fillWithBlocks(engine, *prepared, *logic, text, kind);
         else
             engine.replaceVars(*prepared, kind, text);

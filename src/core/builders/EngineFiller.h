@@ -13,7 +13,7 @@ class TemplateEngine;
 // answer lists read) at the first part, so that a failure to read the lists is the build's own
 // error, and reused for the others. One filler per build: the next build reads the lists again.
 //
-// In an edition with blocks (EditionFormat::Logic) each text first has its blocks resolved from the
+// In an edition with blocks (EditionFormat::logic) each text first has its blocks resolved from the
 // answers (core/logic), with tags and references split over runs joined in office parts; the
 // engine then fills the references of what is left, as in every edition. The copies of repeated
 // rows draw on the build's SubstitutionBudget, which grants them sixteen times the answers of the

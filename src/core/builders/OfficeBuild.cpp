@@ -87,7 +87,7 @@ bool isOfficePartToFill(const QString &entryName, OutputKind kind, EditionFormat
 {
     if (isOfficePartToFill(entryName, kind == okPPTX ? OfficeBuild::PptxParts : OfficeBuild::DocxParts))
         return true;
-    if (format != EditionFormat::Logic)
+    if (format != EditionFormat::logic)
         return false;
     if (kind == okPPTX)
         return isOfficePartToFill(entryName, QStringLiteral("ppt/notesSlides/*.xml"));
@@ -140,7 +140,7 @@ OfficeBuild::OfficeBuild(const QString &templatePath, OutputKind kind, EditionFo
     build(
         std::move(bytes),
         [kind, format](const QString &name) { return isOfficePartToFill(name, kind, format); }, kind,
-        format == EditionFormat::Logic, filler);
+        format == EditionFormat::logic, filler);
 }
 
 void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill,

@@ -17,7 +17,7 @@
 bool isOfficePartToFill(const QString &entryName, const QString &partPattern);
 
 // Whether a package entry is a part that a build of `kind` (okDOCX or okPPTX) fills in an edition of
-// `format`: the main text (DocxParts) or the slides (PptxParts); with blocks (EditionFormat::Logic)
+// `format`: the main text (DocxParts) or the slides (PptxParts); with blocks (EditionFormat::logic)
 // also the headers, footers, footnotes and endnotes of word/, or the speaker notes of
 // ppt/notesSlides/.
 bool isOfficePartToFill(const QString &entryName, OutputKind kind, EditionFormat format);

@@ -7,7 +7,7 @@ std::unique_ptr<PreparedDocument> prepareDocument(const QString &templatePath, O
                                                   const TemplateFiller &filler, EditionFormat format)
 {
     // An edition without blocks builds exactly as it always did.
-    if (format == EditionFormat::Logic && (kind == okDOCX || kind == okPPTX))
+    if (format == EditionFormat::logic && (kind == okDOCX || kind == okPPTX))
         return std::make_unique<OfficeBuild>(templatePath, kind, format, filler);
     switch (kind) {
     case okDOCX:

@@ -5,14 +5,14 @@
 #include "core/engine/AnswerLists.h"
 #include "core/wizard/QuestionLogic.h"
 
-QuestionModel ReadEditionQuestions(const QString &varsPath, EditionFormat format, const EditionLocale &locale,
+QuestionModel readEditionQuestions(const QString &varsPath, EditionFormat format, const EditionLocale &locale,
                                    const QString &listsFolder)
 {
     QuestionModel model = readQuestionModel(varsPath, format, locale);
-    if (!model.Logic)
+    if (!model.logic)
         return model;
     bool wanted = false;
-    for (const QList<QuestionDirectives> &section : model.Logic->questions)
+    for (const QList<QuestionDirectives> &section : model.logic->questions)
         for (const QuestionDirectives &question : section)
             wanted = wanted || !question.optionsList.isEmpty();
     if (!wanted)
@@ -23,7 +23,7 @@ QuestionModel ReadEditionQuestions(const QString &varsPath, EditionFormat format
     } catch (const PelkoError &) {
         // The checker reports lists that cannot be read; here they give no options.
     }
-    TakeListChoices(model, [&](const QString &name) -> std::optional<QStringList> {
+    takeListChoices(model, [&](const QString &name) -> std::optional<QStringList> {
         if (!lists)
             return std::nullopt;
         const auto found = lists->constFind(name.trimmed().toLower());
@@ -34,17 +34,17 @@ QuestionModel ReadEditionQuestions(const QString &varsPath, EditionFormat format
     return model;
 }
 
-QuestionModel ReadEditionQuestions(const QString &appDocDir)
+QuestionModel readEditionQuestions(const QString &appDocDir)
 {
-    return ReadEditionQuestions(appDocDir + QStringLiteral("vars.txt"), readEditionFormat(appDocDir),
+    return readEditionQuestions(appDocDir + QStringLiteral("vars.txt"), readEditionFormat(appDocDir),
                                 readEditionLocale(appDocDir), appDocDir + QStringLiteral("Lists"));
 }
 
-QStringList DescribeQuestionFileProblems(const QuestionModel &model)
+QStringList describeQuestionFileProblems(const QuestionModel &model)
 {
     QStringList lines;
-    if (model.Logic)
-        for (const QuestionFileProblem &problem : model.Logic->problems)
-            lines.append(DescribeQuestionFileProblem(problem));
+    if (model.logic)
+        for (const QuestionFileProblem &problem : model.logic->problems)
+            lines.append(describeQuestionFileProblem(problem));
     return lines;
 }

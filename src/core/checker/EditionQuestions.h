@@ -11,13 +11,13 @@
 // entries of the answer list NAME from `listsFolder` (a list the folder has not, or lists that
 // cannot be read, are a problem of the choice's line). Throws PelkoError when the variables file
 // cannot be read.
-QuestionModel ReadEditionQuestions(const QString &varsPath, EditionFormat format, const EditionLocale &locale,
+QuestionModel readEditionQuestions(const QString &varsPath, EditionFormat format, const EditionLocale &locale,
                                    const QString &listsFolder);
 
 // The same for the edition in `appDocDir`: its vars.txt, config.txt and Lists. Throws PelkoError
 // when vars.txt or config.txt cannot be read, or config.txt names an unknown format or locale.
-QuestionModel ReadEditionQuestions(const QString &appDocDir);
+QuestionModel readEditionQuestions(const QString &appDocDir);
 
 // The problems of a model's question file, one line each: "line 12: ...". Empty for a file
 // without directives.
-QStringList DescribeQuestionFileProblems(const QuestionModel &model);
+QStringList describeQuestionFileProblems(const QuestionModel &model);

@@ -350,7 +350,7 @@ TemplateRepair repairSplitReferences(const QString &templatePath, const QString 
             if (const std::optional<QByteArray> repaired = repairPart(
                     part, [&] { return package->read(part); }, *kind == okDOCX, names, repair))
                 package->write(part, *repaired);
-            if (format == EditionFormat::Logic)
+            if (format == EditionFormat::logic)
                 joinSplitTags(part, *package, *kind == okDOCX, repair);
         }
     } catch (const PelkoError &error) {

@@ -35,7 +35,7 @@ struct TemplateRepair {
 // Throws BuildError: Stage::Template when the template cannot be opened or read, Stage::Save
 // when the copy cannot be written.
 //
-// In an edition with blocks (EditionFormat::Logic) the parts are those its builds fill, and block
+// In an edition with blocks (EditionFormat::logic) the parts are those its builds fill, and block
 // tags split over runs are joined too.
 TemplateRepair repairSplitReferences(const QString &templatePath, const QString &outputPath,
                                      const ReferenceNames &names,

@@ -103,7 +103,7 @@ TemplateFiller StrictBuild::watching(TemplateFiller filler)
             if (scanner.next())
                 m_usedUnreadable.append(answer);
         }
-        if (m_format == EditionFormat::Logic) {
+        if (m_format == EditionFormat::logic) {
             for (const TemplateFinding &finding :
                  blockFindings(text, kind, QString(), m_blockNames, m_locale)) {
                 if (finding.kind == FindingKind::NoGroup || finding.kind == FindingKind::UnknownName)

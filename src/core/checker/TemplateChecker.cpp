@@ -271,7 +271,7 @@ void checkOfficeTemplate(const QString &templatePath, OutputKind kind, const Ref
 {
     std::optional<OfficeTemplateParts> package;
     try {
-        package.emplace(templatePath, kind, blocks ? EditionFormat::Logic : EditionFormat::Plain);
+        package.emplace(templatePath, kind, blocks ? EditionFormat::logic : EditionFormat::Plain);
     } catch (const PelkoError &error) {
         findings.append(
             unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
@@ -335,8 +335,8 @@ KnownNames readKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
     KnownNames names;
     const QString varsPath = appDocDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
-        const QuestionModel model = readEditionFormat(appDocDir) == EditionFormat::Logic
-                                        ? ReadEditionQuestions(appDocDir)
+        const QuestionModel model = readEditionFormat(appDocDir) == EditionFormat::logic
+                                        ? readEditionQuestions(appDocDir)
                                         : readQuestionModel(varsPath);
         auto know = [&](const QString &name) {
             if (!name.isEmpty() && !names.variables.contains(name, Qt::CaseInsensitive))
@@ -346,15 +346,15 @@ KnownNames readKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
             for (const QString &line : section)
                 know(questionVariableName(line));
         }
-        if (model.Logic) {
-            for (const GroupDefinition &group : model.Logic->groups)
+        if (model.logic) {
+            for (const GroupDefinition &group : model.logic->groups)
                 know(group.name);
-            for (const ComputeDefinition &compute : model.Logic->computes)
+            for (const ComputeDefinition &compute : model.logic->computes)
                 know(compute.name);
             if (questionProblems) {
                 const QStringList lines =
                     NameValueList::splitLines(decodeText(readRegularFile(varsPath, 64 * 1024 * 1024)));
-                for (const QuestionFileProblem &problem : model.Logic->problems) {
+                for (const QuestionFileProblem &problem : model.logic->problems) {
                     TemplateFinding finding;
                     finding.kind = FindingKind::QuestionFile;
                     finding.line = problem.line;
@@ -419,7 +419,7 @@ QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
     QList<TemplateFinding> findings;
     RangeCheck ranges = m_answers ? RangeCheck(*m_answers, m_locale) : RangeCheck();
     std::optional<BlockCheck> blocks;
-    if (m_format == EditionFormat::Logic)
+    if (m_format == EditionFormat::logic)
         blocks.emplace(BlockCheck{m_blockNames, m_locale, {}});
     if (*kind == okDOCX || *kind == okPPTX)
         checkOfficeTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));

@@ -45,7 +45,7 @@ EditionFormat editionFormatOf(const NameValueList &config)
     if (value.isEmpty() || value == u"1")
         return EditionFormat::Plain;
     if (value == u"2")
-        return EditionFormat::Logic;
+        return EditionFormat::logic;
     throw PelkoError(QStringLiteral("config.txt: edition_format is 1 or 2, not \"%1\".").arg(value));
 }
 

@@ -18,7 +18,7 @@ inline const QString Image3Url = QStringLiteral("image3_url");
 inline const QString Locale = QStringLiteral("locale");
 // The window's language, such as de: pins it where the system's would be taken.
 inline const QString Language = QStringLiteral("language");
-// The template language: 2 for blocks in templates (EditionFormat::Logic). Absent, empty or 1: the
+// The template language: 2 for blocks in templates (EditionFormat::logic). Absent, empty or 1: the
 // language every earlier edition was written in.
 inline const QString EditionFormat = QStringLiteral("edition_format");
 } // namespace ConfigKey

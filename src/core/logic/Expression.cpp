@@ -16,17 +16,17 @@ struct Token {
     qsizetype column = 0;
 };
 
-bool StartsName(QChar c)
+bool startsName(QChar c)
 {
     return c.isLetter() || c == u'_';
 }
 
-bool GoesOnName(QChar c)
+bool goesOnName(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'.';
 }
 
-bool IsNumberCharacter(QChar c)
+bool isNumberCharacter(QChar c)
 {
     return (c >= u'0' && c <= u'9') || c == u'.' || c == u',';
 }
@@ -84,20 +84,20 @@ private:
             } else if (c == u'+' || c == u'-' || c == u'*' || c == u'/') {
                 token.kind = Token::Kind::Operator;
                 ++at;
-            } else if (IsNumberCharacter(c)) {
+            } else if (isNumberCharacter(c)) {
                 token.kind = Token::Kind::Number;
                 qsizetype end = at;
-                while (end < m_text.size() && IsNumberCharacter(m_text.at(end)))
+                while (end < m_text.size() && isNumberCharacter(m_text.at(end)))
                     ++end;
                 // "2x" is neither a number nor a name.
-                while (end < m_text.size() && GoesOnName(m_text.at(end)))
+                while (end < m_text.size() && goesOnName(m_text.at(end)))
                     ++end;
                 token.text = m_text.mid(at, end - at).toString();
                 at = end;
-            } else if (StartsName(c)) {
+            } else if (startsName(c)) {
                 token.kind = Token::Kind::Name;
                 qsizetype end = at;
-                while (end < m_text.size() && GoesOnName(m_text.at(end)))
+                while (end < m_text.size() && goesOnName(m_text.at(end)))
                     ++end;
                 token.text = m_text.mid(at, end - at).toString();
                 at = end;
@@ -163,7 +163,7 @@ private:
     {
         // Parentheses and signs nest by recursion, here and when the tree is worked out: bounded,
         // so that no expression runs the stack out.
-        constexpr int MostNesting = 100;
+        constexpr int mostNesting = 100;
         struct Nesting {
             int &depth;
             explicit Nesting(int &d)
@@ -172,8 +172,8 @@ private:
             }
             ~Nesting() { --depth; }
         } nesting(m_depth);
-        if (m_depth > MostNesting)
-            fail(peek().column, QStringLiteral("the expression nests more than %1 deep").arg(MostNesting));
+        if (m_depth > mostNesting)
+            fail(peek().column, QStringLiteral("the expression nests more than %1 deep").arg(mostNesting));
         if (isOperator(peek(), u'-')) {
             take();
             Node node;
@@ -326,7 +326,7 @@ std::optional<double> Expression::evaluate(int index, const ValueOf &valueOf, QS
     }
 }
 
-QString WriteComputedNumber(double value, const EditionLocale &locale)
+QString writeComputedNumber(double value, const EditionLocale &locale)
 {
     if (!std::isfinite(value))
         return {};
@@ -334,10 +334,10 @@ QString WriteComputedNumber(double value, const EditionLocale &locale)
     // number stage keeps, and binary fractions (0.1 + 0.2) come out as they were meant.
     // Below 1 the zeros after the separator are no significant digits; what lies below the 30th
     // decimal is written as 0.
-    constexpr int MostDecimals = 2 * MostSignificantDigits;
+    constexpr int mostDecimals = 2 * MostSignificantDigits;
     const double magnitude = std::fabs(value);
     const int wholeDigits = magnitude == 0 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
-    const int decimals = std::clamp(MostSignificantDigits - wholeDigits, 0, MostDecimals);
+    const int decimals = std::clamp(MostSignificantDigits - wholeDigits, 0, mostDecimals);
     QString written = QString::number(value, 'f', decimals);
     if (written.contains(u'.')) {
         while (written.endsWith(u'0'))

@@ -70,4 +70,4 @@ private:
 // A computed value as answers hold it, in a form the number stage reads again: at most 15
 // significant digits, no exponent and no thousands separators, trailing zeros of a fraction
 // left out, in the edition's symbols ("-1234.5", or "-1234,5" with locale=de-DE).
-QString WriteComputedNumber(double value, const EditionLocale &locale);
+QString writeComputedNumber(double value, const EditionLocale &locale);

@@ -155,7 +155,7 @@ void ProjectSession::enterPlace()
         return;
     // A group's table has no question line of its own; the group's name stands for it.
     if (const int group = currentGroup(); group >= 0) {
-        m_currentVar = m_model->Logic->groups.at(group).name;
+        m_currentVar = m_model->logic->groups.at(group).name;
         return;
     }
     QuestionLine line = splitQuestionLine(model.at(m_place.section).at(m_place.question));
@@ -190,7 +190,7 @@ bool ProjectSession::moveToNext()
     if (group >= 0) {
         // A table is left once every row it needs is there and every asked cell answered.
         const int rows = m_flow.rowCount(group);
-        bool complete = rows >= m_model->Logic->groups.at(group).minimum;
+        bool complete = rows >= m_model->logic->groups.at(group).minimum;
         for (int row = 0; complete && row < rows; ++row)
             for (int field = 0; complete && field < questions().at(m_place.section).size(); ++field)
                 complete = !m_flow.isCellMissing(group, row, field);
@@ -252,7 +252,7 @@ bool ProjectSession::commitDraft(Refusal refusal)
         QString answer = trimControl(*m_draft);
         accepted = isAcceptableAnswer(answer, m_rule);
         if (accepted && !answer.isEmpty()) {
-            const std::optional<QString> chosen = ChoiceAnswerOf(currentDirectives(), answer);
+            const std::optional<QString> chosen = choiceAnswerOf(currentDirectives(), answer);
             accepted = chosen.has_value();
             answer = chosen.value_or(answer);
         }
@@ -304,7 +304,7 @@ NameValueList ProjectSession::answersWithDraft() const
         const QString answer = trimControl(*m_draft);
         if (isAcceptableAnswer(answer, m_rule)) {
             const std::optional<QString> chosen =
-                answer.isEmpty() ? answer : ChoiceAnswerOf(currentDirectives(), answer);
+                answer.isEmpty() ? answer : choiceAnswerOf(currentDirectives(), answer);
             if (chosen)
                 answers.setValue(m_currentVar, escapeAnswer(*chosen));
         }
@@ -314,7 +314,7 @@ NameValueList ProjectSession::answersWithDraft() const
 
 NameValueList ProjectSession::buildAnswers() const
 {
-    return m_model && m_model->Logic ? m_flow.buildAnswers() : m_answers;
+    return m_model && m_model->logic ? m_flow.buildAnswers() : m_answers;
 }
 
 void ProjectSession::setAnswers(const NameValueList &answers)
@@ -523,7 +523,7 @@ void ProjectSession::setProjectPath(const QString &path)
 
 const QuestionLogic *ProjectSession::questionLogic() const
 {
-    return m_model ? m_model->Logic.get() : nullptr;
+    return m_model ? m_model->logic.get() : nullptr;
 }
 
 QuestionDirectives ProjectSession::questionDirectives(int section, int question) const
@@ -613,7 +613,7 @@ ProjectSession::CellCheck ProjectSession::setGroupCell(int group, int row, const
     if (!answer.isEmpty()) {
         std::optional<QString> chosen;
         if (isAcceptableAnswer(answer, rule))
-            chosen = ChoiceAnswerOf(questionDirectives(questionLogic()->groups.at(group).section, question),
+            chosen = choiceAnswerOf(questionDirectives(questionLogic()->groups.at(group).section, question),
                                     answer);
         if (!chosen)
             return {false, rule.errorMessage};

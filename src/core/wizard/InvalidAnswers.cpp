@@ -110,15 +110,15 @@ QList<InvalidAnswer> findInvalidAnswers(const QuestionModel &model, const NameVa
     // The date and number checks of every question as without directives (a group's fields have
     // no answer under their own names).
     QList<InvalidAnswer> invalid = findInvalidAnswers(model.questions, answers, locale, answerLength);
-    if (!model.Logic)
+    if (!model.logic)
         return invalid;
-    const QuestionLogic &logic = *model.Logic;
+    const QuestionLogic &logic = *model.logic;
     const AnswerIndex indexed(answers);
     QSet<QString> reported;
     for (const InvalidAnswer &answer : std::as_const(invalid))
         reported.insert(answer.variableName.toLower());
     // An answer longer than this is no option of a choice, whatever it holds.
-    constexpr qsizetype LongestChoice = BeginningLength;
+    constexpr qsizetype longestChoice = BeginningLength;
     // The rule of each question line, its expression compiled once for all the rows of a group.
     QHash<QString, std::pair<AnswerRule, QRegularExpression>> rules;
     // One answer under its name, refused by its field's rule (in a group) or a choice's options.
@@ -138,15 +138,15 @@ QList<InvalidAnswer> findInvalidAnswers(const QuestionModel &model, const NameVa
             rule = rules.insert(questionLine, {std::move(made), std::move(expression)});
         }
         QString answer;
-        if (escaped.size() > LongestChoice && !directives.options.isEmpty()) {
-            answer = trimControl(unescapeAnswer(escaped.left(LongestChoice).toString()));
+        if (escaped.size() > longestChoice && !directives.options.isEmpty()) {
+            answer = trimControl(unescapeAnswer(escaped.left(longestChoice).toString()));
         } else {
             answer = trimControl(unescapeAnswer(escaped.toString()));
             if (answer.isEmpty())
                 return;
             const bool takenByRule = !cell || rule->second.pattern().isEmpty() ||
                                      isAcceptableAnswer(answer, rule->first, rule->second);
-            if (takenByRule && ChoiceAnswerOf(directives, answer))
+            if (takenByRule && choiceAnswerOf(directives, answer))
                 return;
         }
         if (answerLength >= 0)

@@ -16,7 +16,7 @@
 namespace {
 
 // Read in place: an answer may be megabytes long.
-bool HasNonBlankAnswer(const NameValueList &answers, const QString &name)
+bool hasNonBlankAnswer(const NameValueList &answers, const QString &name)
 {
     const int index = answers.indexOfName(name);
     if (index < 0)
@@ -41,13 +41,13 @@ QStringView baseName(QStringView name)
     return name;
 }
 
-QString RowName(const QString &field, int row)
+QString rowName(const QString &field, int row)
 {
     return field + u'.' + QString::number(row + 1);
 }
 
 // GROUP=N as a count of rows: a whole number from 0, written with digits only; anything else 0.
-qint64 RecordedRows(const AnswerIndex &answers, const QString &group)
+qint64 recordedRows(const AnswerIndex &answers, const QString &group)
 {
     const QString value = trimControl(unescapeAnswer(answers.value(group)));
     bool ok = false;
@@ -70,7 +70,7 @@ QuestionFlow::QuestionFlow(const QuestionModel &model, const NameValueList &answ
 void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answers, QDate today)
 {
     const qsizetype sectionCount = model.questions.size();
-    m_logic = model.Logic;
+    m_logic = model.logic;
     m_sectionAsked = QList<bool>(sectionCount, true);
     m_asked.clear();
     m_missingQuestion.clear();
@@ -97,7 +97,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
     // The rows of each group as recorded, within the group's bounds.
     QList<int> recorded;
     for (const GroupDefinition &group : logic.groups) {
-        const qint64 rows = RecordedRows(given, group.name);
+        const qint64 rows = recordedRows(given, group.name);
         if (rows > group.maximum)
             m_failures.append(
                 {group.name, -1,
@@ -176,7 +176,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                         const auto own = perRow.constFind(lowered);
                         for (int r = 0; r < rowsOf(group); ++r) {
                             if (own == perRow.cend()) {
-                                total += numberOf(RowName(reference.name, r));
+                                total += numberOf(rowName(reference.name, r));
                             } else if (const std::optional<double> value = own->value(r)) {
                                 total += *value;
                             } else {
@@ -200,7 +200,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                         return one->value_or(0);
                     }
                     if (ownGroup >= 0 && logic.groupOfField(reference.name) == ownGroup)
-                        return numberOf(RowName(reference.name, row));
+                        return numberOf(rowName(reference.name, row));
                     return numberOf(reference.name);
                 };
                 QString problem;
@@ -219,8 +219,8 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                                    .arg(logic.groups.at(ownGroup).name, problem)
                              : QStringLiteral("Cannot compute %1: %2.").arg(compute.name, problem)});
                 values.append(value);
-                const QString written = value ? WriteComputedNumber(*value, locale) : QString();
-                computed.insert(ownGroup >= 0 ? RowName(key, row) : key, written);
+                const QString written = value ? writeComputedNumber(*value, locale) : QString();
+                computed.insert(ownGroup >= 0 ? rowName(key, row) : key, written);
             }
             if (ownGroup >= 0)
                 perRow.insert(key, values);
@@ -232,8 +232,8 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
 
     // Decided again while what the conditions read of the computes changes (a compute may read a
     // question that a condition on the compute asks or not); a few rounds settle any file.
-    constexpr int MostRounds = 4;
-    for (int round = 0; round < MostRounds; ++round) {
+    constexpr int mostRounds = 4;
+    for (int round = 0; round < mostRounds; ++round) {
         effective = given;
         QStringList viewLines;
         viewAnswers.reset();
@@ -286,7 +286,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                 m_rows[group] = 0;
                 continue;
             }
-            if (recorded.at(group) != RecordedRows(given, logic.groups.at(group).name))
+            if (recorded.at(group) != recordedRows(given, logic.groups.at(group).name))
                 setAnswer(logic.groups.at(group).name, QString::number(recorded.at(group)));
             QList<QList<bool>> rows;
             for (int row = 0; row < recorded.at(group); ++row) {
@@ -296,14 +296,14 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
                     const std::shared_ptr<const Condition> &askIf = logic.questions.at(s).at(q).askIf;
                     if (askIf && !askIf->isTrue(conditionAnswers(), &scope)) {
                         cells[q] = false;
-                        setAnswer(RowName(questionVariableName(lines.at(q)), row), QString());
+                        setAnswer(rowName(questionVariableName(lines.at(q)), row), QString());
                     }
                 }
                 rows.append(cells);
             }
             m_cellAsked[group] = rows;
         }
-        const bool last = round == MostRounds - 1;
+        const bool last = round == mostRounds - 1;
         QHash<QString, QString> computed = computeAll(false);
         const bool settled = computed == m_computed || !conditionsReadComputes;
         m_computed = std::move(computed);
@@ -321,8 +321,8 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
             continue;
         }
         for (int row = 0; row < m_rows.at(compute.group); ++row)
-            effective.setValue(RowName(compute.name, row),
-                               escapeAnswer(m_computed.value(RowName(compute.name.toLower(), row))));
+            effective.setValue(rowName(compute.name, row),
+                               escapeAnswer(m_computed.value(rowName(compute.name.toLower(), row))));
     }
     m_buildAnswers = effective.list();
 
@@ -354,7 +354,7 @@ void QuestionFlow::decide(const QuestionModel &model, const NameValueList &answe
         for (int row = 0; row < m_rows.at(group); ++row) {
             QList<bool> cells(lines.size(), false);
             for (int q = 0; q < lines.size(); ++q) {
-                const QString name = RowName(questionVariableName(lines.at(q)), row);
+                const QString name = rowName(questionVariableName(lines.at(q)), row);
                 if (m_cellAsked.at(group).at(row).at(q) && !given.hasNonBlank(name)) {
                     cells[q] = true;
                     m_missing.append(name);
@@ -413,7 +413,7 @@ QString QuestionFlow::computedCell(int group, int row, const QString &name) cons
     const int compute = m_logic->computeNamed(name);
     if (compute < 0 || m_logic->computes.at(compute).group != group || row < 0 || row >= rowCount(group))
         return {};
-    return m_computed.value(RowName(name.toLower(), row));
+    return m_computed.value(rowName(name.toLower(), row));
 }
 
 QStringList QuestionFlow::describeFailures() const
@@ -432,7 +432,7 @@ void QuestionFlow::findPlainMissing() const
     for (qsizetype s = 0; s < m_plainQuestions.size(); ++s) {
         for (qsizetype q = 0; q < m_plainQuestions.at(s).size(); ++q)
             m_missingQuestion[s][q] =
-                !HasNonBlankAnswer(m_buildAnswers, questionVariableName(m_plainQuestions.at(s).at(q)));
+                !hasNonBlankAnswer(m_buildAnswers, questionVariableName(m_plainQuestions.at(s).at(q)));
     }
     m_missing = findUnansweredVariables(m_plainQuestions, m_buildAnswers);
 }
@@ -454,9 +454,9 @@ bool QuestionFlow::isCellMissing(int group, int row, int field) const
     return m_cellMissing.value(group).value(row).value(field, false);
 }
 
-NameValueList BuildAnswersFor(const QuestionModel *model, const NameValueList &answers, QDate today)
+NameValueList buildAnswersFor(const QuestionModel *model, const NameValueList &answers, QDate today)
 {
-    if (!model || !model->Logic)
+    if (!model || !model->logic)
         return answers;
     return QuestionFlow(*model, answers, today).buildAnswers();
 }

@@ -126,5 +126,5 @@ private:
 
 // The answers a build reads for `model` and `answers` (QuestionFlow::buildAnswers); the answers
 // as they are without a model or without directives.
-NameValueList BuildAnswersFor(const QuestionModel *model, const NameValueList &answers,
+NameValueList buildAnswersFor(const QuestionModel *model, const NameValueList &answers,
                               QDate today = QDate::currentDate());

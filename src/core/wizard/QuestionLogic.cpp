@@ -16,13 +16,13 @@ namespace {
 // The most rows a group may ask for: a table the window shows whole.
 constexpr int MostRows = 1000;
 
-bool IsPlainName(QStringView name)
+bool isPlainName(QStringView name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return plain.match(name).hasMatch();
 }
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
 }
@@ -105,7 +105,7 @@ private:
             problem(number,
                     QStringLiteral("%1 is no directive: a line starting with \"@\" is one of @ask if, "
                                    "@choice, @yesno, @repeat and @compute.")
-                        .arg(Quoted(line.left(std::max<qsizetype>(end, 2)))));
+                        .arg(quoted(line.left(std::max<qsizetype>(end, 2)))));
     }
 
     QuestionDirectives *targetQuestion()
@@ -206,13 +206,13 @@ private:
             choice.label = equals < 0 ? choice.value : trimControl(option.mid(equals + 1));
             if (choice.value.isEmpty()) {
                 problem(number,
-                        QStringLiteral("the option %1 has no value before its \"=\".").arg(Quoted(option)));
+                        QStringLiteral("the option %1 has no value before its \"=\".").arg(quoted(option)));
                 continue;
             }
             if (choice.label.isEmpty())
                 choice.label = choice.value;
             if (values.contains(choice.value.toLower())) {
-                problem(number, QStringLiteral("the value %1 is offered twice.").arg(Quoted(choice.value)));
+                problem(number, QStringLiteral("the value %1 is offered twice.").arg(quoted(choice.value)));
                 continue;
             }
             values.insert(choice.value.toLower());
@@ -253,7 +253,7 @@ private:
         static const QRegularExpression form(
             QStringLiteral("^(\\S+)(?:\\s+(\\d+)\\s*\\.\\.\\s*(\\d+))?\\s*(?::\\s*(.*))?$"));
         const QRegularExpressionMatch match = form.match(rest);
-        if (!match.hasMatch() || !IsPlainName(match.captured(1))) {
+        if (!match.hasMatch() || !isPlainName(match.captured(1))) {
             problem(number,
                     QStringLiteral("@repeat is followed by the group's name (letters, digits and \"_\"), "
                                    "then optionally the rows it takes and \":\" with what a row is "
@@ -288,7 +288,7 @@ private:
     {
         const qsizetype equals = rest.indexOf(u'=');
         const QString name = trimControl(rest.left(equals));
-        if (equals < 0 || name.isEmpty() || !IsPlainName(name)) {
+        if (equals < 0 || name.isEmpty() || !isPlainName(name)) {
             problem(number, QStringLiteral("@compute is followed by a name, \"=\" and what it computes: "
                                            "@compute numberoftotal = sum numberofamount."));
             return;
@@ -325,7 +325,7 @@ private:
             if (newIndex.at(group.section) < 0)
                 problem(m_groupLines.at(g),
                         QStringLiteral("the group %1 has no questions: its section asks for none.")
-                            .arg(Quoted(group.name)));
+                            .arg(quoted(group.name)));
             else
                 for (const QString &line : m_model.questions.at(group.section)) {
                     const QString field = questionVariableName(line);
@@ -374,10 +374,10 @@ private:
                 const KnownName existing = m_known.value(name);
                 if (group >= 0 && existing.kind == NameKind::variable)
                     problem(line, QStringLiteral("%1 is a field of the group %2 and a question outside it.")
-                                      .arg(Quoted(name), Quoted(m_logic.groups.at(group).name)));
+                                      .arg(quoted(name), quoted(m_logic.groups.at(group).name)));
                 if (group < 0 && existing.kind == NameKind::Field)
                     problem(line, QStringLiteral("%1 is a question outside the group %2 and a field of it.")
-                                      .arg(Quoted(name), Quoted(m_logic.groups.at(existing.group).name)));
+                                      .arg(quoted(name), quoted(m_logic.groups.at(existing.group).name)));
                 if (existing.kind == NameKind::Unknown)
                     m_known.insert(name, {group >= 0 ? NameKind::Field : NameKind::variable, group});
                 if (group >= 0 && m_logic.questions.at(s).at(q).choice == ChoiceKind::Checkboxes)
@@ -392,7 +392,7 @@ private:
                 problem(m_groupLines.at(g),
                         QStringLiteral("the group %1 has the name of a question or another "
                                        "group.")
-                            .arg(Quoted(m_logic.groups.at(g).name)));
+                            .arg(quoted(m_logic.groups.at(g).name)));
             else
                 m_known.insert(name, {NameKind::Group, int(g)});
         }
@@ -402,7 +402,7 @@ private:
                 problem(compute.line,
                         QStringLiteral("%1 is computed, and also the name of a question, a group "
                                        "or another computed value.")
-                            .arg(Quoted(compute.name)));
+                            .arg(quoted(compute.name)));
             else
                 m_known.insert(
                     name, {compute.group >= 0 ? NameKind::RowCompute : NameKind::Compute, compute.group});
@@ -418,20 +418,20 @@ private:
                         condition.line,
                         QStringLiteral("the condition reads %1, which no question, group or computed value "
                                        "defines.")
-                            .arg(Quoted(name)));
+                            .arg(quoted(name)));
                 else if ((found.kind == NameKind::Field || found.kind == NameKind::RowCompute) &&
                          found.group != group)
                     problem(condition.line,
                             QStringLiteral("the condition reads %1, a field of the group %2, which only the "
                                            "group's own questions can read row by row.")
-                                .arg(Quoted(name), Quoted(m_logic.groups.at(found.group).name)));
+                                .arg(quoted(name), quoted(m_logic.groups.at(found.group).name)));
             }
         }
         for (const ComputeDefinition &compute : std::as_const(m_logic.computes)) {
             for (const Expression::Reference &reference : compute.expression->references()) {
                 const KnownName found = known(reference.name);
-                const QString name = Quoted(reference.name);
-                const QString own = Quoted(compute.name);
+                const QString name = quoted(reference.name);
+                const QString own = quoted(compute.name);
                 switch (reference.kind) {
                 case Expression::Reference::Kind::Name:
                     if (found.kind == NameKind::Unknown)
@@ -449,7 +449,7 @@ private:
                             compute.line,
                             QStringLiteral("%1 reads %2, a field of the group %3: write sum "
                                            "%4 for its rows added up.")
-                                .arg(own, name, Quoted(m_logic.groups.at(found.group).name), reference.name));
+                                .arg(own, name, quoted(m_logic.groups.at(found.group).name), reference.name));
                     break;
                 case Expression::Reference::Kind::Sum:
                     if (found.kind != NameKind::Field && found.kind != NameKind::RowCompute)
@@ -500,12 +500,12 @@ private:
                     reported.insert(index);
                     QStringList through;
                     for (qsizetype i = start + 1; i < path.size(); ++i)
-                        through.append(Quoted(m_logic.computes.at(path.at(i)).name));
+                        through.append(quoted(m_logic.computes.at(path.at(i)).name));
                     problem(compute.line,
                             through.isEmpty()
-                                ? QStringLiteral("%1 refers to itself.").arg(Quoted(compute.name))
+                                ? QStringLiteral("%1 refers to itself.").arg(quoted(compute.name))
                                 : QStringLiteral("%1 refers to itself through %2.")
-                                      .arg(Quoted(compute.name), through.join(QStringLiteral(", "))));
+                                      .arg(quoted(compute.name), through.join(QStringLiteral(", "))));
                 }
                 return false;
             }
@@ -579,7 +579,7 @@ int QuestionLogic::groupOfField(QStringView field) const
     return -1;
 }
 
-std::optional<QString> ChoiceAnswerOf(const QuestionDirectives &question, const QString &answer)
+std::optional<QString> choiceAnswerOf(const QuestionDirectives &question, const QString &answer)
 {
     if (question.options.isEmpty())
         return answer;
@@ -610,14 +610,14 @@ std::optional<QString> ChoiceAnswerOf(const QuestionDirectives &question, const 
     return values.join(u'\n');
 }
 
-QString DescribeQuestionFileProblem(const QuestionFileProblem &problem)
+QString describeQuestionFileProblem(const QuestionFileProblem &problem)
 {
     return QStringLiteral("line %1: %2").arg(problem.line).arg(problem.message);
 }
 
 QuestionModel parseQuestionModel(const QString &text, EditionFormat format, const EditionLocale &locale)
 {
-    if (format != EditionFormat::Logic)
+    if (format != EditionFormat::logic)
         return parseQuestionModel(text);
     QuestionModel model;
     auto logic = std::make_shared<QuestionLogic>();
@@ -625,16 +625,16 @@ QuestionModel parseQuestionModel(const QString &text, EditionFormat format, cons
     LogicReader(model, *logic, locale).read(text);
     for (const QStringList &section : model.questions)
         model.totalQuestions += int(section.size());
-    model.Logic = std::move(logic);
+    model.logic = std::move(logic);
     return model;
 }
 
-void TakeListChoices(QuestionModel &model,
+void takeListChoices(QuestionModel &model,
                      const std::function<std::optional<QStringList>(const QString &name)> &entriesOf)
 {
-    if (!model.Logic)
+    if (!model.logic)
         return;
-    auto logic = std::make_shared<QuestionLogic>(*model.Logic);
+    auto logic = std::make_shared<QuestionLogic>(*model.logic);
     for (QList<QuestionDirectives> &section : logic->questions) {
         for (QuestionDirectives &question : section) {
             if (question.optionsList.isEmpty() || !question.options.isEmpty())
@@ -652,15 +652,15 @@ void TakeListChoices(QuestionModel &model,
                 logic->problems.append(
                     {question.choiceLine, QStringLiteral("the choice takes its options from the "
                                                          "answer list %1, which the edition has not.")
-                                              .arg(Quoted(question.optionsList))});
+                                              .arg(quoted(question.optionsList))});
             else if (question.options.isEmpty())
                 logic->problems.append(
                     {question.choiceLine, QStringLiteral("the answer list %1 has no entries to choose from.")
-                                              .arg(Quoted(question.optionsList))});
+                                              .arg(quoted(question.optionsList))});
         }
     }
     std::stable_sort(
         logic->problems.begin(), logic->problems.end(),
         [](const QuestionFileProblem &a, const QuestionFileProblem &b) { return a.line < b.line; });
-    model.Logic = std::move(logic);
+    model.logic = std::move(logic);
 }

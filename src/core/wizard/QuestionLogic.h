@@ -96,7 +96,7 @@ struct QuestionLogic {
 // left out), otherwise one value; each value in the spelling of its option (letter case ignored
 // in `answer`). Nothing when a value is none of the options. A question that offers no options
 // (no choice, or a list the edition has not) takes any answer as it is.
-std::optional<QString> ChoiceAnswerOf(const QuestionDirectives &question, const QString &answer);
+std::optional<QString> choiceAnswerOf(const QuestionDirectives &question, const QString &answer);
 
 // "line 12: ..." as the window and pelko-build name a problem.
-QString DescribeQuestionFileProblem(const QuestionFileProblem &problem);
+QString describeQuestionFileProblem(const QuestionFileProblem &problem);

@@ -32,7 +32,7 @@ QuestionModel parseQuestionModel(const QString &text)
 
 namespace {
 
-QString ReadVariablesFile(const QString &path)
+QString readVariablesFile(const QString &path)
 {
     // Tens of thousands of questions fit many times over; a runaway file is refused unread.
     constexpr qint64 largestVariablesFile = 64 * 1024 * 1024;
@@ -43,10 +43,10 @@ QString ReadVariablesFile(const QString &path)
 
 QuestionModel readQuestionModel(const QString &path)
 {
-    return parseQuestionModel(ReadVariablesFile(path));
+    return parseQuestionModel(readVariablesFile(path));
 }
 
 QuestionModel readQuestionModel(const QString &path, EditionFormat format, const EditionLocale &locale)
 {
-    return parseQuestionModel(ReadVariablesFile(path), format, locale);
+    return parseQuestionModel(readVariablesFile(path), format, locale);
 }

@@ -21,7 +21,7 @@ struct QuestionModel {
     int totalQuestions = 0;
     // What the directives of an edition_format=2 file add (QuestionLogic.h); none for every other
     // file, whose "@" lines are questions like any other.
-    std::shared_ptr<const QuestionLogic> Logic;
+    std::shared_ptr<const QuestionLogic> logic;
 };
 
 // Reads the variables file grammar: every line is trimmed; empty lines and lines starting with
@@ -30,7 +30,7 @@ struct QuestionModel {
 // the first heading. Sections left without questions are dropped.
 QuestionModel parseQuestionModel(const QString &text);
 
-// The same for an edition of `format`: with EditionFormat::Logic a line starting with "@" is a
+// The same for an edition of `format`: with EditionFormat::logic a line starting with "@" is a
 // directive of the question or section heading above it (QuestionLogic.h), read with `locale`
 // for the numbers and dates it holds; what cannot be read is in Logic->problems, with its line.
 QuestionModel parseQuestionModel(const QString &text, EditionFormat format, const EditionLocale &locale = {});
@@ -43,5 +43,5 @@ QuestionModel readQuestionModel(const QString &path, EditionFormat format, const
 // Gives the choices "from NAME" the entries of the answer list NAME, which `entriesOf` finds
 // (nothing for a list the edition has not); a list it does not find, or one without entries, is
 // a problem of the choice's line. Nothing happens to a model without directives.
-void TakeListChoices(QuestionModel &model,
+void takeListChoices(QuestionModel &model,
                      const std::function<std::optional<QStringList>(const QString &name)> &entriesOf);

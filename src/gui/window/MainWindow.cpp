@@ -417,7 +417,7 @@ bool MainWindow::loadQuestions(const QString &path)
         EditionFormat format = EditionFormat::Plain;
         if (m_configuration)
             format = editionFormatOf(*m_configuration);
-        m_session->setQuestionModel(ReadEditionQuestions(path, format, m_session->editionLocale(),
+        m_session->setQuestionModel(readEditionQuestions(path, format, m_session->editionLocale(),
                                                          m_dataFolder + QStringLiteral("Lists")));
         QStringList lines;
         for (const QuestionFileProblem &found : m_session->questionFileProblems())

@@ -116,8 +116,10 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     followAction(m_reviewButton, actions.review());
     followAction(m_outlineButton, actions.outline());
     // Both come and go with their actions, in the bar and in its menu of every command.
-    for (const auto &[button, action] :
+    for (const auto &pair :
          {std::pair{m_reviewButton, actions.review()}, std::pair{m_outlineButton, actions.outline()}}) {
+        QAbstractButton *const button = pair.first;
+        QAction *const action = pair.second;
         const auto show = [this, button, action, about = actions.about()] {
             button->setVisible(action->isVisible());
             if (action->isVisible() && !this->actions().contains(action))

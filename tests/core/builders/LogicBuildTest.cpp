@@ -65,7 +65,7 @@ private slots:
     {
         QFETCH(QString, part);
         QTEST(isOfficePartToFill(part, okDOCX, EditionFormat::Plain), "plain");
-        QTEST(isOfficePartToFill(part, okDOCX, EditionFormat::Logic), "logic");
+        QTEST(isOfficePartToFill(part, okDOCX, EditionFormat::logic), "logic");
     }
 
     void slidePartsByFormat()
@@ -74,9 +74,9 @@ private slots:
         QVERIFY(!isOfficePartToFill(QStringLiteral("ppt/notesSlides/notesSlide1.xml"), okPPTX,
                                     EditionFormat::Plain));
         QVERIFY(isOfficePartToFill(QStringLiteral("ppt/notesSlides/notesSlide1.xml"), okPPTX,
-                                   EditionFormat::Logic));
+                                   EditionFormat::logic));
         QVERIFY(!isOfficePartToFill(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), okPPTX,
-                                    EditionFormat::Logic));
+                                    EditionFormat::logic));
     }
 
     // With blocks every text part is filled, each with blocks; without, only the main text, and a
@@ -90,7 +90,7 @@ private slots:
                      {QStringLiteral("word/comments.xml"), part("comments", "[name]")}},
                     QStringLiteral("blocks.docx"));
         const QStringList answers{"name=Ann", "vip=yes", "g=3"};
-        const PackageEntries logic = build(templatePath, okDOCX, EditionFormat::Logic, answers);
+        const PackageEntries logic = build(templatePath, okDOCX, EditionFormat::logic, answers);
         QVERIFY(entryBytes(logic, "word/document.xml").contains(">VIP Ann</w:t>"));
         QVERIFY(entryBytes(logic, "word/header1.xml").contains(">Dear Ann</w:t>"));
         QVERIFY(entryBytes(logic, "word/footnotes.xml").contains(">123</w:t>"));
@@ -109,8 +109,8 @@ private slots:
                     QStringLiteral("broken.docx"));
         TemplateEngine engine(m_dir.filePath(QStringLiteral("Lists")), 1);
         try {
-            prepareDocument(templatePath, okDOCX, engineFiller(engine, NameValueList(), EditionFormat::Logic),
-                            EditionFormat::Logic);
+            prepareDocument(templatePath, okDOCX, engineFiller(engine, NameValueList(), EditionFormat::logic),
+                            EditionFormat::logic);
             QFAIL("the build went on");
         } catch (const BuildError &error) {
             QVERIFY2(error.reason().contains(
@@ -129,7 +129,7 @@ private slots:
         QStringList answers{"g=5000"};
         QString text = blocks;
         try {
-            engineFiller(engine, NameValueList(answers), EditionFormat::Logic)(text, okTXT);
+            engineFiller(engine, NameValueList(answers), EditionFormat::logic)(text, okTXT);
             QFAIL("the copies went past the budget");
         } catch (const PelkoError &error) {
             QVERIFY2(error.message().startsWith("Filling \"[#each g]\" makes the document too large"),
@@ -139,7 +139,7 @@ private slots:
         for (int row = 1; row <= 5000; ++row)
             answers.append(QStringLiteral("f.%1=").arg(row) + value);
         text = blocks;
-        engineFiller(engine, NameValueList(answers), EditionFormat::Logic)(text, okTXT);
+        engineFiller(engine, NameValueList(answers), EditionFormat::logic)(text, okTXT);
         QCOMPARE(text.size(), 5000 * (value.size() + padding.size()));
         QVERIFY(text.startsWith(value + padding + value));
     }

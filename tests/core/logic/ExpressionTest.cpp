@@ -11,7 +11,7 @@ namespace {
 // The values references stand for: "name", "sum name" and "count name".
 using Values = QHash<QString, double>;
 
-std::optional<double> Evaluate(const QString &text, const Values &values, const EditionLocale &locale = {},
+std::optional<double> evaluate(const QString &text, const Values &values, const EditionLocale &locale = {},
                                QString *problem = nullptr)
 {
     ExpressionError error;
@@ -82,7 +82,7 @@ private slots:
                             {"sum numberofamount", 100},
                             {"count items", 4},
                             {"numberofprice.2", 7}};
-        const std::optional<double> result = Evaluate(text, values, EditionLocale::fromName(locale));
+        const std::optional<double> result = evaluate(text, values, EditionLocale::fromName(locale));
         QVERIFY(result);
         QCOMPARE(*result, expected);
     }
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, problem);
         QString said;
-        QVERIFY(!Evaluate(text, {{"numberofquantity", 3}}, {}, &said));
+        QVERIFY(!evaluate(text, {{"numberofquantity", 3}}, {}, &said));
         QCOMPARE(said, problem);
     }
 
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, written);
         const EditionLocale edition = EditionLocale::fromName(locale);
-        QCOMPARE(WriteComputedNumber(value, edition), written);
+        QCOMPARE(writeComputedNumber(value, edition), written);
         const std::optional<double> read = edition.readNumber(written);
         QVERIFY(read);
         QVERIFY(std::fabs(*read - value) <= std::fabs(value) * 1e-14);

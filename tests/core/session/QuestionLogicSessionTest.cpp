@@ -8,7 +8,7 @@ namespace {
 
 // Steps without answers: who, name, discount, colours, the items table (section 3), closing; the
 // company section waits for "company", the percentage for Yes.
-QuestionModel Offer()
+QuestionModel offer()
 {
     return parseQuestionModel("(Client)\n"
                               "who=Who?\n"
@@ -32,10 +32,10 @@ QuestionModel Offer()
                               "(End)\n"
                               "@compute numberoftotal = sum numberofdouble\n"
                               "closing=Closing?\n",
-                              EditionFormat::Logic);
+                              EditionFormat::logic);
 }
 
-bool Record(ProjectSession &session, const QString &text)
+bool record(ProjectSession &session, const QString &text)
 {
     session.setDraft(text);
     return session.commitDraft();
@@ -47,7 +47,7 @@ QString place(const ProjectSession &session)
 }
 
 // The group's cells as "description|price" per row.
-QStringList Rows(const ProjectSession &session)
+QStringList rows(const ProjectSession &session)
 {
     QStringList rows;
     for (int row = 0; row < session.groupRowCount(0); ++row)
@@ -56,7 +56,7 @@ QStringList Rows(const ProjectSession &session)
     return rows;
 }
 
-ProjectSession *WithRows(ProjectSession &session, const QStringList &rows)
+ProjectSession *withRows(ProjectSession &session, const QStringList &rows)
 {
     NameValueList answers;
     answers.setValue("items", QString::number(rows.size()));
@@ -81,28 +81,28 @@ private slots:
     void nextAndPreviousPassOverQuestionsNotAsked()
     {
         ProjectSession session;
-        session.setQuestionModel(Offer());
+        session.setQuestionModel(offer());
         QSignalSpy asked(&session, &ProjectSession::askedQuestionsChanged);
         QCOMPARE(session.askedQuestionCount(), 6);
 
-        QVERIFY(Record(session, "private"));
+        QVERIFY(record(session, "private"));
         QVERIFY(session.moveToNext());
-        QVERIFY(Record(session, "Ann"));
+        QVERIFY(record(session, "Ann"));
         QVERIFY(session.moveToNext());
         QCOMPARE(place(session), QStringLiteral("2.0")); // the company section is passed over
         QCOMPARE(session.queuePosition(), 2);
         QCOMPARE(asked.count(), 0);
 
         // Yes asks the percentage: one step more, and Next goes there.
-        QVERIFY(Record(session, "yes"));
+        QVERIFY(record(session, "yes"));
         QCOMPARE(asked.count(), 1);
         QCOMPARE(session.askedQuestionCount(), 7);
         QVERIFY(session.moveToNext());
         QCOMPARE(place(session), QStringLiteral("2.1"));
-        QVERIFY(Record(session, "15"));
+        QVERIFY(record(session, "15"));
         QVERIFY(session.moveToNext());
         QVERIFY(session.moveToNext() == false); // colours has no answer yet
-        QVERIFY(Record(session, "red\nblue"));
+        QVERIFY(record(session, "red\nblue"));
         QVERIFY(session.moveToNext());
         QCOMPARE(session.currentGroup(), 0);
         QVERIFY(!session.currentQuestionLine());
@@ -110,7 +110,7 @@ private slots:
         // Back to the first question: company now, and Previous from the discount passes the
         // company's question only while it is asked.
         QVERIFY(session.setQueuePosition(0));
-        QVERIFY(Record(session, "company"));
+        QVERIFY(record(session, "company"));
         QCOMPARE(session.askedQuestionCount(), 8);
         QVERIFY(session.setQueuePosition(3));
         QCOMPARE(place(session), QStringLiteral("2.0"));
@@ -125,26 +125,26 @@ private slots:
     void aSkippedAnswerStaysAndBuildsEmpty()
     {
         ProjectSession session;
-        session.setQuestionModel(Offer());
-        QVERIFY(Record(session, "company"));
+        session.setQuestionModel(offer());
+        QVERIFY(record(session, "company"));
         QVERIFY(session.setQueuePosition(2));
         QCOMPARE(place(session), QStringLiteral("1.0"));
-        QVERIFY(Record(session, "ACME"));
+        QVERIFY(record(session, "ACME"));
         QVERIFY(session.setQueuePosition(0));
-        QVERIFY(Record(session, "private"));
+        QVERIFY(record(session, "private"));
         QVERIFY(!session.isAsked(1, 0));
         QCOMPARE(session.answerText("company"), QStringLiteral("ACME"));
         QCOMPARE(session.buildAnswers().value("company"), QString());
         QVERIFY(!session.unansweredVariables().contains("company"));
         // Asked again, the answer is back, for the build too.
-        QVERIFY(Record(session, "company"));
+        QVERIFY(record(session, "company"));
         QCOMPARE(session.buildAnswers().value("company"), QStringLiteral("ACME"));
     }
 
     void theFirstStepIsTheFirstQuestionAsked()
     {
         ProjectSession session;
-        session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@ask if y\ny=Y?\n", EditionFormat::Logic));
+        session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@ask if y\ny=Y?\n", EditionFormat::logic));
         QCOMPARE(place(session), QStringLiteral("0.1"));
         QVERIFY(session.isFirstPlace());
         QCOMPARE(session.queuePosition(), 0);
@@ -154,7 +154,7 @@ private slots:
     void completenessAsksOnlyWhatIsAsked()
     {
         ProjectSession session;
-        session.setQuestionModel(Offer());
+        session.setQuestionModel(offer());
         NameValueList answers;
         for (const char *line : {"who=private", "name=Ann", "discount=no", "colours=red", "items=1",
                                  "description.1=Design", "numberofprice.1=100", "closing=Bye"})
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, recorded);
         ProjectSession session;
-        session.setQuestionModel(Offer());
+        session.setQuestionModel(offer());
         QVERIFY(session.setQueuePosition(position));
         QSignalSpy refused(&session, &ProjectSession::draftRefused);
         session.setDraft(typed);
@@ -241,8 +241,8 @@ private slots:
         QFETCH(bool, done);
         QFETCH(QStringList, after);
         ProjectSession session;
-        session.setQuestionModel(Offer());
-        WithRows(session, before);
+        session.setQuestionModel(offer());
+        withRows(session, before);
         QSignalSpy rowsChanged(&session, &ProjectSession::groupRowsChanged);
         const QStringList words = operation.split(u' ');
         bool result = false;
@@ -253,7 +253,7 @@ private slots:
         else
             result = session.moveGroupRow(0, words.at(1).toInt(), words.at(2).toInt());
         QCOMPARE(result, done);
-        QCOMPARE(Rows(session), after);
+        QCOMPARE(rows(session), after);
         QCOMPARE(session.answerText("items"), QString::number(after.size()));
         QCOMPARE(rowsChanged.count(), done ? 1 : 0);
         // No cell is left behind past the last row, and an empty cell has no line.
@@ -271,7 +271,7 @@ private slots:
     void cellsAreCheckedByTheirField()
     {
         ProjectSession session;
-        session.setQuestionModel(Offer());
+        session.setQuestionModel(offer());
         QVERIFY(session.addGroupRow(0));
         QSignalSpy answersChanged(&session, &ProjectSession::answersChanged);
         const ProjectSession::CellCheck refused = session.setGroupCell(0, 0, "numberofprice", "cheap");
@@ -297,7 +297,7 @@ private slots:
         ProjectSession session;
         session.setQuestionModel(parseQuestionModel("(S)\nwanted=Items?\n@yesno\n(Items)\n@repeat items\n"
                                                     "@ask if wanted\nname=Name?\n",
-                                                    EditionFormat::Logic));
+                                                    EditionFormat::logic));
         NameValueList answers;
         answers.append("wanted=no");
         answers.append("items=2");
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(!session.moveGroupRow(0, 0, 1));
         QVERIFY(!session.setGroupCell(0, 0, "name", "x").accepted);
         QCOMPARE(session.answers(), answers);
-        QVERIFY(Record(session, "yes"));
+        QVERIFY(record(session, "yes"));
         QCOMPARE(session.groupRowCount(0), 2);
         QCOMPARE(session.groupCell(0, 1, "name"), QStringLiteral("b"));
     }
@@ -318,7 +318,7 @@ private slots:
     void nextLeavesATableOnlyWhenItIsComplete()
     {
         ProjectSession session;
-        session.setQuestionModel(Offer());
+        session.setQuestionModel(offer());
         QVERIFY(session.setQueuePosition(4));
         QCOMPARE(session.currentGroup(), 0);
         QCOMPARE(session.currentVar(), QStringLiteral("items"));
@@ -340,7 +340,7 @@ private slots:
     void loadedAnswersTheirChoicesAndFieldsRefuse()
     {
         ProjectSession session;
-        session.setQuestionModel(Offer());
+        session.setQuestionModel(offer());
         NameValueList answers;
         for (const char *line : {"who=someone", "discount=Yes", "colours=red\\nblack", "items=2",
                                  "numberofprice.1=cheap", "numberofprice.2=3", "numberofprice.3=dear"})
@@ -358,7 +358,7 @@ private slots:
     void problemsOfTheFileAreTheSessions()
     {
         ProjectSession session;
-        session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@nonsense\n", EditionFormat::Logic));
+        session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@nonsense\n", EditionFormat::logic));
         QCOMPARE(session.questionFileProblems().size(), 1);
         QCOMPARE(session.questionFileProblems().at(0).line, 3);
         session.setQuestionModel(parseQuestionModel("(A)\nx=X?\n@nonsense\n"));

@@ -38,11 +38,11 @@ const QString Offer =
                    "notes=Notes?\n"
                    "@ask if numberoftotal > 100\n");
 
-QuestionModel Model(const QString &text = Offer, const EditionLocale &locale = {})
+QuestionModel modelOf(const QString &text = Offer, const EditionLocale &locale = {})
 {
-    QuestionModel model = parseQuestionModel(text, EditionFormat::Logic, locale);
-    if (!model.Logic->problems.isEmpty())
-        qFatal("%s", qPrintable(DescribeQuestionFileProblem(model.Logic->problems.first())));
+    QuestionModel model = parseQuestionModel(text, EditionFormat::logic, locale);
+    if (!model.logic->problems.isEmpty())
+        qFatal("%s", qPrintable(describeQuestionFileProblem(model.logic->problems.first())));
     return model;
 }
 
@@ -57,7 +57,7 @@ NameValueList answersOf(const QStringList &typed)
     return answers;
 }
 
-QStringList Steps(const QuestionFlow &flow)
+QStringList stepsOf(const QuestionFlow &flow)
 {
     QStringList steps;
     for (const QuestionPlace &place : flow.steps())
@@ -117,14 +117,14 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, missing);
-        const QuestionFlow flow(Model(), answersOf(answers));
-        QCOMPARE(Steps(flow), steps);
+        const QuestionFlow flow(modelOf(), answersOf(answers));
+        QCOMPARE(stepsOf(flow), steps);
         QCOMPARE(flow.missing(), missing);
     }
 
     void cellsAndQuestionsAskedOneByOne()
     {
-        const QuestionFlow flow(Model(),
+        const QuestionFlow flow(modelOf(),
                                 answersOf(TwoRows + QStringList{"clienttype=private", "companyname=ACME"}));
         QVERIFY(flow.isSectionAsked(0));
         QVERIFY(!flow.isSectionAsked(1));
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, built);
         const NameValueList given = answersOf(answers);
-        const QuestionFlow flow(Model(), given);
+        const QuestionFlow flow(modelOf(), given);
         const NameValueList &build = flow.buildAnswers();
         for (const QString &line : built) {
             const qsizetype equals = line.indexOf(u'=');
@@ -193,7 +193,7 @@ private slots:
 
     void computedValuesToShow()
     {
-        const QuestionFlow flow(Model(), answersOf(TwoRows));
+        const QuestionFlow flow(modelOf(), answersOf(TwoRows));
         QCOMPARE(flow.computedValue("NumberOfTotal"), QStringLiteral("220"));
         QCOMPARE(flow.computedCell(0, 1, "numberofamount"), QStringLiteral("20"));
         // A row compute has no single value, a single compute no cells, and no row past the last.
@@ -205,20 +205,20 @@ private slots:
 
     void failures()
     {
-        const QuestionFlow flow(Model(), answersOf({"items=0", "clienttype=private"}));
+        const QuestionFlow flow(modelOf(), answersOf({"items=0", "clienttype=private"}));
         QCOMPARE(flow.describeFailures(), QStringList{"Cannot compute numberofaverage: it divides by zero."});
         QCOMPARE(unescapeAnswer(flow.buildAnswers().value("numberofaverage")), QString());
         QCOMPARE(flow.computedValue("numberofaverage"), QString());
 
-        const QuestionModel chained = Model("(S)\nnumberofa=A?\n@compute numberofb = 1 / numberofa\n"
-                                            "@compute numberofc = numberofb + 1\n");
+        const QuestionModel chained = modelOf("(S)\nnumberofa=A?\n@compute numberofb = 1 / numberofa\n"
+                                              "@compute numberofc = numberofb + 1\n");
         const QuestionFlow failed(chained, answersOf({"numberofa=0"}));
         QCOMPARE(failed.describeFailures(),
                  (QStringList{"Cannot compute numberofb: it divides by zero.",
                               "Cannot compute numberofc: it reads numberofb, which "
                               "cannot be computed."}));
 
-        const QuestionFlow tooMany(Model(), answersOf({"items=99999999999999999999999"}));
+        const QuestionFlow tooMany(modelOf(), answersOf({"items=99999999999999999999999"}));
         QCOMPARE(tooMany.rowCount(0), 3);
         QCOMPARE(tooMany.failures().size(), 1);
         QCOMPARE(tooMany.failures().at(0).name, QStringLiteral("items"));
@@ -243,20 +243,20 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QString, amount);
         const EditionLocale edition = EditionLocale::fromName(locale);
-        const QuestionFlow flow(Model(Offer, edition), answersOf(QStringList{"items=1"} + answers));
+        const QuestionFlow flow(modelOf(Offer, edition), answersOf(QStringList{"items=1"} + answers));
         QCOMPARE(flow.computedCell(0, 0, "numberofamount"), amount);
     }
 
     void aGroupNotAskedHasNoRows()
     {
         const QuestionModel model =
-            Model("(S)\nwanted=Items?\n@yesno\n(Items)\n@repeat items 1..5\n"
-                  "@ask if wanted\nname=Name?\nnumberofp=Price?\n"
-                  "(T)\n@compute numberoftotal = sum numberofp + count items\nend=End?\n");
+            modelOf("(S)\nwanted=Items?\n@yesno\n(Items)\n@repeat items 1..5\n"
+                    "@ask if wanted\nname=Name?\nnumberofp=Price?\n"
+                    "(T)\n@compute numberoftotal = sum numberofp + count items\nend=End?\n");
         const NameValueList given =
             answersOf({"wanted=no", "items=2", "name.1=a", "numberofp.1=3", "name.2=b"});
         const QuestionFlow flow(model, given);
-        QCOMPARE(Steps(flow), (QStringList{"0.0", "2.0"}));
+        QCOMPARE(stepsOf(flow), (QStringList{"0.0", "2.0"}));
         QCOMPARE(flow.rowCount(0), 0);
         QCOMPARE(flow.missing(), QStringList{"end"});
         const NameValueList &build = flow.buildAnswers();
@@ -274,9 +274,9 @@ private slots:
 
     void aCellNotAskedReadsAsEmptyInItsRow()
     {
-        const QuestionModel model = Model("(Items)\n@repeat items 1..5\nkind=Kind?\n"
-                                          "numberofhours=Hours?\n@ask if kind = \"service\"\n"
-                                          "numberofrate=Rate?\n@ask if numberofhours > 0\n");
+        const QuestionModel model = modelOf("(Items)\n@repeat items 1..5\nkind=Kind?\n"
+                                            "numberofhours=Hours?\n@ask if kind = \"service\"\n"
+                                            "numberofrate=Rate?\n@ask if numberofhours > 0\n");
         const QuestionFlow flow(model, answersOf({"items=2", "kind.1=good", "numberofhours.1=5",
                                                   "kind.2=service", "numberofhours.2=5"}));
         QVERIFY(!flow.isCellAsked(0, 0, 1));
@@ -290,13 +290,13 @@ private slots:
     {
         // The compute reads a question that a condition on the compute asks: decided again until
         // what the conditions read stands still.
-        const QuestionModel model = Model("(S)\nnumberofa=A?\nnumberofb=B?\n@ask if numberofsum < 10\n"
-                                          "@compute numberofsum = numberofa + numberofb\n");
+        const QuestionModel model = modelOf("(S)\nnumberofa=A?\nnumberofb=B?\n@ask if numberofsum < 10\n"
+                                            "@compute numberofsum = numberofa + numberofb\n");
         const QuestionFlow small(model, answersOf({"numberofa=2", "numberofb=3"}));
-        QCOMPARE(Steps(small), (QStringList{"0.0", "0.1"}));
+        QCOMPARE(stepsOf(small), (QStringList{"0.0", "0.1"}));
         QCOMPARE(small.computedValue("numberofsum"), QStringLiteral("5"));
         const QuestionFlow large(model, answersOf({"numberofa=20", "numberofb=3"}));
-        QCOMPARE(Steps(large), (QStringList{"0.0"}));
+        QCOMPARE(stepsOf(large), (QStringList{"0.0"}));
         QCOMPARE(large.computedValue("numberofsum"), QStringLiteral("20"));
     }
 
@@ -305,12 +305,12 @@ private slots:
         const QuestionModel model = parseQuestionModel("(A)\na=A?\n@ask if a\n(B)\nb=B?\n");
         const NameValueList given = answersOf({"b=x", "extra=1"});
         const QuestionFlow flow(model, given);
-        QCOMPARE(Steps(flow), (QStringList{"0.0", "0.1", "1.0"}));
+        QCOMPARE(stepsOf(flow), (QStringList{"0.0", "0.1", "1.0"}));
         // "@ask if a" is a question without a variable, as it always was.
         QCOMPARE(flow.missing(), (QStringList{"a", ""}));
         QCOMPARE(flow.buildAnswers(), given);
-        QCOMPARE(BuildAnswersFor(&model, given), given);
-        QCOMPARE(BuildAnswersFor(nullptr, given), given);
+        QCOMPARE(buildAnswersFor(&model, given), given);
+        QCOMPARE(buildAnswersFor(nullptr, given), given);
     }
 };
 

@@ -6,20 +6,20 @@
 
 namespace {
 
-QuestionModel Logic(const QString &text, const EditionLocale &locale = {})
+QuestionModel logic(const QString &text, const EditionLocale &locale = {})
 {
-    return parseQuestionModel(text, EditionFormat::Logic, locale);
+    return parseQuestionModel(text, EditionFormat::logic, locale);
 }
 
-QStringList Described(const QuestionModel &model)
+QStringList described(const QuestionModel &model)
 {
     QStringList lines;
-    for (const QuestionFileProblem &problem : model.Logic->problems)
-        lines.append(DescribeQuestionFileProblem(problem));
+    for (const QuestionFileProblem &problem : model.logic->problems)
+        lines.append(describeQuestionFileProblem(problem));
     return lines;
 }
 
-QStringList Values(const QList<ChoiceOption> &options, bool labels = false)
+QStringList values(const QList<ChoiceOption> &options, bool labels = false)
 {
     QStringList values;
     for (const ChoiceOption &option : options)
@@ -39,7 +39,7 @@ private slots:
         const QString text = "(S)\nclienttype=Who?\n@choice radio: a | b\n@ask if x\n";
         for (const QuestionModel &model :
              {parseQuestionModel(text), parseQuestionModel(text, EditionFormat::Plain)}) {
-            QVERIFY(!model.Logic);
+            QVERIFY(!model.logic);
             QCOMPARE(model.questions,
                      (QList<QStringList>{{"clienttype=Who?", "@choice radio: a | b", "@ask if x"}}));
             QCOMPARE(model.totalQuestions, 3);
@@ -48,7 +48,7 @@ private slots:
 
     void readsEveryDirective()
     {
-        const QuestionModel model = Logic("(Client)\n"
+        const QuestionModel model = logic("(Client)\n"
                                           "clienttype=Who?\n"
                                           "# a comment between a question and its directive\n"
                                           "@CHOICE Radio: private=A private client | company\n"
@@ -68,19 +68,19 @@ private slots:
                                           "(Total)\n"
                                           "@compute numberoftotal = sum numberofamount + count items\n"
                                           "closing=Closing?\n");
-        QVERIFY(model.Logic);
-        const QuestionLogic &logic = *model.Logic;
+        QVERIFY(model.logic);
+        const QuestionLogic &logic = *model.logic;
         QCOMPARE(logic.problems, QList<QuestionFileProblem>());
         QCOMPARE(model.sectionNames, (QStringList{"Client", "Company", "Items", "Total"}));
         QCOMPARE(model.totalQuestions, 7);
 
         const QuestionDirectives &clientType = logic.questions.at(0).at(0);
         QCOMPARE(clientType.choice, ChoiceKind::Radio);
-        QCOMPARE(Values(clientType.options), (QStringList{"private", "company"}));
-        QCOMPARE(Values(clientType.options, true), (QStringList{"A private client", "company"}));
+        QCOMPARE(values(clientType.options), (QStringList{"private", "company"}));
+        QCOMPARE(values(clientType.options, true), (QStringList{"A private client", "company"}));
         QCOMPARE(clientType.line, 2);
         QCOMPARE(logic.questions.at(0).at(1).choice, ChoiceKind::YesNo);
-        QCOMPARE(Values(logic.questions.at(0).at(1).options), (QStringList{"yes", "no"}));
+        QCOMPARE(values(logic.questions.at(0).at(1).options), (QStringList{"yes", "no"}));
 
         QVERIFY(logic.sections.at(1).askIf);
         QCOMPARE(logic.sections.at(1).askIf->names(), QStringList{"clienttype"});
@@ -112,13 +112,13 @@ private slots:
 
     void computesComeAfterWhatTheyRead()
     {
-        const QuestionModel model = Logic("(S)\nnumberofa=A?\n"
+        const QuestionModel model = logic("(S)\nnumberofa=A?\n"
                                           "@compute numberofc = numberofb + 1\n"
                                           "@compute numberofb = numberofa * 2\n"
                                           "@compute numberofd = numberofc + numberofb\n");
-        QCOMPARE(model.Logic->problems, QList<QuestionFileProblem>());
+        QCOMPARE(model.logic->problems, QList<QuestionFileProblem>());
         QStringList order;
-        for (const ComputeDefinition &compute : model.Logic->computes)
+        for (const ComputeDefinition &compute : model.logic->computes)
             order.append(compute.name);
         QCOMPARE(order, (QStringList{"numberofb", "numberofc", "numberofd"}));
     }
@@ -220,7 +220,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        const QStringList found = Described(Logic(text));
+        const QStringList found = described(logic(text));
         QCOMPARE(found.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
             QVERIFY2(found.at(i).startsWith(expected.at(i)), qPrintable(found.at(i)));
@@ -247,25 +247,25 @@ private slots:
     void soundFilesHaveNoProblems()
     {
         QFETCH(QString, text);
-        const QuestionModel model = Logic(text, EditionLocale::fromName("de-DE"));
-        QCOMPARE(Described(model), QStringList());
+        const QuestionModel model = logic(text, EditionLocale::fromName("de-DE"));
+        QCOMPARE(described(model), QStringList());
     }
 
     void choicesFromAnswerLists()
     {
-        QuestionModel model = Logic("(S)\nclosing=Closing?\n@choice list from Closings\n"
+        QuestionModel model = logic("(S)\nclosing=Closing?\n@choice list from Closings\n"
                                     "mood=Mood?\n@choice radio from moods\n"
                                     "tone=Tone?\n@choice radio from empty\n");
-        TakeListChoices(model, [](const QString &name) -> std::optional<QStringList> {
+        takeListChoices(model, [](const QString &name) -> std::optional<QStringList> {
             if (name == u"Closings")
                 return QStringList{"Kind regards", " ", "Best wishes", "kind regards"};
             if (name == u"empty")
                 return QStringList{};
             return std::nullopt;
         });
-        const QuestionLogic &logic = *model.Logic;
-        QCOMPARE(Values(logic.questions.at(0).at(0).options), (QStringList{"Kind regards", "Best wishes"}));
-        QCOMPARE(Described(model),
+        const QuestionLogic &logic = *model.logic;
+        QCOMPARE(values(logic.questions.at(0).at(0).options), (QStringList{"Kind regards", "Best wishes"}));
+        QCOMPARE(described(model),
                  (QStringList{"line 5: the choice takes its options from the answer list \"moods\", "
                               "which the edition has not.",
                               "line 7: the answer list \"empty\" has no entries to choose from."}));
@@ -310,8 +310,8 @@ private slots:
         const QString directive = kind == u"yesno"
                                       ? QStringLiteral("@yesno")
                                       : QStringLiteral("@choice %1: private=P | company=C").arg(kind);
-        const QuestionModel model = Logic("(S)\nq=Q?\n" + directive + u'\n');
-        const std::optional<QString> got = ChoiceAnswerOf(model.Logic->questions.at(0).at(0), answer);
+        const QuestionModel model = logic("(S)\nq=Q?\n" + directive + u'\n');
+        const std::optional<QString> got = choiceAnswerOf(model.logic->questions.at(0).at(0), answer);
         QCOMPARE(got.value_or(QStringLiteral("<refused>")), recorded);
     }
 };

@@ -25,8 +25,8 @@ QColor refusedTint(const QPalette &palette)
 {
     const QColor base = palette.color(QPalette::Base);
     const QColor red(0xD0, 0x30, 0x30);
-    constexpr double Share = 0.18;
-    const auto mix = [](int a, int b) { return int(a * (1 - Share) + b * Share + 0.5); };
+    constexpr double share = 0.18;
+    const auto mix = [](int a, int b) { return int(a * (1 - share) + b * share + 0.5); };
     return QColor(mix(base.red(), red.red()), mix(base.green(), red.green()), mix(base.blue(), red.blue()));
 }
 
