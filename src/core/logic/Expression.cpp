@@ -130,6 +130,17 @@ private:
         return int(m_nodes.size() - 1);
     }
 
+    // Every operator of a sum or a product adds one to the chain on its left, which is worked out
+    // by recursion: bounded like the nesting.
+    static constexpr int mostOperations = 1000;
+
+    void countOperation(const Token &token)
+    {
+        if (++m_operations > mostOperations)
+            fail(token.column,
+                 QStringLiteral("the expression has more than %1 operations").arg(mostOperations));
+    }
+
     int binary(Node::Kind kind, int left, int right)
     {
         Node node;
@@ -143,7 +154,9 @@ private:
     {
         int left = product();
         while (isOperator(peek(), u'+') || isOperator(peek(), u'-')) {
-            const bool plus = take().text == u"+";
+            const Token sign = take();
+            countOperation(sign);
+            const bool plus = sign.text == u"+";
             left = binary(plus ? Node::Kind::Add : Node::Kind::Subtract, left, product());
         }
         return left;
@@ -153,7 +166,9 @@ private:
     {
         int left = unary();
         while (isOperator(peek(), u'*') || isOperator(peek(), u'/')) {
-            const bool times = take().text == u"*";
+            const Token sign = take();
+            countOperation(sign);
+            const bool times = sign.text == u"*";
             left = binary(times ? Node::Kind::Multiply : Node::Kind::Divide, left, unary());
         }
         return left;
@@ -256,6 +271,7 @@ private:
     QList<Token> m_tokens;
     qsizetype m_next = 0;
     int m_depth = 0;
+    int m_operations = 0;
 };
 
 } // namespace

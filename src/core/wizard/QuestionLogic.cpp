@@ -82,7 +82,16 @@ public:
     }
 
 private:
-    void problem(int line, const QString &message) { m_logic.problems.append({line, message}); }
+    // A message quotes what the line says; a line of thousands of characters is shortened in its
+    // middle, so that the window and pelko-build show the start and the end of what is wrong.
+    void problem(int line, const QString &message)
+    {
+        constexpr qsizetype longestMessage = 400;
+        if (message.size() <= longestMessage)
+            m_logic.problems.append({line, message});
+        else
+            m_logic.problems.append({line, message.left(280) + u'…' + message.right(119)});
+    }
 
     void directive(const QString &line, int number)
     {

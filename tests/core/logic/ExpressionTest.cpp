@@ -54,6 +54,7 @@ private slots:
                                                            << "" << 14.0;
         QTest::newRow("unary minus, twice") << "--3 - -2"
                                             << "" << 5.0;
+        QTest::newRow("1,000 operations") << u'1' + QStringLiteral(" + 2 * 1").repeated(500) << "" << 1001.0;
         QTest::newRow("names") << "numberofquantity * numberofprice"
                                << "" << 30.0;
         QTest::newRow("names in any letter case") << "NumberOfQuantity"
@@ -113,6 +114,8 @@ private slots:
         QTest::newRow("two decimal separators") << "1.2.3" << 0;
         QTest::newRow("nested too deep") << QString(101, u'(') + u'1' + QString(101, u')') << 100;
         QTest::newRow("signs nested too deep") << QString(200, u'-') + u'1' << 100;
+        QTest::newRow("200,000 additions") << u'1' + QStringLiteral(" + 1").repeated(200000) << 4002;
+        QTest::newRow("200,000 products") << u'1' + QStringLiteral(" * 1").repeated(200000) << 4002;
     }
 
     void refuses()

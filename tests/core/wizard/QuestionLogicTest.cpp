@@ -226,6 +226,21 @@ private slots:
             QVERIFY2(found.at(i).startsWith(expected.at(i)), qPrintable(found.at(i)));
     }
 
+    // A compute of 200,000 additions is refused (it would run the stack out when worked out), and
+    // the message keeps the start and the end of what it says, not the whole line.
+    void longLinesGiveShortProblems()
+    {
+        const QString text = QStringLiteral("(S)\nnumberofa=A?\n@compute numberofx = numberofa") +
+                             QStringLiteral(" + 1").repeated(200000) + u'\n';
+        const QStringList found = described(logic(text));
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().startsWith(u"line 3: numberofx cannot be computed from \"numberofa + 1 + 1"),
+                 qPrintable(found.first().left(100)));
+        QVERIFY2(found.first().endsWith(u"the expression has more than 1000 operations."),
+                 qPrintable(found.first().right(100)));
+        QVERIFY(found.first().size() < 450);
+    }
+
     void soundFilesHaveNoProblems_data()
     {
         QTest::addColumn<QString>("text");
