@@ -138,11 +138,24 @@ private:
         return int(m_nodes.size() - 1);
     }
 
+    // A condition's tree is parsed and worked out by recursion: "not" and parentheses nest one
+    // level each, and every "and" or "or" adds one to the chain on its left. Both are bounded, so
+    // that no condition runs the stack out.
+    static constexpr int mostNesting = 100;
+    static constexpr int mostJoins = 1000;
+
+    void join(const Token &token)
+    {
+        if (++m_joins > mostJoins)
+            fail(token.column, QStringLiteral("the condition joins more than %1 tests with \"and\" or \"or\"")
+                                   .arg(mostJoins));
+    }
+
     int disjunction()
     {
         int left = conjunction();
         while (isKeyword(peek(), u"or")) {
-            take();
+            join(take());
             Node node;
             node.kind = Node::Kind::Or;
             node.left = left;
@@ -156,7 +169,7 @@ private:
     {
         int left = negation();
         while (isKeyword(peek(), u"and")) {
-            take();
+            join(take());
             Node node;
             node.kind = Node::Kind::And;
             node.left = left;
@@ -168,6 +181,16 @@ private:
 
     int negation()
     {
+        struct Nesting {
+            int &depth;
+            explicit Nesting(int &d)
+                : depth(++d)
+            {
+            }
+            ~Nesting() { --depth; }
+        } nesting(m_depth);
+        if (m_depth > mostNesting)
+            fail(peek().column, QStringLiteral("the condition nests more than %1 deep").arg(mostNesting));
         if (isKeyword(peek(), u"not")) {
             take();
             Node node;
@@ -333,6 +356,8 @@ private:
     QSet<QString> m_seen;
     QList<Token> m_tokens;
     qsizetype m_next = 0;
+    int m_depth = 0;
+    int m_joins = 0;
 };
 
 enum class Mode { Text, Number, Date };

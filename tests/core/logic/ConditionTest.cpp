@@ -132,6 +132,15 @@ private slots:
         QTest::newRow("date and number") << "datedue > 5" << 8 << "date cannot be compared with a number";
         QTest::newRow("two names") << "a b" << 2 << "\"b\" cannot follow";
         QTest::newRow("keyword as value") << "a = and" << 4 << "missing before \"and\"";
+        // Deep or long conditions end with a message rather than running the stack out.
+        QTest::newRow("parentheses 200,000 deep")
+            << QString(200000, u'(') + u'x' + QString(200000, u')') << 100 << "nests more than 100 deep";
+        QTest::newRow("not 200,000 times")
+            << QStringLiteral("not ").repeated(200000) + u'x' << 400 << "nests more than 100 deep";
+        QTest::newRow("or 200,000 times")
+            << u'x' + QStringLiteral(" or x").repeated(200000) << 5002 << "more than 1000 tests";
+        QTest::newRow("and 200,000 times")
+            << u'x' + QStringLiteral(" and x").repeated(200000) << 6002 << "more than 1000 tests";
     }
 
     void refusesWhatItCannotRead()
@@ -143,6 +152,20 @@ private slots:
         QVERIFY(!Condition::parse(condition, {}, &error));
         QCOMPARE(error.column, column);
         QVERIFY2(error.message.contains(message), qPrintable(error.message));
+    }
+
+    void takesConditionsUpToTheBounds()
+    {
+        const BlockAnswers answers(answersOf({"x=yes"}), {}, Today);
+        for (const QString &condition :
+             {QString(99, u'(') + u'x' + QString(99, u')'), QStringLiteral("not ").repeated(98) + u'x',
+              u'x' + QStringLiteral(" or x").repeated(1000),
+              u'x' + QStringLiteral(" and x").repeated(500) + QStringLiteral(" or x").repeated(500)}) {
+            ConditionError error;
+            const auto parsed = Condition::parse(condition, {}, &error);
+            QVERIFY2(parsed, qPrintable(error.message));
+            QVERIFY(parsed->isTrue(answers));
+        }
     }
 
     void namesEachNameOnce()
