@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const FuzzInput input(data, size);
     CsvTable table;
     try {
-        table = ParseCsv(input.field(0));
+        table = parseCsv(input.field(0));
     } catch (const PelkoError &) {
         return 0;
     }

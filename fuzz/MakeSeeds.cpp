@@ -68,13 +68,13 @@ int main(int argc, char *argv[])
     const QString data = QString::fromLocal8Bit(argv[2]);
     const QString output = QString::fromLocal8Bit(argv[3]);
     const QByteArray project = QByteArray(Read(source + QStringLiteral("/tests/fixtures/sample.pelq")));
-    const QByteArray answers = DecodeText(project).toUtf8();
+    const QByteArray answers = decodeText(project).toUtf8();
     const QList<QByteArray> lists = ListFields(data + QStringLiteral("/Lists"));
 
     Corpus replaceVars(output, QStringLiteral("replace_vars"));
     for (const QString &name :
          QDir(data + QStringLiteral("/Templates")).entryList({"*.txt", "*.html"}, QDir::Files)) {
-        const QByteArray text = DecodeText(Read(data + QStringLiteral("/Templates/") + name)).toUtf8();
+        const QByteArray text = decodeText(Read(data + QStringLiteral("/Templates/") + name)).toUtf8();
         for (std::uint8_t kind = 0; kind < 4; ++kind)
             replaceVars.add(MakeFuzzInput(kind, QList<QByteArray>{text, answers} + lists));
     }
@@ -97,11 +97,11 @@ int main(int argc, char *argv[])
     }
 
     Corpus textFile(output, QStringLiteral("text_file"));
-    const QString vars = DecodeText(Read(data + QStringLiteral("/vars.txt")));
+    const QString vars = decodeText(Read(data + QStringLiteral("/vars.txt")));
     for (std::uint8_t encoding = 0; encoding < 4; ++encoding) {
-        textFile.add(MakeFuzzInput(encoding, {EncodeText(vars, TextEncoding::Utf8)}));
-        textFile.add(MakeFuzzInput(encoding, {EncodeText(vars, TextEncoding::Utf16LE)}));
-        textFile.add(MakeFuzzInput(encoding, {EncodeText(vars, TextEncoding::Utf16BE)}));
+        textFile.add(MakeFuzzInput(encoding, {encodeText(vars, TextEncoding::Utf8)}));
+        textFile.add(MakeFuzzInput(encoding, {encodeText(vars, TextEncoding::Utf16LE)}));
+        textFile.add(MakeFuzzInput(encoding, {encodeText(vars, TextEncoding::Utf16BE)}));
         textFile.add(MakeFuzzInput(encoding, {project}));
         static const char mixed[] = "Caf\xE9 \x80 r\xE9sum\xE9\r\nline\rend\0cut";
         textFile.add(MakeFuzzInput(encoding, {QByteArray(mixed, sizeof mixed - 1)}));
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     recoveryFile.add(encodeRecoveryFile(
         QStringLiteral("Letters"),
         {QStringLiteral("/home/ann/Offers/Glass 100%.pelq"), QStringLiteral("notes"), 7, written},
-        NameValueList::fromText(DecodeText(project))));
+        NameValueList::fromText(decodeText(project))));
     recoveryFile.add(encodeRecoveryFile(QString(), {QString(), QString(), -1, written}, NameValueList()));
     recoveryFile.add(
         encodeRecoveryFile(QStringLiteral("Zoë\n=x"),

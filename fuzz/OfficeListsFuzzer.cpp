@@ -7,7 +7,7 @@
 #include "FuzzInput.h"
 #include "common/WellFormedXml.h"
 #include "core/engine/AnswerEncoding.h"
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -17,14 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool numbered = input.choice & 2;
     const QString part = input.text(0);
     // As the engine hands it over.
-    const QString listText = PrepareAnswerForOfficeX(input.text(2), slide ? okPPTX : okDOCX, true);
+    const QString listText = prepareAnswerForOfficeX(input.text(2), slide ? okPPTX : okDOCX, true);
     QString text = part;
-    const bool changed = slide ? renderer.AddAnswerAsList_PPTX(input.text(1), listText, numbered, text)
-                               : renderer.AddAnswerAsList_DOCX(input.text(1), listText, numbered, text);
+    const bool changed = slide ? renderer.addAnswerAsListPptx(input.text(1), listText, numbered, text)
+                               : renderer.addAnswerAsListDocx(input.text(1), listText, numbered, text);
     if (!changed && text != part)
         FuzzFailure("the part changed although the renderer said it did not");
-    if (changed && Xml10Problem(part).isEmpty()) {
-        const QString problem = Xml10Problem(text);
+    if (changed && xml10Problem(part).isEmpty()) {
+        const QString problem = xml10Problem(text);
         if (!problem.isEmpty())
             FuzzFailure("a list made a well-formed part ill-formed:", problem + u'\n' + text);
     }

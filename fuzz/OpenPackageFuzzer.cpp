@@ -12,7 +12,7 @@
 #include "core/builders/BuildError.h"
 #include "core/builders/CompressionThreads.h"
 #include "core/builders/Deflate.h"
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "core/builders/PackageReader.h"
 
 #include <QHash>
@@ -23,8 +23,8 @@ namespace {
 bool HoldsExactly(const DeflatedEntry &entry, const QByteArray &bytes)
 {
     QByteArray back(bytes.size(), Qt::Uninitialized);
-    return InflateInto(entry.data(), back) == InflateOutcome::Complete && back == bytes &&
-           entry.crc == Crc32Of(bytes) && entry.size == quint64(bytes.size());
+    return inflateInto(entry.data(), back) == InflateOutcome::Complete && back == bytes &&
+           entry.crc == crc32Of(bytes) && entry.size == quint64(bytes.size());
 }
 
 } // namespace
@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype chunkLength = 1 + (data[0] >> 1);
     const bool slides = data[0] & 1;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (!HoldsExactly(Deflate(bytes, chunkLength), bytes))
+    if (!HoldsExactly(deflate(bytes, chunkLength), bytes))
         FuzzFailure("bytes compressed in chunks do not inflate to themselves");
     QHash<QString, QString> filled;
     std::optional<OfficeBuild> document;
     try {
         document.emplace(bytes, slides ? OfficeBuild::PptxParts : OfficeBuild::DocxParts,
-                         slides ? okPPTX : okDOCX, [&](QString &text, TOutputKind) {
+                         slides ? okPPTX : okDOCX, [&](QString &text, OutputKind) {
                              text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
                              filled.insert(QString::number(filled.size()), text);
                          });
@@ -69,14 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (!document->filledParts().contains(entry.name))
                 continue;
             const QByteArray content = out.read(entry, OfficeBuild::MostPartBytes);
-            if (content != EncodeText(filled.value(QString::number(part++)), TextEncoding::Utf8))
+            if (content != encodeText(filled.value(QString::number(part++)), TextEncoding::Utf8))
                 FuzzFailure("a filled part did not come out as filled:", entry.name);
         }
     } catch (const std::exception &failure) {
         FuzzFailure("the built package cannot be read back:", QString::fromLocal8Bit(failure.what()));
     }
     for (const QString &text : std::as_const(filled)) {
-        const QByteArray encoded = EncodeText(text, TextEncoding::Utf8);
+        const QByteArray encoded = encodeText(text, TextEncoding::Utf8);
         if (!HoldsExactly(deflateEncodedText(text, chunkLength), encoded))
             FuzzFailure("a text compressed in chunks does not inflate to its encoding");
         // Handed over as the only holder of its characters, encoded in their memory.

@@ -13,7 +13,7 @@
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/QuestionLine.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,32 +36,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const NameValueList answers = session.answers();
     const QString saved = folder.filePath(QStringLiteral("saved.pelq"));
-    WriteProjectFile(saved, answers);
+    writeProjectFile(saved, answers);
     QStringList withoutNul = answers.lines();
     for (QString &line : withoutNul)
         line.remove(QChar(u'\0'));
-    if (ReadProjectFile(saved) != NameValueList(withoutNul))
+    if (readProjectFile(saved) != NameValueList(withoutNul))
         FuzzFailure("answers changed on their way through a saved project", answers.text());
 
     static const QuestionModel model =
-        ParseQuestionModel(QStringLiteral("(A)\ndatestart=S\nnumberofrate=R\n"));
-    static const AnswerRule dateRule = AnswerRuleFor(SplitQuestionLine(QStringLiteral("datestart=S")));
-    static const AnswerRule numberRule = AnswerRuleFor(SplitQuestionLine(QStringLiteral("numberofrate=R")));
+        parseQuestionModel(QStringLiteral("(A)\ndatestart=S\nnumberofrate=R\n"));
+    static const AnswerRule dateRule = answerRuleFor(splitQuestionLine(QStringLiteral("datestart=S")));
+    static const AnswerRule numberRule = answerRuleFor(splitQuestionLine(QStringLiteral("numberofrate=R")));
     for (const QString &line : answers.lines()) {
         const QString value = NameValueList::valueOf(line);
-        const QString whole = TrimControl(UnescapeAnswer(value));
-        const bool refused[] = {!whole.isEmpty() && !IsAcceptableAnswer(whole, dateRule),
-                                !whole.isEmpty() && !IsAcceptableAnswer(whole, numberRule)};
+        const QString whole = trimControl(unescapeAnswer(value));
+        const bool refused[] = {!whole.isEmpty() && !isAcceptableAnswer(whole, dateRule),
+                                !whole.isEmpty() && !isAcceptableAnswer(whole, numberRule)};
         const NameValueList asked(
             {QStringLiteral("datestart=") + value, QStringLiteral("numberofrate=") + value});
         for (const qsizetype kept : {qsizetype(-1), qsizetype(80)}) {
-            const QList<InvalidAnswer> found = InvalidAnswers(model.Questions, asked, {}, kept);
-            const bool seen[] = {!found.isEmpty() && found.constFirst().VariableName == u"datestart",
-                                 !found.isEmpty() && found.constLast().VariableName == u"numberofrate"};
+            const QList<InvalidAnswer> found = findInvalidAnswers(model.questions, asked, {}, kept);
+            const bool seen[] = {!found.isEmpty() && found.constFirst().variableName == u"datestart",
+                                 !found.isEmpty() && found.constLast().variableName == u"numberofrate"};
             if (seen[0] != refused[0] || seen[1] != refused[1])
                 FuzzFailure("an answer refused otherwise than the answer box refuses it", value);
             for (const InvalidAnswer &invalid : found)
-                if (invalid.Answer != (kept < 0 ? whole : whole.left(kept)))
+                if (invalid.answer != (kept < 0 ? whole : whole.left(kept)))
                     FuzzFailure("a refused answer shown otherwise than it begins", value);
         }
     }

@@ -15,8 +15,8 @@ namespace {
 
 bool samePlace(const RecoveryPlace &a, const RecoveryPlace &b)
 {
-    return a.ProjectPath == b.ProjectPath && a.Variable == b.Variable && a.QueuePosition == b.QueuePosition &&
-           a.Written == b.Written;
+    return a.projectPath == b.projectPath && a.variable == b.variable && a.queuePosition == b.queuePosition &&
+           a.written == b.written;
 }
 
 } // namespace
@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (read.has_value() != header.has_value())
         FuzzFailure("the header alone reads otherwise than the whole file");
     if (read) {
-        if (header->Edition != read->Edition || !samePlace(header->Place, read->Place) ||
-            !header->Answers.lines().isEmpty())
+        if (header->edition != read->edition || !samePlace(header->place, read->place) ||
+            !header->answers.lines().isEmpty())
             FuzzFailure("the header alone gives other values than the whole file");
-        const QByteArray again = encodeRecoveryFile(read->Edition, read->Place, read->Answers);
+        const QByteArray again = encodeRecoveryFile(read->edition, read->place, read->answers);
         const std::optional<RecoveryFileContent> back = decodeRecoveryFile(again);
-        if (!back || back->Edition != read->Edition || !samePlace(back->Place, read->Place) ||
-            back->Answers.lines() != read->Answers.lines())
+        if (!back || back->edition != read->edition || !samePlace(back->place, read->place) ||
+            back->answers.lines() != read->answers.lines())
             FuzzFailure("a recovery file changed once written again", QString::fromUtf8(again));
     }
 
@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (found.has_value() != read.has_value())
             FuzzFailure(read ? "a recovery file that reads was not found"
                              : "bytes that do not read were offered");
-        if (found && (found->FilePath != path || found->Edition != read->Edition ||
-                      !samePlace(found->Place, read->Place)))
+        if (found && (found->filePath != path || found->edition != read->edition ||
+                      !samePlace(found->place, read->place)))
             FuzzFailure("the file found tells other values than the decoder");
         try {
             const RecoveryFileContent whole = RecoveryStore::readAnswers(path);
-            if (!read || whole.Answers.lines() != read->Answers.lines())
+            if (!read || whole.answers.lines() != read->answers.lines())
                 FuzzFailure("readAnswers reads otherwise than the decoder");
         } catch (const PelkoError &) {
             if (read)

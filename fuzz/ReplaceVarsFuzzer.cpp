@@ -1,4 +1,4 @@
-// ReplaceVars over random templates, answers, answer lists and modifiers, for every kind of
+// replaceVars over random templates, answers, answer lists and modifiers, for every kind of
 // document. Each run must end within the fuzzer's time and memory limits (nesting and growth are
 // bounded), and a Word or PowerPoint part that was well-formed must stay so, without a character
 // XML 1.0 forbids.
@@ -24,12 +24,12 @@ QString Escaped(const QString &text)
 {
     QString escaped = text.toHtmlEscaped();
     // What XML cannot hold at all: the template stands for a part an office program wrote.
-    escaped.removeIf([](QChar c) { return !IsXml10Char(c.unicode()) && !c.isSurrogate(); });
+    escaped.removeIf([](QChar c) { return !isXml10Char(c.unicode()) && !c.isSurrogate(); });
     return escaped;
 }
 
 // The template text as the only text of a Word list paragraph or of a slide's text box.
-QString OfficePart(TOutputKind kind, const QString &text)
+QString OfficePart(OutputKind kind, const QString &text)
 {
     if (kind == okDOCX)
         return QStringLiteral("<w:document xmlns:w=\"w\"><w:body><w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/>"
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static QTemporaryDir folder;
     const FuzzInput input(data, size);
-    const auto kind = TOutputKind(input.choice & 3);
+    const auto kind = OutputKind(input.choice & 3);
     const bool office = kind == okDOCX || kind == okPPTX;
 
     QDir lists(folder.filePath(QStringLiteral("Lists")));
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // A sixteenth of a build's allowance: every runaway input still reaches it, in a
         // sixteenth of the time (a filled list entry rereads the lists, which is slow).
         const SubstitutionBudget::Scope budget(SubstitutionBudget::Allowance / 16);
-        engine.ReplaceVars(answers, kind, text);
+        engine.replaceVars(answers, kind, text);
     } catch (const PelkoError &) {
         // Dates beyond the calendar, numbers too large, the budget: reported, not crashed.
     }
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (office) {
         // A bracket in a value may make a reference that reaches across elements, as the template
         // language allows; a character XML forbids is never allowed.
-        const QString problem = Xml10Problem(text);
+        const QString problem = xml10Problem(text);
         if (!problem.isEmpty() && (problem.startsWith(u"the character") || !bracketsInValues))
             FuzzFailure("an office part is no longer well-formed XML:", problem + u'\n' + text);
     }

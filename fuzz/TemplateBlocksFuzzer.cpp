@@ -33,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             throw PelkoError(QStringLiteral("budget: ") + tag.toString());
         spent += amount;
     };
-    const QList<LogicProblem> problems = office ? CheckOfficeBlocks(text, {}) : CheckTextBlocks(text, {});
+    const QList<LogicProblem> problems = office ? checkOfficeBlocks(text, {}) : checkTextBlocks(text, {});
     QString built = text;
     CopyNumbers numbers;
     try {
         if (office)
-            ResolveOfficeBlocks(built, word, answers, budget, numbers, [](const QString &) { return true; });
+            resolveOfficeBlocks(built, word, answers, budget, numbers, [](const QString &) { return true; });
         else
-            ResolveTextBlocks(built, answers, budget);
+            resolveTextBlocks(built, answers, budget);
     } catch (const PelkoError &error) {
         if (error.message().startsWith(u"budget: "))
             return 0;
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     problems.first().message + u'\n' + text);
     if (spent > Allowance)
         FuzzFailure("the copies went past the budget");
-    if (office && Xml10Problem(text).isEmpty()) {
-        const QString problem = Xml10Problem(built);
+    if (office && xml10Problem(text).isEmpty()) {
+        const QString problem = xml10Problem(built);
         if (!problem.isEmpty())
             FuzzFailure("blocks made a well-formed part ill-formed:", problem + u'\n' + text + u'\n' + built);
     }

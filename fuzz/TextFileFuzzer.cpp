@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const auto encoding = TextEncoding(data[0] & 3);
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const QString text = DecodeText(bytes, encoding);
+    const QString text = decodeText(bytes, encoding);
     for (const TextEncoding written : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
-        const QByteArray encoded = EncodeText(text, written);
-        const QString readBack = DecodeText(encoded);
+        const QByteArray encoded = encodeText(text, written);
+        const QString readBack = decodeText(encoded);
         if (readBack != AsWritten(text))
             FuzzFailure("a text did not survive writing and reading:", text);
     }

@@ -5,21 +5,21 @@
 
 #include "FuzzInput.h"
 #include "core/base/StringFns.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QuestionModel model = ParseQuestionModel(DecodeText(bytes));
-    if (model.SectionNames.size() != model.Questions.size())
+    const QuestionModel model = parseQuestionModel(decodeText(bytes));
+    if (model.sectionNames.size() != model.questions.size())
         FuzzFailure("sections and question lists differ in number");
     int total = 0;
-    for (const QStringList &questions : model.Questions) {
+    for (const QStringList &questions : model.questions) {
         if (questions.isEmpty())
             FuzzFailure("a section without questions was kept");
         total += int(questions.size());
     }
-    if (total != model.TotalQuestions)
+    if (total != model.totalQuestions)
         FuzzFailure("the question count does not add up");
     return 0;
 }

@@ -84,12 +84,12 @@ int main(int argc, char *argv[])
     writeFile(out.filePath(QStringLiteral("data/vars.txt")), "(Client)\nclientname=Name?\n");
     writeFile(out.filePath(QStringLiteral("bench.pelq")), "clientname=Ann Lee\n");
 
-    constexpr int Runs = 200000;
+    constexpr int runs = 200000;
     QByteArray nested = DocumentStart;
-    nested.reserve(DocumentStart.size() + Runs * 30 + DocumentEnd.size());
-    for (int i = 0; i < Runs; ++i)
+    nested.reserve(DocumentStart.size() + runs * 30 + DocumentEnd.size());
+    for (int i = 0; i < runs; ++i)
         nested += "<w:r><w:t>[x</w:t>";
-    for (int i = 0; i < Runs; ++i)
+    for (int i = 0; i < runs; ++i)
         nested += "</w:r>";
     writeDocx(out.filePath(QStringLiteral("nested.docx")), nested + DocumentEnd);
 

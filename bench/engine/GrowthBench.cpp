@@ -26,21 +26,21 @@ namespace {
 struct Case {
     QStringList answers;
     QString text;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
 };
 
-double BuildMilliseconds(const QString &listsFolder, const Case &input)
+double buildMilliseconds(const QString &listsFolder, const Case &input)
 {
     TemplateEngine engine(listsFolder, 1, [] { return QDate(2024, 6, 15); });
     QString text = input.text;
     const auto started = std::chrono::steady_clock::now();
-    engine.ReplaceVars(NameValueList(input.answers), input.kind, text);
+    engine.replaceVars(NameValueList(input.answers), input.kind, text);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 // `count` lists of three entries each, every one referred to once, in Word paragraphs of about 600
 // bytes (2,000 of them make 1.2 MB) or in text lines.
-Case DifferentLists(const QString &folder, int count, TOutputKind kind)
+Case differentLists(const QString &folder, int count, OutputKind kind)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -49,7 +49,7 @@ Case DifferentLists(const QString &folder, int count, TOutputKind kind)
     const QString filler =
         QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(9);
     for (int index = 0; index < count; ++index) {
-        SetFileFromString(folder + QStringLiteral("/list%1.txt").arg(index),
+        setFileFromString(folder + QStringLiteral("/list%1.txt").arg(index),
                           QStringLiteral("first [clientname]\nsecond\nthird\n"));
         if (kind == okDOCX)
             input.text +=
@@ -63,7 +63,7 @@ Case DifferentLists(const QString &folder, int count, TOutputKind kind)
 
 // A project of `lines` answers, one of which holds "[", and a 100 KB template referring to 100 of
 // them: the single walk cannot take it, so every variable has its pass.
-Case ManyAnswersOneBracket(int lines)
+Case manyAnswersOneBracket(int lines)
 {
     Case input;
     for (int index = 0; index < lines; ++index)
@@ -77,14 +77,14 @@ Case ManyAnswersOneBracket(int lines)
 }
 
 // One list of about `megabytes` MB and ten picks from it.
-Case LargeList(const QString &folder, int megabytes)
+Case largeList(const QString &folder, int megabytes)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const QString entry =
         QStringLiteral("An entry of a very long answer list, about a hundred characters long, "
                        "one of many thousands\n");
-    SetFileFromString(folder + QStringLiteral("/big.txt"),
+    setFileFromString(folder + QStringLiteral("/big.txt"),
                       entry.repeated(megabytes * 1024 * 1024 / entry.size()));
     Case input;
     input.text = QStringLiteral("[big]\n").repeated(10);
@@ -92,7 +92,7 @@ Case LargeList(const QString &folder, int megabytes)
 }
 
 // One build in a child process: its milliseconds, or a negative number if it failed.
-double MeasuredInChild(const QString &program, double scale, int row, int factor)
+double measuredInChild(const QString &program, double scale, int row, int factor)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -121,13 +121,13 @@ int main(int argc, char *argv[])
     };
     const Row rows[] = {
         {"different list references, DOCX", scaled(500),
-         [](const QString &lists, int n) { return DifferentLists(lists, n, okDOCX); }, ""},
+         [](const QString &lists, int n) { return differentLists(lists, n, okDOCX); }, ""},
         {"different list references, text", scaled(5000),
-         [](const QString &lists, int n) { return DifferentLists(lists, n, okTXT); }, ""},
+         [](const QString &lists, int n) { return differentLists(lists, n, okTXT); }, ""},
         {"answers, one holding \"[\", 100 KB template", scaled(250000),
-         [](const QString &, int n) { return ManyAnswersOneBracket(n); }, ""},
+         [](const QString &, int n) { return manyAnswersOneBracket(n); }, ""},
         {"ten picks from one large list", scaled(26),
-         [](const QString &lists, int n) { return LargeList(lists, n); }, "MB"},
+         [](const QString &lists, int n) { return largeList(lists, n); }, "MB"},
     };
 
     // growth_bench SCALE --one ROW FACTOR: the child's part, one build, its milliseconds printed.
@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         const QString lists = dir.filePath(QStringLiteral("Lists"));
         const Case input = row.make(lists, row.size * std::atoi(argv[4]));
-        std::printf("%.3f\n", BuildMilliseconds(lists, input));
+        std::printf("%.3f\n", buildMilliseconds(lists, input));
         return 0;
     }
 
@@ -147,8 +147,8 @@ int main(int argc, char *argv[])
     std::printf("%-44s %12s %10s %12s %10s %8s\n", "case", "size", "ms", "size x4", "ms", "growth");
     for (int index = 0; index < int(std::size(rows)); ++index) {
         const Row &row = rows[index];
-        const double small = MeasuredInChild(program, scale, index, 1);
-        const double large = MeasuredInChild(program, scale, index, 4);
+        const double small = measuredInChild(program, scale, index, 1);
+        const double large = measuredInChild(program, scale, index, 4);
         if (small < 0 || large < 0) {
             std::fprintf(stderr, "The case \"%s\" failed.\n", row.name);
             return 1;

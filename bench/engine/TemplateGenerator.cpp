@@ -4,7 +4,7 @@ namespace {
 
 // Every fourth variable is a number, every fourth a date, the rest text; their references
 // carry the modifiers a real template would.
-QString VariableName(int index)
+QString variableName(int index)
 {
     switch (index % 4) {
     case 0:
@@ -16,7 +16,7 @@ QString VariableName(int index)
     }
 }
 
-QString Answer(int index)
+QString answer(int index)
 {
     switch (index % 4) {
     case 0:
@@ -30,9 +30,9 @@ QString Answer(int index)
     }
 }
 
-QString Reference(int index)
+QString reference(int index)
 {
-    const QString name = VariableName(index);
+    const QString name = variableName(index);
     switch (index % 4) {
     case 0:
         return u'[' + name + QStringLiteral(" x2,decimal1]");
@@ -51,11 +51,11 @@ const QString Filler =
 
 } // namespace
 
-GeneratedTemplate GenerateTemplate(qsizetype size, int variables, qsizetype spacing)
+GeneratedTemplate generateTemplate(qsizetype size, int variables, qsizetype spacing)
 {
     GeneratedTemplate generated;
     for (int i = 0; i < variables; ++i)
-        generated.answers.append(VariableName(i) + u'=' + Answer(i));
+        generated.answers.append(variableName(i) + u'=' + answer(i));
     generated.text.reserve(size + spacing);
     generated.text += QStringLiteral("<w:document><w:body>\n");
     qsizetype nextReference = spacing;
@@ -63,7 +63,7 @@ GeneratedTemplate GenerateTemplate(qsizetype size, int variables, qsizetype spac
         generated.text += QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">");
         generated.text += Filler;
         if (generated.text.size() >= nextReference) {
-            generated.text += Reference(generated.references % variables);
+            generated.text += reference(generated.references % variables);
             ++generated.references;
             nextReference += spacing;
         }

@@ -13,4 +13,4 @@ struct GeneratedTemplate {
 
 // About `size` characters (all ASCII, so as many bytes), one reference per `spacing` characters,
 // the references going round the `variables` in turn.
-GeneratedTemplate GenerateTemplate(qsizetype size, int variables, qsizetype spacing = 1000);
+GeneratedTemplate generateTemplate(qsizetype size, int variables, qsizetype spacing = 1000);

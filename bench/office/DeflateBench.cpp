@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-size_t ZlibDeflate(const Bytes &input, Bytes &output, int level)
+size_t zlibDeflate(const Bytes &input, Bytes &output, int level)
 {
     z_stream stream{};
     deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -34,7 +34,7 @@ size_t ZlibDeflate(const Bytes &input, Bytes &output, int level)
     return size;
 }
 
-size_t LibdeflateDeflate(const Bytes &input, Bytes &output, int level)
+size_t libdeflateDeflate(const Bytes &input, Bytes &output, int level)
 {
     libdeflate_compressor *compressor = libdeflate_alloc_compressor(level);
     output.resize(libdeflate_deflate_compress_bound(compressor, input.size()));
@@ -61,11 +61,11 @@ int main(int argc, char *argv[])
         std::function<size_t(const Bytes &, Bytes &)> run;
     };
     const Method methods[] = {
-        {"zlib level 6", [](const Bytes &in, Bytes &out) { return ZlibDeflate(in, out, 6); }},
-        {"libdeflate level 6", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 6); }},
-        {"libdeflate level 5", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 5); }},
-        {"libdeflate level 4", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 4); }},
-        {"libdeflate level 1", [](const Bytes &in, Bytes &out) { return LibdeflateDeflate(in, out, 1); }},
+        {"zlib level 6", [](const Bytes &in, Bytes &out) { return zlibDeflate(in, out, 6); }},
+        {"libdeflate level 6", [](const Bytes &in, Bytes &out) { return libdeflateDeflate(in, out, 6); }},
+        {"libdeflate level 5", [](const Bytes &in, Bytes &out) { return libdeflateDeflate(in, out, 5); }},
+        {"libdeflate level 4", [](const Bytes &in, Bytes &out) { return libdeflateDeflate(in, out, 4); }},
+        {"libdeflate level 1", [](const Bytes &in, Bytes &out) { return libdeflateDeflate(in, out, 1); }},
     };
     std::printf("%zu bytes\n%-20s %10s %12s %10s\n", input.size(), "method", "median ms", "compressed",
                 "MB/s");

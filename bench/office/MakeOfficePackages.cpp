@@ -195,7 +195,7 @@ int main(int argc, char *argv[])
     NameValueList answers;
     for (int index = 0; index < kVariables; ++index)
         answers.append(variableName(index) + QStringLiteral("=Answer number %1 & more").arg(index));
-    WriteProjectFile(out.filePath(QStringLiteral("bench.pelq")), answers);
+    writeProjectFile(out.filePath(QStringLiteral("bench.pelq")), answers);
 
     // What every build takes whatever its document: an empty one.
     writeDocx(out.filePath(QStringLiteral("docx-empty.docx")), 0);

@@ -6,7 +6,7 @@
 //   session_bench [runs] [sizes in bytes...]      default: 3 runs of 1 MB, 10 MB and 50 MB
 
 #include "core/session/ProjectSession.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,7 +72,7 @@ int main(int argc, char **argv)
         sizes = {1'000'000, 10'000'000, 50'000'000};
 
     const QuestionModel model =
-        ParseQuestionModel(QStringLiteral("(A)\nq1=One\nnotes=Notes\ndatestart=Start\nnumberofrate=Rate\n"));
+        parseQuestionModel(QStringLiteral("(A)\nq1=One\nnotes=Notes\ndatestart=Start\nnumberofrate=Rate\n"));
     QTemporaryDir dir;
     std::printf("%-14s %12s %10s %10s %10s %10s %10s %10s\n", "answer", "characters", "load ms", "complete",
                 "invalid", "invalid 80", "text ms", "record ms");

@@ -11,7 +11,7 @@
 #include "core/checker/TemplateChecker.h"
 #include "core/session/ProjectSession.h"
 #include "core/wizard/InvalidAnswers.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ struct BatchOptions {
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("FROM-TO")};
 };
 
-BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptions &batchOptions,
+BatchRequest readBatchRequest(const QCommandLineParser &parser, const BatchOptions &batchOptions,
                               const SharedBuildOptions &shared, const QString &programDir, QTextStream &err)
 {
     const auto &[batch, pattern, jobs, rows] = batchOptions;
@@ -78,7 +78,7 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
     }
 
     try {
-        request.table = ReadCsvFile(parser.value(batch));
+        request.table = readCsvFile(parser.value(batch));
     } catch (const PelkoError &error) {
         throw UsageError(error.message());
     }
@@ -89,14 +89,14 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
         // that cannot be read stops only a batch that must be complete, as it stops a build.
         if (QFileInfo::exists(varsPath)) {
             try {
-                request.questions = ReadQuestionModel(varsPath).Questions;
+                request.questions = readQuestionModel(varsPath).questions;
             } catch (const PelkoError &) {
                 if (!request.allowIncomplete)
                     throw;
             }
         }
         if (parser.isSet(strict))
-            request.strictNames = ReadKnownNames(folder);
+            request.strictNames = readKnownNames(folder);
     } catch (const PelkoError &error) {
         throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
     }
@@ -107,10 +107,11 @@ BatchRequest ReadBatchRequest(const QCommandLineParser &parser, const BatchOptio
     if (!request.strictNames) {
         QStringList columns;
         for (const QString &name : request.table.header)
-            columns.append(TrimControl(name));
-        QList<InvalidAnswer> base = InvalidAnswers(request.questions, request.baseAnswers, request.locale);
+            columns.append(trimControl(name));
+        QList<InvalidAnswer> base =
+            findInvalidAnswers(request.questions, request.baseAnswers, request.locale);
         base.removeIf([&columns](const InvalidAnswer &answer) {
-            return columns.contains(answer.VariableName, Qt::CaseInsensitive);
+            return columns.contains(answer.variableName, Qt::CaseInsensitive);
         });
         warnOfRefusedAnswers(base, err);
     }
@@ -136,10 +137,10 @@ public:
             if (m_refusedCells++ >= MostCellWarnings)
                 continue;
             clear();
-            m_err << "Warning: row " << result.row << ", " << cell.VariableName << ": "
-                  << AnswerError::quoted(cell.Answer) << " is an answer its question would refuse";
-            if (!cell.Message.isEmpty())
-                m_err << " (" << cell.Message << ')';
+            m_err << "Warning: row " << result.row << ", " << cell.variableName << ": "
+                  << AnswerError::quoted(cell.answer) << " is an answer its question would refuse";
+            if (!cell.message.isEmpty())
+                m_err << " (" << cell.message << ')';
             m_err << "; the row is built with it as it is, which may read it wrongly.\n";
         }
         if (result.outcome != BatchRowResult::Outcome::Built) {
@@ -171,9 +172,9 @@ private:
     {
         if (!m_bar)
             return;
-        constexpr int Width = 30;
-        const int filled = m_total == 0 ? Width : Width * m_done / m_total;
-        m_err << "\r[" << QString(filled, u'#') << QString(Width - filled, u'-') << "] " << m_done << '/'
+        constexpr int width = 30;
+        const int filled = m_total == 0 ? width : width * m_done / m_total;
+        m_err << "\r[" << QString(filled, u'#') << QString(width - filled, u'-') << "] " << m_done << '/'
               << m_total;
         if (m_failed > 0)
             m_err << " (" << m_failed << " failed)";
@@ -196,7 +197,7 @@ private:
     int m_refusedCells = 0;
 };
 
-int Build(BatchRequest request, QTextStream &err)
+int build(BatchRequest request, QTextStream &err)
 {
     std::optional<BatchBuild> batch;
     try {
@@ -226,7 +227,7 @@ int Build(BatchRequest request, QTextStream &err)
 
 } // namespace
 
-int RunBatchCommand(const QStringList &arguments, const QString &programDir, QTextStream &, QTextStream &err)
+int runBatchCommand(const QStringList &arguments, const QString &programDir, QTextStream &, QTextStream &err)
 {
     QCommandLineParser parser;
     const BatchOptions batchOptions;
@@ -237,7 +238,7 @@ int RunBatchCommand(const QStringList &arguments, const QString &programDir, QTe
     try {
         if (!parser.parse(arguments))
             throw UsageError(parser.errorText());
-        return Build(ReadBatchRequest(parser, batchOptions, shared, programDir, err), err);
+        return build(readBatchRequest(parser, batchOptions, shared, programDir, err), err);
     } catch (const UsageError &error) {
         printUsageError(error, err);
         return ExitUsage;

@@ -4,5 +4,5 @@
 #include <QTextStream>
 
 // pelko-build --batch: one document per row of a CSV table, the rows built in parallel.
-int RunBatchCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runBatchCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                     QTextStream &err);

@@ -8,7 +8,7 @@
 #include "core/builders/PdfConversion.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -91,7 +91,7 @@ struct BuildRequest {
     EditionFormat format = EditionFormat::Plain;
     QString projectPath;
     QString templatePath;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
     QString outputPath;
     quint32 seed = 0;
     bool allowIncomplete = false;
@@ -137,7 +137,7 @@ void loadSession(const BuildRequest &request, ProjectSession &session, QTextStre
     const QString varsPath = request.dataDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
         try {
-            session.setQuestionModel(ReadQuestionModel(varsPath));
+            session.setQuestionModel(readQuestionModel(varsPath));
         } catch (const PelkoError &error) {
             if (!request.allowIncomplete)
                 throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
@@ -187,10 +187,10 @@ int build(const BuildRequest &request, QTextStream &err)
         }
     }
 
-    const bool pdf = PdfConversion::IsPdfPath(request.outputPath);
+    const bool pdf = PdfConversion::isPdfPath(request.outputPath);
     if (pdf) {
         try {
-            PdfConversion::RequirePdfFor(request.kind);
+            PdfConversion::requirePdfFor(request.kind);
         } catch (const PdfUnavailable &error) {
             err << error.message() << '\n';
             return ExitOutputKind;
@@ -199,7 +199,7 @@ int build(const BuildRequest &request, QTextStream &err)
 
     TemplateEngine engine(request.dataDir + QStringLiteral("Lists"), request.seed);
     engine.setEditionLocale(request.locale);
-    const TemplateFiller filler = EngineFiller(engine, answers, request.format);
+    const TemplateFiller filler = engineFiller(engine, answers, request.format);
     std::optional<StrictBuild> strict;
     if (request.strict)
         strict.emplace(strictBuildFor(request.dataDir, answers, request.locale, request.format));
@@ -234,12 +234,12 @@ int build(const BuildRequest &request, QTextStream &err)
 
 } // namespace
 
-QString PelkoBuildHelp()
+QString pelkoBuildHelp()
 {
     return QString::fromUtf8(kHelp);
 }
 
-int RunBuildCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runBuildCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                     QTextStream &err)
 {
     QCommandLineParser parser;

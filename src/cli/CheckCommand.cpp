@@ -16,24 +16,24 @@ namespace {
 
 // Every template of DIR/Templates, by name. Office lock files ("~$Offer.docx") and hidden files
 // (such as the "._" companions some systems leave) are no templates.
-QList<FileFindings> TemplatesOfEdition(const QString &dataDir)
+QList<FileFindings> templatesOfEdition(const QString &dataDir)
 {
     QList<FileFindings> templates;
     const QDir folder(dataDir + QStringLiteral("Templates"));
     for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
-        if (name.startsWith(u"~$") || !TemplateKindOf(name))
+        if (name.startsWith(u"~$") || !templateKindOf(name))
             continue;
         templates.append({name, folder.filePath(name), {}});
     }
     return templates;
 }
 
-QList<FileFindings> TemplatesGiven(const QStringList &given, const QString &dataDir)
+QList<FileFindings> templatesGiven(const QStringList &given, const QString &dataDir)
 {
     QList<FileFindings> templates;
     for (const QString &name : given) {
         const QString path = resolveTemplate(name, dataDir);
-        if (!TemplateKindOf(path))
+        if (!templateKindOf(path))
             throw UsageError(
                 QStringLiteral("The template \"%1\" is not a .txt, .htm, .html, .docx or .pptx file.")
                     .arg(name));
@@ -42,9 +42,9 @@ QList<FileFindings> TemplatesGiven(const QStringList &given, const QString &data
     return templates;
 }
 
-QString Summary(const QList<FileFindings> &files, qsizetype templates)
+QString summary(const QList<FileFindings> &files, qsizetype templates)
 {
-    const qsizetype count = CountFindings(files);
+    const qsizetype count = countFindings(files);
     const QString checked =
         templates == 1 ? QStringLiteral("1 template") : QStringLiteral("%1 templates").arg(templates);
     if (count == 0)
@@ -57,7 +57,7 @@ QString Summary(const QList<FileFindings> &files, qsizetype templates)
 
 } // namespace
 
-int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runCheckCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                     QTextStream &err)
 {
     QCommandLineParser parser;
@@ -85,8 +85,8 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
             throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
         }
         QList<FileFindings> files = parser.positionalArguments().isEmpty()
-                                        ? TemplatesOfEdition(folder)
-                                        : TemplatesGiven(parser.positionalArguments(), folder);
+                                        ? templatesOfEdition(folder)
+                                        : templatesGiven(parser.positionalArguments(), folder);
         // The templates are checked with the answers they will be built with.
         ProjectSession session;
         if (parser.isSet(project)) {
@@ -101,15 +101,15 @@ int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTe
                 {QStringLiteral("Lists"), folder + QStringLiteral("Lists"), checker->editionFindings()});
         if (parser.isSet(project))
             files.append(
-                {parser.value(project), parser.value(project), CheckAnswers(session.answers(), locale)});
+                {parser.value(project), parser.value(project), checkAnswers(session.answers(), locale)});
 
         if (formatName == u"json") {
-            out << QString::fromUtf8(FindingsJson(files));
+            out << QString::fromUtf8(findingsJson(files));
         } else {
-            PrintFindings(files, out);
-            out << Summary(files, templates) << '\n';
+            printFindings(files, out);
+            out << summary(files, templates) << '\n';
         }
-        return CountFindings(files) == 0 ? ExitBuilt : ExitFindings;
+        return countFindings(files) == 0 ? ExitBuilt : ExitFindings;
     } catch (const UsageError &error) {
         printUsageError(error, err);
         return ExitUsage;

@@ -7,5 +7,5 @@
 // the findings of every template (all of DIR/Templates by default) and, with --project, the
 // answers that would build wrongly. The report goes to `out`, problems with the arguments to
 // `err`. ExitBuilt when there is nothing to report, ExitFindings otherwise.
-int RunCheckCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runCheckCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                     QTextStream &err);

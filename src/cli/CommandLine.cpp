@@ -30,7 +30,7 @@ QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption
                       const QString &programDir)
 {
     if (!parser.isSet(option))
-        return AppDocDirFor(programDir);
+        return appDocDirFor(programDir);
     const QString dataDir = withFinalSeparator(parser.value(option));
     if (!QFileInfo(dataDir).isDir())
         throw UsageError(QStringLiteral("The data folder \"%1\" does not exist.").arg(parser.value(option)));
@@ -40,7 +40,7 @@ QString chosenDataDir(const QCommandLineParser &parser, const QCommandLineOption
 EditionLocale chosenLocale(const QString &dataDir)
 {
     try {
-        return ReadEditionLocale(dataDir);
+        return readEditionLocale(dataDir);
     } catch (const PelkoError &error) {
         throw UsageError(QStringLiteral("Cannot read the edition's locale. ") + error.message());
     }
@@ -49,7 +49,7 @@ EditionLocale chosenLocale(const QString &dataDir)
 EditionFormat chosenFormat(const QString &dataDir)
 {
     try {
-        return ReadEditionFormat(dataDir);
+        return readEditionFormat(dataDir);
     } catch (const PelkoError &error) {
         throw UsageError(QStringLiteral("Cannot read the edition's format. ") + error.message());
     }
@@ -62,7 +62,7 @@ ChosenTemplate chosenTemplate(const QCommandLineParser &parser, const QCommandLi
         throw UsageError(QStringLiteral("--template is required."));
     ChosenTemplate chosen;
     chosen.path = resolveTemplate(parser.value(option), dataDir);
-    const std::optional<TOutputKind> kind = TemplateKindOf(chosen.path);
+    const std::optional<OutputKind> kind = templateKindOf(chosen.path);
     if (!kind) {
         throw UsageError(
             QStringLiteral("The template \"%1\" is not a .txt, .htm, .html, .docx or .pptx file.")
@@ -126,9 +126,9 @@ void warnOfRefusedAnswers(const QList<InvalidAnswer> &refused, QTextStream &err)
     err << "Warning: the project holds answers their questions would refuse; builds may read "
            "them wrongly:\n";
     for (const InvalidAnswer &answer : refused) {
-        err << "  " << answer.VariableName << ": " << AnswerError::quoted(answer.Answer);
-        if (!answer.Message.isEmpty())
-            err << " (" << answer.Message << ')';
+        err << "  " << answer.variableName << ": " << AnswerError::quoted(answer.answer);
+        if (!answer.message.isEmpty())
+            err << " (" << answer.message << ')';
         err << '\n';
     }
 }

@@ -67,7 +67,7 @@ EditionFormat chosenFormat(const QString &dataDir);
 // extension calls for. Throws UsageError when it is missing or of no kind.
 struct ChosenTemplate {
     QString path;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
 };
 ChosenTemplate chosenTemplate(const QCommandLineParser &parser, const QCommandLineOption &option,
                               const QString &dataDir);

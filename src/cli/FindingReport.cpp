@@ -4,22 +4,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-void PrintFindings(const QList<FileFindings> &files, QTextStream &stream)
+void printFindings(const QList<FileFindings> &files, QTextStream &stream)
 {
     for (const FileFindings &file : files) {
         for (const TemplateFinding &finding : file.findings) {
-            const QString place = FindingPlace(finding);
+            const QString place = findingPlace(finding);
             stream << file.file << ": ";
             if (!place.isEmpty())
                 stream << place << ": ";
-            stream << FindingKindName(finding.kind) << ": " << finding.message << '\n';
+            stream << findingKindName(finding.kind) << ": " << finding.message << '\n';
             if (!finding.excerpt.isEmpty())
                 stream << "    " << finding.excerpt << '\n';
         }
     }
 }
 
-QByteArray FindingsJson(const QList<FileFindings> &files)
+QByteArray findingsJson(const QList<FileFindings> &files)
 {
     QJsonArray checked;
     QJsonArray findings;
@@ -29,7 +29,7 @@ QByteArray FindingsJson(const QList<FileFindings> &files)
                                    {QStringLiteral("findings"), int(file.findings.size())}});
         for (const TemplateFinding &finding : file.findings) {
             QJsonObject entry{{QStringLiteral("file"), file.file},
-                              {QStringLiteral("kind"), FindingKindName(finding.kind)},
+                              {QStringLiteral("kind"), findingKindName(finding.kind)},
                               {QStringLiteral("reference"), finding.reference},
                               {QStringLiteral("excerpt"), finding.excerpt},
                               {QStringLiteral("message"), finding.message}};
@@ -46,7 +46,7 @@ QByteArray FindingsJson(const QList<FileFindings> &files)
         .toJson(QJsonDocument::Indented);
 }
 
-qsizetype CountFindings(const QList<FileFindings> &files)
+qsizetype countFindings(const QList<FileFindings> &files)
 {
     qsizetype count = 0;
     for (const FileFindings &file : files)

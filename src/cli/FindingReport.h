@@ -15,10 +15,10 @@ struct FileFindings {
 };
 
 // Each finding as "file: place: kind: message", then its excerpt indented on the next line.
-void PrintFindings(const QList<FileFindings> &files, QTextStream &stream);
+void printFindings(const QList<FileFindings> &files, QTextStream &stream);
 
 // {"checked": [{"file", "path", "findings": N}...], "findings": [{"file", "kind", "part",
 // "line" or "paragraph", "reference", "excerpt", "message"}...]}, as UTF-8.
-QByteArray FindingsJson(const QList<FileFindings> &files);
+QByteArray findingsJson(const QList<FileFindings> &files);
 
-qsizetype CountFindings(const QList<FileFindings> &files);
+qsizetype countFindings(const QList<FileFindings> &files);

@@ -5,5 +5,5 @@
 
 // pelko-build with its arguments (the program name first): a check with --check, a repair with
 // --repair-template, a build otherwise.
-int RunPelkoBuild(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runPelkoBuild(const QStringList &arguments, const QString &programDir, QTextStream &out,
                   QTextStream &err);

@@ -13,7 +13,7 @@
 
 namespace {
 
-void PrintRepair(const TemplateRepair &repair, const QString &in, const QString &out, QTextStream &stream)
+void printRepair(const TemplateRepair &repair, const QString &in, const QString &out, QTextStream &stream)
 {
     if (repair.joined.isEmpty()) {
         stream << in << ": no split reference to join.\n";
@@ -26,13 +26,13 @@ void PrintRepair(const TemplateRepair &repair, const QString &in, const QString 
                    << "      " << joined.excerpt << '\n';
         }
     }
-    PrintFindings({{in, QString(), repair.notJoined}}, stream);
+    printFindings({{in, QString(), repair.notJoined}}, stream);
     stream << "Wrote " << out << ".\n";
 }
 
 } // namespace
 
-int RunRepairCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runRepairCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                      QTextStream &err)
 {
     QCommandLineParser parser;
@@ -51,24 +51,24 @@ int RunRepairCommand(const QStringList &arguments, const QString &programDir, QT
             throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(rest.at(1)));
         const QString folder = chosenDataDir(parser, dataDir, programDir);
         const QString in = resolveTemplate(parser.value(repair), folder);
-        const std::optional<TOutputKind> kind = TemplateKindOf(in);
+        const std::optional<OutputKind> kind = templateKindOf(in);
         if (kind != okDOCX && kind != okPPTX)
             throw UsageError(QStringLiteral("Only .docx and .pptx templates can be repaired, not \"%1\".")
                                  .arg(parser.value(repair)));
         KnownNames names;
         try {
-            names = ReadKnownNames(folder);
+            names = readKnownNames(folder);
         } catch (const PelkoError &error) {
             throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
         }
         TemplateRepair result;
         try {
-            result = RepairSplitReferences(in, rest.first(), ReferenceNames(names), chosenFormat(folder));
+            result = repairSplitReferences(in, rest.first(), ReferenceNames(names), chosenFormat(folder));
         } catch (const BuildError &error) {
             err << error.headline() << '\n' << error.reason() << '\n';
             return error.stage() == BuildError::Stage::Save ? ExitCannotWrite : ExitTemplateFailed;
         }
-        PrintRepair(result, parser.value(repair), rest.first(), out);
+        printRepair(result, parser.value(repair), rest.first(), out);
         return result.notJoined.isEmpty() ? ExitBuilt : ExitFindings;
     } catch (const UsageError &error) {
         printUsageError(error, err);

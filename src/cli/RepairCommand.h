@@ -7,5 +7,5 @@
 // template IN with every split reference joined, and reports what it joined on `out`.
 // ExitBuilt when every split reference was joined, ExitFindings when one had to stay as it was;
 // ExitTemplateFailed or ExitCannotWrite as for a build.
-int RunRepairCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
+int runRepairCommand(const QStringList &arguments, const QString &programDir, QTextStream &out,
                      QTextStream &err);

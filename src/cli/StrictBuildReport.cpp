@@ -10,7 +10,7 @@ StrictBuild strictBuildFor(const QString &dataDir, const NameValueList &answers,
                            EditionFormat format)
 {
     try {
-        return StrictBuild(ReadKnownNames(dataDir), answers, locale, format);
+        return StrictBuild(readKnownNames(dataDir), answers, locale, format);
     } catch (const PelkoError &error) {
         throw UsageError(QStringLiteral("Cannot read the questions. ") + error.message());
     }
@@ -30,6 +30,6 @@ int strictVerdict(const StrictBuild &strict, const PreparedDocument &document, c
         return ExitBuilt;
     err << "The build is refused (--strict), nothing was written: " << findings.size()
         << (findings.size() == 1 ? " problem" : " problems") << " in the document.\n";
-    PrintFindings({{templateName, QString(), findings}}, err);
+    printFindings({{templateName, QString(), findings}}, err);
     return ExitFindings;
 }

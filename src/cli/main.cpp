@@ -12,10 +12,10 @@
 
 int main(int argc, char *argv[])
 {
-    KeepFreedMemoryForReuse();
+    keepFreedMemoryForReuse();
     // Before any document is parsed: what one allocator gave, no other may release.
     pugi::set_memory_management_functions(ChunkedMemory::allocate, ChunkedMemory::release);
-    InstallInterruptCleanup();
+    installInterruptCleanup();
     QCoreApplication app(argc, argv);
     // QCoreApplication took the system's locale for everything; the reasons the C library gives
     // (strerror: "No such file or directory") stay English with the rest of the messages, which
@@ -23,6 +23,6 @@ int main(int argc, char *argv[])
     std::setlocale(LC_MESSAGES, "C");
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunPelkoBuild(QCoreApplication::arguments(),
-                         BaseDirOfExecutableDir(QCoreApplication::applicationDirPath()), out, err);
+    return runPelkoBuild(QCoreApplication::arguments(),
+                         baseDirOfExecutableDir(QCoreApplication::applicationDirPath()), out, err);
 }

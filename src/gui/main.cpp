@@ -5,7 +5,7 @@
 #include "gui/window/InstanceChannel.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/QtDialogs.h"
-#include "gui/window/Translations.h"
+#include "gui/window/WindowTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,7 +14,7 @@
 
 int main(int argc, char *argv[])
 {
-    InstallInterruptCleanup();
+    installInterruptCleanup();
     QApplication::setApplicationName(QStringLiteral("Pelko"));
     QApplication::setApplicationVersion(QStringLiteral(PELKO_VERSION));
     // Ties the window to the installed desktop entry, whose icon the desktop then shows.
@@ -30,21 +30,21 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project files to open."),
                                  QStringLiteral("[project...]"));
     // Before the application that needs a display.
-    AnswerHelpOrVersion(parser, argc, argv);
+    answerHelpOrVersion(parser, argc, argv);
     QApplication app(argc, argv);
     parser.process(app);
-    const QStringList projects = ProjectPathsOfArguments(parser.positionalArguments(), QDir::currentPath());
+    const QStringList projects = projectPathsOfArguments(parser.positionalArguments(), QDir::currentPath());
 
     // In an application bundle the base folder is the bundle; elsewhere the executable's folder.
-    const QString baseDir = BaseDirOfExecutableDir(QApplication::applicationDirPath());
+    const QString baseDir = baseDirOfExecutableDir(QApplication::applicationDirPath());
     // The window speaks the edition's language (config.txt's `language`), or else the system's.
     const WindowTranslations translations(
-        TranslationsDirFor(baseDir),
-        WindowLanguages(PinnedLanguageOf(baseDir), QLocale::system().uiLanguages()));
+        translationsDirFor(baseDir),
+        windowLanguages(pinnedLanguageOf(baseDir), QLocale::system().uiLanguages()));
 
     // A window of this edition that runs already takes the projects and comes forward.
-    InstanceChannel channel(InstanceChannel::SocketPathFor(AppDocDirFor(baseDir)));
-    if (channel.HandOverOrListen(projects) == InstanceChannel::Role::HandedOver)
+    InstanceChannel channel(InstanceChannel::socketPathFor(appDocDirFor(baseDir)));
+    if (channel.handOverOrListen(projects) == InstanceChannel::Role::HandedOver)
         return 0;
 
     MainWindow window(baseDir, std::make_unique<QtDialogs>());
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         return 1;
     // The program's icon, which the window carries, for its every window and dialog.
     QApplication::setWindowIcon(window.windowIcon());
-    QObject::connect(&channel, &InstanceChannel::PathsReceived, &window, [&window](const QStringList &paths) {
+    QObject::connect(&channel, &InstanceChannel::pathsReceived, &window, [&window](const QStringList &paths) {
         if (window.isMinimized())
             window.showNormal();
         // A question on screen stays in front of the window it belongs to.

@@ -15,7 +15,7 @@ namespace {
 
 // What each folder of src/ may include besides itself. A folder not listed here is refused, so
 // a new subsystem gets its row (and its place in docs/architecture.md) when it is made.
-const QHash<QString, QStringList> &AllowedIncludes()
+const QHash<QString, QStringList> &allowedIncludes()
 {
     static const QStringList core{"core/base",     "core/edition", "core/wizard",
                                   "core/session",  "core/engine",  "core/logic",
@@ -41,7 +41,7 @@ const QHash<QString, QStringList> &AllowedIncludes()
 }
 
 // The folder a path below src/ belongs to: "core/engine" for core/engine/TemplateEngine.h.
-QString LayerOf(const QString &relativePath)
+QString layerOf(const QString &relativePath)
 {
     const QStringList parts = relativePath.split(u'/');
     if (parts.size() >= 3 && (parts[0] == u"core" || parts[0] == u"gui"))
@@ -49,13 +49,13 @@ QString LayerOf(const QString &relativePath)
     return parts.size() >= 2 ? parts[0] : QString();
 }
 
-bool IsCoreOrCommandLine(const QString &layer)
+bool isCoreOrCommandLine(const QString &layer)
 {
     return layer.startsWith(u"core/") || layer == u"cli";
 }
 
 // A Qt header that only a widget program has: it lies in the QtGui or QtWidgets headers.
-bool IsGuiHeader(const QString &header, const QStringList &guiHeaderDirs)
+bool isGuiHeader(const QString &header, const QStringList &guiHeaderDirs)
 {
     if (header.startsWith(u"QtGui/") || header.startsWith(u"QtWidgets/") || header == u"QtGui" ||
         header == u"QtWidgets")
@@ -67,7 +67,7 @@ bool IsGuiHeader(const QString &header, const QStringList &guiHeaderDirs)
 }
 
 // Every include in the tree below `srcRoot` that breaks the layers, as "file: include".
-QStringList LayerViolations(const QString &srcRoot, const QStringList &guiHeaderDirs)
+QStringList layerViolations(const QString &srcRoot, const QStringList &guiHeaderDirs)
 {
     static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"),
                                             QRegularExpression::MultilineOption);
@@ -76,27 +76,27 @@ QStringList LayerViolations(const QString &srcRoot, const QStringList &guiHeader
     while (files.hasNext()) {
         const QString path = files.next();
         const QString relative = QDir(srcRoot).relativeFilePath(path);
-        const QString layer = LayerOf(relative);
+        const QString layer = layerOf(relative);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             violations.append(relative + QStringLiteral(": cannot be read"));
             continue;
         }
         const QString text = QString::fromUtf8(file.readAll());
-        if (!AllowedIncludes().contains(layer)) {
+        if (!allowedIncludes().contains(layer)) {
             violations.append(relative + QStringLiteral(": folder has no row in the layer table"));
             continue;
         }
-        const QStringList allowed = AllowedIncludes().value(layer) + QStringList{layer};
+        const QStringList allowed = allowedIncludes().value(layer) + QStringList{layer};
         QRegularExpressionMatchIterator it = include.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             const QString header = match.captured(2);
             if (match.captured(1) == u"\"") {
-                const QString target = LayerOf(header);
+                const QString target = layerOf(header);
                 if (!target.isEmpty() && !allowed.contains(target))
                     violations.append(relative + QStringLiteral(": ") + header);
-            } else if (IsCoreOrCommandLine(layer) && IsGuiHeader(header, guiHeaderDirs)) {
+            } else if (isCoreOrCommandLine(layer) && isGuiHeader(header, guiHeaderDirs)) {
                 violations.append(relative + QStringLiteral(": <") + header + u'>');
             }
         }
@@ -106,7 +106,7 @@ QStringList LayerViolations(const QString &srcRoot, const QStringList &guiHeader
 }
 
 // The quoted includes of every source file below `srcRoot`, by path relative to it.
-QHash<QString, QStringList> QuotedIncludes(const QString &srcRoot)
+QHash<QString, QStringList> quotedIncludes(const QString &srcRoot)
 {
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
                                             QRegularExpression::MultilineOption);
@@ -116,7 +116,7 @@ QHash<QString, QStringList> QuotedIncludes(const QString &srcRoot)
         const QString path = files.next();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            continue; // LayerViolations reports it
+            continue; // layerViolations reports it
         QStringList &found = includes[QDir(srcRoot).relativeFilePath(path)];
         QRegularExpressionMatchIterator it = include.globalMatch(QString::fromUtf8(file.readAll()));
         while (it.hasNext())
@@ -126,7 +126,7 @@ QHash<QString, QStringList> QuotedIncludes(const QString &srcRoot)
 }
 
 // Whether `target` is `from` or is reached from it through the includes.
-bool Reaches(const QHash<QString, QStringList> &includes, const QString &from, const QString &target)
+bool reaches(const QHash<QString, QStringList> &includes, const QString &from, const QString &target)
 {
     QSet<QString> seen{from};
     QStringList next{from};
@@ -150,16 +150,16 @@ bool Reaches(const QHash<QString, QStringList> &includes, const QString &from, c
 // And includes of a pelko-build command's header (cli/<Name>Command.h) from anywhere but its own
 // source and cli/PelkoBuild.cpp, which picks the command: what commands share has a header of its
 // own.
-QStringList IncludeRuleViolations(const QString &srcRoot)
+QStringList includeRuleViolations(const QString &srcRoot)
 {
     static const QRegularExpression commandHeader(QStringLiteral(R"(^cli/(\w+Command)\.h$)"));
-    const QHash<QString, QStringList> includes = QuotedIncludes(srcRoot);
+    const QHash<QString, QStringList> includes = quotedIncludes(srcRoot);
     QStringList violations;
     for (auto file = includes.cbegin(); file != includes.cend(); ++file) {
         const QString &path = file.key();
         const QString own = path.endsWith(u".cpp") ? path.chopped(4) + QStringLiteral(".h") : path;
         for (const QString &included : file.value()) {
-            if (included != own && includes.contains(own) && Reaches(includes, included, own))
+            if (included != own && includes.contains(own) && reaches(includes, included, own))
                 violations.append(path + QStringLiteral(": ") + included + QStringLiteral(" leads back to ") +
                                   own);
             const QRegularExpressionMatch command = commandHeader.match(included);
@@ -176,7 +176,7 @@ QStringList IncludeRuleViolations(const QString &srcRoot)
 // Every include that couples the window's widgets: a file that includes an implementation
 // (a .cpp), and a widget of gui/window (a class there on QWidget or on one of its kin) that
 // includes another widget's header. Only the main window, which arranges them, knows them all.
-QStringList WidgetCouplings(const QString &srcRoot)
+QStringList widgetCouplings(const QString &srcRoot)
 {
     // A plain string literal: moc reads this file too and does not know raw strings.
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]"),
@@ -218,12 +218,12 @@ QStringList WidgetCouplings(const QString &srcRoot)
     return couplings;
 }
 
-QStringList GuiHeaderDirs()
+QStringList guiHeaderDirs()
 {
     return QString::fromUtf8(PELKO_GUI_HEADER_DIRS).split(u'|', Qt::SkipEmptyParts);
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -232,7 +232,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 }
 
 // The shared libraries a program loads, as ldd lists them.
-QString LinkedLibraries(const QString &program)
+QString linkedLibraries(const QString &program)
 {
     QProcess ldd;
     ldd.start(QStringLiteral("ldd"), {program});
@@ -250,9 +250,9 @@ class LayersTest : public QObject
 private slots:
     void sourceTreeFollowsTheLayers()
     {
-        QVERIFY2(!GuiHeaderDirs().isEmpty(), "the widget header folders are unknown");
+        QVERIFY2(!guiHeaderDirs().isEmpty(), "the widget header folders are unknown");
         const QStringList violations =
-            LayerViolations(QStringLiteral(PELKO_SOURCE_DIR "/src"), GuiHeaderDirs());
+            layerViolations(QStringLiteral(PELKO_SOURCE_DIR "/src"), guiHeaderDirs());
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
     }
 
@@ -261,19 +261,19 @@ private slots:
     {
         QTemporaryDir root;
         const QString src = root.path();
-        WriteFile(src + "/core/base/Text.h", "#include <QString>\n");
-        WriteFile(src + "/core/engine/Engine.cpp", "#include \"core/base/Text.h\"\n"
+        writeFile(src + "/core/base/Text.h", "#include <QString>\n");
+        writeFile(src + "/core/engine/Engine.cpp", "#include \"core/base/Text.h\"\n"
                                                    "#include \"core/session/ProjectSession.h\"\n"
                                                    "#  include \"gui/window/MainWindow.h\"\n"
                                                    "#include <QWidget>\n#include <QtGui/QColor>\n");
-        WriteFile(src + "/cli/main.cpp", "#include \"core/engine/Engine.h\"\n#include <QPixmap>\n");
-        WriteFile(src + "/gui/controls/Button.cpp",
+        writeFile(src + "/cli/main.cpp", "#include \"core/engine/Engine.h\"\n#include <QPixmap>\n");
+        writeFile(src + "/gui/controls/Button.cpp",
                   "#include \"gui/window/MainWindow.h\"\n#include <QWidget>\n");
-        WriteFile(src + "/gui/window/MainForm.cpp", "#include \"core/engine/Engine.h\"\n"
+        writeFile(src + "/gui/window/MainForm.cpp", "#include \"core/engine/Engine.h\"\n"
                                                     "#include \"gui/controls/Button.h\"\n");
-        WriteFile(src + "/plugins/x/Thing.cpp", "\n");
+        writeFile(src + "/plugins/x/Thing.cpp", "\n");
 
-        QCOMPARE(LayerViolations(src, GuiHeaderDirs()),
+        QCOMPARE(layerViolations(src, guiHeaderDirs()),
                  (QStringList{
                      "cli/main.cpp: <QPixmap>",
                      "core/engine/Engine.cpp: <QWidget>",
@@ -287,7 +287,7 @@ private slots:
 
     void noIncludePointsBackUpOrAcrossCommands()
     {
-        const QStringList violations = IncludeRuleViolations(QStringLiteral(PELKO_SOURCE_DIR "/src"));
+        const QStringList violations = includeRuleViolations(QStringLiteral(PELKO_SOURCE_DIR "/src"));
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
     }
 
@@ -298,30 +298,30 @@ private slots:
         const QString src = root.path();
         // A base whose source includes what is built on it; a pair of headers that include
         // each other; a header included twice on the way, and a build on the base, both fine.
-        WriteFile(src + "/core/builders/Document.h", "#include \"core/base/Text.h\"\n");
-        WriteFile(src + "/core/builders/Document.cpp", "#include \"core/builders/Document.h\"\n"
+        writeFile(src + "/core/builders/Document.h", "#include \"core/base/Text.h\"\n");
+        writeFile(src + "/core/builders/Document.cpp", "#include \"core/builders/Document.h\"\n"
                                                        "#include \"core/builders/Factory.h\"\n");
-        WriteFile(src + "/core/builders/Factory.h", "#include \"core/builders/TextBuild.h\"\n");
-        WriteFile(src + "/core/builders/TextBuild.h", "#include \"core/builders/Document.h\"\n"
+        writeFile(src + "/core/builders/Factory.h", "#include \"core/builders/TextBuild.h\"\n");
+        writeFile(src + "/core/builders/TextBuild.h", "#include \"core/builders/Document.h\"\n"
                                                       "#include \"core/base/Text.h\"\n");
-        WriteFile(src + "/core/builders/TextBuild.cpp", "#include \"core/builders/TextBuild.h\"\n"
+        writeFile(src + "/core/builders/TextBuild.cpp", "#include \"core/builders/TextBuild.h\"\n"
                                                         "#include \"core/base/Text.h\"\n");
-        WriteFile(src + "/core/base/Text.h", "#include <QString>\n");
-        WriteFile(src + "/core/base/A.h", "#include \"core/base/B.h\"\n");
-        WriteFile(src + "/core/base/B.h", "#include \"core/base/A.h\"\n");
+        writeFile(src + "/core/base/Text.h", "#include <QString>\n");
+        writeFile(src + "/core/base/A.h", "#include \"core/base/B.h\"\n");
+        writeFile(src + "/core/base/B.h", "#include \"core/base/A.h\"\n");
         // Commands: one includes another's header; the dispatcher and the exit codes are fine.
-        WriteFile(src + "/cli/CheckCommand.h", "\n");
-        WriteFile(src + "/cli/CheckCommand.cpp", "#include \"cli/CheckCommand.h\"\n"
+        writeFile(src + "/cli/CheckCommand.h", "\n");
+        writeFile(src + "/cli/CheckCommand.cpp", "#include \"cli/CheckCommand.h\"\n"
                                                  "#include \"cli/BuildCommand.h\"\n"
                                                  "#include \"cli/BuildExitCode.h\"\n");
-        WriteFile(src + "/cli/BuildCommand.h", "\n");
-        WriteFile(src + "/cli/BuildCommand.cpp", "#include \"cli/BuildCommand.h\"\n");
-        WriteFile(src + "/cli/Report.cpp", "#include \"cli/CheckCommand.h\"\n");
-        WriteFile(src + "/cli/PelkoBuild.cpp", "#include \"cli/BuildCommand.h\"\n"
+        writeFile(src + "/cli/BuildCommand.h", "\n");
+        writeFile(src + "/cli/BuildCommand.cpp", "#include \"cli/BuildCommand.h\"\n");
+        writeFile(src + "/cli/Report.cpp", "#include \"cli/CheckCommand.h\"\n");
+        writeFile(src + "/cli/PelkoBuild.cpp", "#include \"cli/BuildCommand.h\"\n"
                                                "#include \"cli/CheckCommand.h\"\n");
 
         QCOMPARE(
-            IncludeRuleViolations(src),
+            includeRuleViolations(src),
             (QStringList{
                 "cli/CheckCommand.cpp: cli/BuildCommand.h is another command's",
                 "cli/Report.cpp: cli/CheckCommand.h is another command's",
@@ -333,7 +333,7 @@ private slots:
 
     void windowWidgetsKeepToThemselves()
     {
-        const QStringList couplings = WidgetCouplings(QStringLiteral(PELKO_SOURCE_DIR "/src"));
+        const QStringList couplings = widgetCouplings(QStringLiteral(PELKO_SOURCE_DIR "/src"));
         QVERIFY2(couplings.isEmpty(), qPrintable(couplings.join(u'\n')));
     }
 
@@ -342,18 +342,18 @@ private slots:
     {
         QTemporaryDir root;
         const QString src = root.path();
-        WriteFile(src + "/gui/window/Panel.h", "class Panel : public QWidget\n{\n};\n");
-        WriteFile(src + "/gui/window/Bar.h", "class Bar : public TAniCallout\n{\n};\n");
-        WriteFile(src + "/gui/window/MainWindow.h", "class MainWindow : public QMainWindow\n{\n};\n");
-        WriteFile(src + "/gui/window/Helper.h", "class Helper\n{\n};\n");
-        WriteFile(src + "/gui/window/Panel.cpp", "#include \"gui/window/Panel.h\"\n"
+        writeFile(src + "/gui/window/Panel.h", "class Panel : public QWidget\n{\n};\n");
+        writeFile(src + "/gui/window/Bar.h", "class Bar : public TAniCallout\n{\n};\n");
+        writeFile(src + "/gui/window/MainWindow.h", "class MainWindow : public QMainWindow\n{\n};\n");
+        writeFile(src + "/gui/window/Helper.h", "class Helper\n{\n};\n");
+        writeFile(src + "/gui/window/Panel.cpp", "#include \"gui/window/Panel.h\"\n"
                                                  "#include \"gui/window/Bar.h\"\n"
                                                  "#include \"gui/window/Helper.h\"\n");
-        WriteFile(src + "/gui/window/Bar.cpp",
+        writeFile(src + "/gui/window/Bar.cpp",
                   "#include \"gui/window/Bar.h\"\n#include \"gui/window/Panel.cpp\"\n");
-        WriteFile(src + "/gui/window/MainWindow.cpp", "#include \"gui/window/Panel.h\"\n"
+        writeFile(src + "/gui/window/MainWindow.cpp", "#include \"gui/window/Panel.h\"\n"
                                                       "#include \"gui/window/Bar.h\"\n");
-        QCOMPARE(WidgetCouplings(src), (QStringList{
+        QCOMPARE(widgetCouplings(src), (QStringList{
                                            "gui/window/Bar.cpp: gui/window/Panel.cpp",
                                            "gui/window/Panel.cpp: gui/window/Bar.h",
                                        }));
@@ -369,7 +369,7 @@ private slots:
     void coreAndCommandLineLinkNoWidgets()
     {
         QFETCH(QString, program);
-        const QString libraries = LinkedLibraries(program);
+        const QString libraries = linkedLibraries(program);
         QVERIFY2(libraries.contains(QStringLiteral("libQt6Core")), qPrintable(libraries));
         QVERIFY2(!libraries.contains(QStringLiteral("libQt6Widgets")), qPrintable(libraries));
         QVERIFY2(!libraries.contains(QStringLiteral("libQt6Gui")), qPrintable(libraries));

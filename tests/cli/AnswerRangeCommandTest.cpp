@@ -27,7 +27,7 @@ class AnswerRangeCommandTest : public QObject
         const qsizetype at = text.indexOf('\n' + name) + 1;
         text.replace(at, text.indexOf('\n', at) - at, line);
         const QString file = path(QString::fromLatin1(name.toHex()) + QStringLiteral(".pelq"));
-        WriteTestFile(file, text);
+        writeTestFile(file, text);
         return file;
     }
 
@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, reason);
         const QString answers = project(line);
         const QString output = path(QStringLiteral("out-") + templateName);
-        const PelkoBuildRun build = RunPelkoBuild(
+        const PelkoBuildRun build = runPelkoBuild(
             {"--project", answers, "--template", templateName, "--output", output, "--seed", "1"});
         QCOMPARE(build.exitCode, 1);
         QVERIFY2(
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(output));
 
         // The check of the project finds it in every template that holds the reference.
-        const PelkoBuildRun check = RunPelkoBuild({"--check", "--project", answers});
+        const PelkoBuildRun check = runPelkoBuild({"--check", "--project", answers});
         QCOMPARE(check.exitCode, 5);
         const QString reference = reason.section(QStringLiteral("cannot fill "), 1).section(u':', 0, 0);
         for (const char *name : {"Offer letter.txt", "Offer letter.html", "Offer letter.docx"}) {
@@ -90,14 +90,14 @@ private slots:
     void numberOfMoreDigitsThanBuildsKeep()
     {
         const QString answers = project("numberofhours=1234567890123456789");
-        const PelkoBuildRun build = RunPelkoBuild({"--project", answers, "--template", "Offer letter.txt",
+        const PelkoBuildRun build = runPelkoBuild({"--project", answers, "--template", "Offer letter.txt",
                                                    "--output", path("digits.txt"), "--seed", "1"});
         QCOMPARE(build.exitCode, 0);
         QVERIFY2(build.err.contains(QStringLiteral("Warning: the project holds answers their questions would "
                                                    "refuse; builds may read them wrongly:\n  numberofhours: "
                                                    "\"1234567890123456789\" (Please enter a valid number.)")),
                  qPrintable(build.err));
-        const PelkoBuildRun check = RunPelkoBuild({"--check", "--project", answers});
+        const PelkoBuildRun check = runPelkoBuild({"--check", "--project", answers});
         QCOMPARE(check.exitCode, 5);
         QVERIFY2(check.out.contains(QStringLiteral("unreadable-number: The answer \"1234567890123456789\" to "
                                                    "numberofhours has more significant digits than the 15 "
@@ -119,12 +119,12 @@ private slots:
     {
         QFETCH(QString, offset);
         const QString edition = path(QStringLiteral("offsets"));
-        WriteTestFile(edition + QStringLiteral("/vars.txt"), "(A)\ndatestart=Start?\n");
-        WriteTestFile(edition + QStringLiteral("/Templates/Far.txt"),
+        writeTestFile(edition + QStringLiteral("/vars.txt"), "(A)\ndatestart=Start?\n");
+        writeTestFile(edition + QStringLiteral("/Templates/Far.txt"),
                       "From [datestart " + offset.toUtf8() + "].\n");
-        WriteTestFile(path(QStringLiteral("start.pelq")), "datestart=3/5/2024\n");
+        writeTestFile(path(QStringLiteral("start.pelq")), "datestart=3/5/2024\n");
         const QString output = path(QStringLiteral("far.txt"));
-        const PelkoBuildRun build = RunPelkoBuild({"--data-dir", edition, "--project", path("start.pelq"),
+        const PelkoBuildRun build = runPelkoBuild({"--data-dir", edition, "--project", path("start.pelq"),
                                                    "--template", "Far.txt", "--output", output});
         QCOMPARE(build.exitCode, 1);
         QVERIFY2(
@@ -134,7 +134,7 @@ private slots:
                                    .arg(offset)),
             qPrintable(build.err));
         QVERIFY(!QFileInfo::exists(output));
-        const PelkoBuildRun check = RunPelkoBuild({"--check", "--data-dir", edition});
+        const PelkoBuildRun check = runPelkoBuild({"--check", "--data-dir", edition});
         QCOMPARE(check.exitCode, 5);
         QVERIFY2(
             check.out.contains(QStringLiteral("Far.txt: line 1: out-of-range: In \"[datestart %1]\", the "
@@ -159,11 +159,11 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, written);
         const QString output = path(QStringLiteral("year.txt"));
-        const PelkoBuildRun build = RunPelkoBuild({"--project", project(line), "--template",
+        const PelkoBuildRun build = runPelkoBuild({"--project", project(line), "--template",
                                                    "Offer letter.txt", "--output", output, "--seed", "1"});
         QVERIFY2(build.exitCode == 0, qPrintable(build.err));
         QCOMPARE(build.err, QString());
-        const QString text = QString::fromUtf8(ReadTestFile(output));
+        const QString text = QString::fromUtf8(readTestFile(output));
         QVERIFY2(text.contains(written), qPrintable(text));
     }
 };

@@ -27,7 +27,7 @@ class BatchCommandTest : public QObject
 
     // Three clients laid over the sample project; the second's name needs cleaning for a file name
     // (a quote and a slash).
-    static QByteArray ClientTable()
+    static QByteArray clientTable()
     {
         return "clientname,clientcity,deliverables\n"
                "Ann Lee,Oslo,\"Design\r\nShop, and more\"\n"
@@ -45,16 +45,16 @@ class BatchCommandTest : public QObject
             answers.setValue(header.at(column),
                              QString(fields.at(column)).replace("\r", "\\r").replace("\n", "\\n"));
         const QString file = path(QStringLiteral("row-%1.pelq").arg(row));
-        WriteTestFile(file, "\xEF\xBB\xBF" + answers.text().toUtf8());
+        writeTestFile(file, "\xEF\xBB\xBF" + answers.text().toUtf8());
         return file;
     }
 
     // Every entry of an office document, or the text document itself.
-    static PackageEntries Contents(const QString &file)
+    static PackageEntries contents(const QString &file)
     {
         if (file.endsWith(u".docx") || file.endsWith(u".pptx"))
-            return ReadPackage(file);
-        return {{QStringLiteral("text"), ReadTestFile(file)}};
+            return readPackage(file);
+        return {{QStringLiteral("text"), readTestFile(file)}};
     }
 
 private slots:
@@ -75,9 +75,9 @@ private slots:
         QFETCH(QString, templateName);
         const QString extension = QFileInfo(templateName).suffix();
         const QString table = path("clients.csv");
-        WriteTestFile(table, ClientTable());
+        writeTestFile(table, clientTable());
         const QString folder = path("batch-" + extension);
-        const PelkoBuildRun batch = RunPelkoBuild(
+        const PelkoBuildRun batch = runPelkoBuild(
             {"--batch", table, "--template", templateName, "--project", sampleProject(), "--output-pattern",
              folder + "/{row}-{clientname}." + extension, "--seed", "700", "--jobs", "2"},
             m_dir.path());
@@ -94,13 +94,13 @@ private slots:
         for (int row = 1; row <= 3; ++row) {
             const QString single = path(QStringLiteral("single-%1.%2").arg(row).arg(extension));
             const PelkoBuildRun run =
-                RunPelkoBuild({"--project", rowProject(row, header, rows.at(row - 1)), "--template",
+                runPelkoBuild({"--project", rowProject(row, header, rows.at(row - 1)), "--template",
                                templateName, "--output", single, "--seed", QString::number(700 + row)},
                               m_dir.path());
             QCOMPARE(run.exitCode, 0);
-            const PackageEntries fromBatch = Contents(folder + u'/' + files.at(row - 1));
+            const PackageEntries fromBatch = contents(folder + u'/' + files.at(row - 1));
             QVERIFY(!fromBatch.isEmpty());
-            QCOMPARE(fromBatch, Contents(single));
+            QCOMPARE(fromBatch, contents(single));
         }
     }
 
@@ -108,13 +108,13 @@ private slots:
     void failingRowsAreReportedAndTheOthersBuilt()
     {
         const QString edition = path("edition");
-        WriteTestFile(edition + "/vars.txt", "(Client)\nclientname=Name?\nclientcity=City?\n");
-        WriteTestFile(edition + "/Templates/Note.txt", "To [clientname] in [clientcity].\n");
+        writeTestFile(edition + "/vars.txt", "(Client)\nclientname=Name?\nclientcity=City?\n");
+        writeTestFile(edition + "/Templates/Note.txt", "To [clientname] in [clientcity].\n");
         const QString table = path("failing.csv");
-        WriteTestFile(table, "clientname,clientcity\nAnn,Oslo\nBob,\nCy,[nowhere]\n");
+        writeTestFile(table, "clientname,clientcity\nAnn,Oslo\nBob,\nCy,[nowhere]\n");
         QDir().mkpath(path("failing"));
         const PelkoBuildRun run =
-            RunPelkoBuild({"--batch", table, "--data-dir", edition, "--template", "Note.txt",
+            runPelkoBuild({"--batch", table, "--data-dir", edition, "--template", "Note.txt",
                            "--output-pattern", path("failing/{clientname}.txt")},
                           m_dir.path());
         QCOMPARE(run.exitCode, 6);
@@ -124,12 +124,12 @@ private slots:
             qPrintable(run.err));
         QVERIFY2(run.err.endsWith("Built 2 of 3 documents; 1 row failed.\n"), qPrintable(run.err));
         QVERIFY2(!run.err.contains(u'\r'), "no progress bar when stderr is no terminal");
-        QCOMPARE(ReadTestFile(path("failing/Ann.txt")), QByteArray("\xEF\xBB\xBFTo Ann in Oslo.\n"));
+        QCOMPARE(readTestFile(path("failing/Ann.txt")), QByteArray("\xEF\xBB\xBFTo Ann in Oslo.\n"));
         QVERIFY(!QFile::exists(path("failing/Bob.txt")));
 
         // --strict refuses the row whose answer leaves a reference in its document.
         const PelkoBuildRun strict =
-            RunPelkoBuild({"--batch", table, "--data-dir", edition, "--template", "Note.txt",
+            runPelkoBuild({"--batch", table, "--data-dir", edition, "--template", "Note.txt",
                            "--output-pattern", path("strict/{row}.txt"), "--strict", "--allow-incomplete"},
                           m_dir.path());
         QCOMPARE(strict.exitCode, 6);
@@ -162,9 +162,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         const QString table = path("same-city.csv");
-        WriteTestFile(table, "clientname,clientcity\nAnn,Oslo\nBob,Oslo\n");
+        writeTestFile(table, "clientname,clientcity\nAnn,Oslo\nBob,Oslo\n");
         QDir::setCurrent(m_dir.path());
-        const PelkoBuildRun run = RunPelkoBuild(
+        const PelkoBuildRun run = runPelkoBuild(
             QStringList{"--batch", table, "--template", "Offer letter.txt", "--allow-incomplete"} + arguments,
             m_dir.path());
         QCOMPARE(run.exitCode, exitCode);
@@ -177,13 +177,13 @@ private slots:
     void interruptedBatchLeavesNoTemporaryFile()
     {
         const QString edition = path("interrupt-edition");
-        WriteTestFile(edition + "/vars.txt", "(Client)\nclientname=Name?\n");
-        WriteTestFile(edition + "/Templates/Note.txt", "To [clientname].\n");
+        writeTestFile(edition + "/vars.txt", "(Client)\nclientname=Name?\n");
+        writeTestFile(edition + "/Templates/Note.txt", "To [clientname].\n");
         QByteArray csv = "clientname\n";
         for (int row = 1; row <= 4000; ++row)
             csv += "Client " + QByteArray::number(row) + '\n';
         const QString table = path("interrupt.csv");
-        WriteTestFile(table, csv);
+        writeTestFile(table, csv);
         int interrupted = 0;
         for (int attempt = 0; attempt < 12 && interrupted < 5; ++attempt) {
             const QString folder = path(QStringLiteral("interrupted-%1").arg(attempt));
@@ -237,10 +237,10 @@ private slots:
         for (int row = 1; row <= 7; ++row)
             csv += "Client " + QByteArray::number(row) + ",City " + QByteArray::number(row % 3) + '\n';
         const QString table = path("split.csv");
-        WriteTestFile(table, csv);
+        writeTestFile(table, csv);
         const QStringList common{"--batch",       table,    "--template", "Offer letter.txt", "--project",
                                  sampleProject(), "--seed", "9",          "--jobs",           "1"};
-        QCOMPARE(RunPelkoBuild(common + QStringList{"--output-pattern", path("whole/{row}-{clientname}.txt")},
+        QCOMPARE(runPelkoBuild(common + QStringList{"--output-pattern", path("whole/{row}-{clientname}.txt")},
                                m_dir.path())
                      .exitCode,
                  0);
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(whole.size(), 7);
         QCOMPARE(QDir(path("parts")).entryList(QDir::Files, QDir::Name), whole);
         for (const QString &file : whole)
-            QCOMPARE(ReadTestFile(path("parts/") + file), ReadTestFile(path("whole/") + file));
+            QCOMPARE(readTestFile(path("parts/") + file), readTestFile(path("whole/") + file));
     }
 
     // The sample letter and slides as PDF: LibreOffice converts them, the text holds the answers.
@@ -283,12 +283,12 @@ private slots:
         const QString folder = path("pdf-" + QFileInfo(templateName).suffix());
         const QString pdf = folder + "/" + QFileInfo(templateName).completeBaseName() + ".pdf";
         QDir().mkpath(folder);
-        const PelkoBuildRun run = RunPelkoBuild(
+        const PelkoBuildRun run = runPelkoBuild(
             {"--project", sampleProject(), "--template", templateName, "--output", pdf, "--seed", "3"},
             m_dir.path());
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(ReadTestFile(pdf).startsWith("%PDF-"));
+        QVERIFY(readTestFile(pdf).startsWith("%PDF-"));
         // Only the PDF is left: no intermediate document, no profile.
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QFileInfo(pdf).fileName()});

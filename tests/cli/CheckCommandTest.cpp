@@ -22,10 +22,10 @@ class CheckCommandTest : public QObject
 
     Run run(const QStringList &arguments) const
     {
-        return RunPelkoBuild(arguments, m_dir.filePath(QStringLiteral("tmp")));
+        return runPelkoBuild(arguments, m_dir.filePath(QStringLiteral("tmp")));
     }
-    static void writeFile(const QString &path, const QByteArray &bytes) { WriteTestFile(path, bytes); }
-    static QByteArray readFile(const QString &path) { return ReadTestFile(path); }
+    static void writeFile(const QString &path, const QByteArray &bytes) { writeTestFile(path, bytes); }
+    static QByteArray readFile(const QString &path) { return readTestFile(path); }
 
     QString edition() const { return m_dir.filePath(QStringLiteral("edition")); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, part);
         const QString split = file("split " + name);
-        QVERIFY(WriteSplitSampleTemplate(name, split));
+        QVERIFY(writeSplitSampleTemplate(name, split));
 
         const Run check =
             run({QStringLiteral("--check"), QStringLiteral("--format"), QStringLiteral("json"), split});
@@ -236,7 +236,7 @@ private slots:
             if (!locked.holds())
                 QSKIP("no way to make a folder unwritable here");
             const Run result =
-                run({QStringLiteral("--repair-template"), SampleTemplatePath("Offer letter.docx"),
+                run({QStringLiteral("--repair-template"), sampleTemplatePath("Offer letter.docx"),
                      folder + QStringLiteral("/x.docx")});
             QCOMPARE(result.exitCode, 4);
             QVERIFY2(

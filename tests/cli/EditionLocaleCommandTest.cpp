@@ -21,7 +21,7 @@ class EditionLocaleCommandTest : public QObject
     QString germanProject(const QByteArray &date = "14.12.2026", const QByteArray &rate = "95,50") const
     {
         const QString project = path(QStringLiteral("angebot-%1.pelq").arg(QString::fromUtf8(date.toHex())));
-        WriteTestFile(project, "kundenname=erika mustermann\ndatebeginn=" + date +
+        writeTestFile(project, "kundenname=erika mustermann\ndatebeginn=" + date +
                                    "\nnumberofstundensatz=" + rate + "\nnumberofstunden=40\n");
         return project;
     }
@@ -29,7 +29,7 @@ class EditionLocaleCommandTest : public QObject
     // The document's text: a text file whole, or an office package's part.
     static QString textOf(const QString &file, const QString &part)
     {
-        return QString::fromUtf8(part.isEmpty() ? ReadTestFile(file) : EntryBytes(ReadPackage(file), part));
+        return QString::fromUtf8(part.isEmpty() ? readTestFile(file) : entryBytes(readPackage(file), part));
     }
 
 private slots:
@@ -55,7 +55,7 @@ private slots:
         QFETCH(QString, part);
         const QString output = path(QStringLiteral("out/") + templateName);
         const PelkoBuildRun run =
-            RunPelkoBuild({"--data-dir", german(), "--project", germanProject(), "--template", templateName,
+            runPelkoBuild({"--data-dir", german(), "--project", germanProject(), "--template", templateName,
                            "--output", output, "--seed", "1", "--strict"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString text = textOf(output, part);
@@ -67,10 +67,10 @@ private slots:
     void batchReadsTheEditionsLocale()
     {
         const QString table = path(QStringLiteral("rows.csv"));
-        WriteTestFile(table, "kundenname,datebeginn,numberofstundensatz,numberofstunden\n"
+        writeTestFile(table, "kundenname,datebeginn,numberofstundensatz,numberofstunden\n"
                              "erika mustermann,14.12.2026,\"95,50\",40\n"
                              "max muster,1.3.27,80,10\n");
-        const PelkoBuildRun run = RunPelkoBuild(
+        const PelkoBuildRun run = runPelkoBuild(
             {"--batch", table, "--data-dir", german(), "--template", "Angebot.txt", "--output-pattern",
              path(QStringLiteral("batch/{row}.txt")), "--seed", "1", "--jobs", "2", "--strict"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -104,13 +104,13 @@ private slots:
         QByteArray text = "kundenname,datebeginn,numberofstundensatz,numberofstunden\n";
         for (int row = 1; row <= rows; ++row)
             text += "erika mustermann,12/14/2026,95.50,40\n";
-        WriteTestFile(table, text);
+        writeTestFile(table, text);
         const QStringList arguments{"--batch",          table,
                                     "--data-dir",       german(),
                                     "--template",       "Angebot.txt",
                                     "--output-pattern", path(QStringLiteral("refused/{row}.txt")),
                                     "--seed",           "1"};
-        const PelkoBuildRun run = RunPelkoBuild(arguments + QStringList{"--jobs", "1"});
+        const PelkoBuildRun run = runPelkoBuild(arguments + QStringList{"--jobs", "1"});
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Warning: row \\d+, "))).size(), named);
@@ -130,7 +130,7 @@ private slots:
             textOf(path(QStringLiteral("refused/1.txt")), {}).contains(QStringLiteral("beträgt 0,00 Euro")));
 
         // A strict batch refuses those rows instead, in its own words.
-        const PelkoBuildRun strict = RunPelkoBuild(arguments + QStringList{"--strict"});
+        const PelkoBuildRun strict = runPelkoBuild(arguments + QStringList{"--strict"});
         QCOMPARE(strict.exitCode, 6);
         QVERIFY2(!strict.err.contains(QStringLiteral("Warning: ")), qPrintable(strict.err));
     }
@@ -139,7 +139,7 @@ private slots:
     void checkAndStrictBuildsReadTheEditionsLocale()
     {
         const QString project = germanProject("12/14/2026", "95.50");
-        const PelkoBuildRun check = RunPelkoBuild({"--check", "--data-dir", german(), "--project", project});
+        const PelkoBuildRun check = runPelkoBuild({"--check", "--data-dir", german(), "--project", project});
         QCOMPARE(check.exitCode, 5);
         QVERIFY2(
             check.out.contains(QStringLiteral("The answer \"12/14/2026\" to datebeginn names no real day "
@@ -149,7 +149,7 @@ private slots:
                                                   "(such as 1000 or 12,5)")));
 
         const PelkoBuildRun strict =
-            RunPelkoBuild({"--data-dir", german(), "--project", project, "--template", "Angebot.txt",
+            runPelkoBuild({"--data-dir", german(), "--project", project, "--template", "Angebot.txt",
                            "--output", path(QStringLiteral("refused.txt")), "--strict"});
         QCOMPARE(strict.exitCode, 5);
         QVERIFY(!QFile::exists(path(QStringLiteral("refused.txt"))));
@@ -185,16 +185,16 @@ private slots:
         QFETCH(QByteArray, locale);
         QFETCH(QString, message);
         const QString edition = path(QStringLiteral("unknown-locale"));
-        WriteTestFile(edition + QStringLiteral("/config.txt"), "locale=" + locale + "\n");
-        WriteTestFile(edition + QStringLiteral("/Templates/A.txt"), "[datebeginn]\n");
+        writeTestFile(edition + QStringLiteral("/config.txt"), "locale=" + locale + "\n");
+        writeTestFile(edition + QStringLiteral("/Templates/A.txt"), "[datebeginn]\n");
         const QString output = path(QStringLiteral("unknown.txt"));
         for (const QStringList &command :
              {QStringList{"--template", "A.txt", "--output", output, "--allow-incomplete"},
               QStringList{"--check"},
               QStringList{"--batch", path(QStringLiteral("rows.csv")), "--template", "A.txt",
                           "--output-pattern", path(QStringLiteral("unknown/{row}.txt"))}}) {
-            WriteTestFile(path(QStringLiteral("rows.csv")), "datebeginn\n1.2.2026\n");
-            const PelkoBuildRun run = RunPelkoBuild(QStringList{"--data-dir", edition} + command);
+            writeTestFile(path(QStringLiteral("rows.csv")), "datebeginn\n1.2.2026\n");
+            const PelkoBuildRun run = runPelkoBuild(QStringList{"--data-dir", edition} + command);
             QCOMPARE(run.exitCode, 2);
             QVERIFY2(run.err.contains(QStringLiteral("Cannot read the edition's locale. ") + message),
                      qPrintable(run.err));
@@ -223,14 +223,14 @@ private slots:
         QFETCH(QString, part);
         const QString output = path(QStringLiteral("sample/") + templateName);
         const PelkoBuildRun run =
-            RunPelkoBuild({"--project", PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq", "--template",
+            runPelkoBuild({"--project", PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq", "--template",
                            templateName, "--output", output, "--seed", "1"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString stored = QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample-built/") +
                                templateName + (part.isEmpty() ? QString() : u'.' + part.section(u'/', -1));
         const QByteArray built =
-            part.isEmpty() ? ReadTestFile(output) : EntryBytes(ReadPackage(output), part);
-        QCOMPARE(built, ReadTestFile(stored));
+            part.isEmpty() ? readTestFile(output) : entryBytes(readPackage(output), part);
+        QCOMPARE(built, readTestFile(stored));
     }
 };
 

@@ -23,7 +23,7 @@ class LogicCommandTest : public QObject
 
     PelkoBuildRun run(const QStringList &arguments) const
     {
-        return RunPelkoBuild(arguments, m_dir.filePath(QStringLiteral("tmp")));
+        return runPelkoBuild(arguments, m_dir.filePath(QStringLiteral("tmp")));
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString edition() const { return path(QStringLiteral("edition")); }
@@ -38,7 +38,7 @@ class LogicCommandTest : public QObject
     }
 
     // What `program` prints when given `arguments`; empty when it cannot run.
-    static QString Output(const QString &program, const QStringList &arguments)
+    static QString output(const QString &program, const QStringList &arguments)
     {
         QProcess process;
         process.start(program, arguments);
@@ -60,22 +60,22 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QDir().mkpath(path("tmp")) && QDir().mkpath(edition() + "/Templates"));
-        WriteTestFile(edition() + "/config.txt",
+        writeTestFile(edition() + "/config.txt",
                       "app_name=Logic\nproject_extension=pelq\nedition_format=2\n");
-        WriteTestFile(edition() + "/vars.txt", "(Client)\nclientname=Name?\nvip=VIP?\nplan=Plan?\n"
+        writeTestFile(edition() + "/vars.txt", "(Client)\nclientname=Name?\nvip=VIP?\nplan=Plan?\n"
                                                "numberoftotal=Total?\n");
-        QVERIFY(LogicTemplates::WriteLetter(edition() + "/Templates/Letter.docx"));
-        QVERIFY(LogicTemplates::WriteSlides(edition() + "/Templates/Slides.pptx"));
-        WriteTestFile(edition() + "/Templates/Note.txt",
+        QVERIFY(LogicTemplates::writeLetter(edition() + "/Templates/Letter.docx"));
+        QVERIFY(LogicTemplates::writeSlides(edition() + "/Templates/Slides.pptx"));
+        writeTestFile(edition() + "/Templates/Note.txt",
                       "Dear [clientname],\n[#if vip]\nThank you.\n[#end]\n[#each items]\n[#index]. "
                       "[itemdescription caps]\n[#end]\n");
-        WriteTestFile(path("client.pelq"),
+        writeTestFile(path("client.pelq"),
                       "clientname=Ann Lee\nvip=yes\nplan=gold\nnumberoftotal=370.5\nitems=3\n"
                       "itemdescription.1=Design\nnumberofprice.1=100\n"
                       "itemdescription.2=Build\nnumberofprice.2=250.5\n"
                       "itemdescription.3=Hosting\nnumberofprice.3=20\n");
-        WriteTestFile(plainEdition() + "/config.txt", "app_name=Plain\nproject_extension=pelq\n");
-        WriteTestFile(plainEdition() + "/Templates/Note.txt", "Hello [#if x]x[#end]\n");
+        writeTestFile(plainEdition() + "/config.txt", "app_name=Plain\nproject_extension=pelq\n");
+        writeTestFile(plainEdition() + "/Templates/Note.txt", "Hello [#if x]x[#end]\n");
     }
 
     void textTemplate()
@@ -91,7 +91,7 @@ private slots:
         // Debian's python3-docx belongs to the system's Python.
         const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
                                                                  : QStandardPaths::findExecutable("python3");
-        if (python.isEmpty() || Output(python, {"-c", "import docx"}).startsWith("<failed"))
+        if (python.isEmpty() || output(python, {"-c", "import docx"}).startsWith("<failed"))
             QSKIP("python3-docx is not installed (scripts/setup installs it)");
         const QString letter = path("out/letter.docx");
         QDir().mkpath(path("out"));
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
         const QString read =
-            Output(python, {"-c",
+            output(python, {"-c",
                             "import sys, docx\n"
                             "d = docx.Document(sys.argv[1])\n"
                             "print('|'.join(p.text for p in d.paragraphs))\n"
@@ -149,7 +149,7 @@ private slots:
         const PelkoBuildRun result = build(templateName, pdf);
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
-        const QString text = Output(pdftotext, {pdf, "-"}).simplified();
+        const QString text = output(pdftotext, {pdf, "-"}).simplified();
         for (const QString &expected : shown)
             QVERIFY2(text.contains(expected), qPrintable(expected + " is not in: " + text));
         for (const QString &unexpected : notShown)
@@ -159,21 +159,21 @@ private slots:
     // A table's rows, one per row of the CSV table.
     void batchBuildsRows()
     {
-        WriteTestFile(path("rows.csv"), "clientname,items,itemdescription.1,itemdescription.2\n"
+        writeTestFile(path("rows.csv"), "clientname,items,itemdescription.1,itemdescription.2\n"
                                         "Ann,2,pen,ink\nBo,1,cup,\n");
         const PelkoBuildRun result =
             run({"--batch", path("rows.csv"), "--data-dir", edition(), "--template", "Note.txt",
                  "--output-pattern", path("batch/{row}.txt"), "--allow-incomplete"});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(ReadTestFile(path("batch/1.txt")), QByteArray("\xEF\xBB\xBF"
+        QCOMPARE(readTestFile(path("batch/1.txt")), QByteArray("\xEF\xBB\xBF"
                                                                "Dear Ann,\n1. PEN\n2. INK\n"));
-        QCOMPARE(ReadTestFile(path("batch/2.txt")), QByteArray("\xEF\xBB\xBF"
+        QCOMPARE(readTestFile(path("batch/2.txt")), QByteArray("\xEF\xBB\xBF"
                                                                "Dear Bo,\n1. CUP\n"));
     }
 
     void checkReportsTheBlocks()
     {
-        WriteTestFile(
+        writeTestFile(
             edition() + "/Templates/Bad.txt",
             "[#iff x]\n[#if numberoftotal > ]\n[#end]\n[#if unknownname]x[#end]\n[#each none]\n[#end]\n"
             "[#if vip]\n");
@@ -188,7 +188,7 @@ private slots:
             text.contains("Bad.txt: line 2: block-tag: The condition of \"[#if numberoftotal > ]\" cannot be "
                           "read at column 22 of the tag: a name or a value is missing at the end."),
             qPrintable(text));
-        WriteTestFile(edition() + "/Templates/Bad.txt", "[#if vip]\n[#else]\n[#else]\n[#end]\n[#end]\n");
+        writeTestFile(edition() + "/Templates/Bad.txt", "[#if vip]\n[#else]\n[#else]\n[#end]\n[#end]\n");
         QCOMPARE(findingKinds(run({"--check", "--data-dir", edition(), "--format", "json", "Bad.txt"}).out),
                  (QStringList{"block-tag", "unbalanced-block"}));
         // Without a project the rows' fields and groups are not known, and not reported.
@@ -202,7 +202,7 @@ private slots:
 
     void strictRefusesRowsThatAreNotThere()
     {
-        WriteTestFile(path("norows.pelq"), "clientname=Ann\nitems=several\n");
+        writeTestFile(path("norows.pelq"), "clientname=Ann\nitems=several\n");
         const PelkoBuildRun result =
             run({"--data-dir", edition(), "--project", path("norows.pelq"), "--template", "Note.txt",
                  "--output", path("strict.txt"), "--allow-incomplete", "--strict"});
@@ -214,14 +214,14 @@ private slots:
     // A placement that cannot be built stops the build with where both ends stand.
     void refusedPlacementNamesBothEnds()
     {
-        PackageEntries entries = ReadPackage(edition() + "/Templates/Letter.docx");
+        PackageEntries entries = readPackage(edition() + "/Templates/Letter.docx");
         for (auto &[name, bytes] : entries) {
             if (name == u"word/document.xml")
-                bytes = LogicTemplates::WordPart(
-                    "document", "<w:body>" + LogicTemplates::WordParagraph("[#if vip]") +
-                                    LogicTemplates::WordTable({{"[#end]", ""}}) + "</w:body>");
+                bytes = LogicTemplates::wordPart(
+                    "document", "<w:body>" + LogicTemplates::wordParagraph("[#if vip]") +
+                                    LogicTemplates::wordTable({{"[#end]", ""}}) + "</w:body>");
         }
-        QVERIFY(WritePackage(path("Across.docx"), entries));
+        QVERIFY(writePackage(path("Across.docx"), entries));
         const PelkoBuildRun result = build(path("Across.docx"), path("across.docx"));
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(
@@ -234,26 +234,26 @@ private slots:
     // With blocks the repair joins split tags too, in every part builds fill.
     void repairJoinsSplitTags()
     {
-        PackageEntries entries = ReadPackage(edition() + "/Templates/Letter.docx");
+        PackageEntries entries = readPackage(edition() + "/Templates/Letter.docx");
         for (auto &[name, bytes] : entries) {
             if (name == u"word/header1.xml")
                 bytes =
-                    LogicTemplates::WordPart("hdr", LogicTemplates::WordRuns({"[#i", "*f vip]VIP[#end]"}));
+                    LogicTemplates::wordPart("hdr", LogicTemplates::wordRuns({"[#i", "*f vip]VIP[#end]"}));
         }
-        QVERIFY(WritePackage(path("SplitTag.docx"), entries));
+        QVERIFY(writePackage(path("SplitTag.docx"), entries));
         const PelkoBuildRun result =
             run({"--repair-template", path("SplitTag.docx"), path("joined.docx"), "--data-dir", edition()});
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.out.contains("word/header1.xml, paragraph 1: \"[#if vip]\" (typed in 2 runs)"),
                  qPrintable(result.out));
-        const QByteArray header = EntryBytes(ReadPackage(path("joined.docx")), "word/header1.xml");
+        const QByteArray header = entryBytes(readPackage(path("joined.docx")), "word/header1.xml");
         QVERIFY2(header.contains("<w:t xml:space=\"preserve\">[#if vip]</w:t>"), header.constData());
     }
 
     // A million rows ends at once, with the budget's message.
     void hostileRowsEndQuickly()
     {
-        WriteTestFile(path("million.pelq"), "items=1000000000\n");
+        writeTestFile(path("million.pelq"), "items=1000000000\n");
         QElapsedTimer timer;
         timer.start();
         const PelkoBuildRun result =
@@ -273,7 +273,7 @@ private slots:
         const PelkoBuildRun checked = run({"--check", "--data-dir", plainEdition(), "--format", "json"});
         QCOMPARE(findingKinds(checked.out),
                  (QStringList{"needs-edition-format-2", "needs-edition-format-2"}));
-        WriteTestFile(path("bad-format/config.txt"), "edition_format=3\n");
+        writeTestFile(path("bad-format/config.txt"), "edition_format=3\n");
         const PelkoBuildRun refused = run({"--data-dir", path("bad-format"), "--template",
                                            plainEdition() + "/Templates/Note.txt", "--output", "-"});
         QCOMPARE(refused.exitCode, 2);

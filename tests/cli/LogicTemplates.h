@@ -11,13 +11,13 @@
 
 namespace LogicTemplates {
 
-inline QString WordParagraph(const QString &text)
+inline QString wordParagraph(const QString &text)
 {
     return QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>").arg(text);
 }
 
 // Runs of one paragraph; a run written "*text" is bold.
-inline QString WordRuns(const QStringList &runs)
+inline QString wordRuns(const QStringList &runs)
 {
     QString xml = QStringLiteral("<w:p>");
     for (const QString &run : runs) {
@@ -29,7 +29,7 @@ inline QString WordRuns(const QStringList &runs)
 }
 
 // Rows of cells; a cell is a paragraph's text, or paragraphs' markup when it starts with "<".
-inline QString WordTable(const QList<QStringList> &rows)
+inline QString wordTable(const QList<QStringList> &rows)
 {
     QString xml =
         QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders><w:top "
@@ -39,7 +39,7 @@ inline QString WordTable(const QList<QStringList> &rows)
         xml += QStringLiteral("<w:tr>");
         for (const QString &cell : row)
             xml += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"4500\" w:type=\"dxa\"/></w:tcPr>%1</w:tc>")
-                       .arg(cell.startsWith(u'<') ? cell : WordParagraph(cell));
+                       .arg(cell.startsWith(u'<') ? cell : wordParagraph(cell));
         xml += QStringLiteral("</w:tr>");
     }
     return xml + QStringLiteral("</w:tbl>");
@@ -49,7 +49,7 @@ inline const QString WordNamespaces =
     QStringLiteral("xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"");
 
-inline QByteArray WordPart(const QString &root, const QString &content)
+inline QByteArray wordPart(const QString &root, const QString &content)
 {
     return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:%1 %2>%3</w:%1>")
                 .arg(root, WordNamespaces, content))
@@ -57,26 +57,26 @@ inline QByteArray WordPart(const QString &root, const QString &content)
 }
 
 // The letter: every placement of the body, and blocks in the header, the footer and a footnote.
-inline bool WriteLetter(const QString &path)
+inline bool writeLetter(const QString &path)
 {
-    PackageEntries entries = ReadPackage(SampleTemplatePath(QStringLiteral("Offer letter.docx")));
+    PackageEntries entries = readPackage(sampleTemplatePath(QStringLiteral("Offer letter.docx")));
     if (entries.isEmpty())
         return false;
     const QString body =
-        WordParagraph("Dear [clientname],") + WordParagraph("[#if vip]") +
-        WordParagraph("Thank you for staying with us.") + WordParagraph("[#else]") +
-        WordParagraph("Welcome.") + WordParagraph("[#end]") +
-        WordParagraph(
+        wordParagraph("Dear [clientname],") + wordParagraph("[#if vip]") +
+        wordParagraph("Thank you for staying with us.") + wordParagraph("[#else]") +
+        wordParagraph("Welcome.") + wordParagraph("[#end]") +
+        wordParagraph(
             "Your plan: [#if plan = \"gold\"]Gold[#elif plan = \"silver\"]Silver[#else]Basic[#end].") +
-        WordRuns({"[#if numberof", "*total > 300]", "Large order[#e", "nd] for [client", "*name]"}) +
-        WordParagraph("[#if nothing]Nothing here[#end]") +
-        WordTable({{"Item", "Price"},
+        wordRuns({"[#if numberof", "*total > 300]", "Large order[#e", "nd] for [client", "*name]"}) +
+        wordParagraph("[#if nothing]Nothing here[#end]") +
+        wordTable({{"Item", "Price"},
                    {"[#each items][#index]. [itemdescription]", "[numberofprice][#end]"},
                    {"Total", "[numberoftotal]"}}) +
-        WordParagraph("Between the tables") +
-        WordTable({{WordParagraph("[#if vip]") + WordParagraph("VIP discount") + WordParagraph("[#end]"),
+        wordParagraph("Between the tables") +
+        wordTable({{wordParagraph("[#if vip]") + wordParagraph("VIP discount") + wordParagraph("[#end]"),
                     "cell"}}) +
-        WordTable({{"[#each none]", ""}, {"[itemdescription]", ""}, {"[#end]", ""}}) +
+        wordTable({{"[#each none]", ""}, {"[itemdescription]", ""}, {"[#end]", ""}}) +
         QStringLiteral(
             "<w:p><w:r><w:t>See the note</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>") +
         QStringLiteral(
@@ -94,7 +94,7 @@ inline bool WriteLetter(const QString &path)
             .arg(separator);
     for (auto &[name, bytes] : entries) {
         if (name == u"word/document.xml") {
-            bytes = WordPart(QStringLiteral("document"),
+            bytes = wordPart(QStringLiteral("document"),
                              QStringLiteral("<w:body>") + body + QStringLiteral("</w:body>"));
         } else if (name == u"word/_rels/document.xml.rels") {
             bytes.replace(
@@ -116,15 +116,15 @@ inline bool WriteLetter(const QString &path)
     }
     entries.append(
         {QStringLiteral("word/header1.xml"),
-         WordPart(QStringLiteral("hdr"), WordParagraph("Offer for [clientname][#if vip] (VIP)[#end]"))});
+         wordPart(QStringLiteral("hdr"), wordParagraph("Offer for [clientname][#if vip] (VIP)[#end]"))});
     entries.append(
         {QStringLiteral("word/footer1.xml"),
-         WordPart(QStringLiteral("ftr"), WordParagraph("[#if vip]Priority line[#else]Standard line[#end]"))});
-    entries.append({QStringLiteral("word/footnotes.xml"), WordPart(QStringLiteral("footnotes"), footnotes)});
-    return WritePackage(path, entries);
+         wordPart(QStringLiteral("ftr"), wordParagraph("[#if vip]Priority line[#else]Standard line[#end]"))});
+    entries.append({QStringLiteral("word/footnotes.xml"), wordPart(QStringLiteral("footnotes"), footnotes)});
+    return writePackage(path, entries);
 }
 
-inline QString SlideParagraph(const QString &text)
+inline QString slideParagraph(const QString &text)
 {
     return QStringLiteral(
                "<a:p><a:r><a:rPr lang=\"en-US\" sz=\"2000\" dirty=\"0\"/><a:t>%1</a:t></a:r></a:p>")
@@ -133,9 +133,9 @@ inline QString SlideParagraph(const QString &text)
 
 // The slides: a title with an inline block, a shape whose paragraphs repeat per row, and a table
 // whose rows do.
-inline bool WriteSlides(const QString &path)
+inline bool writeSlides(const QString &path)
 {
-    PackageEntries entries = ReadPackage(SampleTemplatePath(QStringLiteral("Project kick-off.pptx")));
+    PackageEntries entries = readPackage(sampleTemplatePath(QStringLiteral("Project kick-off.pptx")));
     if (entries.isEmpty())
         return false;
     const auto shape = [](int id, int y, const QString &paragraphs) {
@@ -156,7 +156,7 @@ inline bool WriteSlides(const QString &path)
         rows += QStringLiteral("<a:tr h=\"370840\">");
         for (const QString &cell : row)
             rows += QStringLiteral("<a:tc><a:txBody><a:bodyPr/><a:lstStyle/>%1</a:txBody><a:tcPr/></a:tc>")
-                        .arg(SlideParagraph(cell));
+                        .arg(slideParagraph(cell));
         rows += QStringLiteral("</a:tr>");
     }
     const QString table =
@@ -168,10 +168,10 @@ inline bool WriteSlides(const QString &path)
             "<a:tblPr firstRow=\"1\"/><a:tblGrid><a:gridCol w=\"4114800\"/><a:gridCol w=\"4114800\"/>"
             "</a:tblGrid>%1</a:tbl></a:graphicData></a:graphic></p:graphicFrame>")
             .arg(rows);
-    const QString tree = shape(2, 150000, SlideParagraph("[#if vip]VIP: [#end][clientname]")) +
+    const QString tree = shape(2, 150000, slideParagraph("[#if vip]VIP: [#end][clientname]")) +
                          shape(3, 800000,
-                               SlideParagraph("Your items:") + SlideParagraph("[#each items]") +
-                                   SlideParagraph("[#index]. [itemdescription]") + SlideParagraph("[#end]")) +
+                               slideParagraph("Your items:") + slideParagraph("[#each items]") +
+                                   slideParagraph("[#index]. [itemdescription]") + slideParagraph("[#end]")) +
                          table;
     for (auto &[name, bytes] : entries) {
         if (name != u"ppt/slides/slide1.xml")
@@ -182,7 +182,7 @@ inline bool WriteSlides(const QString &path)
         xml = xml.left(start) + tree + xml.mid(end);
         bytes = xml.toUtf8();
     }
-    return WritePackage(path, entries);
+    return writePackage(path, entries);
 }
 
 } // namespace LogicTemplates

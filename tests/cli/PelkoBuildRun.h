@@ -17,7 +17,7 @@ struct PelkoBuildRun {
 
 // `temporaryFolder`: where the program's TMP, TMPDIR and TEMP point; the test's own environment
 // when empty.
-inline PelkoBuildRun RunPelkoBuild(const QStringList &arguments, const QString &temporaryFolder = QString())
+inline PelkoBuildRun runPelkoBuild(const QStringList &arguments, const QString &temporaryFolder = QString())
 {
     QProcess process;
     if (!temporaryFolder.isEmpty()) {
@@ -36,7 +36,7 @@ inline PelkoBuildRun RunPelkoBuild(const QStringList &arguments, const QString &
     return result;
 }
 
-inline void WriteTestFile(const QString &path, const QByteArray &bytes)
+inline void writeTestFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -44,7 +44,7 @@ inline void WriteTestFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write fixture");
 }
 
-inline QByteArray ReadTestFile(const QString &path)
+inline QByteArray readTestFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");

@@ -28,9 +28,9 @@ class PelkoBuildTest : public QObject
 
     using Run = PelkoBuildRun;
 
-    static Run run(const QStringList &arguments) { return RunPelkoBuild(arguments); }
-    static void writeFile(const QString &path, const QByteArray &bytes) { WriteTestFile(path, bytes); }
-    static QByteArray readFile(const QString &path) { return ReadTestFile(path); }
+    static Run run(const QStringList &arguments) { return runPelkoBuild(arguments); }
+    static void writeFile(const QString &path, const QByteArray &bytes) { writeTestFile(path, bytes); }
+    static QByteArray readFile(const QString &path) { return readTestFile(path); }
 
     QString writeTemp(const QByteArray &bytes)
     {
@@ -84,7 +84,7 @@ private slots:
         QByteArray text = readFile(output);
         if (templateName.endsWith(u"x")) {
             text.clear();
-            for (const auto &[name, bytes] : ReadPackage(output)) {
+            for (const auto &[name, bytes] : readPackage(output)) {
                 if (name.endsWith(u".xml"))
                     text += bytes;
             }
@@ -142,7 +142,7 @@ private slots:
         const QString templatePath = m_dir.filePath(QStringLiteral("nul/Letter.") + extension);
         QDir().mkpath(QFileInfo(templatePath).path());
         if (extension == u"docx") {
-            QVERIFY(WritePackage(templatePath,
+            QVERIFY(writePackage(templatePath,
                                  {{QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")},
                                   {QStringLiteral("word/document.xml"), "<w:t>" + templateText + "</w:t>"}}));
         } else {
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
         const QByteArray document = extension == u"docx"
-                                        ? EntryBytes(ReadPackage(output), QStringLiteral("word/document.xml"))
+                                        ? entryBytes(readPackage(output), QStringLiteral("word/document.xml"))
                                         : readFile(output);
         QVERIFY2(document.contains("To annlee in Porto.\nSigned Bo"), document.constData());
         QVERIFY(!document.contains('\0'));
@@ -380,7 +380,7 @@ private slots:
                  QStringList{QStringLiteral("Offer.docx")});
         // Once the folder can be written, the same build replaces the old document.
         QCOMPARE(run(arguments).exitCode, 0);
-        QVERIFY(!ReadPackage(output).isEmpty());
+        QVERIFY(!readPackage(output).isEmpty());
     }
 
     // For pipelines: the document goes to standard output, byte for byte what a file would hold.
@@ -408,7 +408,7 @@ private slots:
         QByteArray saved = readFile(file);
         if (templateName.endsWith(u"x")) {
             // Time stamps of the filled parts may differ by a second; the content may not.
-            QCOMPARE(ReadPackage(file), ReadPackage(writeTemp(piped)));
+            QCOMPARE(readPackage(file), readPackage(writeTemp(piped)));
         } else {
             QCOMPARE(piped, saved);
         }

@@ -111,7 +111,7 @@ class RealClientsTest : public QObject
         const QString split = m_dir.filePath(QStringLiteral("split ") + name);
         const QString repaired = m_dir.filePath(QStringLiteral("repaired ") + name);
         QString errors;
-        if (!WriteSplitSampleTemplate(name, split) ||
+        if (!writeSplitSampleTemplate(name, split) ||
             !runProcess(QStringLiteral(PELKO_BUILD_PROGRAM),
                         {QStringLiteral("--repair-template"), split, repaired}, &errors)) {
             qWarning("repair: %s", qPrintable(errors));

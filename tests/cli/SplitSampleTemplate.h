@@ -8,14 +8,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-inline QString SampleTemplatePath(const QString &name)
+inline QString sampleTemplatePath(const QString &name)
 {
     return QFileInfo(QStringLiteral(PELKO_BUILD_PROGRAM)).path() +
            QStringLiteral("/Contents/Resources/Dorvapp/Templates/") + name;
 }
 
 // Writes the split copy of the sample template `name` to `path`; false when it cannot.
-inline bool WriteSplitSampleTemplate(const QString &name, const QString &path)
+inline bool writeSplitSampleTemplate(const QString &name, const QString &path)
 {
     const bool word = name.endsWith(u".docx");
     const QString newRun =
@@ -23,7 +23,7 @@ inline bool WriteSplitSampleTemplate(const QString &name, const QString &path)
                               "</w:rPr><w:t>")
              : QStringLiteral("</a:t></a:r><a:r><a:rPr lang=\"en-US\" b=\"1\"/><a:t>");
     const QRegularExpression reference(QStringLiteral(R"(\[([a-z])([^\]<]*)\])"));
-    PackageEntries entries = ReadPackage(SampleTemplatePath(name));
+    PackageEntries entries = readPackage(sampleTemplatePath(name));
     int split = 0;
     for (auto &[part, bytes] : entries) {
         if (part != u"word/document.xml" && !part.startsWith(u"ppt/slides/slide"))
@@ -34,5 +34,5 @@ inline bool WriteSplitSampleTemplate(const QString &name, const QString &path)
                     QStringLiteral("[\\1") + newRun + QStringLiteral("\\2") + newRun + QStringLiteral("]"));
         bytes = xml.toUtf8();
     }
-    return split > 0 && WritePackage(path, entries);
+    return split > 0 && writePackage(path, entries);
 }

@@ -21,7 +21,7 @@ class ZipReadersTest : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // Prose that compresses as documents do.
-    static QByteArray Prose(int words, quint32 seed)
+    static QByteArray prose(int words, quint32 seed)
     {
         static const char *const vocabulary[] = {"offer",  "design", "delivery", "support",
                                                  "the",    "and",    "weekly",   "report",
@@ -33,13 +33,13 @@ class ZipReadersTest : public QObject
         return text;
     }
 
-    static QByteArray Paragraph(const QByteArray &text)
+    static QByteArray paragraph(const QByteArray &text)
     {
         return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
     }
 
     // The output of `program`, or a text saying it failed.
-    static QByteArray Output(const QString &program, const QStringList &arguments)
+    static QByteArray outputOf(const QString &program, const QStringList &arguments)
     {
         QProcess process;
         process.start(program, arguments);
@@ -51,15 +51,15 @@ class ZipReadersTest : public QObject
 
     // A document whose main part holds more than a megabyte, most of it in a comment, which
     // costs LibreOffice nothing to read past; the paragraph after it shows that it did.
-    static PackageEntries LargeDocument()
+    static PackageEntries largeDocument()
     {
         QByteArray document =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
             "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
-            Paragraph("First for [clientname].") + "<!--";
+            paragraph("First for [clientname].") + "<!--";
         for (quint32 line = 0; document.size() < 1400 * 1024; ++line)
-            document += Prose(20, line) + '\n';
-        document += "-->" + Paragraph("Last for [clientname].") + "</w:body></w:document>\n";
+            document += prose(20, line) + '\n';
+        document += "-->" + paragraph("Last for [clientname].") + "</w:body></w:document>\n";
         return {
             {"[Content_Types].xml",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
@@ -77,12 +77,12 @@ class ZipReadersTest : public QObject
     }
 
     // Slides enough to be compressed beside the filling, each with a relationships file.
-    static PackageEntries ManySlides()
+    static PackageEntries manySlides()
     {
         PackageEntries entries{{"[Content_Types].xml", "<Types/>"}};
         for (int slide = 1; slide <= 500; ++slide) {
             entries.append({QStringLiteral("ppt/slides/slide%1.xml").arg(slide),
-                            "<p:sld><a:p><a:r><a:t>" + Prose(400, quint32(slide)) + " [clientname] " +
+                            "<p:sld><a:p><a:r><a:t>" + prose(400, quint32(slide)) + " [clientname] " +
                                 QByteArray::number(slide) + "</a:t></a:r></a:p></p:sld>"});
             entries.append(
                 {QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(slide), "<Relationships/>"});
@@ -94,10 +94,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QDir().mkpath(path("edition/Templates")));
-        WriteTestFile(path("edition/config.txt"), "app_name=Readers\nproject_extension=pelq\n");
-        WriteTestFile(path("client.pelq"), "clientname=Ann & Co <Lee>\n");
-        QVERIFY(WritePackage(path("edition/Templates/Large.docx"), LargeDocument()));
-        QVERIFY(WritePackage(path("edition/Templates/Slides.pptx"), ManySlides()));
+        writeTestFile(path("edition/config.txt"), "app_name=Readers\nproject_extension=pelq\n");
+        writeTestFile(path("client.pelq"), "clientname=Ann & Co <Lee>\n");
+        QVERIFY(writePackage(path("edition/Templates/Large.docx"), largeDocument()));
+        QVERIFY(writePackage(path("edition/Templates/Slides.pptx"), manySlides()));
     }
 
     void everyReaderFindsWhatWasBuilt_data()
@@ -112,7 +112,7 @@ private slots:
         QFETCH(QString, templateName);
         const QString output = path("out-" + templateName);
         const PelkoBuildRun result =
-            RunPelkoBuild({"--data-dir", path("edition"), "--project", path("client.pelq"), "--template",
+            runPelkoBuild({"--data-dir", path("edition"), "--project", path("client.pelq"), "--template",
                            templateName, "--output", output, "--allow-incomplete"},
                           path("tmp"));
         QCOMPARE(result.err, QString());
@@ -120,7 +120,7 @@ private slots:
 
         // What every reader must find: the template's entries, the filled ones as builds write
         // them.
-        PackageEntries expected = ReadPackage(path("edition/Templates/" + templateName));
+        PackageEntries expected = readPackage(path("edition/Templates/" + templateName));
         for (auto &[name, bytes] : expected) {
             if (name.endsWith(u".rels") || !(name.startsWith(u"word/") || name.startsWith(u"ppt/slides/")))
                 continue;
@@ -128,24 +128,24 @@ private slots:
             if (!bytes.endsWith('\n'))
                 bytes += '\n';
         }
-        QCOMPARE(ReadPackage(output), expected);
+        QCOMPARE(readPackage(output), expected);
 
         const QString unzip = QStandardPaths::findExecutable("unzip");
         const QString python = QStandardPaths::findExecutable("python3");
         if (unzip.isEmpty() || python.isEmpty())
             QSKIP("Info-ZIP's unzip or Python is not installed (scripts/setup installs them)");
-        QCOMPARE(Output(unzip, {"-tq", output}).startsWith("<failed"), false);
+        QCOMPARE(outputOf(unzip, {"-tq", output}).startsWith("<failed"), false);
         // Every entry in the package's order, one after the other, as each reader unpacks them.
         QByteArray everything;
         for (const auto &[name, bytes] : expected)
             everything += bytes;
-        QCOMPARE(Output(unzip, {"-p", output}), everything);
+        QCOMPARE(outputOf(unzip, {"-p", output}), everything);
         const QString reader = QStringLiteral("import sys, zipfile\n"
                                               "z = zipfile.ZipFile(sys.argv[1])\n"
                                               "assert z.testzip() is None\n"
                                               "for name in z.namelist():\n"
                                               "    sys.stdout.buffer.write(z.read(name))\n");
-        QCOMPARE(Output(python, {"-c", reader, output}), everything);
+        QCOMPARE(outputOf(python, {"-c", reader, output}), everything);
     }
 
     // One conversion: LibreOffice reads the large part to its end.
@@ -155,16 +155,16 @@ private slots:
         if (soffice.isEmpty())
             QSKIP("LibreOffice is not installed (scripts/setup installs it)");
         const QString output = path("converted.docx");
-        QCOMPARE(RunPelkoBuild({"--data-dir", path("edition"), "--project", path("client.pelq"), "--template",
+        QCOMPARE(runPelkoBuild({"--data-dir", path("edition"), "--project", path("client.pelq"), "--template",
                                 "Large.docx", "--output", output, "--allow-incomplete"},
                                path("tmp"))
                      .exitCode,
                  0);
         const QByteArray converted =
-            Output(soffice, {"-env:UserInstallation=file://" + path("profile"), "--headless", "--norestore",
-                             "--convert-to", "txt:Text", "--outdir", path("text"), output});
+            outputOf(soffice, {"-env:UserInstallation=file://" + path("profile"), "--headless", "--norestore",
+                               "--convert-to", "txt:Text", "--outdir", path("text"), output});
         QVERIFY2(!converted.startsWith("<failed"), converted.constData());
-        const QString text = QString::fromUtf8(ReadTestFile(path("text/converted.txt")));
+        const QString text = QString::fromUtf8(readTestFile(path("text/converted.txt")));
         QVERIFY2(text.contains(QStringLiteral("First for Ann & Co <Lee>.")), qPrintable(text.left(200)));
         QVERIFY2(text.contains(QStringLiteral("Last for Ann & Co <Lee>.")), qPrintable(text.right(200)));
     }

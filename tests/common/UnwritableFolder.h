@@ -76,7 +76,7 @@ private:
 };
 
 // The text a failed save of `path` shows: the save message, then the file and the system's reason.
-inline QString CannotSaveText(const QString &path, const QString &reason)
+inline QString cannotSaveText(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot save to the specified file. Please choose another file.\r\n\r\n"
                           "Cannot write \"%1\". %2")
@@ -86,7 +86,7 @@ inline QString CannotSaveText(const QString &path, const QString &reason)
 // Saves `document` over an existing file in a folder made unwritable: the save must fail with
 // the save message, the file's name and the system's reason, and leave that file as it was. Ends
 // the calling test.
-inline void ExpectFailedSaveKeepsTheOldFile(PreparedDocument &document, const QString &folder)
+inline void expectFailedSaveKeepsTheOldFile(PreparedDocument &document, const QString &folder)
 {
     QVERIFY(QDir().mkpath(folder));
     const QString output = folder + QStringLiteral("/document");
@@ -104,7 +104,7 @@ inline void ExpectFailedSaveKeepsTheOldFile(PreparedDocument &document, const QS
             QFAIL("the save went through");
         } catch (const BuildError &error) {
             QCOMPARE(error.stage(), BuildError::Stage::Save);
-            QCOMPARE(error.message(), CannotSaveText(output, locked.reason()));
+            QCOMPARE(error.message(), cannotSaveText(output, locked.reason()));
         }
     }
     QFile kept(output);

@@ -9,14 +9,14 @@
 
 #include <pugixml.hpp>
 
-inline bool IsXml10Char(char32_t c)
+inline bool isXml10Char(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // Empty when `text` is well-formed; otherwise what is wrong with it.
-inline QString Xml10Problem(const QString &text)
+inline QString xml10Problem(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
@@ -24,7 +24,7 @@ inline QString Xml10Problem(const QString &text)
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
-        if (!IsXml10Char(c))
+        if (!isXml10Char(c))
             return QStringLiteral("the character U+%1 at %2").arg(uint(c), 4, 16, QChar(u'0')).arg(i);
     }
     static const QRegularExpression reference(QStringLiteral("&#(x[0-9a-fA-F]+|[0-9]+);"));
@@ -32,7 +32,7 @@ inline QString Xml10Problem(const QString &text)
         const QString number = match.captured(1);
         bool ok = false;
         const uint c = number.startsWith(u'x') ? number.mid(1).toUInt(&ok, 16) : number.toUInt(&ok, 10);
-        if (!ok || !IsXml10Char(c))
+        if (!ok || !isXml10Char(c))
             return QStringLiteral("the character reference ") + match.captured();
     }
     pugi::xml_document document;

@@ -25,7 +25,7 @@
 
 // The caption as the window system shows it: the unsaved-changes mark "*" in place of "[*]"
 // while the window is modified.
-inline QString ShownTitle(const QWidget &window)
+inline QString shownTitle(const QWidget &window)
 {
     QString title = window.windowTitle();
     return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
@@ -120,11 +120,11 @@ public:
 #undef PELKO_CONTROL
 
     // Steps that have a control of their own only in part.
-    bool openProjectByDialog(TFileDialog &panel) const
+    bool openProjectByDialog(FileDialog &panel) const
     {
         return chooseFileToOpen(m_window.dialogs(), &m_window, panel);
     }
-    bool saveProjectByDialog(TFileDialog &panel) const
+    bool saveProjectByDialog(FileDialog &panel) const
     {
         return chooseFileToSave(m_window.dialogs(), &m_window, panel);
     }

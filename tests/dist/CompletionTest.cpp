@@ -15,7 +15,7 @@ namespace {
 const QString kCompletion = QStringLiteral(PELKO_BUILD_DIR "/dist/pelko-build.bash");
 const QString kBashCompletion = QStringLiteral("/usr/share/bash-completion/bash_completion");
 
-bool WriteFile(const QString &path, const QByteArray &content = {})
+bool writeFile(const QString &path, const QByteArray &content = {})
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -23,7 +23,7 @@ bool WriteFile(const QString &path, const QByteArray &content = {})
 }
 
 // What bash offers for the last of the words, typed in folder; sorted, one a line.
-QStringList Complete(const QString &folder, const QStringList &words)
+QStringList complete(const QString &folder, const QStringList &words)
 {
     QString script;
     if (QFileInfo::exists(kBashCompletion))
@@ -62,8 +62,8 @@ private slots:
               "work/deck.pptx", "work/letter.docx", "work/out.pdf", "work/project.lqz", "work/sub/inner.txt",
               "edition/Templates/Memo.docx", "edition/Templates/Memo.txt", "edition/Templates/Slides.pptx",
               "edition/Templates/readme.md"})
-            QVERIFY(WriteFile(m_folder.filePath(QString::fromLatin1(name))));
-        QVERIFY(WriteFile(m_folder.filePath(QStringLiteral("edition/config.txt")),
+            QVERIFY(writeFile(m_folder.filePath(QString::fromLatin1(name))));
+        QVERIFY(writeFile(m_folder.filePath(QStringLiteral("edition/config.txt")),
                           "app_name=Other\r\nproject_extension=lqz\r\n"));
     }
 
@@ -122,21 +122,21 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(QStringList, offered);
         offered.sort();
-        QCOMPARE(Complete(m_folder.filePath(QStringLiteral("work")), words), offered);
+        QCOMPARE(complete(m_folder.filePath(QStringLiteral("work")), words), offered);
     }
 
     // Every option the program's --help names, and nothing else.
     void optionsAreTheProgramsOwn()
     {
         QString help;
-        QCOMPARE(Run(QStringLiteral(PELKO_BUILD_PROGRAM), {QStringLiteral("--help")}, &help), 0);
+        QCOMPARE(run(QStringLiteral(PELKO_BUILD_PROGRAM), {QStringLiteral("--help")}, &help), 0);
         QStringList options;
         static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*[a-z]"));
         for (const QRegularExpressionMatch &match : option.globalMatch(help))
             if (!options.contains(match.captured()))
                 options << match.captured();
         options.sort();
-        QCOMPARE(Complete(m_folder.path(), {QStringLiteral("pelko-build"), QStringLiteral("--")}), options);
+        QCOMPARE(complete(m_folder.path(), {QStringLiteral("pelko-build"), QStringLiteral("--")}), options);
     }
 };
 

@@ -19,7 +19,7 @@ class HardeningTest : public QObject
     static QString readelf(const QStringList &arguments)
     {
         QString output;
-        return Run(QStringLiteral("readelf"), QStringList{QStringLiteral("-W")} + arguments, &output) == 0
+        return run(QStringLiteral("readelf"), QStringList{QStringLiteral("-W")} + arguments, &output) == 0
                    ? output
                    : QString();
     }

@@ -17,7 +17,7 @@ namespace {
 const QString kPrefix = QStringLiteral("/opt/pelko test");
 
 // The width and height a PNG file's header gives, or 0 x 0 when it is no PNG.
-QSize PngSize(const QString &path)
+QSize pngSize(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -47,7 +47,7 @@ private slots:
         QVERIFY(m_stage.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DESTDIR"), m_stage.path());
-        QCOMPARE(Run(QStringLiteral(PELKO_CMAKE_COMMAND),
+        QCOMPARE(run(QStringLiteral(PELKO_CMAKE_COMMAND),
                      {QStringLiteral("--install"), QStringLiteral(PELKO_BUILD_DIR),
                       QStringLiteral("--prefix"), kPrefix},
                      environment),
@@ -80,19 +80,19 @@ private slots:
         // Started through its link, pelko-build builds from the installed edition.
         const QString output = m_stage.filePath(QStringLiteral("letter.txt"));
         QCOMPARE(
-            Run(m_root + QStringLiteral("/bin/pelko-build"),
+            run(m_root + QStringLiteral("/bin/pelko-build"),
                 {QStringLiteral("--project"), QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"),
                  QStringLiteral("--template"), QStringLiteral("Offer letter.txt"), QStringLiteral("--output"),
                  output},
                 QProcessEnvironment::systemEnvironment()),
             0);
-        QVERIFY(ReadText(output).contains(QStringLiteral("Marta Kowalski")));
+        QVERIFY(readText(output).contains(QStringLiteral("Marta Kowalski")));
     }
 
     void menuEntryOpensProjectFilesWithTheInstalledProgram()
     {
         const QString entryPath = m_root + QStringLiteral("/share/applications/pelko.desktop");
-        const QStringList lines = ReadText(entryPath).split(u'\n');
+        const QStringList lines = readText(entryPath).split(u'\n');
         QVERIFY(
             lines.contains(QStringLiteral("Exec=\"") + kPrefix + QStringLiteral("/lib/pelko/pelko\" %F")));
         QVERIFY(lines.contains(QStringLiteral("MimeType=application/x-pelko-project;")));
@@ -102,7 +102,7 @@ private slots:
         const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         QVERIFY2(!validate.isEmpty(), "desktop-file-validate (desktop-file-utils) is missing");
         QString complaints;
-        QCOMPARE(Run(validate, {entryPath}, QProcessEnvironment::systemEnvironment(), &complaints), 0);
+        QCOMPARE(run(validate, {entryPath}, QProcessEnvironment::systemEnvironment(), &complaints), 0);
         QCOMPARE(complaints.trimmed(), QString());
     }
 
@@ -111,7 +111,7 @@ private slots:
         const QString hicolor = m_root + QStringLiteral("/share/icons/hicolor/");
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             const QString icon = hicolor + QStringLiteral("%1x%1/apps/pelko.png").arg(size);
-            QCOMPARE(PngSize(icon), QSize(size, size));
+            QCOMPARE(pngSize(icon), QSize(size, size));
         }
     }
 
@@ -124,11 +124,11 @@ private slots:
         QCOMPARE(found.size(), 1);
         const QString metainfo = m_root + QStringLiteral("/share/metainfo/") + found.first();
         QString report;
-        QCOMPARE(Run(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &report),
+        QCOMPARE(run(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &report),
                  0);
 
         // It names the menu entry installed beside it and the project files' type.
-        const QString text = ReadText(metainfo);
+        const QString text = readText(metainfo);
         QVERIFY(text.contains(QStringLiteral("<launchable type=\"desktop-id\">pelko.desktop</launchable>")));
         QVERIFY(QFileInfo::exists(m_root + QStringLiteral("/share/applications/pelko.desktop")));
         QVERIFY(text.contains(QStringLiteral("<mediatype>application/x-pelko-project</mediatype>")));
@@ -172,8 +172,8 @@ private slots:
         const QString update = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
         QVERIFY2(!update.isEmpty(), "update-mime-database (shared-mime-info) is missing");
         const QString mime = m_root + QStringLiteral("/share/mime");
-        QCOMPARE(Run(update, {mime}, QProcessEnvironment::systemEnvironment()), 0);
-        QVERIFY(ReadText(mime + QStringLiteral("/globs2"))
+        QCOMPARE(run(update, {mime}, QProcessEnvironment::systemEnvironment()), 0);
+        QVERIFY(readText(mime + QStringLiteral("/globs2"))
                     .split(u'\n')
                     .contains(QStringLiteral("50:application/x-pelko-project:*.pelq")));
     }

@@ -10,7 +10,7 @@
 namespace {
 
 // The long options a text names, "--name".
-QSet<QString> LongOptions(const QString &text)
+QSet<QString> longOptions(const QString &text)
 {
     static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*[a-z]"));
     QSet<QString> names;
@@ -21,7 +21,7 @@ QSet<QString> LongOptions(const QString &text)
 
 // The lines of one section of a page's source (".SH NAME" up to the next ".SH"), with the
 // escaped minus signs as plain ones.
-QStringList PageSection(const QString &source, const QString &name)
+QStringList pageSection(const QString &source, const QString &name)
 {
     QStringList lines;
     bool inside = false;
@@ -37,7 +37,7 @@ QStringList PageSection(const QString &source, const QString &name)
 }
 
 // The tags of a section's ".TP" paragraphs: the line after each ".TP".
-QString TaggedLines(const QStringList &lines)
+QString taggedLines(const QStringList &lines)
 {
     QStringList tags;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
@@ -46,17 +46,17 @@ QString TaggedLines(const QStringList &lines)
     return tags.join(u'\n');
 }
 
-QString PageSource(const QString &page)
+QString pageSource(const QString &page)
 {
-    return ReadText(QStringLiteral(PELKO_BUILD_DIR "/dist/man/") + page + QStringLiteral(".in"));
+    return readText(QStringLiteral(PELKO_BUILD_DIR "/dist/man/") + page + QStringLiteral(".in"));
 }
 
-QString HelpOf(const QString &program)
+QString helpOf(const QString &program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QString help;
-    if (Run(program, {QStringLiteral("--help")}, environment, &help) != 0)
+    if (run(program, {QStringLiteral("--help")}, environment, &help) != 0)
         return QString();
     return help;
 }
@@ -81,28 +81,28 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(QString, page);
-        const QString help = HelpOf(program);
-        const QString source = PageSource(page);
+        const QString help = helpOf(program);
+        const QString source = pageSource(page);
         QVERIFY(!help.isEmpty());
         QVERIFY(!source.isEmpty());
 
-        const QSet<QString> helpOptions = LongOptions(help);
+        const QSet<QString> helpOptions = longOptions(help);
         QVERIFY(helpOptions.contains(QStringLiteral("--help")));
         QVERIFY(helpOptions.contains(QStringLiteral("--version")));
         // Every option --help names has its paragraph in OPTIONS, and every paragraph there is
         // an option of the program.
-        QCOMPARE(LongOptions(TaggedLines(PageSection(source, QStringLiteral("OPTIONS")))), helpOptions);
+        QCOMPARE(longOptions(taggedLines(pageSection(source, QStringLiteral("OPTIONS")))), helpOptions);
     }
 
     void synopsisIsTheUsage()
     {
-        const QString help = HelpOf(QStringLiteral(PELKO_BUILD_PROGRAM));
+        const QString help = helpOf(QStringLiteral(PELKO_BUILD_PROGRAM));
         const qsizetype usageEnd = help.indexOf(QStringLiteral("\n\n"));
         QVERIFY(help.startsWith(QStringLiteral("Usage:")) && usageEnd > 0);
-        const QSet<QString> usage = LongOptions(help.left(usageEnd));
+        const QSet<QString> usage = longOptions(help.left(usageEnd));
         const QString synopsis =
-            PageSection(PageSource(QStringLiteral("pelko-build.1")), QStringLiteral("SYNOPSIS")).join(u'\n');
-        QCOMPARE(LongOptions(synopsis), usage);
+            pageSection(pageSource(QStringLiteral("pelko-build.1")), QStringLiteral("SYNOPSIS")).join(u'\n');
+        QCOMPARE(longOptions(synopsis), usage);
 
         // As many forms, one a line.
         const auto countForms = [](const QString &text, const QString &start) {

@@ -17,16 +17,16 @@ namespace {
 const QString kPackage = QStringLiteral("pelko");
 
 // apt-get, waiting for the package database while another apt-get or dpkg holds it.
-int AptGet(const QStringList &arguments)
+int aptGet(const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
-    return Run(QStringLiteral("apt-get"),
+    return run(QStringLiteral("apt-get"),
                QStringList{QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=600")} + arguments,
                environment, nullptr, 900000);
 }
 
-bool Installed()
+bool installed()
 {
     QProcess query;
     query.start(QStringLiteral("dpkg-query"),
@@ -53,7 +53,7 @@ private slots:
 #endif
         if (qEnvironmentVariableIsEmpty("CI") || geteuid() != 0)
             QSKIP("Installs the package into this machine: runs only as root with CI set.");
-        if (Installed())
+        if (installed())
             QSKIP("A pelko package is installed already; it is left as it is.");
         QVERIFY(m_folder.isValid());
 
@@ -72,21 +72,21 @@ private slots:
     void cleanupTestCase()
     {
         // Whatever failed, the machine is left without the package.
-        if (m_installedHere && Installed())
-            AptGet({QStringLiteral("purge"), QStringLiteral("-y"), kPackage});
+        if (m_installedHere && installed())
+            aptGet({QStringLiteral("purge"), QStringLiteral("-y"), kPackage});
     }
 
     void packageDeclaresWhatItNeeds()
     {
         QString depends;
-        QCOMPARE(Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Depends")},
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Depends")},
                      &depends),
                  0);
         // Read from the libraries the programs link, with their versions.
         QVERIFY2(depends.contains(QStringLiteral("libqt6widgets6 (>=")), qPrintable(depends));
         QVERIFY2(depends.contains(QStringLiteral("libdeflate0 (>=")), qPrintable(depends));
         QString suggests;
-        QCOMPARE(Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Suggests")},
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Suggests")},
                      &suggests),
                  0);
         QVERIFY2(suggests.contains(QStringLiteral("libreoffice-writer")), qPrintable(suggests));
@@ -98,7 +98,7 @@ private slots:
         QVERIFY2(!lintian.isEmpty(), "lintian is missing");
         QString report;
         // Exit code 0: no error (warnings and notes are listed, and allowed).
-        const int code = Run(lintian,
+        const int code = run(lintian,
                              {QStringLiteral("--tag-display-limit"), QStringLiteral("0"),
                               QStringLiteral("--display-info"), m_deb},
                              &report, 600000);
@@ -111,12 +111,12 @@ private slots:
 
     void installedUsedAndRemoved()
     {
-        QCOMPARE(AptGet({QStringLiteral("install"), QStringLiteral("-y"), m_deb}), 0);
+        QCOMPARE(aptGet({QStringLiteral("install"), QStringLiteral("-y"), m_deb}), 0);
         m_installedHere = true;
-        QVERIFY(Installed());
+        QVERIFY(installed());
 
         QString listing;
-        QCOMPARE(Run(QStringLiteral("dpkg"), {QStringLiteral("-L"), kPackage}, &listing), 0);
+        QCOMPARE(run(QStringLiteral("dpkg"), {QStringLiteral("-L"), kPackage}, &listing), 0);
         const QStringList files = listing.split(u'\n', Qt::SkipEmptyParts);
         for (const char *path :
              {"/usr/bin/pelko", "/usr/bin/pelko-build", "/usr/lib/pelko/pelko", "/usr/lib/pelko/pelko-build",
@@ -136,7 +136,7 @@ private slots:
         for (const QString &program :
              {QStringLiteral("/usr/lib/pelko/pelko"), QStringLiteral("/usr/lib/pelko/pelko-build")}) {
             QString sections;
-            QCOMPARE(Run(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), program},
+            QCOMPARE(run(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), program},
                          &sections),
                      0);
             QVERIFY2(!sections.contains(QStringLiteral(".debug_info")) &&
@@ -146,22 +146,22 @@ private slots:
 
         // From the shell's path, with the sample edition found beside the real program.
         QString version;
-        QCOMPARE(Run(QStringLiteral("/usr/bin/pelko-build"), {QStringLiteral("--version")}, &version), 0);
+        QCOMPARE(run(QStringLiteral("/usr/bin/pelko-build"), {QStringLiteral("--version")}, &version), 0);
         QVERIFY2(version.contains(QStringLiteral(PELKO_VERSION)), qPrintable(version));
         const QString letter = m_folder.filePath(QStringLiteral("letter.txt"));
         QCOMPARE(
-            Run(QStringLiteral("/usr/bin/pelko-build"),
+            run(QStringLiteral("/usr/bin/pelko-build"),
                 {QStringLiteral("--project"), QStringLiteral(PELKO_SOURCE_DIR "/tests/fixtures/sample.pelq"),
                  QStringLiteral("--template"), QStringLiteral("Offer letter.txt"), QStringLiteral("--output"),
                  letter}),
             0);
-        QVERIFY(ReadText(letter).contains(QStringLiteral("Marta Kowalski")));
+        QVERIFY(readText(letter).contains(QStringLiteral("Marta Kowalski")));
 
         // The manual page, as `man pelko-build` shows it.
         QProcessEnvironment manEnvironment = QProcessEnvironment::systemEnvironment();
         manEnvironment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         QString page;
-        QCOMPARE(Run(QStringLiteral("man"),
+        QCOMPARE(run(QStringLiteral("man"),
                      {QStringLiteral("-P"), QStringLiteral("cat"), QStringLiteral("pelko-build")},
                      manEnvironment, &page),
                  0);
@@ -171,7 +171,7 @@ private slots:
 
         // The shell loads the completion on demand, from where the package put it.
         QString completion;
-        QCOMPARE(Run(QStringLiteral("bash"),
+        QCOMPARE(run(QStringLiteral("bash"),
                      {QStringLiteral("-c"),
                       QStringLiteral("source /usr/share/bash-completion/bash_completion; "
                                      "__load_completion pelko-build; complete -p pelko-build")},
@@ -180,8 +180,8 @@ private slots:
         QVERIFY2(completion.contains(QStringLiteral("-F _pelko_build pelko-build")), qPrintable(completion));
 
         // Removed, it leaves none of its files behind.
-        QCOMPARE(AptGet({QStringLiteral("purge"), QStringLiteral("-y"), kPackage}), 0);
-        QVERIFY(!Installed());
+        QCOMPARE(aptGet({QStringLiteral("purge"), QStringLiteral("-y"), kPackage}), 0);
+        QVERIFY(!installed());
         for (const QString &path : files) {
             const QFileInfo entry(path);
             // Folders such as /usr/share/man/man1 are shared with other packages and stay.

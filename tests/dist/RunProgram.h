@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-inline QString ReadText(const QString &path)
+inline QString readText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -15,7 +15,7 @@ inline QString ReadText(const QString &path)
 
 // Runs a program to its end; its exit code, or -1 when it did not run or did not end normally.
 // Its standard output and error, merged, go to output.
-inline int Run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+inline int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                QString *output = nullptr, int timeoutMs = 120000)
 {
     QProcess process;
@@ -32,8 +32,8 @@ inline int Run(const QString &program, const QStringList &arguments, const QProc
     return process.exitCode();
 }
 
-inline int Run(const QString &program, const QStringList &arguments, QString *output = nullptr,
+inline int run(const QString &program, const QStringList &arguments, QString *output = nullptr,
                int timeoutMs = 120000)
 {
-    return Run(program, arguments, QProcessEnvironment::systemEnvironment(), output, timeoutMs);
+    return run(program, arguments, QProcessEnvironment::systemEnvironment(), output, timeoutMs);
 }

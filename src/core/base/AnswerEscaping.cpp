@@ -4,7 +4,7 @@ namespace {
 
 constexpr QChar Backslash = u'\\';
 
-bool NeedsEscaping(const QString &text)
+bool needsEscaping(const QString &text)
 {
     for (const QChar c : text)
         if (c == Backslash || c == u'\r' || c == u'\n')
@@ -13,7 +13,7 @@ bool NeedsEscaping(const QString &text)
 }
 
 // The end of the run of backslashes that starts at `start`.
-qsizetype EndOfBackslashes(const QString &text, qsizetype start)
+qsizetype endOfBackslashes(const QString &text, qsizetype start)
 {
     qsizetype end = start;
     while (end < text.size() && text.at(end) == Backslash)
@@ -23,9 +23,9 @@ qsizetype EndOfBackslashes(const QString &text, qsizetype start)
 
 } // namespace
 
-QString EscapeAnswer(const QString &answer)
+QString escapeAnswer(const QString &answer)
 {
-    if (!NeedsEscaping(answer))
+    if (!needsEscaping(answer))
         return answer;
     QString result;
     result.reserve(answer.size() + 8);
@@ -33,7 +33,7 @@ QString EscapeAnswer(const QString &answer)
     while (i < answer.size()) {
         const QChar c = answer.at(i);
         if (c == Backslash) {
-            const qsizetype end = EndOfBackslashes(answer, i);
+            const qsizetype end = endOfBackslashes(answer, i);
             const qsizetype count = end - i;
             // What follows is written as r or n: as itself, or as the escape of CR or LF.
             const bool beforeROrN =
@@ -54,7 +54,7 @@ QString EscapeAnswer(const QString &answer)
     return result;
 }
 
-QString UnescapeAnswer(const QString &escaped)
+QString unescapeAnswer(const QString &escaped)
 {
     if (!escaped.contains(Backslash))
         return escaped;
@@ -68,7 +68,7 @@ QString UnescapeAnswer(const QString &escaped)
             ++i;
             continue;
         }
-        const qsizetype end = EndOfBackslashes(escaped, i);
+        const qsizetype end = endOfBackslashes(escaped, i);
         const qsizetype count = end - i;
         const QChar next = end < escaped.size() ? escaped.at(end) : QChar();
         if (next != u'r' && next != u'n') {

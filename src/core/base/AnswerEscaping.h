@@ -15,5 +15,5 @@
 // they are. Files written before backslashes were doubled read the same wherever they were
 // unambiguous; only two or more backslashes before r or n read differently ("\\n" was a
 // backslash and a line break, and is now a backslash and the letter n).
-QString EscapeAnswer(const QString &answer);
-QString UnescapeAnswer(const QString &escaped);
+QString escapeAnswer(const QString &answer);
+QString unescapeAnswer(const QString &escaped);

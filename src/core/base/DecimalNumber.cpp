@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-std::optional<double> ReadDecimalNumber(QStringView text)
+std::optional<double> readDecimalNumber(QStringView text)
 {
     // Trimmed where it lies, and checked as UTF-16: only the characters of a plain number are
     // then copied, as ASCII, for the conversion (every answer of a number variable is read so, a
@@ -64,7 +64,7 @@ std::optional<double> ReadDecimalNumber(QStringView text)
     return negative ? -number : number;
 }
 
-int SignificantDigits(QStringView number)
+int significantDigits(QStringView number)
 {
     QString digits;
     qsizetype fractionStart = -1;

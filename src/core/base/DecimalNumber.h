@@ -10,14 +10,14 @@
 // An optional sign, digits with an optional fraction, an optional exponent, blanks around;
 // nothing else (no thousands separators, no "inf"). Empty when the text is no such number or
 // it lies beyond the floating-point range.
-std::optional<double> ReadDecimalNumber(QStringView text);
+std::optional<double> readDecimalNumber(QStringView text);
 
 // The most significant digits a number answer may have: every decimal number of 15 digits comes
 // back digit for digit from the binary number builds compute with, and no longer one does
 // (99999999999999999999 is written 100000000000000000000.00).
 inline constexpr int MostSignificantDigits = 15;
 
-// The significant digits of a number as ReadDecimalNumber reads it: from the first digit that is
+// The significant digits of a number as readDecimalNumber reads it: from the first digit that is
 // not 0 to the last, zeros at the end of a fraction left out ("0.0250" has 2, "100" has 3); the
 // exponent does not count. 0 for a number without a digit other than 0.
-int SignificantDigits(QStringView number);
+int significantDigits(QStringView number);

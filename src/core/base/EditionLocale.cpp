@@ -24,23 +24,23 @@ struct DatePiece {
     QString text; // literal text, without the marks of writing direction and other format characters
 };
 
-bool IsFormatCharacter(QChar c)
+bool isFormatCharacter(QChar c)
 {
     return c.category() == QChar::Other_Format;
 }
 
-QString WithoutFormatCharacters(const QString &text)
+QString withoutFormatCharacters(const QString &text)
 {
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
-        if (!IsFormatCharacter(c))
+        if (!isFormatCharacter(c))
             result += c;
     }
     return result;
 }
 
-void AppendLiteral(QList<DatePiece> &pieces, const QString &text)
+void appendLiteral(QList<DatePiece> &pieces, const QString &text)
 {
     if (!pieces.isEmpty() && pieces.last().kind == DatePiece::Kind::Literal)
         pieces.last().text += text;
@@ -51,7 +51,7 @@ void AppendLiteral(QList<DatePiece> &pieces, const QString &text)
 // The day, month and year fields of a QLocale date format with the text between them, in numbers
 // only: a month name becomes the month's number, a weekday name is left out, a year always has
 // four digits. Literal text stays as QLocale has it (quotes resolved).
-QList<DatePiece> NumericPieces(const QString &format)
+QList<DatePiece> numericPieces(const QString &format)
 {
     QList<DatePiece> pieces;
     for (qsizetype i = 0; i < format.size();) {
@@ -59,7 +59,7 @@ QList<DatePiece> NumericPieces(const QString &format)
         if (c == u'\'') {
             // Quoted text; two quotes stand for one, inside quotes or out.
             if (i + 1 < format.size() && format.at(i + 1) == u'\'') {
-                AppendLiteral(pieces, QStringLiteral("'"));
+                appendLiteral(pieces, QStringLiteral("'"));
                 i += 2;
                 continue;
             }
@@ -76,11 +76,11 @@ QList<DatePiece> NumericPieces(const QString &format)
                 }
                 quoted += format.at(i);
             }
-            AppendLiteral(pieces, quoted);
+            appendLiteral(pieces, quoted);
             continue;
         }
         if (c != u'd' && c != u'M' && c != u'y') {
-            AppendLiteral(pieces, QString(c));
+            appendLiteral(pieces, QString(c));
             ++i;
             continue;
         }
@@ -99,7 +99,7 @@ QList<DatePiece> NumericPieces(const QString &format)
     return pieces;
 }
 
-bool HasEachFieldOnce(const QList<DatePiece> &pieces)
+bool hasEachFieldOnce(const QList<DatePiece> &pieces)
 {
     int days = 0;
     int months = 0;
@@ -112,7 +112,7 @@ bool HasEachFieldOnce(const QList<DatePiece> &pieces)
     return days == 1 && months == 1 && years == 1;
 }
 
-QString QuotedForFormat(const QString &text)
+QString quotedForFormat(const QString &text)
 {
     QString doubled = text;
     doubled.replace(u'\'', QStringLiteral("''"));
@@ -124,17 +124,17 @@ const QString LocaleNameForm =
                    "de-DE, fr-CH or sr-Latn-RS.");
 
 // A name as a message quotes it: a runaway one cut short.
-QString QuotedName(const QString &name)
+QString quotedName(const QString &name)
 {
-    constexpr qsizetype Longest = 40;
-    return u'"' + (name.size() > Longest ? name.left(Longest) + QStringLiteral("...") : name) + u'"';
+    constexpr qsizetype longest = 40;
+    return u'"' + (name.size() > longest ? name.left(longest) + QStringLiteral("...") : name) + u'"';
 }
 
-[[noreturn]] void RefuseName(const QString &name, const QString &why)
+[[noreturn]] void refuseName(const QString &name, const QString &why)
 {
     throw PelkoError(
         QStringLiteral("The locale %1 is not known%2. %3")
-            .arg(QuotedName(name), why.isEmpty() ? QString() : QStringLiteral(": ") + why, LocaleNameForm));
+            .arg(quotedName(name), why.isEmpty() ? QString() : QStringLiteral(": ") + why, LocaleNameForm));
 }
 
 // Where the calendar in common use is not the Gregorian one: dates there are typed and read in
@@ -153,24 +153,24 @@ constexpr OtherCalendar OtherCalendars[] = {
 // The locale a name stands for, exactly: a language, optionally a script and a region (with "-"
 // or "_" between them, and a codeset such as ".UTF-8" after them, which does not count), for
 // which Qt has data. QLocale itself takes any name for the nearest locale it knows.
-QLocale LocaleNamed(const QString &name)
+QLocale localeNamed(const QString &name)
 {
-    static const QRegularExpression Form(QStringLiteral(
+    static const QRegularExpression form(QStringLiteral(
         R"(^([A-Za-z]{2,3})(?:[-_]([A-Za-z]{4}))?(?:[-_]([A-Za-z]{2}|[0-9]{3}))?(?:\.[A-Za-z0-9-]{1,20})?$)"));
-    const QRegularExpressionMatch match = name.size() <= 40 ? Form.match(name) : QRegularExpressionMatch();
+    const QRegularExpressionMatch match = name.size() <= 40 ? form.match(name) : QRegularExpressionMatch();
     if (!match.hasMatch())
-        RefuseName(name, QString());
+        refuseName(name, QString());
     const QLocale::Language language = QLocale::codeToLanguage(match.captured(1));
     if (language == QLocale::AnyLanguage || language == QLocale::C)
-        RefuseName(name, QStringLiteral("\"%1\" is no language code").arg(match.captured(1)));
+        refuseName(name, QStringLiteral("\"%1\" is no language code").arg(match.captured(1)));
     const QLocale::Script script =
         match.hasCaptured(2) ? QLocale::codeToScript(match.captured(2)) : QLocale::AnyScript;
     if (match.hasCaptured(2) && script == QLocale::AnyScript)
-        RefuseName(name, QStringLiteral("\"%1\" is no script code").arg(match.captured(2)));
+        refuseName(name, QStringLiteral("\"%1\" is no script code").arg(match.captured(2)));
     const QLocale::Territory territory =
         match.hasCaptured(3) ? QLocale::codeToTerritory(match.captured(3)) : QLocale::AnyTerritory;
     if (match.hasCaptured(3) && territory == QLocale::AnyTerritory)
-        RefuseName(name, QStringLiteral("\"%1\" is no region code").arg(match.captured(3)));
+        refuseName(name, QStringLiteral("\"%1\" is no region code").arg(match.captured(3)));
     QString bare = match.captured(1);
     for (const int part : {2, 3}) {
         if (match.hasCaptured(part))
@@ -179,7 +179,7 @@ QLocale LocaleNamed(const QString &name)
     const QLocale locale(bare);
     if (locale.language() != language || (script != QLocale::AnyScript && locale.script() != script) ||
         (territory != QLocale::AnyTerritory && locale.territory() != territory))
-        RefuseName(name, QStringLiteral("Qt has no dates and numbers for it (the nearest it has is %1)")
+        refuseName(name, QStringLiteral("Qt has no dates and numbers for it (the nearest it has is %1)")
                              .arg(locale.name().replace(u'_', u'-')));
     for (const OtherCalendar &other : OtherCalendars) {
         if (locale.territory() == other.territory)
@@ -188,7 +188,7 @@ QLocale LocaleNamed(const QString &name)
                                "cannot follow: they are read and written in the Gregorian calendar, so "
                                "a year typed there would be taken for another. Choose a locale whose "
                                "dates are Gregorian, or none.")
-                    .arg(QuotedName(name), QString::fromLatin1(other.calendar)));
+                    .arg(quotedName(name), QString::fromLatin1(other.calendar)));
     }
     return locale;
 }
@@ -241,15 +241,15 @@ struct EditionLocale::Forms {
 
 EditionLocale EditionLocale::fromName(const QString &name)
 {
-    const QString trimmed = TrimControl(name);
+    const QString trimmed = trimControl(name);
     if (trimmed.isEmpty())
         return {};
-    const QLocale locale = LocaleNamed(trimmed);
+    const QLocale locale = localeNamed(trimmed);
     auto forms = std::make_shared<Forms>();
     forms->locale = locale;
-    forms->datePieces = NumericPieces(locale.dateFormat(QLocale::ShortFormat));
-    if (!HasEachFieldOnce(forms->datePieces))
-        forms->datePieces = NumericPieces(QStringLiteral("yyyy-MM-dd"));
+    forms->datePieces = numericPieces(locale.dateFormat(QLocale::ShortFormat));
+    if (!hasEachFieldOnce(forms->datePieces))
+        forms->datePieces = numericPieces(QStringLiteral("yyyy-MM-dd"));
     for (const DatePiece &piece : std::as_const(forms->datePieces)) {
         switch (piece.kind) {
         case DatePiece::Kind::Day:
@@ -262,17 +262,17 @@ EditionLocale EditionLocale::fromName(const QString &name)
             forms->dateFormat += QStringLiteral("yyyy");
             break;
         case DatePiece::Kind::Literal:
-            forms->dateFormat += QuotedForFormat(piece.text);
+            forms->dateFormat += quotedForFormat(piece.text);
             break;
         }
     }
     for (DatePiece &piece : forms->datePieces)
-        piece.text = WithoutFormatCharacters(piece.text);
+        piece.text = withoutFormatCharacters(piece.text);
     const QList<uint> zero = locale.zeroDigit().toUcs4();
     if (zero.size() == 1 && zero.first() != U'0')
         forms->zeroDigit = zero.first();
-    forms->decimalPoint = WithoutFormatCharacters(locale.decimalPoint());
-    forms->negativeSign = WithoutFormatCharacters(locale.negativeSign());
+    forms->decimalPoint = withoutFormatCharacters(locale.decimalPoint());
+    forms->negativeSign = withoutFormatCharacters(locale.negativeSign());
     EditionLocale result;
     result.m_forms = std::move(forms);
     return result;
@@ -286,8 +286,8 @@ QString EditionLocale::name() const
 std::optional<QDate> EditionLocale::readDate(const QString &text) const
 {
     if (!m_forms)
-        return ReadMonthDayYear(text);
-    const QString typed = m_forms->normalized(TrimControl(text));
+        return readMonthDayYear(text);
+    const QString typed = m_forms->normalized(trimControl(text));
     qsizetype at = 0;
     const auto skipBlanks = [&] {
         while (at < typed.size() && typed.at(at).isSpace())
@@ -346,24 +346,24 @@ std::optional<QDate> EditionLocale::readDate(const QString &text) const
 std::optional<double> EditionLocale::readNumber(QStringView text) const
 {
     if (!m_forms)
-        return ReadDecimalNumber(text);
+        return readDecimalNumber(text);
     const std::optional<QString> plain = plainNumber(text);
     if (!plain)
         return std::nullopt;
-    return ReadDecimalNumber(*plain);
+    return readDecimalNumber(*plain);
 }
 
 bool EditionLocale::keepsEveryDigit(QStringView text) const
 {
     if (!readNumber(text))
         return false;
-    const std::optional<QString> plain = m_forms ? plainNumber(text) : TrimControl(text.toString());
-    return plain && SignificantDigits(*plain) <= MostSignificantDigits;
+    const std::optional<QString> plain = m_forms ? plainNumber(text) : trimControl(text.toString());
+    return plain && significantDigits(*plain) <= MostSignificantDigits;
 }
 
 std::optional<QString> EditionLocale::plainNumber(QStringView text) const
 {
-    const QString typed = m_forms->normalized(TrimControl(text.toString()));
+    const QString typed = m_forms->normalized(trimControl(text.toString()));
     QString plain;
     qsizetype at = 0;
     if (typed.startsWith(u'-') || typed.startsWith(QChar(0x2212))) {

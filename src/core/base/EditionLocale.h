@@ -72,7 +72,7 @@ public:
     bool operator==(const EditionLocale &other) const { return name() == other.name(); }
 
 private:
-    // A number answer in the locale's symbols as ReadDecimalNumber reads it ("-95,50" is
+    // A number answer in the locale's symbols as readDecimalNumber reads it ("-95,50" is
     // "-95.50" in de-DE); nothing for any other text. Only with a locale.
     std::optional<QString> plainNumber(QStringView text) const;
 

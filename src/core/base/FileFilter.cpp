@@ -4,13 +4,13 @@
 
 namespace {
 
-QStringList ExtensionsOfPattern(const QString &pattern)
+QStringList extensionsOfPattern(const QString &pattern)
 {
     QStringList extensions;
     if (pattern == u"*.*" || !pattern.startsWith(u"*."))
         return extensions;
     for (const QString &part : pattern.split(QStringLiteral("*."))) {
-        QString extension = TrimControl(part);
+        QString extension = trimControl(part);
         if (extension.isEmpty())
             continue;
         if (extension.endsWith(u';'))
@@ -22,21 +22,21 @@ QStringList ExtensionsOfPattern(const QString &pattern)
 
 } // namespace
 
-bool AllocFilterStr(const QString &filter, QStringList &extensions)
+bool allocFilterStr(const QString &filter, QStringList &extensions)
 {
     extensions.clear();
     const QStringList pieces = filter.split(u'|');
     for (qsizetype i = 1; i < pieces.size(); i += 2)
-        extensions += ExtensionsOfPattern(pieces.at(i));
+        extensions += extensionsOfPattern(pieces.at(i));
     return !extensions.isEmpty();
 }
 
-QString QtFileDialogFilter(const QString &filter)
+QString qtFileDialogFilter(const QString &filter)
 {
     QStringList qtPairs;
     const QStringList pieces = filter.split(u'|');
     for (qsizetype i = 1; i < pieces.size(); i += 2) {
-        const QStringList extensions = ExtensionsOfPattern(pieces.at(i));
+        const QStringList extensions = extensionsOfPattern(pieces.at(i));
         if (extensions.isEmpty())
             continue;
         const QString description = pieces.at(i - 1).trimmed();

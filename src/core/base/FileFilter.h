@@ -9,9 +9,9 @@
 
 // The extensions (without "*.") the patterns allow, in order: "*.*" and patterns not starting
 // with "*." are skipped. True when there is at least one.
-bool AllocFilterStr(const QString &filter, QStringList &extensions);
+bool allocFilterStr(const QString &filter, QStringList &extensions);
 
 // The same filter in the form Qt's file dialogs take: each pair that allows extensions becomes
 // "Description (*.a *.b)" (a description that already names its patterns in brackets is kept
 // as it is), the pairs joined by ";;". Empty when no pair allows an extension.
-QString QtFileDialogFilter(const QString &filter);
+QString qtFileDialogFilter(const QString &filter);

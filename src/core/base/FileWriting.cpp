@@ -14,7 +14,7 @@
 
 namespace {
 
-QByteArray FolderOf(const QByteArray &path)
+QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0)
@@ -23,7 +23,7 @@ QByteArray FolderOf(const QByteArray &path)
 }
 
 // Writes the whole of `bytes`; false with errno set when the system refuses.
-bool WriteAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -47,10 +47,10 @@ bool writeNewFile(const QString &path, const QByteArray &bytes)
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
         return false;
-    const int fd = ::open(FolderOf(name).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::open(folderOf(name).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    if (!WriteAll(fd, bytes)) {
+    if (!writeAll(fd, bytes)) {
         const int error = errno;
         ::close(fd);
         throw PelkoError(QStringLiteral("Cannot write \"%1\". %2")
@@ -78,5 +78,5 @@ bool writeNewFile(const QString &path, const QByteArray &bytes)
 void writeFileAtOnce(const QString &path, const QByteArray &bytes)
 {
     if (!writeNewFile(path, bytes))
-        WriteFileReplacing(path, bytes);
+        writeFileReplacing(path, bytes);
 }

@@ -13,6 +13,6 @@
 // reason when the bytes cannot be written.
 bool writeNewFile(const QString &path, const QByteArray &bytes);
 
-// writeNewFile, or where that writes nothing, WriteFileReplacing (which replaces what has the name
+// writeNewFile, or where that writes nothing, writeFileReplacing (which replaces what has the name
 // as it always did: a link's target, never a folder or a device). Throws PelkoError.
 void writeFileAtOnce(const QString &path, const QByteArray &bytes);

@@ -17,7 +17,7 @@ struct Stretch {
     std::uintptr_t end;
 };
 
-Stretch WholeUnitsIn(void *block, qsizetype bytes, std::uintptr_t unit)
+Stretch wholeUnitsIn(void *block, qsizetype bytes, std::uintptr_t unit)
 {
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     return {(start + unit - 1) & ~(unit - 1), (start + std::uintptr_t(bytes)) & ~(unit - 1)};
@@ -25,21 +25,21 @@ Stretch WholeUnitsIn(void *block, qsizetype bytes, std::uintptr_t unit)
 
 } // namespace
 
-void PrepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth)
+void prepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth)
 {
 #ifdef Q_OS_LINUX
     // Both are hints: a kernel without them, or short of huge pages, answers with an error and
     // the block is faulted in as usual.
 #ifdef MADV_HUGEPAGE
     if (growth == BlockGrowth::Fixed && bytes >= (qsizetype(4) << 20)) {
-        const Stretch huge = WholeUnitsIn(block, bytes, std::uintptr_t(2) << 20);
+        const Stretch huge = wholeUnitsIn(block, bytes, std::uintptr_t(2) << 20);
         if (huge.end > huge.first)
             madvise(reinterpret_cast<void *>(huge.first), huge.end - huge.first, MADV_HUGEPAGE);
     }
 #endif
 #ifdef MADV_POPULATE_WRITE
     if (bytes >= (qsizetype(256) << 10)) {
-        const Stretch pages = WholeUnitsIn(block, bytes, 4096);
+        const Stretch pages = wholeUnitsIn(block, bytes, 4096);
         if (pages.end > pages.first)
             madvise(reinterpret_cast<void *>(pages.first), pages.end - pages.first, MADV_POPULATE_WRITE);
     }
@@ -51,10 +51,10 @@ void PrepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth)
 #endif
 }
 
-void ReleaseBlockPages(const void *block, qsizetype bytes)
+void releaseBlockPages(const void *block, qsizetype bytes)
 {
 #ifdef Q_OS_LINUX
-    const Stretch pages = WholeUnitsIn(const_cast<void *>(block), bytes, 4096);
+    const Stretch pages = wholeUnitsIn(const_cast<void *>(block), bytes, 4096);
     if (pages.end > pages.first)
         madvise(reinterpret_cast<void *>(pages.first), pages.end - pages.first, MADV_DONTNEED);
 #else
@@ -63,7 +63,7 @@ void ReleaseBlockPages(const void *block, qsizetype bytes)
 #endif
 }
 
-void KeepFreedMemoryForReuse()
+void keepFreedMemoryForReuse()
 {
 #ifdef __GLIBC__
     // Blocks of up to 4 MB come from the heap, where what is freed is reused, and the heap is cut

@@ -18,16 +18,16 @@
 // lengthen a block in place or move it without copying only while it is one mapping. Otherwise
 // the C library copies it, and for a moment the block is held twice.
 enum class BlockGrowth { Fixed, MayGrow };
-void PrepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth = BlockGrowth::Fixed);
+void prepareBlockForWriting(void *block, qsizetype bytes, BlockGrowth growth = BlockGrowth::Fixed);
 
 // The other way round: the whole pages inside a block of one's own that is read no more before it
 // is freed are handed back to the system at once, so that a large block read from start to end
 // (a part being decoded or encoded into another block) does not stay whole beside the block it
 // turns into. Reading those pages afterwards gives zeros. Nothing outside Linux.
-void ReleaseBlockPages(const void *block, qsizetype bytes);
+void releaseBlockPages(const void *block, qsizetype bytes);
 
 // For programs that build and end: freed memory is kept for the blocks allocated after it, rather
 // than handed back to the system at once and faulted in afresh. A long-running program (the
 // window) should not: it would hold on to what its largest build freed. Call it first thing in
 // main(); nothing outside the GNU C library.
-void KeepFreedMemoryForReuse();
+void keepFreedMemoryForReuse();

@@ -65,7 +65,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-fre
 
 constexpr int CleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-sigset_t CleanedSignalSet()
+sigset_t cleanedSignalSet()
 {
     sigset_t set;
     sigemptyset(&set);
@@ -88,7 +88,7 @@ struct LinuxDirent64 {
 
 // Removes `name` in the folder `parent`, with all it holds. Only system calls and a buffer on the
 // stack: safe in a signal handler.
-void RemoveTreeAt(int parent, const char *name, int depth)
+void removeTreeAt(int parent, const char *name, int depth)
 {
     if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT)
         return;
@@ -113,7 +113,7 @@ void RemoveTreeAt(int parent, const char *name, int depth)
                 const char *entryName = entry->d_name;
                 if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0)
                     continue;
-                RemoveTreeAt(folder, entryName, depth + 1);
+                removeTreeAt(folder, entryName, depth + 1);
                 removed = true;
             }
         }
@@ -122,12 +122,12 @@ void RemoveTreeAt(int parent, const char *name, int depth)
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-bool GroupGone(qint64 leader)
+bool groupGone(qint64 leader)
 {
     return leader <= 0 || (::kill(-pid_t(leader), 0) != 0 && errno == ESRCH);
 }
 
-void PauseBriefly()
+void pauseBriefly()
 {
     const timespec pause{0, 10 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
@@ -137,12 +137,12 @@ void PauseBriefly()
 // system call still finishes it, and may make one more file), and removes the folders, then
 // once more for what the last moments made. `reap`: collect the leaders' exits here (the
 // handler); elsewhere their QProcess does.
-void EndWorkspaces(const qint64 *groups, const char *const *folders, int count, bool reap)
+void endWorkspaces(const qint64 *groups, const char *const *folders, int count, bool reap)
 {
     for (int i = 0; i < count; ++i)
-        KillProcessGroup(groups[i]);
+        killProcessGroup(groups[i]);
     for (int i = 0; i < count; ++i)
-        RemoveTreeAt(AT_FDCWD, folders[i], 0);
+        removeTreeAt(AT_FDCWD, folders[i], 0);
     // Up to a second: a group whose processes were handed to a parent that never collects them
     // stays as zombies, which can no longer write.
     for (int round = 0; round < 100; ++round) {
@@ -150,14 +150,14 @@ void EndWorkspaces(const qint64 *groups, const char *const *folders, int count, 
         for (int i = 0; i < count; ++i) {
             if (reap && groups[i] > 0)
                 ::waitpid(pid_t(groups[i]), nullptr, WNOHANG | __WALL);
-            allGone = allGone && GroupGone(groups[i]);
+            allGone = allGone && groupGone(groups[i]);
         }
         if (allGone)
             break;
-        PauseBriefly();
+        pauseBriefly();
     }
     for (int i = 0; i < count; ++i)
-        RemoveTreeAt(AT_FDCWD, folders[i], 0);
+        removeTreeAt(AT_FDCWD, folders[i], 0);
 }
 
 extern "C" void cleanUpAndEnd(int signal)
@@ -181,7 +181,7 @@ extern "C" void cleanUpAndEnd(int signal)
             ++count;
         }
     }
-    EndWorkspaces(groups, folders, count, true);
+    endWorkspaces(groups, folders, count, true);
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (files.ready[slot].load())
             ::unlink(files.paths[slot]);
@@ -193,12 +193,12 @@ extern "C" void cleanUpAndEnd(int signal)
 
 } // namespace
 
-void InstallInterruptCleanup()
+void installInterruptCleanup()
 {
     struct sigaction action {
     };
     action.sa_handler = cleanUpAndEnd;
-    action.sa_mask = CleanedSignalSet();
+    action.sa_mask = cleanedSignalSet();
     for (const int signal : CleanedSignals) {
         // A signal the caller chose to ignore (nohup) stays ignored.
         struct sigaction previous {
@@ -210,7 +210,7 @@ void InstallInterruptCleanup()
     installed = true;
 }
 
-void KillProcessGroup(qint64 leader)
+void killProcessGroup(qint64 leader)
 {
     if (leader <= 0)
         return;
@@ -260,10 +260,10 @@ void ProcessWorkspace::end()
 {
     const qint64 group = m_group.load();
     const char *folder = m_folder.constData();
-    EndWorkspaces(&group, &folder, 1, false);
+    endWorkspaces(&group, &folder, 1, false);
 }
 
-int CreateFileRemovedOnInterrupt(const QByteArray &path, int flags, mode_t mode,
+int createFileRemovedOnInterrupt(const QByteArray &path, int flags, mode_t mode,
                                  std::optional<RemovedOnInterrupt> &registration)
 {
     if (!installed) {
@@ -275,7 +275,7 @@ int CreateFileRemovedOnInterrupt(const QByteArray &path, int flags, mode_t mode,
     }
     // The signals wait while this thread is between registering and making the file, so that the
     // handler never runs here and waits for it elsewhere.
-    const sigset_t held = CleanedSignalSet();
+    const sigset_t held = cleanedSignalSet();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &held, &previous);
     ++creating;

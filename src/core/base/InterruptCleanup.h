@@ -16,7 +16,7 @@
 // group, remove every registered folder and file, and then end the program as the signal would
 // have (a shell sees the exit status 128 + the signal). For the programs' main(); without it,
 // registering does nothing.
-void InstallInterruptCleanup();
+void installInterruptCleanup();
 
 // Registers a path for removal on interrupt while the object lives. Register before the file is
 // made, so that no moment is left uncovered; a path that does not exist (yet, or any more) is no
@@ -59,12 +59,12 @@ private:
 
 // Sends SIGKILL to a process group and to its leader (which may not have made the group yet).
 // Async-signal-safe; nothing for a group of 0 or less.
-void KillProcessGroup(qint64 leader);
+void killProcessGroup(qint64 leader);
 
 // Makes a new file, as open(path, flags | O_CREAT | O_EXCL, mode) does, registered in
 // `registration` for removal on interrupt. Safe against a signal in any thread at any moment:
 // either the file is made and the handler removes it, or it is not made at all, which is what
 // happens once a signal has arrived (-1, errno ECANCELED). Returns the descriptor, or -1 with
 // errno set (and `registration` empty).
-int CreateFileRemovedOnInterrupt(const QByteArray &path, int flags, mode_t mode,
+int createFileRemovedOnInterrupt(const QByteArray &path, int flags, mode_t mode,
                                  std::optional<RemovedOnInterrupt> &registration);

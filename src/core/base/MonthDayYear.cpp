@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<int> ReadWholeNumber(const QString &text)
+std::optional<int> readWholeNumber(const QString &text)
 {
     bool ok = false;
     const int number = text.toInt(&ok);
@@ -18,9 +18,9 @@ std::optional<int> ReadWholeNumber(const QString &text)
 
 // A year of one or two digits means 20xx; one typed with more digits (leading zeros and all) is
 // the year typed: "0050" is the year 50, never 2050.
-std::optional<int> ReadYear(const QString &text)
+std::optional<int> readYear(const QString &text)
 {
-    const std::optional<int> year = ReadWholeNumber(text);
+    const std::optional<int> year = readWholeNumber(text);
     if (!year)
         return std::nullopt;
     const bool hasSign = text.front() == u'+' || text.front() == u'-';
@@ -31,14 +31,14 @@ std::optional<int> ReadYear(const QString &text)
 
 } // namespace
 
-std::optional<QDate> ReadMonthDayYear(const QString &text)
+std::optional<QDate> readMonthDayYear(const QString &text)
 {
-    const QStringList parts = TrimControl(text).split(u'/');
+    const QStringList parts = trimControl(text).split(u'/');
     if (parts.size() != 3)
         return std::nullopt;
-    const std::optional<int> month = ReadWholeNumber(parts.at(0));
-    const std::optional<int> day = ReadWholeNumber(parts.at(1));
-    const std::optional<int> year = ReadYear(parts.at(2));
+    const std::optional<int> month = readWholeNumber(parts.at(0));
+    const std::optional<int> day = readWholeNumber(parts.at(1));
+    const std::optional<int> year = readYear(parts.at(2));
     if (!month || !day || !year)
         return std::nullopt;
     // The written form has four year digits; QDate would also take years beyond them.

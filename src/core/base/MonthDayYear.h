@@ -16,4 +16,4 @@ inline constexpr int LastDateYear = 9999;
 // means 20xx, a year typed with more is that year ("0050" is the year 50, "-5" no year).
 // Blanks and control characters around the whole text are ignored. Nothing for any other text,
 // and nothing for a date that names no real day (13/45/2026, 2/30/2024).
-std::optional<QDate> ReadMonthDayYear(const QString &text);
+std::optional<QDate> readMonthDayYear(const QString &text);

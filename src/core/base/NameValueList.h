@@ -16,7 +16,7 @@ public:
     explicit NameValueList(QStringList lines);
 
     // Splits at CR LF, LF or CR; a final line break starts no further line. A NUL is a character
-    // like any other (what is written drops it, see EncodeText).
+    // like any other (what is written drops it, see encodeText).
     static NameValueList fromText(const QString &text);
     static QStringList splitLines(const QString &text);
 

@@ -57,11 +57,11 @@ QStringConverter::Encoding converterOf(TextEncoding encoding)
 // UTF-16 read a code unit at a time. Half a surrogate pair, or a last byte without its pair,
 // becomes U+FFFD and its line (counted as NameValueList::splitLines counts) is noted: one bad unit
 // costs one character, never the whole text.
-QString DecodeUtf16(QByteArrayView body, bool bigEndian, QList<int> *mendedLines)
+QString decodeUtf16(QByteArrayView body, bool bigEndian, QList<int> *mendedLines)
 {
     const qsizetype units = (body.size() + 1) / 2;
     QString text(units, Qt::Uninitialized);
-    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
+    prepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
     const auto *bytes = reinterpret_cast<const uchar *>(body.data());
     const auto unitAt = [&](qsizetype index) -> char16_t {
         const uchar first = bytes[2 * index];
@@ -100,7 +100,7 @@ QString DecodeUtf16(QByteArrayView body, bool bigEndian, QList<int> *mendedLines
 
 } // namespace
 
-QString DecodeWindows1252(QByteArrayView bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
     // 0x80..0x9F; the rest of the code page equals Latin-1.
     static const char16_t high[32] = {
@@ -123,7 +123,7 @@ namespace {
 QString decodeWhole(QStringDecoder &decoder, QByteArrayView body)
 {
     QString text(qsizetype(decoder.requiredSpace(body.size())), Qt::Uninitialized);
-    PrepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
+    prepareBlockForWriting(text.data(), text.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
     const QChar *end = decoder.appendToBuffer(text.data(), body);
     text.truncate(end - text.constData());
     return text;
@@ -131,7 +131,7 @@ QString decodeWhole(QStringDecoder &decoder, QByteArrayView body)
 
 } // namespace
 
-QString DecodeText(const QByteArray &bytes, TextEncoding encoding, QList<int> *mendedLines)
+QString decodeText(const QByteArray &bytes, TextEncoding encoding, QList<int> *mendedLines)
 {
     QByteArrayView body(bytes);
     if (encoding == TextEncoding::Detect) {
@@ -144,7 +144,7 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding, QList<int> *m
         } else {
             QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
             QString text = decodeWhole(decoder, body);
-            return decoder.hasError() ? DecodeWindows1252(body) : text;
+            return decoder.hasError() ? decodeWindows1252(body) : text;
         }
         body = body.sliced(bomOf(encoding).size());
     } else if (body.startsWith(bomOf(encoding))) {
@@ -152,14 +152,14 @@ QString DecodeText(const QByteArray &bytes, TextEncoding encoding, QList<int> *m
     }
     // The mark is gone: a U+FEFF after it is the text's own first character, not a second mark.
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
-        return DecodeUtf16(body, encoding == TextEncoding::Utf16BE, mendedLines);
+        return decodeUtf16(body, encoding == TextEncoding::Utf16BE, mendedLines);
     QStringDecoder decoder(converterOf(encoding),
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decodeWhole(decoder, body);
-    return decoder.hasError() ? DecodeWindows1252(body) : text;
+    return decoder.hasError() ? decodeWindows1252(body) : text;
 }
 
-QString GetFileToString(const QString &path, TextEncoding encoding, QList<int> *mendedLines)
+QString getFileToString(const QString &path, TextEncoding encoding, QList<int> *mendedLines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -168,12 +168,12 @@ QString GetFileToString(const QString &path, TextEncoding encoding, QList<int> *
     // fresh page costs a fault. Files that cannot be mapped are read.
     const qint64 size = file.size();
     if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
-        return DecodeText(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)),
+        return decodeText(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)),
                           encoding, mendedLines);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return DecodeText(bytes, encoding, mendedLines);
+    return decodeText(bytes, encoding, mendedLines);
 }
 
 namespace {
@@ -202,7 +202,7 @@ QString withLfLineEnds(QStringView content)
 namespace {
 
 // The text encoded piece by piece (a piece at a time is converted, its line ends mended).
-void EncodeTextInPieces(const QString &text, TextEncoding encoding,
+void encodeTextInPieces(const QString &text, TextEncoding encoding,
                         const std::function<void(QByteArrayView)> &write)
 {
     // Office parts run to megabytes and mostly have neither NUL nor CR: those are encoded as they
@@ -221,42 +221,42 @@ void EncodeTextInPieces(const QString &text, TextEncoding encoding,
     write(bomOf(encoding));
     // One encoder for all pieces: it carries a surrogate pair split between two of them.
     QStringEncoder encoder(converterOf(encoding));
-    constexpr qsizetype PieceLength = 64 * 1024;
-    QByteArray piece(encoder.requiredSpace(PieceLength), Qt::Uninitialized);
+    constexpr qsizetype pieceLength = 64 * 1024;
+    QByteArray piece(encoder.requiredSpace(pieceLength), Qt::Uninitialized);
     const auto encodePiece = [&](QStringView part) {
         const char *end = encoder.appendToBuffer(piece.data(), part);
         write(QByteArrayView(piece.constData(), end - piece.constData()));
     };
-    for (qsizetype from = 0; from < lines.size(); from += PieceLength)
-        encodePiece(lines.mid(from, PieceLength));
+    for (qsizetype from = 0; from < lines.size(); from += pieceLength)
+        encodePiece(lines.mid(from, pieceLength));
     if (!lines.isEmpty() && !lines.endsWith(u'\n'))
         encodePiece(u"\n");
 }
 
 } // namespace
 
-QByteArray EncodeText(const QString &text, TextEncoding encoding)
+QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
     QByteArray bytes;
     bytes.reserve(text.size() + 4);
-    PrepareBlockForWriting(bytes.data(), bytes.capacity(), BlockGrowth::MayGrow);
-    EncodeTextInPieces(text, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
+    prepareBlockForWriting(bytes.data(), bytes.capacity(), BlockGrowth::MayGrow);
+    encodeTextInPieces(text, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
 }
 
 namespace {
 
-QString SystemError(int error)
+QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-[[noreturn]] void CannotWrite(const QString &path, int error)
+[[noreturn]] void cannotWrite(const QString &path, int error)
 {
-    throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, SystemError(error)));
+    throw PelkoError(QStringLiteral("Cannot write \"%1\". %2").arg(path, systemError(error)));
 }
 
-QByteArray FolderOf(const QByteArray &path)
+QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0)
@@ -266,7 +266,7 @@ QByteArray FolderOf(const QByteArray &path)
 
 // Where writing `path` lands: symbolic links are followed to the file they name, which need not
 // exist yet.
-QByteArray LandingPath(const QString &shownPath, QByteArray path)
+QByteArray landingPath(const QString &shownPath, QByteArray path)
 {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info;
@@ -275,40 +275,40 @@ QByteArray LandingPath(const QString &shownPath, QByteArray path)
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.constData(), target, sizeof target);
         if (length < 0 || length == ssize_t(sizeof target))
-            CannotWrite(shownPath, length < 0 ? errno : ENAMETOOLONG);
+            cannotWrite(shownPath, length < 0 ? errno : ENAMETOOLONG);
         const QByteArray named(target, qsizetype(length));
-        path = named.startsWith('/') ? named : FolderOf(path) + '/' + named;
+        path = named.startsWith('/') ? named : folderOf(path) + '/' + named;
     }
-    CannotWrite(shownPath, ELOOP);
+    cannotWrite(shownPath, ELOOP);
 }
 
 // A fresh file beside the target, named so that it cannot be taken for a document.
-int CreateTemporaryBeside(const QString &shownPath, const QByteArray &target, mode_t mode,
+int createTemporaryBeside(const QString &shownPath, const QByteArray &target, mode_t mode,
                           std::optional<RemovedOnInterrupt> &registration, QByteArray &name)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = FolderOf(target) + "/.pelko-";
+        name = folderOf(target) + "/.pelko-";
         for (int i = 0; i < 10; ++i)
             name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        const int fd = CreateFileRemovedOnInterrupt(name, O_WRONLY | O_CLOEXEC, mode, registration);
+        const int fd = createFileRemovedOnInterrupt(name, O_WRONLY | O_CLOEXEC, mode, registration);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
-            CannotWrite(shownPath, errno);
+            cannotWrite(shownPath, errno);
     }
-    CannotWrite(shownPath, EEXIST);
+    cannotWrite(shownPath, EEXIST);
 }
 
 } // namespace
 
 void writeFileReplacingInPieces(const QString &path, const std::function<void(const ByteSink &)> &produce)
 {
-    const QByteArray target = LandingPath(path, QFile::encodeName(path));
+    const QByteArray target = landingPath(path, QFile::encodeName(path));
     struct stat existing;
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
-        CannotWrite(path, errno);
+        cannotWrite(path, errno);
     if (exists && S_ISDIR(existing.st_mode))
         throw PelkoError(QStringLiteral("Cannot write \"%1\": it is a folder.").arg(path));
     if (exists && !S_ISREG(existing.st_mode))
@@ -318,10 +318,10 @@ void writeFileReplacingInPieces(const QString &path, const std::function<void(co
     QByteArray temporary;
     // The umask applies to a new file; a replaced one keeps its own permissions.
     const int fd =
-        CreateTemporaryBeside(path, target, exists ? existing.st_mode & 0777 : 0666, registration, temporary);
+        createTemporaryBeside(path, target, exists ? existing.st_mode & 0777 : 0666, registration, temporary);
     const auto failWith = [&](int error) {
         ::unlink(temporary.constData());
-        CannotWrite(path, error);
+        cannotWrite(path, error);
     };
     if (exists) {
         ::fchmod(fd, existing.st_mode & 0777);
@@ -364,7 +364,7 @@ void writeFileReplacingInPieces(const QString &path, const std::function<void(co
         failWith(errno);
 }
 
-void WriteFileReplacing(const QString &path, const QByteArray &bytes)
+void writeFileReplacing(const QString &path, const QByteArray &bytes)
 {
     writeFileReplacingInPieces(path, [&bytes](const ByteSink &write) { write(bytes); });
 }
@@ -372,7 +372,7 @@ void WriteFileReplacing(const QString &path, const QByteArray &bytes)
 namespace {
 
 // What a path holds that is no regular file, as a reason says it.
-QString KindOfNonRegular(mode_t mode)
+QString kindOfNonRegular(mode_t mode)
 {
     if (S_ISFIFO(mode))
         return QStringLiteral("a pipe (FIFO)");
@@ -383,7 +383,7 @@ QString KindOfNonRegular(mode_t mode)
     return QStringLiteral("no file");
 }
 
-[[noreturn]] void TooLarge(const QString &path, qint64 maxBytes)
+[[noreturn]] void tooLarge(const QString &path, qint64 maxBytes)
 {
     throw PelkoError(
         QStringLiteral("Cannot read \"%1\": it is larger than %2 bytes.").arg(path).arg(maxBytes));
@@ -391,51 +391,51 @@ QString KindOfNonRegular(mode_t mode)
 
 } // namespace
 
-QByteArray ReadRegularFile(const QString &path, qint64 maxBytes)
+QByteArray readRegularFile(const QString &path, qint64 maxBytes)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer before fstat could refuse it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw PelkoError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, SystemError(errno)));
+        throw PelkoError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemError(errno)));
     const struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat info;
     if (::fstat(fd, &info) != 0)
-        throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, SystemError(errno)));
+        throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, systemError(errno)));
     if (S_ISDIR(info.st_mode))
         throw PelkoError(QStringLiteral("Cannot read \"%1\": it is a folder.").arg(path));
     if (!S_ISREG(info.st_mode))
         throw PelkoError(QStringLiteral("Cannot read \"%1\": it is not a regular file but %2.")
-                             .arg(path, KindOfNonRegular(info.st_mode)));
+                             .arg(path, kindOfNonRegular(info.st_mode)));
     const qint64 measured = qint64(info.st_size);
     if (measured > maxBytes)
-        TooLarge(path, maxBytes);
+        tooLarge(path, maxBytes);
     // One byte more than allowed is enough to tell a file that grew past the bound.
     const qint64 readAtMost = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
     QByteArray bytes(qsizetype(measured), Qt::Uninitialized);
     // A project of a hundred megabytes is as many faults, one a page, unless made ready first.
-    PrepareBlockForWriting(bytes.data(), bytes.size(), BlockGrowth::MayGrow);
+    prepareBlockForWriting(bytes.data(), bytes.size(), BlockGrowth::MayGrow);
     qsizetype done = 0;
     for (;;) {
         // The file may have grown since it was measured.
         if (done == bytes.size()) {
             if (done > maxBytes)
-                TooLarge(path, maxBytes);
+                tooLarge(path, maxBytes);
             bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(4096, done + done / 2), readAtMost)));
         }
         const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, SystemError(errno)));
+            throw PelkoError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, systemError(errno)));
         if (got == 0)
             break;
         done += got;
     }
     if (done > maxBytes)
-        TooLarge(path, maxBytes);
+        tooLarge(path, maxBytes);
     // Cut short by someone else: what was read is neither the old file nor the new one.
     if (done < measured)
         throw PelkoError(QStringLiteral("Cannot read \"%1\": it changed while it was read.").arg(path));
@@ -443,9 +443,9 @@ QByteArray ReadRegularFile(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
-void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding)
+void setFileFromString(const QString &path, const QString &text, TextEncoding encoding)
 {
-    WriteFileReplacing(path, EncodeText(text, encoding));
+    writeFileReplacing(path, encodeText(text, encoding));
 }
 
 void setFileFromLines(const QString &path, const QStringList &lines, TextEncoding encoding)
@@ -457,7 +457,7 @@ void setFileFromLines(const QString &path, const QStringList &lines, TextEncodin
             QString text;
             for (const QString &each : lines)
                 text += each + u'\n';
-            SetFileFromString(path, text, encoding);
+            setFileFromString(path, text, encoding);
             return;
         }
     }
@@ -467,13 +467,13 @@ void setFileFromLines(const QString &path, const QStringList &lines, TextEncodin
         // its own and written as that fills, so a long line costs no copy of itself and short
         // ones no call each.
         QStringEncoder encoder(converterOf(encoding));
-        constexpr qsizetype PieceLength = 64 * 1024;
-        const qsizetype pieceSpace = encoder.requiredSpace(PieceLength);
+        constexpr qsizetype pieceLength = 64 * 1024;
+        const qsizetype pieceSpace = encoder.requiredSpace(pieceLength);
         QByteArray buffer(4 * pieceSpace, Qt::Uninitialized);
         qsizetype used = 0;
         const auto encode = [&](QStringView text) {
             while (!text.isEmpty()) {
-                const QStringView piece = text.first(std::min(text.size(), PieceLength));
+                const QStringView piece = text.first(std::min(text.size(), pieceLength));
                 if (buffer.size() - used < pieceSpace) {
                     write(QByteArrayView(buffer.constData(), used));
                     used = 0;

@@ -22,26 +22,26 @@ enum class TextEncoding {
 // surrogate pair (or a last byte without its pair) becomes U+FFFD and the rest is read as it
 // stands; `mendedLines`, when given, receives the lines that held one (counted from 1, lines
 // ending at CR LF, CR or LF). Throws PelkoError when the file cannot be opened or read.
-QString GetFileToString(const QString &path, TextEncoding encoding = TextEncoding::Detect,
+QString getFileToString(const QString &path, TextEncoding encoding = TextEncoding::Detect,
                         QList<int> *mendedLines = nullptr);
 
-// Decodes bytes as GetFileToString does; exposed for data that is already in memory.
-QString DecodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding::Detect,
+// Decodes bytes as getFileToString does; exposed for data that is already in memory.
+QString decodeText(const QByteArray &bytes, TextEncoding encoding = TextEncoding::Detect,
                    QList<int> *mendedLines = nullptr);
 
 // Writes the encoding's byte-order mark, then every line of `text` followed by LF. Lines end at
 // CR LF, CR or LF; a NUL is dropped as if it had never been there, and what follows it is
 // written. The file is replaced only once the new one is complete.
 // Throws PelkoError when the file cannot be written.
-void SetFileFromString(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8);
+void setFileFromString(const QString &path, const QString &text, TextEncoding encoding = TextEncoding::Utf8);
 
-// Writes `lines` as SetFileFromString writes their text, each line followed by LF, without
+// Writes `lines` as setFileFromString writes their text, each line followed by LF, without
 // making that text or its bytes whole: they go to the file a piece at a time.
 void setFileFromLines(const QString &path, const QStringList &lines,
                       TextEncoding encoding = TextEncoding::Utf8);
 
-// The bytes SetFileFromString writes.
-QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding::Utf8);
+// The bytes setFileFromString writes.
+QByteArray encodeText(const QString &text, TextEncoding encoding = TextEncoding::Utf8);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
 // failure never leaves a half-written file where a complete one was; an interrupt (see
@@ -50,7 +50,7 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding = TextEncoding:
 // new one gets what the umask leaves of rw-rw-rw-. A folder, device, FIFO or socket at `path` is
 // refused, never replaced. Throws PelkoError with the system's reason ("No space left on
 // device").
-void WriteFileReplacing(const QString &path, const QByteArray &bytes);
+void writeFileReplacing(const QString &path, const QByteArray &bytes);
 // The same for bytes that `produce` hands to its sink a piece at a time, in order.
 using ByteSink = std::function<void(QByteArrayView)>;
 void writeFileReplacingInPieces(const QString &path, const std::function<void(const ByteSink &)> &produce);
@@ -60,7 +60,7 @@ void writeFileReplacingInPieces(const QString &path, const std::function<void(co
 // refused without waiting; so is a file of more than `maxBytes`, before anything is read or once
 // it has grown past them, and one that ends before the size it had when it was opened (it
 // changed while it was read). Throws PelkoError naming the file and the reason.
-QByteArray ReadRegularFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
+QByteArray readRegularFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
 // Decodes Windows-1252; the five bytes the code page leaves undefined map to U+0081 and so on.
-QString DecodeWindows1252(QByteArrayView bytes);
+QString decodeWindows1252(QByteArrayView bytes);

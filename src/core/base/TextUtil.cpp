@@ -1,6 +1,6 @@
 #include "core/base/TextUtil.h"
 
-QString TrimControl(const QString &text)
+QString trimControl(const QString &text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -11,10 +11,10 @@ QString TrimControl(const QString &text)
     return text.mid(start, end - start);
 }
 
-QString LowerEachCodeUnit(QStringView text)
+QString lowerEachCodeUnit(QStringView text)
 {
     QString lowered = text.toString();
     for (QChar &c : lowered)
-        c = LowerCodeUnit(c);
+        c = lowerCodeUnit(c);
     return lowered;
 }

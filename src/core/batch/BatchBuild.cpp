@@ -28,12 +28,12 @@
 
 namespace {
 
-QStringList CheckedColumns(const QStringList &header)
+QStringList checkedColumns(const QStringList &header)
 {
     QStringList columns;
     QHash<QString, int> seen;
     for (int index = 0; index < header.size(); ++index) {
-        const QString name = TrimControl(header.at(index));
+        const QString name = trimControl(header.at(index));
         if (name.isEmpty())
             throw PelkoError(
                 QStringLiteral("Column %1 of the table's first row has no variable name.").arg(index + 1));
@@ -52,19 +52,19 @@ QStringList CheckedColumns(const QStringList &header)
     return columns;
 }
 
-QString BuildFailureText(const BuildError &error)
+QString buildFailureText(const BuildError &error)
 {
     return error.reason().isEmpty() ? error.headline() : error.headline() + u' ' + error.reason();
 }
 
 // The findings of a strict row, one to a line after the reason.
-QString RefusalText(const QList<TemplateFinding> &findings)
+QString refusalText(const QList<TemplateFinding> &findings)
 {
     QString text = QStringLiteral("Refused (--strict), nothing was written: %1 %2 in the document.")
                        .arg(findings.size())
                        .arg(findings.size() == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
     for (const TemplateFinding &finding : findings) {
-        const QString place = FindingPlace(finding);
+        const QString place = findingPlace(finding);
         text += QStringLiteral("\n  ") + (place.isEmpty() ? QString() : place + QStringLiteral(": ")) +
                 finding.reference + QStringLiteral(" - ") + finding.message;
     }
@@ -75,7 +75,7 @@ QString RefusalText(const QList<TemplateFinding> &findings)
 
 BatchBuild::BatchBuild(BatchRequest request)
     : m_request(std::move(request))
-    , m_columns(CheckedColumns(m_request.table.header))
+    , m_columns(checkedColumns(m_request.table.header))
 {
     if (m_request.lastRow == 0)
         m_request.lastRow = rowCount();
@@ -84,8 +84,8 @@ BatchBuild::BatchBuild(BatchRequest request)
                              .arg(rowCount())
                              .arg(m_request.firstRow)
                              .arg(m_request.lastRow));
-    if (PdfConversion::IsPdfPath(m_request.outputPattern))
-        PdfConversion::RequirePdfFor(m_request.kind);
+    if (PdfConversion::isPdfPath(m_request.outputPattern))
+        PdfConversion::requirePdfFor(m_request.kind);
     const OutputPattern pattern(m_request.outputPattern, m_columns);
     QHash<QString, int> rowOfPath;
     rowOfPath.reserve(rowCount());
@@ -110,10 +110,10 @@ BatchBuild::BatchBuild(BatchRequest request)
     for (const QStringList &section : m_request.questions) {
         for (const QString &questionLine : section) {
             const int here = position++;
-            const QuestionLine line = SplitQuestionLine(questionLine);
+            const QuestionLine line = splitQuestionLine(questionLine);
             const auto named =
                 std::find_if(m_columns.cbegin(), m_columns.cend(), [&line](const QString &name) {
-                    return name.compare(line.VariableName, Qt::CaseInsensitive) == 0;
+                    return name.compare(line.variableName, Qt::CaseInsensitive) == 0;
                 });
             const qsizetype column = named - m_columns.cbegin();
             if (named == m_columns.cend() ||
@@ -122,12 +122,12 @@ BatchBuild::BatchBuild(BatchRequest request)
                 continue;
             CellRule cell;
             cell.column = int(column);
-            cell.rule = AnswerRuleFor(line, m_request.locale);
-            cell.question = {here, line.VariableName, QString(), cell.rule.ErrorMessage};
+            cell.rule = answerRuleFor(line, m_request.locale);
+            cell.question = {here, line.variableName, QString(), cell.rule.errorMessage};
             // A question without an expression refuses only a blank answer: an unanswered one.
-            if (cell.rule.RegExp.isEmpty())
+            if (cell.rule.regExp.isEmpty())
                 continue;
-            cell.expression = QRegularExpression(cell.rule.RegExp);
+            cell.expression = QRegularExpression(cell.rule.regExp);
             cell.expression.optimize();
             m_cellRules.append(cell);
         }
@@ -140,11 +140,11 @@ QList<InvalidAnswer> BatchBuild::refusedCellsOf(const QStringList &fields) const
 {
     QList<InvalidAnswer> refused;
     for (const CellRule &cell : m_cellRules) {
-        const QString answer = TrimControl(fields.at(cell.column));
-        if (answer.isEmpty() || IsAcceptableAnswer(answer, cell.rule, cell.expression))
+        const QString answer = trimControl(fields.at(cell.column));
+        if (answer.isEmpty() || isAcceptableAnswer(answer, cell.rule, cell.expression))
             continue;
         InvalidAnswer invalid = cell.question;
-        invalid.Answer = answer;
+        invalid.answer = answer;
         refused.append(invalid);
     }
     return refused;
@@ -155,13 +155,13 @@ NameValueList BatchBuild::answersOfRow(int row) const
     NameValueList answers = m_request.baseAnswers;
     const QStringList &fields = m_request.table.rows.at(row - 1);
     for (int column = 0; column < m_columns.size() && column < fields.size(); ++column)
-        answers.setValue(m_columns.at(column), EscapeAnswer(fields.at(column)));
+        answers.setValue(m_columns.at(column), escapeAnswer(fields.at(column)));
     return answers;
 }
 
 QList<BatchRowResult> BatchBuild::run(const std::function<void(const BatchRowResult &)> &finished)
 {
-    const std::shared_ptr<const AnswerListTable> lists = ReadAnswerLists(m_request.listsFolder);
+    const std::shared_ptr<const AnswerListTable> lists = readAnswerLists(m_request.listsFolder);
     const int first = m_request.firstRow;
     const int last = m_request.lastRow;
     QList<BatchRowResult> results(last - first + 1);
@@ -213,7 +213,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
     try {
         const NameValueList answers = answersOfRow(row);
         if (!m_request.allowIncomplete) {
-            const QStringList missing = UnansweredVariables(m_request.questions, answers);
+            const QStringList missing = findUnansweredVariables(m_request.questions, answers);
             if (!missing.isEmpty()) {
                 result.outcome = Outcome::Incomplete;
                 result.reason =
@@ -225,7 +225,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         TemplateEngine engine(m_request.listsFolder, m_request.seed + quint32(row));
         engine.setEditionLocale(m_request.locale);
         const TemplateFiller filler =
-            EngineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists), m_request.format);
+            engineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists), m_request.format);
         std::optional<StrictBuild> strict;
         if (m_request.strictNames)
             strict.emplace(*m_request.strictNames, answers, m_request.locale, m_request.format);
@@ -234,7 +234,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
             result.outcome = error.notEnoughMemory() || error.stage() == BuildError::Stage::Template
                                  ? Outcome::TemplateFailed
                                  : Outcome::CannotWrite;
-            result.reason = BuildFailureText(error);
+            result.reason = buildFailureText(error);
             return result;
         };
         if (const BuildStepOutcome prepared =
@@ -248,7 +248,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
                 if (const BuildStepOutcome discarded = build.discard(); discarded.cleanUpFailure)
                     return failed(*discarded.cleanUpFailure);
                 result.outcome = Outcome::Refused;
-                result.reason = RefusalText(findings);
+                result.reason = refusalText(findings);
                 return result;
             }
         }
@@ -259,8 +259,8 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
             if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                 throw PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
             // The rows write into one folder at once: each new document changes it once.
-            if (PdfConversion::IsPdfPath(result.outputPath))
-                PdfConversion::SaveDocument(document, m_request.kind, result.outputPath,
+            if (PdfConversion::isPdfPath(result.outputPath))
+                PdfConversion::saveDocument(document, m_request.kind, result.outputPath,
                                             m_request.pdfTimeLimit);
             else
                 document.saveAtOnce(result.outputPath);
@@ -274,7 +274,7 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         result.reason = BuildMessage::NotEnoughMemory;
     } catch (const std::exception &failure) {
         result.outcome = Outcome::TemplateFailed;
-        result.reason = DescribeFailure(failure);
+        result.reason = describeFailure(failure);
     }
     return result;
 }

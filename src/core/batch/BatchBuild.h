@@ -24,7 +24,7 @@
 // answers, each written where the output pattern names it.
 struct BatchRequest {
     QString templatePath;
-    TOutputKind kind = okTXT;
+    OutputKind kind = okTXT;
     QString listsFolder;                         // the data folder's Lists
     NameValueList baseAnswers;                   // a project's answers, or none
     EditionLocale locale;                        // how the rows' date and number answers are read and written

@@ -11,19 +11,19 @@ struct Collected {
     QList<QStringList> rows{QStringList()};
 };
 
-void OnField(void *field, size_t size, void *data)
+void onField(void *field, size_t size, void *data)
 {
     auto *collected = static_cast<Collected *>(data);
     collected->rows.last().append(QString::fromUtf8(static_cast<const char *>(field), qsizetype(size)));
 }
 
-void OnRowEnd(int, void *data)
+void onRowEnd(int, void *data)
 {
     static_cast<Collected *>(data)->rows.append(QStringList());
 }
 
 // Spaces around a field are part of it.
-int NoSpace(unsigned char)
+int noSpace(unsigned char)
 {
     return 0;
 }
@@ -36,7 +36,7 @@ public:
     {
         if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
             throw PelkoError(QStringLiteral("Cannot start reading the table."));
-        csv_set_space_func(&m_parser, NoSpace);
+        csv_set_space_func(&m_parser, noSpace);
     }
     ~Parser() { csv_free(&m_parser); }
     Parser(const Parser &) = delete;
@@ -48,7 +48,7 @@ private:
     csv_parser m_parser{};
 };
 
-[[noreturn]] void ThrowParseError(csv_parser *parser)
+[[noreturn]] void throwParseError(csv_parser *parser)
 {
     throw PelkoError(QStringLiteral("The table is not valid CSV: %1 (a field with a quote must be written "
                                     "in double quotes, with each quote in it doubled).")
@@ -57,17 +57,17 @@ private:
 
 } // namespace
 
-CsvTable ParseCsv(const QByteArray &bytes)
+CsvTable parseCsv(const QByteArray &bytes)
 {
     // Decoded and encoded again, so that the parser sees UTF-8 whatever the file's encoding.
-    const QByteArray text = DecodeText(bytes).toUtf8();
+    const QByteArray text = decodeText(bytes).toUtf8();
     Collected collected;
     Parser parser;
-    if (csv_parse(parser.get(), text.constData(), size_t(text.size()), OnField, OnRowEnd, &collected) !=
+    if (csv_parse(parser.get(), text.constData(), size_t(text.size()), onField, onRowEnd, &collected) !=
         size_t(text.size()))
-        ThrowParseError(parser.get());
-    if (csv_fini(parser.get(), OnField, OnRowEnd, &collected) != 0)
-        ThrowParseError(parser.get());
+        throwParseError(parser.get());
+    if (csv_fini(parser.get(), onField, onRowEnd, &collected) != 0)
+        throwParseError(parser.get());
     collected.rows.removeLast(); // begun after the last row ended
     if (collected.rows.isEmpty())
         throw PelkoError(QStringLiteral("The table is empty: its first row must name the variables."));
@@ -77,10 +77,10 @@ CsvTable ParseCsv(const QByteArray &bytes)
     return table;
 }
 
-CsvTable ReadCsvFile(const QString &path)
+CsvTable readCsvFile(const QString &path)
 {
     try {
-        return ParseCsv(ReadRegularFile(path));
+        return parseCsv(readRegularFile(path));
     } catch (const PelkoError &error) {
         throw PelkoError(QStringLiteral("Cannot read the table \"%1\". %2").arg(path, error.message()));
     }

@@ -15,7 +15,7 @@ struct CsvTable {
 // Parses CSV text. The bytes are decoded as every text file is (a byte-order mark decides, UTF-8
 // otherwise, Windows-1252 when they are not valid UTF-8). Throws PelkoError when the text is not
 // valid CSV (a stray quote, a quoted field that never ends) or has no header row.
-CsvTable ParseCsv(const QByteArray &bytes);
+CsvTable parseCsv(const QByteArray &bytes);
 
 // Reads and parses a CSV file. Throws PelkoError.
-CsvTable ReadCsvFile(const QString &path);
+CsvTable readCsvFile(const QString &path);

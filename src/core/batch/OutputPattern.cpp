@@ -10,13 +10,13 @@ namespace {
 constexpr int RowNumber = -2;
 constexpr int Literal = -1;
 
-bool UnsafeInFileName(QChar c)
+bool unsafeInFileName(QChar c)
 {
     return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c);
 }
 
 // Whether `path` names something below `folder` (both cleaned; "." the current folder).
-bool Inside(const QString &folder, const QString &path)
+bool inside(const QString &folder, const QString &path)
 {
     QStringView rest(path);
     if (folder == u".") {
@@ -38,11 +38,11 @@ bool Inside(const QString &folder, const QString &path)
 
 } // namespace
 
-QString FileNameSafe(const QString &field)
+QString fileNameSafe(const QString &field)
 {
     QString safe = field.trimmed();
     for (QChar &c : safe) {
-        if (UnsafeInFileName(c))
+        if (unsafeInFileName(c))
             c = u'_';
     }
     if (safe.isEmpty())
@@ -67,10 +67,10 @@ OutputPattern::OutputPattern(const QString &pattern, const QStringList &columns)
         if (close < 0)
             throw PelkoError(
                 QStringLiteral("The output pattern \"%1\" has a \"{\" without its \"}\".").arg(pattern));
-        const QString name = TrimControl(pattern.mid(open + 1, close - open - 1));
+        const QString name = trimControl(pattern.mid(open + 1, close - open - 1));
         int column = name.compare(u"row", Qt::CaseInsensitive) == 0 ? RowNumber : Literal;
         for (int index = 0; column == Literal && index < columns.size(); ++index) {
-            if (TrimControl(columns.at(index)).compare(name, Qt::CaseInsensitive) == 0) {
+            if (trimControl(columns.at(index)).compare(name, Qt::CaseInsensitive) == 0) {
                 column = index;
                 break;
             }
@@ -98,9 +98,9 @@ QString OutputPattern::pathFor(int row, const QStringList &fields) const
         else if (piece.column == RowNumber)
             path += QString::number(row);
         else
-            path += FileNameSafe(fields.value(piece.column));
+            path += fileNameSafe(fields.value(piece.column));
     }
-    if (!Inside(m_folder, QDir::cleanPath(path)))
+    if (!inside(m_folder, QDir::cleanPath(path)))
         throw PelkoError(
             QStringLiteral("Row %1 would write \"%2\", which is not inside the folder \"%3\" that the "
                            "output pattern names: a pattern's \"..\" may not lead out of it.")

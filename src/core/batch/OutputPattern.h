@@ -37,4 +37,4 @@ private:
 };
 
 // The field as it can stand in a file name; never empty.
-QString FileNameSafe(const QString &field);
+QString fileNameSafe(const QString &field);

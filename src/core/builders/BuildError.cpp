@@ -7,17 +7,17 @@
 
 namespace {
 
-bool IsOutOfMemory(const std::exception &failure)
+bool isOutOfMemory(const std::exception &failure)
 {
     return dynamic_cast<const std::bad_alloc *>(&failure) != nullptr;
 }
 
-BuildError OutOfMemory(BuildError::Stage stage)
+BuildError outOfMemory(BuildError::Stage stage)
 {
     return BuildError(stage, BuildMessage::NotEnoughMemory, BuildMessage::NotEnoughMemory, QString());
 }
 
-std::optional<BuildError> FromAnswer(const std::exception &failure)
+std::optional<BuildError> fromAnswer(const std::exception &failure)
 {
     const auto *answer = dynamic_cast<const AnswerError *>(&failure);
     if (!answer)
@@ -39,48 +39,48 @@ BuildError::BuildError(Stage stage, const QString &shownText, const QString &hea
 
 BuildError BuildError::templateUnusable(const std::exception &failure)
 {
-    if (IsOutOfMemory(failure))
-        return OutOfMemory(Stage::Template);
-    if (std::optional<BuildError> answer = FromAnswer(failure))
+    if (isOutOfMemory(failure))
+        return outOfMemory(Stage::Template);
+    if (std::optional<BuildError> answer = fromAnswer(failure))
         return *answer;
-    const QString reason = DescribeFailure(failure);
+    const QString reason = describeFailure(failure);
     return BuildError(Stage::Template, BuildMessage::TemplateUnusable + QStringLiteral("\r\n\r\n") + reason,
                       BuildMessage::TemplateUnusable, reason);
 }
 
 BuildError BuildError::templateProcessing(const std::exception &failure)
 {
-    if (IsOutOfMemory(failure))
-        return OutOfMemory(Stage::Template);
-    if (std::optional<BuildError> answer = FromAnswer(failure))
+    if (isOutOfMemory(failure))
+        return outOfMemory(Stage::Template);
+    if (std::optional<BuildError> answer = fromAnswer(failure))
         return *answer;
     return BuildError(Stage::Template, BuildMessage::TemplateProcessing, BuildMessage::TemplateProcessing,
-                      DescribeFailure(failure));
+                      describeFailure(failure));
 }
 
 BuildError BuildError::cleanUp(const std::exception &failure)
 {
-    if (IsOutOfMemory(failure))
-        return OutOfMemory(Stage::CleanUp);
+    if (isOutOfMemory(failure))
+        return outOfMemory(Stage::CleanUp);
     return BuildError(Stage::CleanUp, BuildMessage::TemplateProcessing, BuildMessage::TemplateProcessing,
-                      DescribeFailure(failure));
+                      describeFailure(failure));
 }
 
 BuildError BuildError::cannotSave(const std::exception &failure)
 {
-    if (IsOutOfMemory(failure))
-        return OutOfMemory(Stage::Save);
+    if (isOutOfMemory(failure))
+        return outOfMemory(Stage::Save);
     // The reason names the file and what the system said, as a failed project save does.
-    const QString reason = DescribeFailure(failure);
+    const QString reason = describeFailure(failure);
     return BuildError(Stage::Save, BuildMessage::CannotSave + QStringLiteral("\r\n\r\n") + reason,
                       BuildMessage::CannotSave, reason);
 }
 
-QString DescribeFailure(const std::exception &failure)
+QString describeFailure(const std::exception &failure)
 {
     if (const auto *error = dynamic_cast<const PelkoError *>(&failure))
         return error->message();
-    if (IsOutOfMemory(failure))
+    if (isOutOfMemory(failure))
         return QStringLiteral("Not enough memory.");
     return QString::fromLocal8Bit(failure.what());
 }

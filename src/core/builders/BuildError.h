@@ -56,4 +56,4 @@ private:
 };
 
 // The description of any exception the build may meet.
-QString DescribeFailure(const std::exception &failure);
+QString describeFailure(const std::exception &failure);

@@ -2,14 +2,14 @@
 
 #include "core/builders/PrepareDocument.h"
 
-BuildStepOutcome BuildFlow::prepare(const QString &templatePath, TOutputKind kind,
+BuildStepOutcome BuildFlow::prepare(const QString &templatePath, OutputKind kind,
                                     const TemplateFiller &filler, EditionFormat format)
 {
     BuildStepOutcome outcome;
     m_document.reset();
     m_kind = kind;
     try {
-        m_document = PrepareDocument(templatePath, kind, filler, format);
+        m_document = prepareDocument(templatePath, kind, filler, format);
     } catch (const BuildError &failure) {
         outcome.failure = failure;
     }
@@ -20,7 +20,7 @@ BuildStepOutcome BuildFlow::saveTo(const QString &path, std::chrono::millisecond
                                    PdfConversionCancel *pdfCancel)
 {
     return save([this, &path, pdfTimeLimit, pdfCancel](PreparedDocument &document) {
-        PdfConversion::SaveDocument(document, m_kind, path, pdfTimeLimit, pdfCancel);
+        PdfConversion::saveDocument(document, m_kind, path, pdfTimeLimit, pdfCancel);
     });
 }
 

@@ -41,8 +41,8 @@ public:
     // Puts the document where the caller wants it. Whatever it throws is a failure to save.
     using Writer = std::function<void(PreparedDocument &document)>;
 
-    // Reads the template and fills it (PrepareDocument), as an edition of `format` does.
-    BuildStepOutcome prepare(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler,
+    // Reads the template and fills it (prepareDocument), as an edition of `format` does.
+    BuildStepOutcome prepare(const QString &templatePath, OutputKind kind, const TemplateFiller &filler,
                              EditionFormat format = EditionFormat::Plain);
 
     // Whether a prepared document waits to be saved or discarded.
@@ -66,5 +66,5 @@ private:
     void finish(BuildStepOutcome &outcome);
 
     std::unique_ptr<PreparedDocument> m_document;
-    TOutputKind m_kind = okTXT;
+    OutputKind m_kind = okTXT;
 };

@@ -17,25 +17,25 @@ constexpr int MostQueued = 2;
 // -1 until set: one fewer than the processors.
 std::atomic<int> chosenHelpers{-1};
 
-int DefaultHelpers()
+int defaultHelpers()
 {
     return std::max(0, QThread::idealThreadCount() - 1);
 }
 
-int HelpersNow()
+int helpersNow()
 {
     const int chosen = chosenHelpers.load();
-    return chosen >= 0 ? chosen : DefaultHelpers();
+    return chosen >= 0 ? chosen : defaultHelpers();
 }
 
 // A pool of its own: work the program hands Qt's global pool (a window's background reads) never
 // delays a build's compression, nor the reverse. It never runs more threads than there are
 // helpers, however many builds hand it work.
-QThreadPool &Pool()
+QThreadPool &pool()
 {
     static QThreadPool &pool = *[] {
         static QThreadPool made;
-        made.setMaxThreadCount(std::max(1, HelpersNow()));
+        made.setMaxThreadCount(std::max(1, helpersNow()));
         return &made;
     }();
     return pool;
@@ -45,13 +45,13 @@ QThreadPool &Pool()
 
 int CompressionThreads::helpers()
 {
-    return HelpersNow();
+    return helpersNow();
 }
 
 void CompressionThreads::setHelpers(int count)
 {
     chosenHelpers = std::max(0, count);
-    Pool().setMaxThreadCount(std::max(1, HelpersNow()));
+    pool().setMaxThreadCount(std::max(1, helpersNow()));
 }
 
 void CompressionThreads::runAll(int count, const std::function<void(int)> &task)
@@ -94,7 +94,7 @@ void CompressionThreads::runAll(int count, const std::function<void(int)> &task)
     shared->task = &task;
     shared->count = count;
     for (int helper = 0; helper < helping; ++helper)
-        Pool().start([shared] { shared->work(); });
+        pool().start([shared] { shared->work(); });
     shared->work();
     std::unique_lock lock(shared->mutex);
     shared->ended.wait(lock, [&shared] { return shared->done == shared->count; });
@@ -144,7 +144,7 @@ void CompressionThreads::Queue::add(std::function<void()> work)
         }
         return;
     }
-    Pool().start([state = m_state, work = std::move(work)] {
+    pool().start([state = m_state, work = std::move(work)] {
         std::exception_ptr failed;
         try {
             work();

@@ -25,7 +25,7 @@ constexpr int DeflateLevel = 5;
 // One compressor and one decompressor per thread, made at their first use and kept: a
 // compressor's tables take a few hundred kilobytes, and a presentation compresses a thousand
 // slides one after the other.
-libdeflate_compressor *ThreadCompressor()
+libdeflate_compressor *threadCompressor()
 {
     thread_local const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
         compressor(libdeflate_alloc_compressor(DeflateLevel), &libdeflate_free_compressor);
@@ -34,7 +34,7 @@ libdeflate_compressor *ThreadCompressor()
     return compressor.get();
 }
 
-libdeflate_decompressor *ThreadDecompressor()
+libdeflate_decompressor *threadDecompressor()
 {
     thread_local const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
         decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
@@ -45,7 +45,7 @@ libdeflate_decompressor *ThreadDecompressor()
 
 } // namespace
 
-quint32 Crc32Of(QByteArrayView bytes)
+quint32 crc32Of(QByteArrayView bytes)
 {
     return quint32(libdeflate_crc32(0, bytes.data(), size_t(bytes.size())));
 }
@@ -53,11 +53,11 @@ quint32 Crc32Of(QByteArrayView bytes)
 namespace {
 
 // One whole stream, compressed into a block of the bound's size and kept at its own size.
-DeflatedEntry DeflateWhole(QByteArrayView bytes)
+DeflatedEntry deflateWhole(QByteArrayView bytes)
 {
-    libdeflate_compressor *compressor = ThreadCompressor();
+    libdeflate_compressor *compressor = threadCompressor();
     DeflatedEntry entry;
-    entry.crc = Crc32Of(bytes);
+    entry.crc = crc32Of(bytes);
     entry.size = quint64(bytes.size());
     const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(bytes.size()));
     entry.compressed = QByteArray(qsizetype(bound), Qt::Uninitialized);
@@ -71,7 +71,7 @@ DeflatedEntry DeflateWhole(QByteArrayView bytes)
     return entry;
 }
 
-int ChunkCount(qsizetype length, qsizetype chunkLength)
+int chunkCount(qsizetype length, qsizetype chunkLength)
 {
     if (chunkLength <= 0 || length <= chunkLength)
         return 1;
@@ -80,9 +80,9 @@ int ChunkCount(qsizetype length, qsizetype chunkLength)
 
 // The builds' chunk length for an input whose `sample` (bytes from its middle) compresses as the
 // whole does: long enough that a chunk compresses to ChunkCompressedBytes (see Deflate.h).
-qsizetype ChunkLengthFrom(QByteArrayView sample)
+qsizetype chunkLengthFrom(QByteArrayView sample)
 {
-    libdeflate_compressor *compressor = ThreadCompressor();
+    libdeflate_compressor *compressor = threadCompressor();
     thread_local QByteArray out;
     const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(sample.size()));
     if (size_t(out.size()) < bound)
@@ -107,9 +107,9 @@ struct Piece {
 
 // False when the chunk could not be made a piece (never seen; the caller then compresses the
 // whole at once).
-bool CompressPiece(QByteArrayView bytes, bool last, Piece &piece)
+bool compressPiece(QByteArrayView bytes, bool last, Piece &piece)
 {
-    libdeflate_compressor *compressor = ThreadCompressor();
+    libdeflate_compressor *compressor = threadCompressor();
     thread_local QByteArray out;
     const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(bytes.size()));
     if (size_t(out.size()) < bound)
@@ -121,20 +121,20 @@ bool CompressPiece(QByteArrayView bytes, bool last, Piece &piece)
     // Room for what continuing the stream adds.
     piece.compressed.reserve(qsizetype(written) + 8);
     piece.compressed.append(out.constData(), qsizetype(written));
-    piece.crc = Crc32Of(bytes);
+    piece.crc = crc32Of(bytes);
     piece.size = quint64(bytes.size());
     return last || continueDeflateStream(piece.compressed);
 }
 
 // The chunk as stored blocks, which any piece may follow: what a chunk becomes should it ever fail
 // to compress or to be made a piece, once the text it came from is gone.
-void StorePiece(QByteArrayView bytes, bool last, Piece &piece)
+void storePiece(QByteArrayView bytes, bool last, Piece &piece)
 {
-    constexpr qsizetype MostStored = 0xFFFF;
+    constexpr qsizetype mostStored = 0xFFFF;
     piece.compressed = QByteArray();
     qsizetype at = 0;
     do {
-        const qsizetype length = std::min(MostStored, bytes.size() - at);
+        const qsizetype length = std::min(mostStored, bytes.size() - at);
         const bool final = last && at + length == bytes.size();
         // The block's header bits (final, then type 00) and the rest of their byte.
         piece.compressed.append(char(final ? 1 : 0));
@@ -144,11 +144,11 @@ void StorePiece(QByteArrayView bytes, bool last, Piece &piece)
         piece.compressed.append(bytes.sliced(at, length));
         at += length;
     } while (at < bytes.size());
-    piece.crc = Crc32Of(bytes);
+    piece.crc = crc32Of(bytes);
     piece.size = quint64(bytes.size());
 }
 
-DeflatedEntry JoinPieces(std::vector<Piece> &pieces)
+DeflatedEntry joinPieces(std::vector<Piece> &pieces)
 {
     DeflatedEntry entry;
     qsizetype total = 0;
@@ -166,26 +166,26 @@ DeflatedEntry JoinPieces(std::vector<Piece> &pieces)
 
 } // namespace
 
-DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength)
+DeflatedEntry deflate(QByteArrayView bytes, qsizetype chunkLength)
 {
     if (chunkLength <= 0)
         chunkLength = bytes.size() <= DeflateChunkLength
                           ? DeflateChunkLength
-                          : ChunkLengthFrom(bytes.sliced((bytes.size() - SampleLength) / 2, SampleLength));
-    const int chunks = ChunkCount(bytes.size(), chunkLength);
+                          : chunkLengthFrom(bytes.sliced((bytes.size() - SampleLength) / 2, SampleLength));
+    const int chunks = chunkCount(bytes.size(), chunkLength);
     if (chunks == 1)
-        return DeflateWhole(bytes);
+        return deflateWhole(bytes);
     std::vector<Piece> pieces(static_cast<size_t>(chunks));
     std::atomic<bool> joinable{true};
     CompressionThreads::runAll(chunks, [&](int index) {
         const qsizetype from = bytes.size() * index / chunks;
         const qsizetype to = bytes.size() * (index + 1) / chunks;
-        if (!CompressPiece(bytes.sliced(from, to - from), index == chunks - 1, pieces[size_t(index)]))
+        if (!compressPiece(bytes.sliced(from, to - from), index == chunks - 1, pieces[size_t(index)]))
             joinable = false;
     });
     if (!joinable)
-        return DeflateWhole(bytes);
-    return JoinPieces(pieces);
+        return deflateWhole(bytes);
+    return joinPieces(pieces);
 }
 
 DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
@@ -198,12 +198,12 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
             const QByteArray sample =
                 QStringView(text).sliced((text.size() - SampleLength) / 2, SampleLength).toUtf8();
             chunkLength = std::max(DeflateChunkLength,
-                                   qsizetype(double(ChunkLengthFrom(sample)) * SampleLength / sample.size()));
+                                   qsizetype(double(chunkLengthFrom(sample)) * SampleLength / sample.size()));
         }
     }
-    const int chunks = ChunkCount(text.size(), chunkLength);
+    const int chunks = chunkCount(text.size(), chunkLength);
     if (chunks == 1)
-        return DeflateWhole(EncodeText(text, TextEncoding::Utf8));
+        return deflateWhole(encodeText(text, TextEncoding::Utf8));
     // Where the chunks begin: never between the two halves of a surrogate pair, so that each
     // chunk encodes on its own as the whole text would.
     std::vector<qsizetype> starts(static_cast<size_t>(chunks) + 1);
@@ -227,7 +227,7 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
             asItStands = false;
     });
     if (!asItStands)
-        return Deflate(EncodeText(text, TextEncoding::Utf8), chunkLength);
+        return deflate(encodeText(text, TextEncoding::Utf8), chunkLength);
     // Each chunk of the text is read once. A text that nobody else holds takes its own UTF-8
     // bytes, written behind the characters still to be read, so that the encoding needs no fresh
     // memory of its own (whose pages the system would have to clear and hand out one by one).
@@ -270,18 +270,18 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
         // as long as the bytes stay behind the characters read (in office parts they take about
         // half as much); otherwise, or once they would overtake them, into a buffer of their own,
         // the characters read so far given back (one encoder carries a pair split between pieces).
-        constexpr qsizetype PieceLength = qsizetype(256) << 10;
+        constexpr qsizetype pieceLength = qsizetype(256) << 10;
         constexpr qsizetype InPlacePieceLength = qsizetype(32) << 10;
         thread_local QByteArray scratch;
         for (qsizetype from = 0; from < chunk.size();) {
             const qsizetype length =
-                std::min(begin == inPlace ? InPlacePieceLength : PieceLength, chunk.size() - from);
+                std::min(begin == inPlace ? InPlacePieceLength : pieceLength, chunk.size() - from);
             const QStringView piece = chunk.sliced(from, length);
             from += length;
             if (begin != inPlace) {
                 out = encoder.appendToBuffer(out, piece);
                 if (own)
-                    ReleaseBlockPages(piece.data(), piece.size() * qsizetype(sizeof(QChar)));
+                    releaseBlockPages(piece.data(), piece.size() * qsizetype(sizeof(QChar)));
                 continue;
             }
             // A half of a pair held from the piece before adds up to three bytes.
@@ -298,7 +298,7 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
             const qsizetype bytes = made - scratch.constData();
             if (out + bytes > inPlace + from * qsizetype(sizeof(QChar))) {
                 moveOut(bytes, from);
-                ReleaseBlockPages(inPlace, from * qsizetype(sizeof(QChar)));
+                releaseBlockPages(inPlace, from * qsizetype(sizeof(QChar)));
             }
             std::memcpy(out, scratch.constData(), size_t(bytes));
             out += bytes;
@@ -311,23 +311,23 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
         }
         // The chunk's memory beyond its bytes is read no more.
         if (begin == inPlace)
-            ReleaseBlockPages(out, inPlace + chunk.size() * qsizetype(sizeof(QChar)) - out);
+            releaseBlockPages(out, inPlace + chunk.size() * qsizetype(sizeof(QChar)) - out);
         const QByteArrayView bytes(begin, out - begin);
         Piece &piece = pieces[size_t(index)];
-        if (!CompressPiece(bytes, last, piece))
-            StorePiece(bytes, last, piece);
+        if (!compressPiece(bytes, last, piece))
+            storePiece(bytes, last, piece);
         if (begin == inPlace)
-            ReleaseBlockPages(begin, out - begin);
+            releaseBlockPages(begin, out - begin);
     });
-    return JoinPieces(pieces);
+    return joinPieces(pieces);
 }
 
-InflateOutcome InflateInto(QByteArrayView deflated, QByteArray &content)
+InflateOutcome inflateInto(QByteArrayView deflated, QByteArray &content)
 {
     // The output has room for the declared size and no more: a stream that would inflate
     // further stops there.
     size_t made = 0;
-    switch (libdeflate_deflate_decompress(ThreadDecompressor(), deflated.data(), size_t(deflated.size()),
+    switch (libdeflate_deflate_decompress(threadDecompressor(), deflated.data(), size_t(deflated.size()),
                                           content.data(), size_t(content.size()), &made)) {
     case LIBDEFLATE_SUCCESS:
         return made == size_t(content.size()) ? InflateOutcome::Complete : InflateOutcome::Short;

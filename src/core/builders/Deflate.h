@@ -30,18 +30,18 @@ constexpr qsizetype ChunkCompressedBytes = qsizetype(128) << 10;
 
 // Compresses the bytes with Deflate, at the one level every package is written with, in chunks
 // as above; a `chunkLength` given (the tests make it small) cuts chunks of that length instead.
-DeflatedEntry Deflate(QByteArrayView bytes, qsizetype chunkLength = 0);
+DeflatedEntry deflate(QByteArrayView bytes, qsizetype chunkLength = 0);
 
-// The same as Deflate(EncodeText(text, TextEncoding::Utf8)): the text's UTF-8 bytes after a
+// The same as deflate(encodeText(text, TextEncoding::Utf8)): the text's UTF-8 bytes after a
 // byte-order mark, lines ending in LF, compressed. A long text is encoded and compressed chunk by
 // chunk on several threads, never held encoded whole; a text handed over as the only holder of
 // its characters takes its bytes in its own memory, behind the characters still to be read, or
-// (where they would overtake them) gives back its memory as it goes (see ReleaseBlockPages). A
+// (where they would overtake them) gives back its memory as it goes (see releaseBlockPages). A
 // `chunkLength` given counts UTF-16 code units.
 DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength = 0);
 
 // The zip format's checksum (CRC-32) of the bytes.
-quint32 Crc32Of(QByteArrayView bytes);
+quint32 crc32Of(QByteArrayView bytes);
 
 enum class InflateOutcome {
     Complete, // filled `content` exactly
@@ -52,4 +52,4 @@ enum class InflateOutcome {
 
 // Inflates raw Deflate data into `content`, whose size is what the data is said to hold: never
 // past it.
-InflateOutcome InflateInto(QByteArrayView deflated, QByteArray &content);
+InflateOutcome inflateInto(QByteArrayView deflated, QByteArray &content);

@@ -116,20 +116,20 @@ private:
     int m_longest = 0;
 };
 
-int LengthExtraBits(int symbol)
+int lengthExtraBits(int symbol)
 {
     if (symbol < 265 || symbol == 285)
         return 0;
     return (symbol - 261) / 4;
 }
 
-int DistanceExtraBits(int symbol)
+int distanceExtraBits(int symbol)
 {
     return symbol < 4 ? 0 : symbol / 2 - 1;
 }
 
 // The codes of one Huffman block up to its end code.
-bool SkipCodes(BitReader &bits, const HuffmanTable &literals, const HuffmanTable &distances)
+bool skipCodes(BitReader &bits, const HuffmanTable &literals, const HuffmanTable &distances)
 {
     for (;;) {
         const int symbol = literals.decode(bits);
@@ -139,21 +139,21 @@ bool SkipCodes(BitReader &bits, const HuffmanTable &literals, const HuffmanTable
             return true;
         if (symbol < EndOfBlock)
             continue;
-        const int lengthExtra = LengthExtraBits(symbol);
+        const int lengthExtra = lengthExtraBits(symbol);
         if (!bits.has(lengthExtra))
             return false;
         bits.skip(lengthExtra);
         const int distance = distances.decode(bits);
         if (distance < 0 || distance > 29)
             return false;
-        const int distanceExtra = DistanceExtraBits(distance);
+        const int distanceExtra = distanceExtraBits(distance);
         if (!bits.has(distanceExtra))
             return false;
         bits.skip(distanceExtra);
     }
 }
 
-bool ReadDynamicTables(BitReader &bits, HuffmanTable &literals, HuffmanTable &distances)
+bool readDynamicTables(BitReader &bits, HuffmanTable &literals, HuffmanTable &distances)
 {
     if (!bits.has(14))
         return false;
@@ -162,11 +162,11 @@ bool ReadDynamicTables(BitReader &bits, HuffmanTable &literals, HuffmanTable &di
     const int lengthCodeCount = int(bits.take(4)) + 4;
     if (literalCount > 286 || distanceCount > 30 || !bits.has(3 * lengthCodeCount))
         return false;
-    static constexpr std::array<int, 19> Order{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+    static constexpr std::array<int, 19> order{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::array<uchar, 19> lengthCodeLengths{};
     for (int index = 0; index < lengthCodeCount; ++index)
-        lengthCodeLengths[size_t(Order[size_t(index)])] = uchar(bits.take(3));
+        lengthCodeLengths[size_t(order[size_t(index)])] = uchar(bits.take(3));
     HuffmanTable lengthCodes;
     if (!lengthCodes.build(lengthCodeLengths.data(), 19))
         return false;
@@ -207,7 +207,7 @@ bool ReadDynamicTables(BitReader &bits, HuffmanTable &literals, HuffmanTable &di
            distances.build(lengths.data() + literalCount, distanceCount);
 }
 
-const HuffmanTable &FixedLiterals()
+const HuffmanTable &fixedLiterals()
 {
     static const HuffmanTable table = [] {
         std::array<uchar, 288> lengths{};
@@ -220,7 +220,7 @@ const HuffmanTable &FixedLiterals()
     return table;
 }
 
-const HuffmanTable &FixedDistances()
+const HuffmanTable &fixedDistances()
 {
     static const HuffmanTable table = [] {
         std::array<uchar, 30> lengths{};
@@ -233,7 +233,7 @@ const HuffmanTable &FixedDistances()
 }
 
 // a times b modulo the CRC-32 polynomial, both reflected as the checksum computes them.
-quint32 MultiplyModulo(quint32 a, quint32 b)
+quint32 multiplyModulo(quint32 a, quint32 b)
 {
     quint32 product = 0;
     for (quint32 bit = quint32(1) << 31; bit != 0; bit >>= 1) {
@@ -271,9 +271,9 @@ std::optional<DeflateStreamEnd> findDeflateStreamEnd(QByteArrayView stream)
             complete = bits.has(8 * qint64(length));
             bits.skipBytes(length);
         } else if (type == 1) {
-            complete = SkipCodes(bits, FixedLiterals(), FixedDistances());
+            complete = skipCodes(bits, fixedLiterals(), fixedDistances());
         } else if (type == 2) {
-            complete = ReadDynamicTables(bits, literals, distances) && SkipCodes(bits, literals, distances);
+            complete = readDynamicTables(bits, literals, distances) && skipCodes(bits, literals, distances);
         }
         if (!complete)
             return std::nullopt;
@@ -313,7 +313,7 @@ quint32 combineCrc32(quint32 first, quint32 second, quint64 secondLength)
         quint32 p = quint32(1) << 30; // x^1
         for (quint32 &entry : made) {
             entry = p;
-            p = MultiplyModulo(p, p);
+            p = multiplyModulo(p, p);
         }
         return made;
     }();
@@ -321,7 +321,7 @@ quint32 combineCrc32(quint32 first, quint32 second, quint64 secondLength)
     quint64 bits = secondLength;
     for (int n = 3; bits != 0; bits >>= 1, ++n) {
         if (bits & 1)
-            shift = MultiplyModulo(power[size_t(n) % 32], shift);
+            shift = multiplyModulo(power[size_t(n) % 32], shift);
     }
-    return MultiplyModulo(shift, first) ^ second;
+    return multiplyModulo(shift, first) ^ second;
 }

@@ -20,8 +20,8 @@ struct LogicBuild {
 };
 
 // Resolves the blocks of one text, then lets the engine fill it.
-void FillWithBlocks(TemplateEngine &engine, const PreparedAnswers &prepared, LogicBuild &build, QString &text,
-                    TOutputKind kind)
+void fillWithBlocks(TemplateEngine &engine, const PreparedAnswers &prepared, LogicBuild &build, QString &text,
+                    OutputKind kind)
 {
     // The build's budget; a filler called on its own opens one for the text.
     const SubstitutionBudget::Scope scope;
@@ -48,38 +48,38 @@ void FillWithBlocks(TemplateEngine &engine, const PreparedAnswers &prepared, Log
                 return names->contains(name) || names->contains(first);
             return answers.hasLowered(name) || answers.hasLowered(first) || prepared.lists().contains(name);
         };
-        ResolveOfficeBlocks(text, kind == okDOCX, answers, copies, build.numbers, known);
+        resolveOfficeBlocks(text, kind == okDOCX, answers, copies, build.numbers, known);
     } else {
-        ResolveTextBlocks(text, answers, copies);
+        resolveTextBlocks(text, answers, copies);
     }
     budget.skipNextTemplateGrant();
-    engine.ReplaceVars(prepared, kind, text);
+    engine.replaceVars(prepared, kind, text);
 }
 
 } // namespace
 
-TemplateFiller EngineFiller(TemplateEngine &engine, NameValueList answers, EditionFormat format)
+TemplateFiller engineFiller(TemplateEngine &engine, NameValueList answers, EditionFormat format)
 {
     auto prepared = std::make_shared<std::optional<PreparedAnswers>>();
     auto logic = std::make_shared<LogicBuild>();
-    return [&engine, answers = std::move(answers), prepared, logic, format](QString &text, TOutputKind kind) {
+    return [&engine, answers = std::move(answers), prepared, logic, format](QString &text, OutputKind kind) {
         if (!*prepared)
             prepared->emplace(engine.prepare(answers));
         if (format == EditionFormat::Logic)
-            FillWithBlocks(engine, **prepared, *logic, text, kind);
+            fillWithBlocks(engine, **prepared, *logic, text, kind);
         else
-            engine.ReplaceVars(**prepared, kind, text);
+            engine.replaceVars(**prepared, kind, text);
     };
 }
 
-TemplateFiller EngineFiller(TemplateEngine &engine, std::shared_ptr<const PreparedAnswers> prepared,
+TemplateFiller engineFiller(TemplateEngine &engine, std::shared_ptr<const PreparedAnswers> prepared,
                             EditionFormat format)
 {
     auto logic = std::make_shared<LogicBuild>();
-    return [&engine, prepared = std::move(prepared), logic, format](QString &text, TOutputKind kind) {
+    return [&engine, prepared = std::move(prepared), logic, format](QString &text, OutputKind kind) {
         if (format == EditionFormat::Logic)
-            FillWithBlocks(engine, *prepared, *logic, text, kind);
+            fillWithBlocks(engine, *prepared, *logic, text, kind);
         else
-            engine.ReplaceVars(*prepared, kind, text);
+            engine.replaceVars(*prepared, kind, text);
     };
 }

@@ -18,9 +18,9 @@ class TemplateEngine;
 // engine then fills the references of what is left, as in every edition. The copies of repeated
 // rows draw on the build's SubstitutionBudget, which grants them sixteen times the answers of the
 // rows besides sixteen times the template.
-TemplateFiller EngineFiller(TemplateEngine &engine, NameValueList answers,
+TemplateFiller engineFiller(TemplateEngine &engine, NameValueList answers,
                             EditionFormat format = EditionFormat::Plain);
 
 // The same for answers already prepared, for instance with lists shared by many builds.
-TemplateFiller EngineFiller(TemplateEngine &engine, std::shared_ptr<const PreparedAnswers> prepared,
+TemplateFiller engineFiller(TemplateEngine &engine, std::shared_ptr<const PreparedAnswers> prepared,
                             EditionFormat format = EditionFormat::Plain);

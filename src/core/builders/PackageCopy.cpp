@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QTime>
 
-QList<qsizetype> EntriesToWriteAgain(const PackageReader &package)
+QList<qsizetype> entriesToWriteAgain(const PackageReader &package)
 {
     const QList<PackageEntry> &entries = package.entries();
     QHash<QString, qsizetype> lastOfName;
@@ -21,10 +21,10 @@ QList<qsizetype> EntriesToWriteAgain(const PackageReader &package)
     return written;
 }
 
-DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &entry)
+DeflatedEntry unchangedEntry(const PackageReader &package, const PackageEntry &entry)
 {
     if (entry.method != ZipFormat::DeflatedMethod)
-        return Deflate(package.storedBytes(entry));
+        return deflate(package.storedBytes(entry));
     DeflatedEntry copy;
     copy.borrowed = package.storedBytes(entry);
     copy.crc = entry.crc;
@@ -32,7 +32,7 @@ DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &e
     return copy;
 }
 
-ZipTime ModifiedTimeOf(const PackageEntry &entry, ZipTime otherwise)
+ZipTime modifiedTimeOf(const PackageEntry &entry, ZipTime otherwise)
 {
     const bool valid =
         QDate::isValid(1980 + (entry.dosDate >> 9), (entry.dosDate >> 5) & 0xF, entry.dosDate & 0x1F) &&

@@ -10,10 +10,10 @@
 // entries of their own), and every unchanged entry copied as it is stored, never inflated.
 
 // Indexes into `package.entries()`, in the package's order.
-QList<qsizetype> EntriesToWriteAgain(const PackageReader &package);
+QList<qsizetype> entriesToWriteAgain(const PackageReader &package);
 
 // Deflated data is borrowed from the package, which must outlive the result.
-DeflatedEntry UnchangedEntry(const PackageReader &package, const PackageEntry &entry);
+DeflatedEntry unchangedEntry(const PackageReader &package, const PackageEntry &entry);
 
 // The entry's last modification, as it stands in the package; `otherwise` when it is no date.
-ZipTime ModifiedTimeOf(const PackageEntry &entry, ZipTime otherwise);
+ZipTime modifiedTimeOf(const PackageEntry &entry, ZipTime otherwise);

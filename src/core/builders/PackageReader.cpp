@@ -284,8 +284,8 @@ QByteArray PackageReader::read(const PackageEntry &entry, qint64 mostBytes) cons
         content = stored.toByteArray();
     } else {
         content = QByteArray(qsizetype(entry.size), Qt::Uninitialized);
-        PrepareBlockForWriting(content.data(), content.size());
-        switch (InflateInto(stored, content)) {
+        prepareBlockForWriting(content.data(), content.size());
+        switch (inflateInto(stored, content)) {
         case InflateOutcome::Complete:
             break;
         case InflateOutcome::Short:
@@ -296,7 +296,7 @@ QByteArray PackageReader::read(const PackageEntry &entry, qint64 mostBytes) cons
             refuseEntry(entry.name, QStringLiteral("is damaged"));
         }
     }
-    if (Crc32Of(content) != entry.crc)
+    if (crc32Of(content) != entry.crc)
         refuseEntry(entry.name, QStringLiteral("does not match its checksum"));
     return content;
 }

@@ -13,16 +13,16 @@ namespace {
 
 using namespace ZipFormat;
 
-constexpr quint16 ClassicVersion = 20;  // 2.0: Deflate
-constexpr quint16 Zip64Version = 45;    // 4.5: the 64-bit form
-constexpr quint16 MadeOnUnix = 3 << 8;  // the host that gives external attributes their meaning
+constexpr quint16 ClassicVersion = 20; // 2.0: Deflate
+constexpr quint16 Zip64Version = 45;   // 4.5: the 64-bit form
+constexpr quint16 MadeOnUnix = 3 << 8; // the host that gives external attributes their meaning
 // A plain file, rw-r--r--: whatever the template said of its entries (a symbolic link, say).
 constexpr quint32 RegularFileAttributes = (0100000u | 0644u) << 16;
 constexpr quint64 Most32 = std::numeric_limits<quint32>::max();
 constexpr quint64 Most16 = std::numeric_limits<quint16>::max();
 
 // Whether the entry's sizes need the 64-bit extra field.
-bool HasLargeSizes(const DeflatedEntry &entry)
+bool hasLargeSizes(const DeflatedEntry &entry)
 {
     return entry.size >= Most32 || quint64(entry.data().size()) >= Most32;
 }
@@ -88,13 +88,13 @@ QByteArray PackageWriter::finish() const
         room += qsizetype(LocalHeaderSize + DirectoryHeaderSize + 20 + 28) + 2 * added.name.size() +
                 added.entry->data().size();
     package.reserve(room);
-    PrepareBlockForWriting(package.data(), package.capacity());
+    prepareBlockForWriting(package.data(), package.capacity());
 
     QList<quint64> localOffsets;
     for (const Added &added : m_added) {
         const DeflatedEntry &entry = *added.entry;
         const quint64 compressedSize = quint64(entry.data().size());
-        const bool large = HasLargeSizes(entry);
+        const bool large = hasLargeSizes(entry);
         localOffsets.append(quint64(package.size()));
         Fields(package)
             .u32(LocalHeaderSignature)
@@ -131,7 +131,7 @@ QByteArray PackageWriter::finish() const
         QByteArray extraField;
         if (!extra.isEmpty())
             Fields(extraField).u16(Zip64ExtraId).u16(quint64(extra.size())).bytes(extra);
-        const quint16 version = HasLargeSizes(entry) || offset >= Most32 ? Zip64Version : ClassicVersion;
+        const quint16 version = hasLargeSizes(entry) || offset >= Most32 ? Zip64Version : ClassicVersion;
         Fields(package)
             .u32(DirectoryHeaderSignature)
             .u16(MadeOnUnix | Zip64Version)
@@ -145,9 +145,9 @@ QByteArray PackageWriter::finish() const
             .u32(std::min(entry.size, Most32))
             .u16(quint64(added.name.size()))
             .u16(quint64(extraField.size()))
-            .u16(0)  // comment
-            .u16(0)  // disk
-            .u16(0)  // internal attributes
+            .u16(0) // comment
+            .u16(0) // disk
+            .u16(0) // internal attributes
             .u32(RegularFileAttributes)
             .u32(std::min(offset, Most32))
             .bytes(added.name)
@@ -163,8 +163,8 @@ QByteArray PackageWriter::finish() const
             .u64(44) // the size of the rest of this record
             .u16(MadeOnUnix | Zip64Version)
             .u16(Zip64Version)
-            .u32(0)  // this disk
-            .u32(0)  // the disk the directory starts on
+            .u32(0) // this disk
+            .u32(0) // the disk the directory starts on
             .u64(count)
             .u64(count)
             .u64(directorySize)

@@ -25,7 +25,7 @@ const QString InstallHint = QStringLiteral(
     "Debian packages libreoffice-writer-nogui and libreoffice-impress-nogui), or set PELKO_SOFFICE "
     "to its soffice program.");
 
-QString ExtensionOf(TOutputKind kind)
+QString extensionOf(OutputKind kind)
 {
     return kind == okPPTX ? QStringLiteral("pptx") : QStringLiteral("docx");
 }
@@ -67,12 +67,12 @@ private:
 };
 
 // Blanks that may follow a PDF's end-of-file marker.
-bool IsPdfTrailingSpace(char c)
+bool isPdfTrailingSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
 }
 
-[[noreturn]] void ThrowCancelled()
+[[noreturn]] void throwCancelled()
 {
     throw PdfCancelled(QStringLiteral("The conversion to PDF was cancelled."));
 }
@@ -81,12 +81,12 @@ bool IsPdfTrailingSpace(char c)
 
 namespace PdfConversion {
 
-bool IsPdfPath(const QString &path)
+bool isPdfPath(const QString &path)
 {
     return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
-QString LibreOfficeProgram()
+QString libreOfficeProgram()
 {
     const QString given = qEnvironmentVariable("PELKO_SOFFICE");
     if (!given.isEmpty())
@@ -99,30 +99,30 @@ QString LibreOfficeProgram()
     return {};
 }
 
-void RequirePdfFor(TOutputKind kind)
+void requirePdfFor(OutputKind kind)
 {
     if (kind != okDOCX && kind != okPPTX)
         throw PdfUnavailable(
             QStringLiteral("A PDF is made from a Word or PowerPoint template (.docx or .pptx) only."));
-    if (LibreOfficeProgram().isEmpty())
+    if (libreOfficeProgram().isEmpty())
         throw PdfUnavailable(InstallHint);
 }
 
-bool LooksLikePdf(QByteArrayView bytes)
+bool looksLikePdf(QByteArrayView bytes)
 {
     qsizetype end = bytes.size();
-    while (end > 0 && IsPdfTrailingSpace(bytes.at(end - 1)))
+    while (end > 0 && isPdfTrailingSpace(bytes.at(end - 1)))
         --end;
     return bytes.startsWith("%PDF-") && bytes.first(end).endsWith("%%EOF");
 }
 
-QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chrono::milliseconds timeLimit,
+QByteArray convertToPdf(const QByteArray &document, OutputKind kind, std::chrono::milliseconds timeLimit,
                         PdfConversionCancel *cancel)
 {
-    RequirePdfFor(kind);
+    requirePdfFor(kind);
     if (cancel && cancel->isCancelled())
-        ThrowCancelled();
-    const QString program = LibreOfficeProgram();
+        throwCancelled();
+    const QString program = libreOfficeProgram();
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/pelko-pdf-XXXXXX"));
     if (!work.isValid())
         throw PelkoError(QStringLiteral("Cannot make a temporary folder for the conversion to PDF. ") +
@@ -130,8 +130,8 @@ QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chron
     // The folder holds the client's document: it goes, with the converter, however this ends.
     ProcessWorkspace workspace(QFile::encodeName(work.path()));
     const auto ended = qScopeGuard([&workspace] { workspace.end(); });
-    const QString input = work.filePath(QStringLiteral("document.") + ExtensionOf(kind));
-    WriteFileReplacing(input, document);
+    const QString input = work.filePath(QStringLiteral("document.") + extensionOf(kind));
+    writeFileReplacing(input, document);
 
     QProcess soffice;
     soffice.setProgram(program);
@@ -152,7 +152,7 @@ QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chron
     workspace.setProcessGroup(soffice.processId());
     if (cancel && !cancel->attach(soffice.processId())) {
         soffice.waitForFinished(5000);
-        ThrowCancelled();
+        throwCancelled();
     }
     const auto detached = qScopeGuard([cancel] {
         if (cancel)
@@ -166,7 +166,7 @@ QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chron
         if (cancel && cancel->isCancelled())
             break;
         if (deadline.hasExpired()) {
-            KillProcessGroup(soffice.processId());
+            killProcessGroup(soffice.processId());
             soffice.waitForFinished(5000);
             throw PelkoError(
                 QStringLiteral("LibreOffice did not finish converting the document to PDF within "
@@ -177,9 +177,9 @@ QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chron
         said.append(soffice.readAll());
     }
     if (cancel && cancel->isCancelled()) {
-        KillProcessGroup(soffice.processId());
+        killProcessGroup(soffice.processId());
         soffice.waitForFinished(5000);
-        ThrowCancelled();
+        throwCancelled();
     }
     said.append(soffice.readAll());
     const QString pdfPath = work.filePath(QStringLiteral("document.pdf"));
@@ -188,23 +188,23 @@ QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind, std::chron
         throw PelkoError(QStringLiteral("LibreOffice could not convert the document to PDF.") +
                          (lines.isEmpty() ? QString() : u' ' + lines));
     }
-    QByteArray pdf = ReadRegularFile(pdfPath);
-    if (!LooksLikePdf(pdf))
+    QByteArray pdf = readRegularFile(pdfPath);
+    if (!looksLikePdf(pdf))
         throw PelkoError(
             QStringLiteral("LibreOffice did not make a PDF of the document: what it wrote is not "
                            "a whole PDF file."));
     return pdf;
 }
 
-void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString &pdfPath,
+void saveAsPdf(const PreparedDocument &document, OutputKind kind, const QString &pdfPath,
                std::chrono::milliseconds timeLimit, PdfConversionCancel *cancel)
 {
-    RequirePdfFor(kind);
+    requirePdfFor(kind);
     try {
-        const QByteArray pdf = ConvertToPdf(document.documentBytes(), kind, timeLimit, cancel);
+        const QByteArray pdf = convertToPdf(document.documentBytes(), kind, timeLimit, cancel);
         if (cancel && cancel->isCancelled())
-            ThrowCancelled();
-        WriteFileReplacing(pdfPath, pdf);
+            throwCancelled();
+        writeFileReplacing(pdfPath, pdf);
     } catch (const PdfUnavailable &) {
         throw;
     } catch (const PdfCancelled &) {
@@ -214,11 +214,11 @@ void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString
     }
 }
 
-void SaveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
+void saveDocument(PreparedDocument &document, OutputKind kind, const QString &path,
                   std::chrono::milliseconds timeLimit, PdfConversionCancel *cancel)
 {
-    if (IsPdfPath(path))
-        SaveAsPdf(document, kind, path, timeLimit, cancel);
+    if (isPdfPath(path))
+        saveAsPdf(document, kind, path, timeLimit, cancel);
     else
         document.saveTo(path);
 }

@@ -36,14 +36,14 @@ namespace PdfConversion {
 inline constexpr std::chrono::seconds DefaultTimeLimit{120};
 
 // Whether the path asks for a PDF (".pdf", any letter case).
-bool IsPdfPath(const QString &path);
+bool isPdfPath(const QString &path);
 
 // The LibreOffice program: the one PELKO_SOFFICE names, else soffice or libreoffice on the PATH;
 // empty when there is none.
-QString LibreOfficeProgram();
+QString libreOfficeProgram();
 
 // Throws PdfUnavailable when a template of this kind cannot give a PDF here.
-void RequirePdfFor(TOutputKind kind);
+void requirePdfFor(OutputKind kind);
 
 // The PDF of a built document of the given kind (okDOCX or okPPTX). The document and the
 // profile go to a temporary folder of their own; however the conversion ends (success, failure,
@@ -55,23 +55,23 @@ void RequirePdfFor(TOutputKind kind);
 // cancelled; PelkoError when LibreOffice fails, takes longer than `timeLimit`, or writes
 // something that is not a whole PDF (one that begins with "%PDF-" and ends with "%%EOF",
 // blanks after it allowed).
-QByteArray ConvertToPdf(const QByteArray &document, TOutputKind kind,
+QByteArray convertToPdf(const QByteArray &document, OutputKind kind,
                         std::chrono::milliseconds timeLimit = DefaultTimeLimit,
                         PdfConversionCancel *cancel = nullptr);
 
 // Whether the bytes have a PDF's header and end-of-file marker.
-bool LooksLikePdf(QByteArrayView bytes);
+bool looksLikePdf(QByteArrayView bytes);
 
 // Converts the document and writes the PDF at `pdfPath` as every document is written (beside
 // it, then renamed over it). Throws PdfUnavailable, PdfCancelled (nothing written), or
 // BuildError (Stage::Save) with the reason.
-void SaveAsPdf(const PreparedDocument &document, TOutputKind kind, const QString &pdfPath,
+void saveAsPdf(const PreparedDocument &document, OutputKind kind, const QString &pdfPath,
                std::chrono::milliseconds timeLimit = DefaultTimeLimit, PdfConversionCancel *cancel = nullptr);
 
 // Saves the document at `path`: as a PDF when the path ends in ".pdf", as it was built otherwise.
 // Throws PdfUnavailable, PdfCancelled, or BuildError (Stage::Save). `cancel` matters for a PDF
 // only.
-void SaveDocument(PreparedDocument &document, TOutputKind kind, const QString &path,
+void saveDocument(PreparedDocument &document, OutputKind kind, const QString &path,
                   std::chrono::milliseconds timeLimit = DefaultTimeLimit,
                   PdfConversionCancel *cancel = nullptr);
 

@@ -6,14 +6,14 @@ void PdfConversionCancel::cancel()
 {
     const std::lock_guard lock(m_mutex);
     m_cancelled = true;
-    KillProcessGroup(m_group);
+    killProcessGroup(m_group);
 }
 
 bool PdfConversionCancel::attach(qint64 group)
 {
     const std::lock_guard lock(m_mutex);
     if (m_cancelled) {
-        KillProcessGroup(group);
+        killProcessGroup(group);
         return false;
     }
     m_group = group;

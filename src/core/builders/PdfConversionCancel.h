@@ -8,7 +8,7 @@
 // Cancels a conversion to PDF from another thread: the window's Cancel, run on the user-interface
 // thread while the conversion runs on a worker.
 //
-// Pass the same object to PdfConversion::ConvertToPdf, SaveAsPdf or SaveDocument on the worker
+// Pass the same object to PdfConversion::convertToPdf, saveAsPdf or saveDocument on the worker
 // and call cancel() from anywhere, at any moment. cancel() returns at once: it kills the
 // converter's process group (LibreOffice and every process it started) if one runs, and makes
 // the conversion on the worker throw PdfCancelled promptly; before it throws, the conversion

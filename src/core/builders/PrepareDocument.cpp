@@ -1,9 +1,9 @@
 #include "core/builders/PrepareDocument.h"
 
-#include "core/builders/OfficeBuilder.h"
-#include "core/builders/TextBuilder.h"
+#include "core/builders/OfficeBuild.h"
+#include "core/builders/TextBuild.h"
 
-std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
+std::unique_ptr<PreparedDocument> prepareDocument(const QString &templatePath, OutputKind kind,
                                                   const TemplateFiller &filler, EditionFormat format)
 {
     // An edition without blocks builds exactly as it always did.

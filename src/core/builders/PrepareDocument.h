@@ -11,6 +11,6 @@
 
 // Reads the template of the given kind and fills it, with the builder that kind calls for: the
 // parts an edition of `format` fills (OfficeBuild). Throws BuildError (Stage::Template).
-std::unique_ptr<PreparedDocument> PrepareDocument(const QString &templatePath, TOutputKind kind,
+std::unique_ptr<PreparedDocument> prepareDocument(const QString &templatePath, OutputKind kind,
                                                   const TemplateFiller &filler,
                                                   EditionFormat format = EditionFormat::Plain);

@@ -12,7 +12,7 @@
 namespace {
 
 // Whether both paths name one file, through links or not.
-bool IsSameFile(const QString &path, const QString &other)
+bool isSameFile(const QString &path, const QString &other)
 {
     struct stat first;
     struct stat second;
@@ -51,20 +51,20 @@ void PreparedDocument::saveAtOnce(const QString &path)
 
 void PreparedDocument::replaceWith(const QString &path, const QByteArray &bytes)
 {
-    if (!m_templatePath.isEmpty() && IsSameFile(path, m_templatePath))
+    if (!m_templatePath.isEmpty() && isSameFile(path, m_templatePath))
         throw PelkoError(QStringLiteral("\"%1\" is the template itself.").arg(path));
-    WriteFileReplacing(path, bytes);
+    writeFileReplacing(path, bytes);
 }
 
-QString TemplateExtensionOf(const QString &templatePath)
+QString templateExtensionOf(const QString &templatePath)
 {
     const QString suffix = QFileInfo(templatePath).suffix();
     return suffix.isEmpty() ? QString() : u'.' + suffix.toLower();
 }
 
-std::optional<TOutputKind> TemplateKindOf(const QString &templatePath)
+std::optional<OutputKind> templateKindOf(const QString &templatePath)
 {
-    const QString extension = TemplateExtensionOf(templatePath);
+    const QString extension = templateExtensionOf(templatePath);
     if (extension == u".txt")
         return okTXT;
     if (extension == u".htm" || extension == u".html")

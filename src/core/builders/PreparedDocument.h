@@ -8,7 +8,7 @@
 #include <optional>
 
 // A document filled from its template and waiting for the path to save it to: the caller asks
-// for the path (or gives up) between preparing and saving. PrepareDocument makes one; BuildFlow
+// for the path (or gives up) between preparing and saving. prepareDocument makes one; BuildFlow
 // takes it through saving and finishing as every build does.
 //
 // Whatever happens, nothing the build made for itself outlives the object.
@@ -22,7 +22,7 @@ public:
     virtual QByteArray documentBytes() const = 0;
 
     // Writes the document beside `path` and renames it over `path` once it is complete (see
-    // WriteFileReplacing: a link's target is replaced, a folder or device refused). Refuses to
+    // writeFileReplacing: a link's target is replaced, a folder or device refused). Refuses to
     // replace the template itself. Throws BuildError (Stage::Save).
     void saveTo(const QString &path);
     // The same for one of many documents written into one folder at once (a batch's rows): a new
@@ -42,7 +42,7 @@ private:
 
 // The kind a template's extension (".txt", ".htm", ".html", ".docx", ".pptx", any letter case)
 // calls for; none for any other extension.
-std::optional<TOutputKind> TemplateKindOf(const QString &templatePath);
+std::optional<OutputKind> templateKindOf(const QString &templatePath);
 
 // The path's extension with its dot, in lower case: what the save panel offers.
-QString TemplateExtensionOf(const QString &templatePath);
+QString templateExtensionOf(const QString &templatePath);

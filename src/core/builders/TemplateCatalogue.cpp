@@ -3,7 +3,7 @@
 #include <QDirIterator>
 #include <QHash>
 
-QList<QList<CatalogueTemplate>> ScanTemplateFolder(const QString &folder, const QStringList &extensions)
+QList<QList<CatalogueTemplate>> scanTemplateFolder(const QString &folder, const QStringList &extensions)
 {
     QHash<QString, qsizetype> placeOfExtension;
     for (qsizetype place = 0; place < extensions.size(); ++place)

@@ -8,8 +8,8 @@
 // the folder. The build opens the entry by its own name, whose extension may be written in any
 // letter case ("Offer.DOCX" is listed as "Offer" under docx).
 struct CatalogueTemplate {
-    QString BaseName; // the entry name before its first dot
-    QString FileName; // the whole entry name
+    QString baseName; // the entry name before its first dot
+    QString fileName; // the whole entry name
 
     friend bool operator==(const CatalogueTemplate &, const CatalogueTemplate &) = default;
 };
@@ -20,4 +20,4 @@ struct CatalogueTemplate {
 // (compared in lower case), in the order the file system returns them. Files and folders count
 // alike, hidden ones included; sub-folders are not searched. When an extension is given twice,
 // only its later place receives entries. An absent or unreadable folder gives empty lists.
-QList<QList<CatalogueTemplate>> ScanTemplateFolder(const QString &folder, const QStringList &extensions);
+QList<QList<CatalogueTemplate>> scanTemplateFolder(const QString &folder, const QStringList &extensions);

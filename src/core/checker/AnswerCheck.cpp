@@ -11,14 +11,14 @@
 namespace {
 
 // The forms named in the messages: a date and a number as the answers would give them.
-QString DateExample(const EditionLocale &locale)
+QString dateExample(const EditionLocale &locale)
 {
     if (locale.isDefault())
         return QStringLiteral("month/day/year, such as 12/31/2024");
     return QStringLiteral("%1, such as %2").arg(locale.dateForm(), locale.writeDate(QDate(2024, 12, 31)));
 }
 
-QString NumberExamples(const EditionLocale &locale)
+QString numberExamples(const EditionLocale &locale)
 {
     return QStringLiteral("%1 or %2")
         .arg(locale.localizedNumber(QStringLiteral("1000")), locale.localizedNumber(QStringLiteral("12.5")));
@@ -26,7 +26,7 @@ QString NumberExamples(const EditionLocale &locale)
 
 } // namespace
 
-QList<TemplateFinding> CheckAnswers(const NameValueList &answers, const EditionLocale &locale, bool withEmpty)
+QList<TemplateFinding> checkAnswers(const NameValueList &answers, const EditionLocale &locale, bool withEmpty)
 {
     QList<TemplateFinding> findings;
     QSet<QString> seen;
@@ -34,15 +34,15 @@ QList<TemplateFinding> CheckAnswers(const NameValueList &answers, const EditionL
         if (!line.contains(u'='))
             continue;
         const QString name = NameValueList::nameOf(line);
-        const QString lowered = TrimControl(name).toLower();
+        const QString lowered = trimControl(name).toLower();
         if (seen.contains(lowered))
             continue;
         seen.insert(lowered);
-        const bool date = IsDateVariable(name);
-        if (!date && !IsNumberVariable(name))
+        const bool date = isDateVariable(name);
+        if (!date && !isNumberVariable(name))
             continue;
-        const QString value = UnescapeAnswer(NameValueList::valueOf(line));
-        if (TrimControl(value).isEmpty() && !withEmpty)
+        const QString value = unescapeAnswer(NameValueList::valueOf(line));
+        if (trimControl(value).isEmpty() && !withEmpty)
             continue;
         const bool readable =
             date ? locale.readDate(value).has_value() : locale.readNumber(value).has_value();
@@ -60,15 +60,15 @@ QList<TemplateFinding> CheckAnswers(const NameValueList &answers, const EditionL
                                "documents show other digits (it builds as %4).")
                     .arg(AnswerError::quoted(value), name)
                     .arg(MostSignificantDigits)
-                    .arg(ApplyNumberModifiers(value, {}, locale));
-        else if (TrimControl(value).isEmpty())
+                    .arg(applyNumberModifiers(value, {}, locale));
+        else if (trimControl(value).isEmpty())
             finding.message = QStringLiteral("%1 has no answer, so %2.").arg(name, result);
         else if (date)
             finding.message = QStringLiteral("The answer \"%1\" to %2 names no real day (%3), so %4.")
-                                  .arg(TrimControl(value), name, DateExample(locale), result);
+                                  .arg(trimControl(value), name, dateExample(locale), result);
         else
             finding.message = QStringLiteral("The answer \"%1\" to %2 is no number (such as %3), so %4.")
-                                  .arg(TrimControl(value), name, NumberExamples(locale), result);
+                                  .arg(trimControl(value), name, numberExamples(locale), result);
         findings.append(finding);
     }
     return findings;

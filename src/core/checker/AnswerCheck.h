@@ -14,5 +14,5 @@
 //
 // `withEmpty`: an empty answer counts too. A check of a project leaves it to the completeness
 // check of builds; a strict build, which may run with unanswered questions, does not.
-QList<TemplateFinding> CheckAnswers(const NameValueList &answers, const EditionLocale &locale = {},
+QList<TemplateFinding> checkAnswers(const NameValueList &answers, const EditionLocale &locale = {},
                                     bool withEmpty = false);

@@ -10,7 +10,7 @@
 namespace {
 
 // The name of a row field without its row: "itemdescription" for "itemdescription.2".
-QString FieldOf(const QString &name)
+QString fieldOf(const QString &name)
 {
     qsizetype digits = 0;
     while (digits < name.size() && name.at(name.size() - 1 - digits).isDigit())
@@ -20,7 +20,7 @@ QString FieldOf(const QString &name)
     return name.left(name.size() - 1 - digits);
 }
 
-FindingKind KindOf(LogicProblem::Kind kind)
+FindingKind kindOf(LogicProblem::Kind kind)
 {
     switch (kind) {
     case LogicProblem::Kind::Tag:
@@ -35,20 +35,20 @@ FindingKind KindOf(LogicProblem::Kind kind)
     return FindingKind::UnreadableTemplate;
 }
 
-TemplateFinding FindingOf(const LogicProblem &problem, const QString &part)
+TemplateFinding findingOf(const LogicProblem &problem, const QString &part)
 {
     TemplateFinding finding;
-    finding.kind = KindOf(problem.kind);
+    finding.kind = kindOf(problem.kind);
     finding.part = part;
     finding.line = problem.place;
     finding.reference = problem.tag;
     if (!problem.placeText.isEmpty())
-        finding.excerpt = ExcerptAround(problem.placeText, problem.start, problem.stop);
+        finding.excerpt = excerptAround(problem.placeText, problem.start, problem.stop);
     finding.message = problem.message;
     return finding;
 }
 
-TemplateFinding TagFinding(const BlockTag &tag, FindingKind kind, const QString &part, const QString &message)
+TemplateFinding tagFinding(const BlockTag &tag, FindingKind kind, const QString &part, const QString &message)
 {
     TemplateFinding finding;
     finding.kind = kind;
@@ -60,12 +60,12 @@ TemplateFinding TagFinding(const BlockTag &tag, FindingKind kind, const QString 
     return finding;
 }
 
-QList<BlockTag> TagsOf(const QString &text, TOutputKind kind, const EditionLocale &locale,
+QList<BlockTag> tagsOf(const QString &text, OutputKind kind, const EditionLocale &locale,
                        QList<LogicProblem> *problems)
 {
     QList<BlockTag> tags;
-    QList<LogicProblem> found = kind == okDOCX || kind == okPPTX ? CheckOfficeBlocks(text, locale, &tags)
-                                                                 : CheckTextBlocks(text, locale, &tags);
+    QList<LogicProblem> found = kind == okDOCX || kind == okPPTX ? checkOfficeBlocks(text, locale, &tags)
+                                                                 : checkTextBlocks(text, locale, &tags);
     if (problems)
         *problems = std::move(found);
     return tags;
@@ -77,24 +77,24 @@ BlockNames::BlockNames(const KnownNames &names, const NameValueList *answers, co
     : m_locale(locale)
 {
     for (const QString &name : names.variables + names.answerLists)
-        m_known.insert(LowerEachCodeUnit(TrimControl(name)));
+        m_known.insert(lowerEachCodeUnit(trimControl(name)));
     if (!answers)
         return;
     m_answers = *answers;
     for (const QString &line : answers->lines()) {
-        const QString name = TrimControl(NameValueList::nameOf(line));
+        const QString name = trimControl(NameValueList::nameOf(line));
         if (name.isEmpty())
             continue;
-        m_known.insert(LowerEachCodeUnit(name));
-        const QString field = FieldOf(name);
+        m_known.insert(lowerEachCodeUnit(name));
+        const QString field = fieldOf(name);
         if (!field.isEmpty())
-            m_known.insert(LowerEachCodeUnit(field));
+            m_known.insert(lowerEachCodeUnit(field));
     }
 }
 
 bool BlockNames::knows(const QString &name) const
 {
-    return m_known.contains(LowerEachCodeUnit(TrimControl(name)));
+    return m_known.contains(lowerEachCodeUnit(trimControl(name)));
 }
 
 std::optional<QString> BlockNames::groupProblem(const QString &group) const
@@ -107,22 +107,22 @@ std::optional<QString> BlockNames::groupProblem(const QString &group) const
                    "the answers have no \"%1\", so the block gives no rows. A group is answered "
                    "with its number of rows (%1=3) and its fields row by row (field.1, field.2, ...).")
             .arg(group);
-    const QString answer = UnescapeAnswer(NameValueList::valueOf(m_answers->line(line)));
-    if (TrimControl(answer).isEmpty() || IsRowCount(answer, m_locale))
+    const QString answer = unescapeAnswer(NameValueList::valueOf(m_answers->line(line)));
+    if (trimControl(answer).isEmpty() || isRowCount(answer, m_locale))
         return std::nullopt;
     return QStringLiteral(
                "the answer of \"%1\" is \"%2\", which is no number of rows, so the block gives none.")
-        .arg(group, TrimControl(answer).left(40));
+        .arg(group, trimControl(answer).left(40));
 }
 
-QList<TemplateFinding> BlockFindings(const QString &text, TOutputKind kind, const QString &part,
+QList<TemplateFinding> blockFindings(const QString &text, OutputKind kind, const QString &part,
                                      const BlockNames &names, const EditionLocale &locale)
 {
     QList<LogicProblem> problems;
-    const QList<BlockTag> tags = TagsOf(text, kind, locale, &problems);
+    const QList<BlockTag> tags = tagsOf(text, kind, locale, &problems);
     QList<TemplateFinding> findings;
     for (const LogicProblem &problem : problems)
-        findings.append(FindingOf(problem, part));
+        findings.append(findingOf(problem, part));
     int eachDepth = 0;
     QList<TagKind> open;
     for (const BlockTag &tag : tags) {
@@ -135,19 +135,19 @@ QList<TemplateFinding> BlockFindings(const QString &text, TOutputKind kind, cons
                 break;
             for (const QString &name : tag.condition->names()) {
                 if (!names.knows(name))
-                    findings.append(TagFinding(
+                    findings.append(tagFinding(
                         tag, FindingKind::UnknownName, part,
                         QStringLiteral(
                             "No question, answer or group is called \"%1\", so %2 reads it as empty.")
-                            .arg(name, QuotedTag(tag))));
+                            .arg(name, quotedTag(tag))));
             }
             break;
         case TagKind::Each:
             open.append(TagKind::Each);
             ++eachDepth;
             if (const std::optional<QString> problem = names.groupProblem(tag.argument))
-                findings.append(TagFinding(tag, FindingKind::NoGroup, part,
-                                           QStringLiteral("In %1, %2").arg(QuotedTag(tag), *problem)));
+                findings.append(tagFinding(tag, FindingKind::NoGroup, part,
+                                           QStringLiteral("In %1, %2").arg(quotedTag(tag), *problem)));
             break;
         case TagKind::End:
             if (!open.isEmpty() && open.takeLast() == TagKind::Each)
@@ -161,7 +161,7 @@ QList<TemplateFinding> BlockFindings(const QString &text, TOutputKind kind, cons
     return findings;
 }
 
-QList<TemplateFinding> TagsNeedingBlocks(QStringView paragraph, const QString &part, int line)
+QList<TemplateFinding> tagsNeedingBlocks(QStringView paragraph, const QString &part, int line)
 {
     QList<TemplateFinding> findings;
     for (qsizetype open = paragraph.indexOf(u"[#"); open >= 0; open = paragraph.indexOf(u"[#", open + 1)) {
@@ -176,7 +176,7 @@ QList<TemplateFinding> TagsNeedingBlocks(QStringView paragraph, const QString &p
         finding.part = part;
         finding.line = line;
         finding.reference = paragraph.mid(open, stop - open).toString();
-        finding.excerpt = ExcerptAround(paragraph, open, stop);
+        finding.excerpt = excerptAround(paragraph, open, stop);
         finding.message =
             QStringLiteral(
                 "\"%1\" is a block tag, which needs edition_format=2 in config.txt; in this edition it "
@@ -187,13 +187,13 @@ QList<TemplateFinding> TagsNeedingBlocks(QStringView paragraph, const QString &p
     return findings;
 }
 
-QSet<int> PlacesInsideRows(const QString &text, TOutputKind kind, const EditionLocale &locale)
+QSet<int> placesInsideRows(const QString &text, OutputKind kind, const EditionLocale &locale)
 {
     QSet<int> places;
     QList<TagKind> open;
     int eachDepth = 0;
     int lastPlace = 0;
-    for (const BlockTag &tag : TagsOf(text, kind, locale, nullptr)) {
+    for (const BlockTag &tag : tagsOf(text, kind, locale, nullptr)) {
         if (eachDepth > 0) {
             for (int place = lastPlace; place <= tag.place; ++place)
                 places.insert(place);

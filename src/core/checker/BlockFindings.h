@@ -37,13 +37,13 @@ private:
 // UnreadableTemplate), names of conditions nothing defines (UnknownName; inside [#each] only when
 // there are answers to know the row fields by), and with answers every [#each] of a name they give
 // no rows (NoGroup).
-QList<TemplateFinding> BlockFindings(const QString &text, TOutputKind kind, const QString &part,
+QList<TemplateFinding> blockFindings(const QString &text, OutputKind kind, const QString &part,
                                      const BlockNames &names, const EditionLocale &locale);
 
 // The findings of an edition without blocks: every "[#if", "[#each" or "[#end" of `paragraph`
 // stays in the document as written (NeedsBlocks).
-QList<TemplateFinding> TagsNeedingBlocks(QStringView paragraph, const QString &part, int line);
+QList<TemplateFinding> tagsNeedingBlocks(QStringView paragraph, const QString &part, int line);
 
 // The lines or paragraphs (by number) that stand inside an [#each] block of the text, where names
 // are row fields.
-QSet<int> PlacesInsideRows(const QString &text, TOutputKind kind, const EditionLocale &locale);
+QSet<int> placesInsideRows(const QString &text, OutputKind kind, const EditionLocale &locale);

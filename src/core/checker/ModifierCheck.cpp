@@ -11,7 +11,7 @@
 namespace {
 
 // Edits (insert, delete, replace, swap two neighbours) from one word to the other.
-int EditDistance(const QString &from, const QString &to)
+int editDistance(const QString &from, const QString &to)
 {
     const qsizetype rows = from.size() + 1;
     const qsizetype columns = to.size() + 1;
@@ -32,67 +32,67 @@ int EditDistance(const QString &from, const QString &to)
     return at(rows - 1, columns - 1);
 }
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
 }
 
 // Why an item that no stage acts on here does nothing, for the author.
-QString WhyNothing(const QString &variableName, bool answerList, const QString &item)
+QString whyNothing(const QString &variableName, bool answerList, const QString &item)
 {
-    const QString trimmed = TrimControl(item);
-    if (StageActingOn(variableName, answerList, trimmed) != ModifierStage::None)
+    const QString trimmed = trimControl(item);
+    if (stageActingOn(variableName, answerList, trimmed) != ModifierStage::None)
         return QStringLiteral("%1 does nothing: \"%2\" counts only when it follows the comma (or the blank "
                               "after the name) directly.")
-            .arg(Quoted(item), trimmed);
-    if (DateRuleOf(trimmed) != DateRule::None)
+            .arg(quoted(item), trimmed);
+    if (dateRuleOf(trimmed) != DateRule::None)
         return QStringLiteral("%1 does nothing: it changes dates, and %2 is no date variable (its name does "
                               "not begin with \"date\").")
-            .arg(Quoted(trimmed), variableName);
-    if (ReadNumberModifier(trimmed).rule != NumberRule::None)
+            .arg(quoted(trimmed), variableName);
+    if (readNumberModifier(trimmed).rule != NumberRule::None)
         return QStringLiteral("%1 does nothing: it changes numbers, and %2 is no number variable (its name "
                               "does not begin with \"numberof\").")
-            .arg(Quoted(trimmed), variableName);
-    if (AnswerListKeyOf(trimmed))
+            .arg(quoted(trimmed), variableName);
+    if (answerListKeyOf(trimmed))
         return QStringLiteral("%1 does nothing: it shares the picks of an answer list, and %2 is no answer "
                               "list.")
-            .arg(Quoted(trimmed), variableName);
-    const QString suggestion = SuggestedModifier(variableName, answerList, trimmed);
+            .arg(quoted(trimmed), variableName);
+    const QString suggestion = suggestedModifier(variableName, answerList, trimmed);
     if (!suggestion.isEmpty())
         return QStringLiteral("%1 is no modifier and does nothing. Did you mean \"%2\"?")
-            .arg(Quoted(trimmed), suggestion);
-    return QStringLiteral("%1 is no modifier and does nothing.").arg(Quoted(trimmed));
+            .arg(quoted(trimmed), suggestion);
+    return QStringLiteral("%1 is no modifier and does nothing.").arg(quoted(trimmed));
 }
 
 // A number the number stage cannot read in an item it acts on.
-QString UnreadableNumber(const QString &item)
+QString unreadableNumber(const QString &item)
 {
-    const QString trimmed = TrimControl(item);
-    const NumberModifier modifier = ReadNumberModifier(trimmed);
+    const QString trimmed = trimControl(item);
+    const NumberModifier modifier = readNumberModifier(trimmed);
     if (modifier.operand)
         return QString();
     if (modifier.rule == NumberRule::Decimals)
         return QStringLiteral("the number of decimals in %1 cannot be read, so no decimals are written.")
-            .arg(Quoted(trimmed));
+            .arg(quoted(trimmed));
     const bool arithmetic = modifier.rule == NumberRule::Multiply || modifier.rule == NumberRule::Divide ||
                             modifier.rule == NumberRule::Add || modifier.rule == NumberRule::Subtract;
     if (!arithmetic)
         return QString();
     return QStringLiteral("the number after \"%1\" in %2 cannot be read, so it counts as 0.")
-        .arg(trimmed.left(1), Quoted(trimmed));
+        .arg(trimmed.left(1), quoted(trimmed));
 }
 
 } // namespace
 
-QString SuggestedModifier(const QString &variableName, bool answerList, const QString &item)
+QString suggestedModifier(const QString &variableName, bool answerList, const QString &item)
 {
-    const QString lowered = TrimControl(item).toLower();
+    const QString lowered = trimControl(item).toLower();
     QString best;
     int bestDistance = 0;
-    for (const QString &word : ModifierWords()) {
-        if (StageActingOn(variableName, answerList, word) == ModifierStage::None)
+    for (const QString &word : modifierWords()) {
+        if (stageActingOn(variableName, answerList, word) == ModifierStage::None)
             continue;
-        const int distance = EditDistance(lowered, word);
+        const int distance = editDistance(lowered, word);
         const int allowed = word.size() >= 5 ? 2 : 1;
         if (distance <= allowed && (best.isEmpty() || distance < bestDistance)) {
             best = word;
@@ -102,17 +102,17 @@ QString SuggestedModifier(const QString &variableName, bool answerList, const QS
     return best;
 }
 
-QStringList ModifierProblems(const QString &variableName, bool answerList, const QStringList &modifiers)
+QStringList modifierProblems(const QString &variableName, bool answerList, const QStringList &modifiers)
 {
     QStringList problems;
     for (const QString &item : modifiers) {
-        if (TrimControl(item).isEmpty())
+        if (trimControl(item).isEmpty())
             continue;
-        const ModifierStage stage = StageActingOn(variableName, answerList, item);
+        const ModifierStage stage = stageActingOn(variableName, answerList, item);
         if (stage == ModifierStage::None)
-            problems.append(WhyNothing(variableName, answerList, item));
+            problems.append(whyNothing(variableName, answerList, item));
         else if (stage == ModifierStage::Number) {
-            if (const QString problem = UnreadableNumber(item); !problem.isEmpty())
+            if (const QString problem = unreadableNumber(item); !problem.isEmpty())
                 problems.append(problem);
         }
     }

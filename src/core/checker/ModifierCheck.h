@@ -8,7 +8,7 @@
 // modifier on a text, a blank before "long"), or a number the stage cannot read in an item it
 // acts on. The stages themselves decide (core/engine/ModifierStages.h); empty items are no
 // problem, as they do nothing by design.
-QStringList ModifierProblems(const QString &variableName, bool answerList, const QStringList &modifiers);
+QStringList modifierProblems(const QString &variableName, bool answerList, const QStringList &modifiers);
 
 // The modifier word closest to a misspelt item, or nothing when none is close.
-QString SuggestedModifier(const QString &variableName, bool answerList, const QString &item);
+QString suggestedModifier(const QString &variableName, bool answerList, const QString &item);

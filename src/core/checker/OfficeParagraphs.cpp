@@ -8,19 +8,19 @@
 
 namespace {
 
-bool IsParagraph(std::string_view name)
+bool isParagraphName(std::string_view name)
 {
     return name == "w:p" || name == "a:p";
 }
 
-bool IsText(std::string_view name)
+bool isText(std::string_view name)
 {
     return name == "w:t" || name == "a:t";
 }
 
 } // namespace
 
-QString ElementText(pugi::xml_node element)
+QString elementText(pugi::xml_node element)
 {
     const pugi::xml_node first = element.first_child();
     if (first && !first.next_sibling() && first.type() == pugi::node_pcdata)
@@ -43,19 +43,19 @@ QList<TextPiece> OfficeParagraph::piecesIn(qsizetype start, qsizetype stop) cons
     return touched;
 }
 
-bool LoadOfficePart(pugi::xml_document &part, const QByteArray &bytes)
+bool loadOfficePart(pugi::xml_document &part, const QByteArray &bytes)
 {
     return bool(part.load_buffer(bytes.constData(), size_t(bytes.size()),
                                  pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8));
 }
 
-bool LoadOfficePartInPlace(pugi::xml_document &part, QByteArray &bytes)
+bool loadOfficePartInPlace(pugi::xml_document &part, QByteArray &bytes)
 {
     return bool(part.load_buffer_inplace(bytes.data(), size_t(bytes.size()),
                                          pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8));
 }
 
-void ForEachOfficeParagraph(const pugi::xml_document &part,
+void forEachOfficeParagraph(const pugi::xml_document &part,
                             const std::function<void(const OfficeParagraph &)> &visit)
 {
     // Paragraphs read but not yet handed on, in document order: a paragraph is handed on once it
@@ -72,7 +72,7 @@ void ForEachOfficeParagraph(const pugi::xml_document &part,
     // deep it lies.
     std::vector<int> open;
     const auto isParagraph = [](pugi::xml_node node) {
-        return node.type() == pugi::node_element && IsParagraph(node.name());
+        return node.type() == pugi::node_element && isParagraphName(node.name());
     };
     const auto close = [&] {
         pending[size_t(open.back() - firstPending)].closed = true;
@@ -86,21 +86,21 @@ void ForEachOfficeParagraph(const pugi::xml_document &part,
     for (pugi::xml_node node = part.first_child(); node;) {
         const std::string_view name = node.name();
         const bool element = node.type() == pugi::node_element;
-        if (element && IsParagraph(name)) {
+        if (element && isParagraphName(name)) {
             open.push_back(++count);
             Pending added;
             added.paragraph.node = node;
             added.paragraph.number = count;
             pending.push_back(std::move(added));
-        } else if (element && IsText(name) && !open.empty()) {
+        } else if (element && isText(name) && !open.empty()) {
             OfficeParagraph &paragraph = pending[size_t(open.back() - firstPending)].paragraph;
-            const QString text = ElementText(node);
+            const QString text = elementText(node);
             paragraph.pieces.append({node, paragraph.text.size(), text.size()});
             paragraph.text += text;
         }
         // On in document order, not into the fallback copy of alternate content nor a text
         // element's character data; every paragraph left behind is closed.
-        const bool skipChildren = element && (name == "mc:Fallback" || IsText(name));
+        const bool skipChildren = element && (name == "mc:Fallback" || isText(name));
         if (!skipChildren && node.first_child()) {
             node = node.first_child();
             continue;

@@ -34,16 +34,16 @@ struct OfficeParagraph {
 // paragraph before it have been read; the paragraph lives only during the call. Costs time in
 // proportion to the part, and holds one paragraph at a time (more only where paragraphs hold
 // others).
-void ForEachOfficeParagraph(const pugi::xml_document &part,
+void forEachOfficeParagraph(const pugi::xml_document &part,
                             const std::function<void(const OfficeParagraph &)> &visit);
 
 // Parses a part for reading its paragraphs: white space kept, as the builds keep it. False when
 // the bytes are no well-formed XML.
-bool LoadOfficePart(pugi::xml_document &part, const QByteArray &bytes);
+bool loadOfficePart(pugi::xml_document &part, const QByteArray &bytes);
 
 // The same without a copy of the part: parsed where it lies, which changes the bytes, and they
 // must outlive `part`.
-bool LoadOfficePartInPlace(pugi::xml_document &part, QByteArray &bytes);
+bool loadOfficePartInPlace(pugi::xml_document &part, QByteArray &bytes);
 
 // The text of a w:t or a:t element: its character data.
-QString ElementText(pugi::xml_node element);
+QString elementText(pugi::xml_node element);

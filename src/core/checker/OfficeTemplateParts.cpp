@@ -3,20 +3,20 @@
 #include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
 #include "core/builders/Deflate.h"
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "core/builders/PackageCopy.h"
 #include "core/builders/PackageWriter.h"
 
 #include <QDateTime>
 
-OfficeTemplateParts::OfficeTemplateParts(const QString &templatePath, TOutputKind kind, EditionFormat format)
+OfficeTemplateParts::OfficeTemplateParts(const QString &templatePath, OutputKind kind, EditionFormat format)
 {
-    m_package.emplace(ReadRegularFile(templatePath));
+    m_package.emplace(readRegularFile(templatePath));
     const QList<PackageEntry> &entries = m_package->entries();
-    for (const qsizetype index : EntriesToWriteAgain(*m_package)) {
+    for (const qsizetype index : entriesToWriteAgain(*m_package)) {
         const QString &name = entries.at(index).name;
         m_entryOfName.insert(name, index);
-        if (IsOfficePartToFill(name, kind == okPPTX ? okPPTX : okDOCX, format))
+        if (isOfficePartToFill(name, kind == okPPTX ? okPPTX : okDOCX, format))
             m_filledParts.append(name);
     }
 }
@@ -56,16 +56,16 @@ void OfficeTemplateParts::packInto(const QString &archivePath) const
     const ZipTime now = ZipTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     QList<DeflatedEntry> data; // alive until the writer is done
     QList<const PackageEntry *> written;
-    for (const qsizetype index : EntriesToWriteAgain(*m_package)) {
+    for (const qsizetype index : entriesToWriteAgain(*m_package)) {
         const PackageEntry &entry = entries.at(index);
         const auto changed = m_written.constFind(entry.name);
-        data.append(changed == m_written.cend() ? UnchangedEntry(*m_package, entry) : Deflate(*changed));
+        data.append(changed == m_written.cend() ? unchangedEntry(*m_package, entry) : deflate(*changed));
         written.append(&entry);
     }
     PackageWriter writer;
     for (qsizetype i = 0; i < written.size(); ++i) {
         const PackageEntry &entry = *written.at(i);
-        writer.add(entry.name, data.at(i), m_written.contains(entry.name) ? now : ModifiedTimeOf(entry, now));
+        writer.add(entry.name, data.at(i), m_written.contains(entry.name) ? now : modifiedTimeOf(entry, now));
     }
-    WriteFileReplacing(archivePath, writer.finish());
+    writeFileReplacing(archivePath, writer.finish());
 }

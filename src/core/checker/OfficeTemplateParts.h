@@ -20,7 +20,7 @@ public:
     // Throws PelkoError when the template cannot be read or is no package that can be read
     // safely.
     // The parts a build fills are those of an edition of `format`.
-    OfficeTemplateParts(const QString &templatePath, TOutputKind kind,
+    OfficeTemplateParts(const QString &templatePath, OutputKind kind,
                         EditionFormat format = EditionFormat::Plain);
 
     // The parts a build fills, in the order it fills them.

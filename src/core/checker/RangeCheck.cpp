@@ -9,9 +9,9 @@
 
 namespace {
 
-QString EngineKey(const QString &name)
+QString engineKey(const QString &name)
 {
-    return LowerEachCodeUnit(TrimControl(name));
+    return lowerEachCodeUnit(trimControl(name));
 }
 
 } // namespace
@@ -24,7 +24,7 @@ RangeCheck::RangeCheck(const NameValueList &answers, const EditionLocale &locale
     for (const QString &line : answers.lines()) {
         if (!line.contains(u'='))
             continue;
-        const QString key = EngineKey(NameValueList::nameOf(line));
+        const QString key = engineKey(NameValueList::nameOf(line));
         if (!key.isEmpty() && !m_answerLines.contains(key))
             m_answerLines.insert(key, line);
     }
@@ -33,9 +33,9 @@ RangeCheck::RangeCheck(const NameValueList &answers, const EditionLocale &locale
 QStringList RangeCheck::problems(const QString &variable, const QStringList &modifiers)
 {
     QStringList problems;
-    if (IsDateVariable(variable)) {
+    if (isDateVariable(variable)) {
         for (const QString &item : modifiers) {
-            if (const std::optional<QString> offset = OffsetBeyondEveryDate(item))
+            if (const std::optional<QString> offset = offsetBeyondEveryDate(item))
                 problems.append(QStringLiteral("the offset %1 moves every date beyond the years %2 to %3, so "
                                                "every build stops there.")
                                     .arg(*offset)
@@ -53,30 +53,30 @@ QStringList RangeCheck::problems(const QString &variable, const QStringList &mod
 
 QString RangeCheck::answerProblem(const QString &variable, const QStringList &modifiers)
 {
-    const QString key = EngineKey(variable);
+    const QString key = engineKey(variable);
     const auto line = m_answerLines.constFind(key);
     if (line == m_answerLines.cend())
         return QString();
     // The stages act by the name as the answers write it.
     const QString name = NameValueList::nameOf(*line);
-    const bool number = IsNumberVariable(name);
-    if (!number && !IsDateVariable(name))
+    const bool number = isNumberVariable(name);
+    if (!number && !isDateVariable(name))
         return QString();
     const QString asked = key + u'\n' + modifiers.join(u',');
     if (const auto known = m_answerProblems.constFind(asked); known != m_answerProblems.cend())
         return *known;
-    const QString answer = UnescapeAnswer(NameValueList::valueOf(*line));
+    const QString answer = unescapeAnswer(NameValueList::valueOf(*line));
     QString problem;
     try {
         if (number)
-            ApplyNumberModifiers(answer, modifiers, m_locale);
+            applyNumberModifiers(answer, modifiers, m_locale);
         else
-            ApplyDateModifiers(answer, modifiers, m_today, m_locale);
+            applyDateModifiers(answer, modifiers, m_today, m_locale);
     } catch (const AnswerError &error) {
         problem =
             QStringLiteral("the answer %1 to %2 cannot be filled: %3, so builds with these answers stop "
                            "there.")
-                .arg(AnswerError::quoted(answer), TrimControl(name), error.message());
+                .arg(AnswerError::quoted(answer), trimControl(name), error.message());
     } catch (const PelkoError &) {
         // The template's own doing, found above.
     }

@@ -34,7 +34,7 @@ struct Edit {
 
 // Element text as an XML reader gives it: entities read, line ends made LF. Nothing for an
 // entity that is not well-formed.
-std::optional<QString> DecodeXmlText(QByteArrayView raw)
+std::optional<QString> decodeXmlText(QByteArrayView raw)
 {
     QByteArray decoded;
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -78,11 +78,11 @@ std::optional<QString> DecodeXmlText(QByteArrayView raw)
 
 // Whether character data as the part writes it reads as `text`. Most text is written as it
 // reads: compared as it stands, without decoding.
-bool ReadsAs(QByteArrayView written, QStringView text)
+bool readsAs(QByteArrayView written, QStringView text)
 {
     if (!written.contains('&') && !written.contains('\r'))
         return QAnyStringView::equal(QUtf8StringView(written), text);
-    const std::optional<QString> decoded = DecodeXmlText(written);
+    const std::optional<QString> decoded = decodeXmlText(written);
     return decoded && *decoded == text;
 }
 
@@ -112,7 +112,7 @@ struct SplitReference {
         return QStringView(text).sliced(piece.start, piece.length);
     }
     QString reference() const { return text.mid(start, stop - start); }
-    QString excerpt() const { return ExcerptAround(text, start, stop); }
+    QString excerpt() const { return excerptAround(text, start, stop); }
 };
 
 // The pieces of all references lie in one list, not in a list each: hundreds of thousands of
@@ -136,7 +136,7 @@ Q_DECLARE_TYPEINFO(SplitReference, Q_RELOCATABLE_TYPE);
 
 namespace {
 
-PieceFacts FactsOf(const TextPiece &piece)
+PieceFacts factsOf(const TextPiece &piece)
 {
     PieceFacts facts;
     facts.start = piece.start;
@@ -153,7 +153,7 @@ PieceFacts FactsOf(const TextPiece &piece)
 
 // Where the text of a w:t or a:t lies in the part's bytes, when it is plain character data
 // that reads back as the element's text.
-std::optional<RawText> RawTextOf(const PieceFacts &piece, QStringView text, const QByteArray &bytes)
+std::optional<RawText> rawTextOf(const PieceFacts &piece, QStringView text, const QByteArray &bytes)
 {
     const qsizetype start = piece.textAt;
     if (start < 0 || start >= bytes.size())
@@ -161,7 +161,7 @@ std::optional<RawText> RawTextOf(const PieceFacts &piece, QStringView text, cons
     const qsizetype end = bytes.indexOf('<', start);
     if (end < 0)
         return std::nullopt;
-    if (!ReadsAs(QByteArrayView(bytes).sliced(start, end - start), text))
+    if (!readsAs(QByteArrayView(bytes).sliced(start, end - start), text))
         return std::nullopt;
     return RawText{start, end};
 }
@@ -169,12 +169,12 @@ std::optional<RawText> RawTextOf(const PieceFacts &piece, QStringView text, cons
 // Appends to `edits` the edits that move a split reference's text from the later runs to the
 // first, in the order of their offsets; false, with `edits` as it was, when the runs are written
 // in a form the repair does not take apart.
-bool AppendJoinEdits(const SplitReference &split, std::span<const PieceFacts> pieces, const QByteArray &bytes,
+bool appendJoinEdits(const SplitReference &split, std::span<const PieceFacts> pieces, const QByteArray &bytes,
                      bool word, QList<Edit> &edits)
 {
     QVarLengthArray<RawText, 4> raws;
     for (const PieceFacts &piece : pieces) {
-        const std::optional<RawText> raw = RawTextOf(piece, split.textOf(piece), bytes);
+        const std::optional<RawText> raw = rawTextOf(piece, split.textOf(piece), bytes);
         if (!raw)
             return false;
         raws.append(*raw);
@@ -188,7 +188,7 @@ bool AppendJoinEdits(const SplitReference &split, std::span<const PieceFacts> pi
     const QStringView text(split.text);
     const QByteArrayView movedFromLast =
         QByteArrayView(bytes).sliced(lastRaw.start, close + 1 - lastRaw.start);
-    if (!ReadsAs(movedFromLast, text.sliced(last.start, split.stop - last.start)))
+    if (!readsAs(movedFromLast, text.sliced(last.start, split.stop - last.start)))
         return false;
     // Word drops blanks at the ends of a text element unless told to keep them.
     const QStringView rest = text.sliced(split.stop, last.start + last.length - split.stop);
@@ -213,7 +213,7 @@ bool AppendJoinEdits(const SplitReference &split, std::span<const PieceFacts> pi
 // The bytes with every edit made, built in one pass. Of two edits at one offset, the one given
 // later comes first, as if each were made in turn on the bytes the one before left. Nothing when
 // edits overlap.
-std::optional<QByteArray> Applied(const QByteArray &bytes, const QList<Edit> &given)
+std::optional<QByteArray> applied(const QByteArray &bytes, const QList<Edit> &given)
 {
     // The joins give their edits in order: sorted only when they are not.
     QList<Edit> edits = given;
@@ -243,14 +243,14 @@ std::optional<QByteArray> Applied(const QByteArray &bytes, const QList<Edit> &gi
 
 // The split references of a part, in document order. The part is parsed where it lies, so that
 // only it and its parsed form are held, and what the joins need is kept apart from both.
-std::optional<SplitReferences> FindSplitReferences(QByteArray bytes, const ReferenceNames &names)
+std::optional<SplitReferences> findSplitReferences(QByteArray bytes, const ReferenceNames &names)
 {
     pugi::xml_document document;
-    if (!LoadOfficePartInPlace(document, bytes))
+    if (!loadOfficePartInPlace(document, bytes))
         return std::nullopt;
     SplitReferences found;
     SharedTexts paragraphs;
-    ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
+    forEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
         for (const WrittenReference &reference : names.find(paragraph.text)) {
             if (!reference.closed)
                 continue;
@@ -266,7 +266,7 @@ std::optional<SplitReferences> FindSplitReferences(QByteArray bytes, const Refer
             split.firstPiece = found.pieces.size();
             split.pieceCount = pieces.size();
             for (const TextPiece &piece : pieces)
-                found.pieces.append(FactsOf(piece));
+                found.pieces.append(factsOf(piece));
             found.references.append(std::move(split));
         }
     });
@@ -276,10 +276,10 @@ std::optional<SplitReferences> FindSplitReferences(QByteArray bytes, const Refer
 // Joins the split references of one part; the part's new bytes, or nothing when none was joined.
 // The part is read afresh for each step rather than kept: a part of hundreds of megabytes then
 // costs at most itself and one parsed form of it at any moment.
-std::optional<QByteArray> RepairPart(const QString &part, const std::function<QByteArray()> &read, bool word,
+std::optional<QByteArray> repairPart(const QString &part, const std::function<QByteArray()> &read, bool word,
                                      const ReferenceNames &names, TemplateRepair &repair)
 {
-    const std::optional<SplitReferences> splits = FindSplitReferences(read(), names);
+    const std::optional<SplitReferences> splits = findSplitReferences(read(), names);
     if (!splits || splits->references.isEmpty())
         return std::nullopt;
     QList<Edit> edits;
@@ -293,7 +293,7 @@ std::optional<QByteArray> RepairPart(const QString &part, const std::function<QB
             QString excerpt = split.excerpt();
             texts.share(reference);
             texts.share(excerpt);
-            if (AppendJoinEdits(split, splits->piecesOf(split), bytes, word, edits)) {
+            if (appendJoinEdits(split, splits->piecesOf(split), bytes, word, edits)) {
                 repair.joined.append({part, split.paragraph, reference, int(split.pieceCount), excerpt});
             } else {
                 repair.notJoined.append(
@@ -310,35 +310,35 @@ std::optional<QByteArray> RepairPart(const QString &part, const std::function<QB
     // No second parse of the result: each edit only moves character data that was found to read
     // as the text it stands for, from element to element, or adds xml:space where there is none,
     // so the part reads as well as it did. Overlapping edits are refused below.
-    std::optional<QByteArray> repaired = Applied(read(), edits);
+    std::optional<QByteArray> repaired = applied(read(), edits);
     if (!repaired)
         throw PelkoError(QStringLiteral("Joining the references of \"%1\" went wrong.").arg(part));
     return repaired;
 }
 
 // Block tags split over runs, joined the way builds join them.
-void JoinSplitTags(const QString &part, OfficeTemplateParts &package, bool word, TemplateRepair &repair)
+void joinSplitTags(const QString &part, OfficeTemplateParts &package, bool word, TemplateRepair &repair)
 {
     const QByteArray bytes = package.read(part);
     if (!bytes.contains("[") || !bytes.contains("#"))
         return;
-    QString xml = DecodeText(bytes, TextEncoding::Utf8);
+    QString xml = decodeText(bytes, TextEncoding::Utf8);
     QList<JoinedSplit> joined;
-    if (JoinSplitReferences(xml, word, {}, &joined) == 0)
+    if (joinSplitReferences(xml, word, {}, &joined) == 0)
         return;
     for (const JoinedSplit &split : joined)
         repair.joined.append({part, split.paragraph,
                               split.paragraphText.mid(split.start, split.stop - split.start), split.pieces,
-                              ExcerptAround(split.paragraphText, split.start, split.stop)});
-    package.write(part, EncodeText(xml, TextEncoding::Utf8));
+                              excerptAround(split.paragraphText, split.start, split.stop)});
+    package.write(part, encodeText(xml, TextEncoding::Utf8));
 }
 
 } // namespace
 
-TemplateRepair RepairSplitReferences(const QString &templatePath, const QString &outputPath,
+TemplateRepair repairSplitReferences(const QString &templatePath, const QString &outputPath,
                                      const ReferenceNames &names, EditionFormat format)
 {
-    const std::optional<TOutputKind> kind = TemplateKindOf(templatePath);
+    const std::optional<OutputKind> kind = templateKindOf(templatePath);
     if (kind != okDOCX && kind != okPPTX)
         throw BuildError::templateProcessing(PelkoError(
             QStringLiteral("Only .docx and .pptx templates have runs to join: \"%1\".").arg(templatePath)));
@@ -347,11 +347,11 @@ TemplateRepair RepairSplitReferences(const QString &templatePath, const QString 
     try {
         package.emplace(templatePath, *kind, format);
         for (const QString &part : package->filledParts()) {
-            if (const std::optional<QByteArray> repaired = RepairPart(
+            if (const std::optional<QByteArray> repaired = repairPart(
                     part, [&] { return package->read(part); }, *kind == okDOCX, names, repair))
                 package->write(part, *repaired);
             if (format == EditionFormat::Logic)
-                JoinSplitTags(part, *package, *kind == okDOCX, repair);
+                joinSplitTags(part, *package, *kind == okDOCX, repair);
         }
     } catch (const PelkoError &error) {
         throw BuildError::templateProcessing(error);

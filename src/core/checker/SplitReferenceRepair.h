@@ -37,6 +37,6 @@ struct TemplateRepair {
 //
 // In an edition with blocks (EditionFormat::Logic) the parts are those its builds fill, and block
 // tags split over runs are joined too.
-TemplateRepair RepairSplitReferences(const QString &templatePath, const QString &outputPath,
+TemplateRepair repairSplitReferences(const QString &templatePath, const QString &outputPath,
                                      const ReferenceNames &names,
                                      EditionFormat format = EditionFormat::Plain);

@@ -43,7 +43,7 @@ private:
     ReferenceNames m_names;
     QList<TemplateFinding> m_unreadableAnswers; // every one of the answers
     QList<TemplateFinding> m_usedUnreadable;    // those a filled text referred to
-    TOutputKind m_kind = okTXT;                 // as the filler was last handed it
+    OutputKind m_kind = okTXT;                  // as the filler was last handed it
     EditionFormat m_format = EditionFormat::Plain;
     EditionLocale m_locale;
     BlockNames m_blockNames;

@@ -15,9 +15,9 @@
 #include "core/edition/Configuration.h"
 #include "core/engine/AnswerLists.h"
 #include "core/engine/ListRendering.h"
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 #include "core/wizard/QuestionLine.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +26,7 @@
 
 namespace {
 
-TemplateFinding Unreadable(const QString &part, const QString &message)
+TemplateFinding unreadable(const QString &part, const QString &message)
 {
     TemplateFinding finding;
     finding.kind = FindingKind::UnreadableTemplate;
@@ -35,9 +35,9 @@ TemplateFinding Unreadable(const QString &part, const QString &message)
     return finding;
 }
 
-QString UnclosedMessage(QStringView paragraph, const WrittenReference &reference)
+QString unclosedMessage(QStringView paragraph, const WrittenReference &reference)
 {
-    const QString quoted = QuotedReference(paragraph, reference);
+    const QString quoted = quotedReference(paragraph, reference);
     if (reference.stop < paragraph.size() && paragraph.at(reference.stop) != u'[') {
         const qsizetype length = paragraph.at(reference.stop).isHighSurrogate() ? 2 : 1;
         return QStringLiteral("%1 is not closed: \"%2\" follows the name, where a build needs \"]\", a "
@@ -52,7 +52,7 @@ QString UnclosedMessage(QStringView paragraph, const WrittenReference &reference
 }
 
 // Why the list renderer passes a paragraph by, when it is not the reference's own spelling.
-QString ListPlaceProblem(const OfficeParagraph &paragraph, TOutputKind kind)
+QString listPlaceProblem(const OfficeParagraph &paragraph, OutputKind kind)
 {
     for (pugi::xml_node node = paragraph.node.parent(); node; node = node.parent()) {
         const std::string_view name = node.name();
@@ -68,7 +68,7 @@ QString ListPlaceProblem(const OfficeParagraph &paragraph, TOutputKind kind)
     if (kind == okDOCX) {
         if (std::string_view(paragraph.node.parent().name()) != "w:body")
             return QStringLiteral("it does not stand directly in the document's body");
-        if (!HasOwnWordNumbering(paragraph.node))
+        if (!hasOwnWordNumbering(paragraph.node))
             return QStringLiteral(
                 "its paragraph is not a bulleted or numbered list paragraph (numbering that "
                 "comes only from a paragraph style does not count)");
@@ -77,7 +77,7 @@ QString ListPlaceProblem(const OfficeParagraph &paragraph, TOutputKind kind)
 }
 
 // What builds do with the parts they do not fill, by the part's name.
-QString UnfilledPartName(const QString &part)
+QString unfilledPartName(const QString &part)
 {
     const QString name = QFileInfo(part).fileName();
     const QString folder = QFileInfo(part).path();
@@ -122,19 +122,19 @@ public:
     // `office`: the paragraph's runs, for an office part; `reportUnknown`: whether a name
     // nobody defines counts at a position of the paragraph.
     void paragraph(QStringView text, const QString &part, int line, const OfficeParagraph *office,
-                   TOutputKind kind, const std::function<bool(qsizetype)> &reportUnknown)
+                   OutputKind kind, const std::function<bool(qsizetype)> &reportUnknown)
     {
         if (!m_blocks) {
-            for (TemplateFinding &finding : TagsNeedingBlocks(text, part, line))
+            for (TemplateFinding &finding : tagsNeedingBlocks(text, part, line))
                 addFinding(std::move(finding));
         }
         for (const WrittenReference &reference : m_names.find(text)) {
             if (!reference.closed) {
                 add(FindingKind::UnclosedReference, part, line, text, reference,
-                    UnclosedMessage(text, reference));
+                    unclosedMessage(text, reference));
                 continue;
             }
-            const QString quoted = QuotedReference(text, reference);
+            const QString quoted = quotedReference(text, reference);
             // With blocks, builds join what is split.
             if (office && !m_blocks) {
                 const qsizetype pieces = office->piecesIn(reference.start, reference.stop).size();
@@ -162,7 +162,7 @@ public:
             }
             const QString &name = m_names.nameAt(reference.known);
             for (const QString &problem :
-                 ModifierProblems(name, m_names.isAnswerList(reference.known), reference.modifiers))
+                 modifierProblems(name, m_names.isAnswerList(reference.known), reference.modifiers))
                 add(FindingKind::UnknownModifier, part, line, text, reference,
                     QStringLiteral("In %1, %2").arg(quoted, problem));
             if (!m_names.isAnswerList(reference.known)) {
@@ -170,12 +170,12 @@ public:
                     add(FindingKind::OutOfRange, part, line, text, reference,
                         QStringLiteral("In %1, %2").arg(quoted, problem));
             }
-            if (office && ListKindOf(reference.modifiers) != ListKind::None)
+            if (office && listKindOf(reference.modifiers) != ListKind::None)
                 checkListPlace(*office, kind, part, reference, quoted);
         }
     }
 
-    void notFilled(QStringView text, const QString &part, int line, TOutputKind kind)
+    void notFilled(QStringView text, const QString &part, int line, OutputKind kind)
     {
         const QString filled = kind == okDOCX ? QStringLiteral("the main text of a Word document")
                                               : QStringLiteral("the slides of a presentation");
@@ -183,20 +183,20 @@ public:
             add(FindingKind::NotFilled, part, line, text, reference,
                 QStringLiteral("Builds fill only %1; %2 is copied as it is, so %3 stays in the document as "
                                "written.")
-                    .arg(filled, UnfilledPartName(part), QuotedReference(text, reference)));
+                    .arg(filled, unfilledPartName(part), quotedReference(text, reference)));
         }
     }
 
 private:
-    void checkListPlace(const OfficeParagraph &paragraph, TOutputKind kind, const QString &part,
+    void checkListPlace(const OfficeParagraph &paragraph, OutputKind kind, const QString &part,
                         const WrittenReference &reference, const QString &quoted)
     {
         const QString referenceText = paragraph.text.mid(reference.start, reference.stop - reference.start);
-        const bool taken = kind == okDOCX ? WordListRendererTakes(paragraph.node, referenceText)
-                                          : SlideListRendererTakes(paragraph.node, referenceText);
+        const bool taken = kind == okDOCX ? wordListRendererTakes(paragraph.node, referenceText)
+                                          : slideListRendererTakes(paragraph.node, referenceText);
         if (taken)
             return;
-        QString problem = ListPlaceProblem(paragraph, kind);
+        QString problem = listPlaceProblem(paragraph, kind);
         if (problem.isEmpty()) {
             // A split reference is reported as such; joined, it may well be rendered.
             if (paragraph.piecesIn(reference.start, reference.stop).size() > 1)
@@ -214,7 +214,7 @@ private:
     void add(FindingKind kind, const QString &part, int line, QStringView paragraph,
              const WrittenReference &reference, const QString &message)
     {
-        addFinding(FindingAt(reference, paragraph, kind, part, line, message));
+        addFinding(findingAt(reference, paragraph, kind, part, line, message));
     }
 
 public:
@@ -234,36 +234,36 @@ private:
     SharedTexts m_texts;
 };
 
-void CheckTextTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
+void checkTextTemplate(const QString &templatePath, OutputKind kind, const ReferenceNames &names,
                        RangeCheck &ranges, QList<TemplateFinding> &findings, std::optional<BlockCheck> blocks)
 {
     QString text;
     try {
-        text = GetFileToString(templatePath);
+        text = getFileToString(templatePath);
     } catch (const PelkoError &error) {
         findings.append(
-            Unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
+            unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
         return;
     }
     if (text.isEmpty()) {
         findings.append(
-            Unreadable(QString(), QStringLiteral("The template is empty: a build stops with \"%1\".")
+            unreadable(QString(), QStringLiteral("The template is empty: a build stops with \"%1\".")
                                       .arg(BuildMessage::EmptyTemplate)));
         return;
     }
     const ScriptRanges scripts(kind == okHTML ? text : QString());
     if (blocks) {
-        findings += BlockFindings(text, kind, QString(), blocks->names, blocks->locale);
-        blocks->insideRows = PlacesInsideRows(text, kind, blocks->locale);
+        findings += blockFindings(text, kind, QString(), blocks->names, blocks->locale);
+        blocks->insideRows = placesInsideRows(text, kind, blocks->locale);
     }
     Check check(names, ranges, findings, blocks ? &*blocks : nullptr);
-    for (const TextTemplateLine &line : TextTemplateLines(text)) {
+    for (const TextTemplateLine &line : textTemplateLines(text)) {
         check.paragraph(line.text, QString(), line.number, nullptr, kind,
                         [&](qsizetype position) { return !scripts.contains(line.offset + position); });
     }
 }
 
-void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const ReferenceNames &names,
+void checkOfficeTemplate(const QString &templatePath, OutputKind kind, const ReferenceNames &names,
                          RangeCheck &ranges, QList<TemplateFinding> &findings,
                          std::optional<BlockCheck> blocks)
 {
@@ -272,7 +272,7 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
         package.emplace(templatePath, kind, blocks ? EditionFormat::Logic : EditionFormat::Plain);
     } catch (const PelkoError &error) {
         findings.append(
-            Unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
+            unreadable(QString(), QStringLiteral("The template cannot be read. ") + error.message()));
         return;
     }
     Check check(names, ranges, findings, blocks ? &*blocks : nullptr);
@@ -282,29 +282,29 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
         try {
             bytes = package->read(part);
         } catch (const PelkoError &error) {
-            findings.append(Unreadable(part, error.message()));
+            findings.append(unreadable(part, error.message()));
             continue;
         }
         if (bytes.isEmpty() || bytes == "\xEF\xBB\xBF") {
-            findings.append(Unreadable(part, QStringLiteral("The part is empty: a build stops with \"%1\".")
+            findings.append(unreadable(part, QStringLiteral("The part is empty: a build stops with \"%1\".")
                                                  .arg(BuildMessage::TemplateProcessing)));
             continue;
         }
         if (blocks) {
-            const QString xml = DecodeText(bytes, TextEncoding::Utf8);
-            for (TemplateFinding &finding : BlockFindings(xml, kind, part, blocks->names, blocks->locale))
+            const QString xml = decodeText(bytes, TextEncoding::Utf8);
+            for (TemplateFinding &finding : blockFindings(xml, kind, part, blocks->names, blocks->locale))
                 check.addFinding(std::move(finding));
-            blocks->insideRows = PlacesInsideRows(xml, kind, blocks->locale);
+            blocks->insideRows = placesInsideRows(xml, kind, blocks->locale);
         }
         // Parsed where it lies: the check needs the bytes no more.
         pugi::xml_document document;
-        if (!LoadOfficePartInPlace(document, bytes)) {
+        if (!loadOfficePartInPlace(document, bytes)) {
             findings.append(
-                Unreadable(part, QStringLiteral("The part is not well-formed XML, so it cannot be "
+                unreadable(part, QStringLiteral("The part is not well-formed XML, so it cannot be "
                                                 "checked; a build fills it as text.")));
             continue;
         }
-        ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
+        forEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
             check.paragraph(paragraph.text, part, paragraph.number, &paragraph, kind, always);
         });
     }
@@ -314,12 +314,12 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
         // A part that cannot be read is no business of builds, which copy it as it is.
         try {
             bytes = package->read(part);
-            if (!LoadOfficePartInPlace(document, bytes))
+            if (!loadOfficePartInPlace(document, bytes))
                 continue;
         } catch (const PelkoError &) {
             continue;
         }
-        ForEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
+        forEachOfficeParagraph(document, [&](const OfficeParagraph &paragraph) {
             check.notFilled(paragraph.text, part, paragraph.number, kind);
         });
     }
@@ -327,15 +327,15 @@ void CheckOfficeTemplate(const QString &templatePath, TOutputKind kind, const Re
 
 } // namespace
 
-KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems)
+KnownNames readKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems)
 {
     KnownNames names;
     const QString varsPath = appDocDir + QStringLiteral("vars.txt");
     if (QFileInfo::exists(varsPath)) {
-        const QuestionModel model = ReadQuestionModel(varsPath);
-        for (const QStringList &section : model.Questions) {
+        const QuestionModel model = readQuestionModel(varsPath);
+        for (const QStringList &section : model.questions) {
             for (const QString &line : section) {
-                const QString name = QuestionVariableName(line);
+                const QString name = questionVariableName(line);
                 if (!name.isEmpty() && !names.variables.contains(name, Qt::CaseInsensitive))
                     names.variables.append(name);
             }
@@ -344,7 +344,7 @@ KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
     const QString listsFolder = appDocDir + QStringLiteral("Lists");
     AnswerListTable lists;
     try {
-        LoadAnswerLists(listsFolder, lists);
+        loadAnswerLists(listsFolder, lists);
     } catch (const PelkoError &error) {
         if (problems) {
             TemplateFinding finding;
@@ -361,7 +361,7 @@ KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
     // The names of every list file, also those after a file the loading stopped at.
     for (const QString &file :
          QDir(listsFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
-        const QString name = AnswerListName(file);
+        const QString name = answerListName(file);
         if (!names.answerLists.contains(name))
             names.answerLists.append(name);
     }
@@ -369,10 +369,10 @@ KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *prob
 }
 
 TemplateChecker::TemplateChecker(const QString &appDocDir)
-    : m_known(ReadKnownNames(appDocDir, &m_editionFindings))
+    : m_known(readKnownNames(appDocDir, &m_editionFindings))
     , m_names(m_known)
-    , m_format(ReadEditionFormat(appDocDir))
-    , m_locale(ReadEditionLocale(appDocDir))
+    , m_format(readEditionFormat(appDocDir))
+    , m_locale(readEditionLocale(appDocDir))
     , m_blockNames(m_known, nullptr, m_locale)
 {
 }
@@ -388,7 +388,7 @@ TemplateChecker::TemplateChecker(const KnownNames &names, EditionFormat format, 
 
 QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
 {
-    const std::optional<TOutputKind> kind = TemplateKindOf(templatePath);
+    const std::optional<OutputKind> kind = templateKindOf(templatePath);
     if (!kind)
         throw PelkoError(
             QStringLiteral("\"%1\" is not a .txt, .htm, .html, .docx or .pptx template.").arg(templatePath));
@@ -398,9 +398,9 @@ QList<TemplateFinding> TemplateChecker::check(const QString &templatePath) const
     if (m_format == EditionFormat::Logic)
         blocks.emplace(BlockCheck{m_blockNames, m_locale, {}});
     if (*kind == okDOCX || *kind == okPPTX)
-        CheckOfficeTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
+        checkOfficeTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
     else
-        CheckTextTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
+        checkTextTemplate(templatePath, *kind, m_names, ranges, findings, std::move(blocks));
     return findings;
 }
 

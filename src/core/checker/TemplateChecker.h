@@ -22,7 +22,7 @@
 //
 //   TemplateChecker checker(appDocDir);               // once per panel: reads vars.txt and Lists
 //   const QList<TemplateFinding> findings = checker.check(templatePath);
-//   // a mark when findings is not empty; the tooltip joins DescribeFinding(f) of each
+//   // a mark when findings is not empty; the tooltip joins describeFinding(f) of each
 class TemplateChecker
 {
 public:
@@ -63,4 +63,4 @@ private:
 };
 
 // The names an edition defines; problems with its answer lists go to `problems`.
-KnownNames ReadKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems = nullptr);
+KnownNames readKnownNames(const QString &appDocDir, QList<TemplateFinding> *problems = nullptr);

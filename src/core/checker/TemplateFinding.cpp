@@ -6,14 +6,14 @@ constexpr qsizetype ExcerptContext = 30;
 // How far beyond the context a cut may move to fall on a blank.
 constexpr qsizetype ExcerptSlack = 12;
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c.unicode() <= 32;
 }
 
 } // namespace
 
-QString FindingKindName(FindingKind kind)
+QString findingKindName(FindingKind kind)
 {
     switch (kind) {
     case FindingKind::UnknownName:
@@ -54,7 +54,7 @@ QString FindingKindName(FindingKind kind)
     return QString();
 }
 
-QString FindingPlace(const TemplateFinding &finding)
+QString findingPlace(const TemplateFinding &finding)
 {
     if (finding.part.isEmpty())
         return finding.line > 0 ? QStringLiteral("line %1").arg(finding.line) : QString();
@@ -63,23 +63,23 @@ QString FindingPlace(const TemplateFinding &finding)
     return finding.part;
 }
 
-QString DescribeFinding(const TemplateFinding &finding)
+QString describeFinding(const TemplateFinding &finding)
 {
-    const QString place = FindingPlace(finding);
+    const QString place = findingPlace(finding);
     QString text = place.isEmpty() ? finding.message : place + QStringLiteral(": ") + finding.message;
     if (!finding.excerpt.isEmpty())
         text += QStringLiteral("\n    ") + finding.excerpt;
     return text;
 }
 
-QString ExcerptAround(QStringView paragraph, qsizetype start, qsizetype stop)
+QString excerptAround(QStringView paragraph, qsizetype start, qsizetype stop)
 {
     qsizetype from = std::max<qsizetype>(0, start - ExcerptContext);
     qsizetype to = std::min(paragraph.size(), stop + ExcerptContext);
     // A word cut in half reads badly: move the cut out to a blank if one is close.
     if (from > 0) {
         for (qsizetype i = from; i > std::max<qsizetype>(0, from - ExcerptSlack); --i) {
-            if (IsBlank(paragraph.at(i - 1))) {
+            if (isBlank(paragraph.at(i - 1))) {
                 from = i;
                 break;
             }
@@ -87,7 +87,7 @@ QString ExcerptAround(QStringView paragraph, qsizetype start, qsizetype stop)
     }
     if (to < paragraph.size()) {
         for (qsizetype i = to; i < std::min(paragraph.size(), to + ExcerptSlack); ++i) {
-            if (IsBlank(paragraph.at(i))) {
+            if (isBlank(paragraph.at(i))) {
                 to = i;
                 break;
             }
@@ -95,7 +95,7 @@ QString ExcerptAround(QStringView paragraph, qsizetype start, qsizetype stop)
     }
     QString excerpt = paragraph.mid(from, to - from).toString();
     for (QChar &c : excerpt) {
-        if (IsBlank(c))
+        if (isBlank(c))
             c = u' ';
     }
     excerpt = excerpt.trimmed();

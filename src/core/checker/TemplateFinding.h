@@ -48,16 +48,16 @@ struct TemplateFinding {
 Q_DECLARE_TYPEINFO(TemplateFinding, Q_RELOCATABLE_TYPE);
 
 // The kind as scripts see it: "unknown-name", "split-reference", ...
-QString FindingKindName(FindingKind kind);
+QString findingKindName(FindingKind kind);
 
 // Where the finding is, for people: "line 12", "word/document.xml, paragraph 3"; empty when
 // there is no place to name.
-QString FindingPlace(const TemplateFinding &finding);
+QString findingPlace(const TemplateFinding &finding);
 
 // The finding in a few lines of plain text, as the command line prints it and a tooltip shows
 // it: its place and message, then the excerpt indented.
-QString DescribeFinding(const TemplateFinding &finding);
+QString describeFinding(const TemplateFinding &finding);
 
 // The text around [start, stop) of a paragraph: about 30 characters on either side, cut at a
 // blank where one is near, with "…" where text was left out; line breaks and tabs as blanks.
-QString ExcerptAround(QStringView paragraph, qsizetype start, qsizetype stop);
+QString excerptAround(QStringView paragraph, qsizetype start, qsizetype stop);

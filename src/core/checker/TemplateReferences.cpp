@@ -7,12 +7,12 @@ namespace {
 
 constexpr qsizetype LongestQuotedReference = 60;
 
-bool IsNameStart(QChar c)
+bool isNameStart(QChar c)
 {
     return c.isLetter();
 }
 
-bool IsNameCharacter(QChar c)
+bool isNameCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'-';
 }
@@ -22,18 +22,18 @@ bool IsNameCharacter(QChar c)
 ReferenceNames::ReferenceNames(const KnownNames &names)
 {
     for (const QString &variable : names.variables) {
-        const QString trimmed = TrimControl(variable);
+        const QString trimmed = trimControl(variable);
         if (!trimmed.isEmpty()) {
             m_names.append(trimmed);
-            m_loweredNames.append(LowerEachCodeUnit(trimmed));
+            m_loweredNames.append(lowerEachCodeUnit(trimmed));
         }
     }
     m_variableCount = int(m_names.size());
     for (const QString &list : names.answerLists) {
-        const QString trimmed = TrimControl(list);
+        const QString trimmed = trimControl(list);
         if (!trimmed.isEmpty()) {
             m_names.append(trimmed);
-            m_loweredNames.append(LowerEachCodeUnit(trimmed));
+            m_loweredNames.append(lowerEachCodeUnit(trimmed));
         }
     }
 }
@@ -45,7 +45,7 @@ int ReferenceNames::knownNameAt(QStringView paragraph, qsizetype nameStart) cons
         if (nameStart + name.size() > paragraph.size())
             continue;
         const qsizetype after = nameStart + name.size();
-        if (after < paragraph.size() && !IsReferenceSeparator(paragraph.at(after)))
+        if (after < paragraph.size() && !isReferenceSeparator(paragraph.at(after)))
             continue;
         bool same = true;
         for (qsizetype i = 0; i < name.size() && same; ++i)
@@ -62,8 +62,8 @@ int ReferenceNames::knownNameCutShortAt(QStringView paragraph, qsizetype nameSta
     for (int index = 0; index < m_loweredNames.size(); ++index) {
         const QString &name = m_loweredNames.at(index);
         const qsizetype after = nameStart + name.size();
-        if (after >= paragraph.size() || IsReferenceSeparator(paragraph.at(after)) ||
-            IsNameCharacter(paragraph.at(after)))
+        if (after >= paragraph.size() || isReferenceSeparator(paragraph.at(after)) ||
+            isNameCharacter(paragraph.at(after)))
             continue;
         if (longest >= 0 && m_loweredNames.at(longest).size() >= name.size())
             continue;
@@ -89,12 +89,12 @@ QList<WrittenReference> ReferenceNames::find(QStringView paragraph) const
         if (reference.known >= 0) {
             nameEnd += m_loweredNames.at(reference.known).size();
         } else {
-            if (nameEnd < paragraph.size() && IsNameStart(paragraph.at(nameEnd))) {
-                while (nameEnd < paragraph.size() && IsNameCharacter(paragraph.at(nameEnd)))
+            if (nameEnd < paragraph.size() && isNameStart(paragraph.at(nameEnd))) {
+                while (nameEnd < paragraph.size() && isNameCharacter(paragraph.at(nameEnd)))
                     ++nameEnd;
             }
             if (nameEnd == nameStart ||
-                (nameEnd < paragraph.size() && !IsReferenceSeparator(paragraph.at(nameEnd)))) {
+                (nameEnd < paragraph.size() && !isReferenceSeparator(paragraph.at(nameEnd)))) {
                 // "[clientname, see you": the author's reference, which a build passes by.
                 reference.known = knownNameCutShortAt(paragraph, nameStart);
                 if (reference.known >= 0) {
@@ -127,7 +127,7 @@ QList<WrittenReference> ReferenceNames::find(QStringView paragraph) const
     return references;
 }
 
-TemplateFinding FindingAt(const WrittenReference &reference, QStringView paragraph, FindingKind kind,
+TemplateFinding findingAt(const WrittenReference &reference, QStringView paragraph, FindingKind kind,
                           const QString &part, int line, const QString &message)
 {
     TemplateFinding finding;
@@ -135,12 +135,12 @@ TemplateFinding FindingAt(const WrittenReference &reference, QStringView paragra
     finding.part = part;
     finding.line = line;
     finding.reference = paragraph.mid(reference.start, reference.stop - reference.start).trimmed().toString();
-    finding.excerpt = ExcerptAround(paragraph, reference.start, reference.stop);
+    finding.excerpt = excerptAround(paragraph, reference.start, reference.stop);
     finding.message = message;
     return finding;
 }
 
-QString QuotedReference(QStringView paragraph, const WrittenReference &reference)
+QString quotedReference(QStringView paragraph, const WrittenReference &reference)
 {
     QString quoted = paragraph.mid(reference.start, reference.stop - reference.start).trimmed().toString();
     if (quoted.size() > LongestQuotedReference)

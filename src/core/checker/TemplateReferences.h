@@ -62,8 +62,8 @@ private:
 };
 
 // A finding about `reference` in `paragraph`: its text as written and the excerpt around it.
-TemplateFinding FindingAt(const WrittenReference &reference, QStringView paragraph, FindingKind kind,
+TemplateFinding findingAt(const WrittenReference &reference, QStringView paragraph, FindingKind kind,
                           const QString &part, int line, const QString &message);
 
 // The reference in double quotes, as a message quotes it; a runaway unclosed one cut short.
-QString QuotedReference(QStringView paragraph, const WrittenReference &reference);
+QString quotedReference(QStringView paragraph, const WrittenReference &reference);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-QList<TextTemplateLine> TextTemplateLines(const QString &text)
+QList<TextTemplateLine> textTemplateLines(const QString &text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QList<TextTemplateLine> lines;

@@ -15,7 +15,7 @@ struct TextTemplateLine {
 };
 
 // Lines end at CR LF, LF or CR. `text` must outlive the lines.
-QList<TextTemplateLine> TextTemplateLines(const QString &text);
+QList<TextTemplateLine> textTemplateLines(const QString &text);
 
 // The scripts and style sheets of an HTML text, where brackets belong to someone else
 // ("items[i]"): a name nobody defines is no finding there.

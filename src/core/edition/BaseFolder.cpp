@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-QString BaseDirOfExecutableDir(const QString &executableDir)
+QString baseDirOfExecutableDir(const QString &executableDir)
 {
     const QString cleaned = QDir::cleanPath(executableDir);
     const QString inBundle = QStringLiteral("/Contents/MacOS");

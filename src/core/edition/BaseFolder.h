@@ -6,4 +6,4 @@
 // folder of the running executable. A program inside an application bundle runs from
 // <name>.app/Contents/MacOS, and its base folder is the bundle, <name>.app; anywhere else the
 // executable's own folder is the base.
-QString BaseDirOfExecutableDir(const QString &executableDir);
+QString baseDirOfExecutableDir(const QString &executableDir);

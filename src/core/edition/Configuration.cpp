@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-QString AppDocDirFor(const QString &baseDir)
+QString appDocDirFor(const QString &baseDir)
 {
     QString base = baseDir;
     while (base.size() > 1 && base.endsWith(u'/'))
@@ -14,15 +14,15 @@ QString AppDocDirFor(const QString &baseDir)
     return base + QStringLiteral("/Contents/Resources/Dorvapp/");
 }
 
-NameValueList ReadConfigFile(const QString &appDocDir)
+NameValueList readConfigFile(const QString &appDocDir)
 {
     // A few keys: far more than any edition needs, far less than a runaway file would eat.
-    constexpr qint64 LargestConfigFile = 16 * 1024 * 1024;
+    constexpr qint64 largestConfigFile = 16 * 1024 * 1024;
     return NameValueList::fromText(
-        DecodeText(ReadRegularFile(appDocDir + QStringLiteral("config.txt"), LargestConfigFile)));
+        decodeText(readRegularFile(appDocDir + QStringLiteral("config.txt"), largestConfigFile)));
 }
 
-EditionLocale EditionLocaleOf(const NameValueList &config)
+EditionLocale editionLocaleOf(const NameValueList &config)
 {
     try {
         return EditionLocale::fromName(config.value(ConfigKey::Locale));
@@ -31,17 +31,17 @@ EditionLocale EditionLocaleOf(const NameValueList &config)
     }
 }
 
-EditionLocale ReadEditionLocale(const QString &appDocDir)
+EditionLocale readEditionLocale(const QString &appDocDir)
 {
     const QString path = appDocDir + QStringLiteral("config.txt");
     if (!QFileInfo::exists(path))
         return {};
-    return EditionLocaleOf(ReadConfigFile(appDocDir));
+    return editionLocaleOf(readConfigFile(appDocDir));
 }
 
-EditionFormat EditionFormatOf(const NameValueList &config)
+EditionFormat editionFormatOf(const NameValueList &config)
 {
-    const QString value = TrimControl(config.value(ConfigKey::EditionFormat));
+    const QString value = trimControl(config.value(ConfigKey::EditionFormat));
     if (value.isEmpty() || value == u"1")
         return EditionFormat::Plain;
     if (value == u"2")
@@ -49,10 +49,10 @@ EditionFormat EditionFormatOf(const NameValueList &config)
     throw PelkoError(QStringLiteral("config.txt: edition_format is 1 or 2, not \"%1\".").arg(value));
 }
 
-EditionFormat ReadEditionFormat(const QString &appDocDir)
+EditionFormat readEditionFormat(const QString &appDocDir)
 {
     const QString path = appDocDir + QStringLiteral("config.txt");
     if (!QFileInfo::exists(path))
         return EditionFormat::Plain;
-    return EditionFormatOf(ReadConfigFile(appDocDir));
+    return editionFormatOf(readConfigFile(appDocDir));
 }

@@ -25,24 +25,24 @@ inline const QString EditionFormat = QStringLiteral("edition_format");
 
 // The application data folder below a base folder (the bundle, or the executable's folder where
 // there are no bundles): base + "/Contents/Resources/Dorvapp/", with the final separator.
-QString AppDocDirFor(const QString &baseDir);
+QString appDocDirFor(const QString &baseDir);
 
 // Reads AppDocDir + "config.txt" into a name=value list. Only a regular file of at most 16 MB is
 // read. Throws PelkoError when it cannot.
-NameValueList ReadConfigFile(const QString &appDocDir);
+NameValueList readConfigFile(const QString &appDocDir);
 
-// The edition's locale from its configuration (ConfigKey::Locale; blanks around the name do not
+// The edition's locale from its configuration (ConfigKey::locale; blanks around the name do not
 // count). Throws PelkoError for a name QLocale does not know.
-EditionLocale EditionLocaleOf(const NameValueList &config);
+EditionLocale editionLocaleOf(const NameValueList &config);
 
 // The locale of the edition in `appDocDir`: the default when it has no config.txt. Throws
 // PelkoError when config.txt cannot be read or names an unknown locale.
-EditionLocale ReadEditionLocale(const QString &appDocDir);
+EditionLocale readEditionLocale(const QString &appDocDir);
 
 // The edition's format from its configuration (ConfigKey::EditionFormat; blanks around the value do
 // not count). Throws PelkoError for any value but 1 and 2.
-EditionFormat EditionFormatOf(const NameValueList &config);
+EditionFormat editionFormatOf(const NameValueList &config);
 
 // The format of the edition in `appDocDir`: Plain when it has no config.txt. Throws PelkoError when
 // config.txt cannot be read or names an unknown format.
-EditionFormat ReadEditionFormat(const QString &appDocDir);
+EditionFormat readEditionFormat(const QString &appDocDir);

@@ -10,7 +10,7 @@ using Replacement = QStringView (*)(char16_t c);
 // Every step of an encoder replaces single characters by texts that no later step searches for,
 // so all the steps come to one walk that replaces each character by what its step makes of it.
 // Most answers hold none of the characters: they are handed back without a copy.
-QString ReplaceEach(const QString &value, Replacement replacement)
+QString replaceEach(const QString &value, Replacement replacement)
 {
     qsizetype first = 0;
     while (first < value.size() && replacement(value.at(first).unicode()).isNull())
@@ -32,7 +32,7 @@ QString ReplaceEach(const QString &value, Replacement replacement)
 
 // The typographic characters an office part gets in plain form. The left single quotation mark
 // stays: it is as often an opening quote as an apostrophe.
-QStringView PlainTypography(char16_t c)
+QStringView plainTypography(char16_t c)
 {
     switch (c) {
     case u'\u2019':
@@ -52,7 +52,7 @@ QStringView PlainTypography(char16_t c)
 
 // The XML escapes, and the typographic characters in plain form (whose quotation marks stand in
 // element text, where XML allows them unescaped).
-QStringView XmlEscapedPlainTypography(char16_t c)
+QStringView xmlEscapedPlainTypography(char16_t c)
 {
     switch (c) {
     case u'&':
@@ -64,11 +64,11 @@ QStringView XmlEscapedPlainTypography(char16_t c)
     case u'>':
         return u"&gt;";
     default:
-        return PlainTypography(c);
+        return plainTypography(c);
     }
 }
 
-QStringView HtmlReferences(char16_t c)
+QStringView htmlReferences(char16_t c)
 {
     switch (c) {
     case u'\u00A9':
@@ -84,7 +84,7 @@ QStringView HtmlReferences(char16_t c)
     }
 }
 
-QStringView AsciiSigns(char16_t c)
+QStringView asciiSigns(char16_t c)
 {
     switch (c) {
     case u'\u00A9':
@@ -100,7 +100,7 @@ QStringView AsciiSigns(char16_t c)
     }
 }
 
-bool IsPlainXmlCharacter(char16_t c)
+bool isPlainXmlCharacter(char16_t c)
 {
     return c >= 0x20 && c < 0xD800;
 }
@@ -109,9 +109,9 @@ bool IsPlainXmlCharacter(char16_t c)
 // surrogate pairs. Office programs refuse a part with anything else, even written as a character
 // reference. A vertical tab, which word processors use for a manual line break, becomes a line
 // break; the rest is dropped.
-QString WithXmlCharactersOnly(const QString &value)
+QString withXmlCharactersOnly(const QString &value)
 {
-    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return IsPlainXmlCharacter(c.unicode()); }))
+    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return isPlainXmlCharacter(c.unicode()); }))
         return value;
     QString result;
     result.reserve(value.size());
@@ -134,57 +134,57 @@ QString WithXmlCharactersOnly(const QString &value)
 
 } // namespace
 
-QString PrepareAnswerForOfficeX(const QString &value, TOutputKind, bool forList)
+QString prepareAnswerForOfficeX(const QString &value, OutputKind, bool forList)
 {
-    return ReplaceEach(WithXmlCharactersOnly(value), forList ? PlainTypography : XmlEscapedPlainTypography);
+    return replaceEach(withXmlCharactersOnly(value), forList ? plainTypography : xmlEscapedPlainTypography);
 }
 
-QString PrepareAnswerForHTMLOutput(const QString &value)
+QString prepareAnswerForHtmlOutput(const QString &value)
 {
-    return ReplaceEach(value, HtmlReferences);
+    return replaceEach(value, htmlReferences);
 }
 
-QString PrepareAnswerForTextOutput(const QString &value)
+QString prepareAnswerForTextOutput(const QString &value)
 {
-    return ReplaceEach(value, AsciiSigns);
+    return replaceEach(value, asciiSigns);
 }
 
-EncodedAnswer EncodeAnswer(TOutputKind kind, const QString &value)
+EncodedAnswer encodeAnswer(OutputKind kind, const QString &value)
 {
     switch (kind) {
     case okDOCX:
     case okPPTX:
-        return {PrepareAnswerForOfficeX(value, kind, false), PrepareAnswerForOfficeX(value, kind, true)};
+        return {prepareAnswerForOfficeX(value, kind, false), prepareAnswerForOfficeX(value, kind, true)};
     case okTXT:
-        return {PrepareAnswerForTextOutput(value), value};
+        return {prepareAnswerForTextOutput(value), value};
     case okHTML:
-        return {PrepareAnswerForHTMLOutput(value), value};
+        return {prepareAnswerForHtmlOutput(value), value};
     }
     return {value, value};
 }
 
-QString ListText(TOutputKind kind, const QString &value)
+QString listText(OutputKind kind, const QString &value)
 {
     if (kind == okDOCX || kind == okPPTX)
-        return PrepareAnswerForOfficeX(value, kind, true);
+        return prepareAnswerForOfficeX(value, kind, true);
     return value;
 }
 
-QString EncodedValue(TOutputKind kind, const QString &value)
+QString encodedValue(OutputKind kind, const QString &value)
 {
     switch (kind) {
     case okDOCX:
     case okPPTX:
-        return PrepareAnswerForOfficeX(value, kind, false);
+        return prepareAnswerForOfficeX(value, kind, false);
     case okTXT:
-        return PrepareAnswerForTextOutput(value);
+        return prepareAnswerForTextOutput(value);
     case okHTML:
-        return PrepareAnswerForHTMLOutput(value);
+        return prepareAnswerForHtmlOutput(value);
     }
     return value;
 }
 
-QString ApplyLineBreaks(TOutputKind kind, const QString &encoded)
+QString applyLineBreaks(OutputKind kind, const QString &encoded)
 {
     if (kind != okDOCX && kind != okPPTX)
         return encoded;

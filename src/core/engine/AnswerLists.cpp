@@ -7,15 +7,15 @@
 
 #include <QDir>
 
-QString AnswerListName(const QString &fileName)
+QString answerListName(const QString &fileName)
 {
     QString name = fileName.toLower();
     if (name.endsWith(u".txt"))
         name.chop(4);
-    return TrimControl(name);
+    return trimControl(name);
 }
 
-void LoadAnswerLists(const QString &folder, AnswerListTable &lists)
+void loadAnswerLists(const QString &folder, AnswerListTable &lists)
 {
     lists.clear();
     const QDir dir(folder);
@@ -27,23 +27,23 @@ void LoadAnswerLists(const QString &folder, AnswerListTable &lists)
     for (const QString &file : files) {
         if (!file.endsWith(u".txt", Qt::CaseInsensitive))
             continue;
-        const QString name = AnswerListName(file);
+        const QString name = answerListName(file);
         if (lists.contains(name))
             throw PelkoError(QStringLiteral("Duplicates not allowed"));
-        lists.insert(name, NameValueList::splitLines(GetFileToString(dir.filePath(file))));
+        lists.insert(name, NameValueList::splitLines(getFileToString(dir.filePath(file))));
     }
 }
 
-std::shared_ptr<const AnswerListTable> ReadAnswerLists(const QString &folder)
+std::shared_ptr<const AnswerListTable> readAnswerLists(const QString &folder)
 {
     auto lists = std::make_shared<AnswerListTable>();
-    LoadAnswerLists(folder, *lists);
+    loadAnswerLists(folder, *lists);
     return lists;
 }
 
-std::optional<QString> AnswerListKeyOf(const QString &item)
+std::optional<QString> answerListKeyOf(const QString &item)
 {
-    const QString trimmed = TrimControl(item);
+    const QString trimmed = trimControl(item);
     if (trimmed.startsWith(u"group", Qt::CaseInsensitive))
         return trimmed;
     if (trimmed.compare(u"same", Qt::CaseInsensitive) == 0)
@@ -51,11 +51,11 @@ std::optional<QString> AnswerListKeyOf(const QString &item)
     return std::nullopt;
 }
 
-QString AnswerListGroupKey(const QStringList &modifiers)
+QString answerListGroupKey(const QStringList &modifiers)
 {
     QString key;
     for (const QString &item : modifiers) {
-        if (std::optional<QString> itemKey = AnswerListKeyOf(item))
+        if (std::optional<QString> itemKey = answerListKeyOf(item))
             key = std::move(*itemKey);
     }
     return key;

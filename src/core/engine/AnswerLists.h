@@ -19,22 +19,22 @@ inline constexpr QStringView AnswerListMarker = u"$:%LIST%:$";
 using AnswerListTable = QMap<QString, QStringList>;
 
 // The file name lowered, without ".txt", trimmed: "Opening Lines.txt" gives "opening lines".
-QString AnswerListName(const QString &fileName);
+QString answerListName(const QString &fileName);
 
 // Fills `lists` from the "*.txt" files directly in `folder`; no folder, no lists. Throws
 // PelkoError "Duplicates not allowed" when two files give one name, or the reading error of a
 // file that cannot be read.
-void LoadAnswerLists(const QString &folder, AnswerListTable &lists);
+void loadAnswerLists(const QString &folder, AnswerListTable &lists);
 // The same, read once and then only read: builds on several threads may share it.
-std::shared_ptr<const AnswerListTable> ReadAnswerLists(const QString &folder);
+std::shared_ptr<const AnswerListTable> readAnswerLists(const QString &folder);
 
 // The group key one modifier item sets: "same" for "same" (any letter case), the trimmed item
 // as written when it begins with "group" (any letter case); nothing for any other item.
-std::optional<QString> AnswerListKeyOf(const QString &item);
+std::optional<QString> answerListKeyOf(const QString &item);
 
 // The group key of a reference: the last item that is "same" (any letter case) or begins with
 // "group" (as written); empty when there is none.
-QString AnswerListGroupKey(const QStringList &modifiers);
+QString answerListGroupKey(const QStringList &modifiers);
 
 // The picks shared by references with a group key, for one substitution call. Kept per list, so
 // references to two lists never receive each other's entry.

@@ -5,32 +5,32 @@
 namespace {
 
 // The code point that starts at `index`: one code unit, or two for a surrogate pair.
-qsizetype CodePointLength(const QString &text, qsizetype index)
+qsizetype codePointLength(const QString &text, qsizetype index)
 {
     return text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate()
                ? 2
                : 1;
 }
 
-char32_t CodePointAt(const QString &text, qsizetype index)
+char32_t codePointAt(const QString &text, qsizetype index)
 {
-    if (CodePointLength(text, index) == 2)
+    if (codePointLength(text, index) == 2)
         return QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
     return text.at(index).unicode();
 }
 
 } // namespace
 
-QString CapByDelims(const QString &text, QStringView delimiters)
+QString capByDelims(const QString &text, QStringView delimiters)
 {
     QString result;
     result.reserve(text.size());
     bool afterDelimiter = false;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = CodePointLength(text, i);
+        const qsizetype length = codePointLength(text, i);
         const QStringView character = QStringView(text).mid(i, length);
         // Full upper-casing: a letter may become several (a sharp s becomes two capitals).
-        if (i == 0 || (afterDelimiter && QChar::isLower(CodePointAt(text, i))))
+        if (i == 0 || (afterDelimiter && QChar::isLower(codePointAt(text, i))))
             result += character.toString().toUpper();
         else
             result += character;
@@ -40,19 +40,19 @@ QString CapByDelims(const QString &text, QStringView delimiters)
     return result;
 }
 
-QString CapFirst(const QString &text)
+QString capFirst(const QString &text)
 {
-    return CapByDelims(text, u"\n\r");
+    return capByDelims(text, u"\n\r");
 }
 
-QString CapWords(const QString &text)
+QString capWords(const QString &text)
 {
-    return CapByDelims(text, u"\t\n\r ");
+    return capByDelims(text, u"\t\n\r ");
 }
 
-CaseRule CaseRuleOf(const QString &item)
+CaseRule caseRuleOf(const QString &item)
 {
-    const QString trimmed = TrimControl(item);
+    const QString trimmed = trimControl(item);
     if (trimmed.compare(u"caps", Qt::CaseInsensitive) == 0 ||
         trimmed.compare(u"capall", Qt::CaseInsensitive) == 0)
         return CaseRule::Caps;
@@ -63,21 +63,21 @@ CaseRule CaseRuleOf(const QString &item)
     return CaseRule::None;
 }
 
-QString ApplyCaseModifiers(const QString &value, const QStringList &modifiers)
+QString applyCaseModifiers(const QString &value, const QStringList &modifiers)
 {
     QString result = value;
     for (const QString &item : modifiers) {
-        switch (CaseRuleOf(item)) {
+        switch (caseRuleOf(item)) {
         case CaseRule::None:
             break;
         case CaseRule::Caps:
             result = result.toUpper();
             break;
         case CaseRule::CapFirst:
-            result = CapFirst(result);
+            result = capFirst(result);
             break;
         case CaseRule::CapWords:
-            result = CapWords(result);
+            result = capWords(result);
             break;
         }
     }

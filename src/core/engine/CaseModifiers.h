@@ -7,11 +7,11 @@
 // ever lowered.
 
 // Raises the first character, and every lower-case letter that follows one of `delimiters`.
-QString CapByDelims(const QString &text, QStringView delimiters);
+QString capByDelims(const QString &text, QStringView delimiters);
 // Capital at the start of the value and of each line.
-QString CapFirst(const QString &text);
+QString capFirst(const QString &text);
 // Capital at the start of each word (words end at blanks, tabs and line breaks).
-QString CapWords(const QString &text);
+QString capWords(const QString &text);
 
 // What the case stage makes of one modifier item: trimmed, letter case ignored.
 enum class CaseRule {
@@ -20,7 +20,7 @@ enum class CaseRule {
     CapFirst,
     CapWords,
 };
-CaseRule CaseRuleOf(const QString &item);
+CaseRule caseRuleOf(const QString &item);
 
 // "caps" or "capall", "capfirst", "capwords", in the order they stand; letter case ignored.
-QString ApplyCaseModifiers(const QString &value, const QStringList &modifiers);
+QString applyCaseModifiers(const QString &value, const QStringList &modifiers);

@@ -22,54 +22,54 @@ struct DateOffset {
 const qint64 MostDays = QDate(LastDateYear, 12, 31).toJulianDay() - QDate(FirstDateYear, 1, 1).toJulianDay();
 constexpr qint64 MostMonths = qint64(LastDateYear - FirstDateYear) * 12 + 11;
 
-[[noreturn]] void ThrowMovedOutOfRange(const DateOffset &offset, bool after)
+[[noreturn]] void throwMovedOutOfRange(const DateOffset &offset, bool after)
 {
     throw AnswerError(QStringLiteral("moved by %1, the date lies %2 the year %3")
                           .arg(offset.text(), after ? QStringLiteral("after") : QStringLiteral("before"))
                           .arg(after ? LastDateYear : FirstDateYear));
 }
 
-QDate AddDays(QDate date, qint64 days, const DateOffset &offset)
+QDate addDays(QDate date, qint64 days, const DateOffset &offset)
 {
     const QDate result = date.addDays(days);
     if (!result.isValid() || result.year() < FirstDateYear || result.year() > LastDateYear)
-        ThrowMovedOutOfRange(offset, days > 0);
+        throwMovedOutOfRange(offset, days > 0);
     return result;
 }
 
 // The same day in the target month, or that month's last day when it is shorter.
-QDate AddMonths(QDate date, qint64 months, const DateOffset &offset)
+QDate addMonths(QDate date, qint64 months, const DateOffset &offset)
 {
     const qint64 monthIndex = qint64(date.year()) * 12 + (date.month() - 1) + months;
     const qint64 year = monthIndex >= 0 ? monthIndex / 12 : -1;
     if (year < FirstDateYear || year > LastDateYear)
-        ThrowMovedOutOfRange(offset, months > 0);
+        throwMovedOutOfRange(offset, months > 0);
     const int month = int(monthIndex % 12) + 1;
     const int day = std::min(date.day(), QDate(int(year), month, 1).daysInMonth());
     return QDate(int(year), month, day);
 }
 
-bool IsAsciiDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-bool IsAsciiLetter(QChar c)
+bool isAsciiLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 // A sign, digits and a unit letter, anywhere in the item; only the first counts. Scanned by hand:
 // every modifier of every reference is asked, and a build needs no regular expressions otherwise.
-std::optional<DateOffset> FirstOffsetIn(QStringView item)
+std::optional<DateOffset> firstOffsetIn(QStringView item)
 {
     for (qsizetype start = 0; start < item.size(); ++start) {
         if (item[start] != u'+' && item[start] != u'-')
             continue;
         qsizetype end = start + 1;
-        while (end < item.size() && IsAsciiDigit(item[end]))
+        while (end < item.size() && isAsciiDigit(item[end]))
             ++end;
-        if (end > start + 1 && end < item.size() && IsAsciiLetter(item[end]))
+        if (end > start + 1 && end < item.size() && isAsciiLetter(item[end]))
             return DateOffset{item[start], item.sliced(start + 1, end - start - 1), item[end]};
     }
     return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<DateOffset> FirstOffsetIn(QStringView item)
 
 enum class OffsetUnit { Days, Months, Years };
 
-OffsetUnit UnitOf(const DateOffset &offset)
+OffsetUnit unitOf(const DateOffset &offset)
 {
     switch (offset.unit.toLower().unicode()) {
     case u'm':
@@ -90,10 +90,10 @@ OffsetUnit UnitOf(const DateOffset &offset)
 }
 
 // The amount, unsigned; nothing when it moves every date out of the years 1 to 9999.
-std::optional<qint64> AmountWithinEveryDate(const DateOffset &offset)
+std::optional<qint64> amountWithinEveryDate(const DateOffset &offset)
 {
-    const qint64 most = UnitOf(offset) == OffsetUnit::Days     ? MostDays
-                        : UnitOf(offset) == OffsetUnit::Months ? MostMonths
+    const qint64 most = unitOf(offset) == OffsetUnit::Days     ? MostDays
+                        : unitOf(offset) == OffsetUnit::Months ? MostMonths
                                                                : MostMonths / 12;
     // Beyond twelve digits, leading zeros aside, no amount could be within it.
     QStringView digits = offset.digits;
@@ -107,12 +107,12 @@ std::optional<qint64> AmountWithinEveryDate(const DateOffset &offset)
     return amount;
 }
 
-QDate ApplyOffset(QDate date, const QString &item)
+QDate applyOffset(QDate date, const QString &item)
 {
-    const std::optional<DateOffset> offset = FirstOffsetIn(item);
+    const std::optional<DateOffset> offset = firstOffsetIn(item);
     if (!offset)
         return date;
-    std::optional<qint64> amount = AmountWithinEveryDate(*offset);
+    std::optional<qint64> amount = amountWithinEveryDate(*offset);
     if (!amount)
         throw PelkoError(QStringLiteral("the offset %1 moves every date beyond the years %2 to %3")
                              .arg(offset->text())
@@ -120,18 +120,18 @@ QDate ApplyOffset(QDate date, const QString &item)
                              .arg(LastDateYear));
     if (offset->sign == u'-')
         *amount = -*amount;
-    switch (UnitOf(*offset)) {
+    switch (unitOf(*offset)) {
     case OffsetUnit::Months:
-        return AddMonths(date, *amount, *offset);
+        return addMonths(date, *amount, *offset);
     case OffsetUnit::Years:
-        return AddMonths(date, *amount * 12, *offset);
+        return addMonths(date, *amount * 12, *offset);
     case OffsetUnit::Days:
         break;
     }
-    return AddDays(date, *amount, *offset);
+    return addDays(date, *amount, *offset);
 }
 
-QString WriteDate(QDate date, DateFormat format, const EditionLocale &locale)
+QString writeDate(QDate date, DateFormat format, const EditionLocale &locale)
 {
     if (format == DateFormat::DayOfWeek)
         return locale.weekdayAlone(date);
@@ -142,34 +142,34 @@ QString WriteDate(QDate date, DateFormat format, const EditionLocale &locale)
 
 } // namespace
 
-QDate MDYStringToDate(const QString &text, QDate today)
+QDate mdyStringToDate(const QString &text, QDate today)
 {
-    return ReadMonthDayYear(text).value_or(today);
+    return readMonthDayYear(text).value_or(today);
 }
 
-std::optional<QString> OffsetBeyondEveryDate(const QString &item)
+std::optional<QString> offsetBeyondEveryDate(const QString &item)
 {
-    const std::optional<DateOffset> offset = FirstOffsetIn(item);
-    if (!offset || AmountWithinEveryDate(*offset))
+    const std::optional<DateOffset> offset = firstOffsetIn(item);
+    if (!offset || amountWithinEveryDate(*offset))
         return std::nullopt;
     return offset->text();
 }
 
-DateRule DateRuleOf(const QString &item)
+DateRule dateRuleOf(const QString &item)
 {
     if (item == u"long")
         return DateRule::Long;
     if (item == u"dayofweek")
         return DateRule::DayOfWeek;
-    return FirstOffsetIn(item) ? DateRule::Offset : DateRule::None;
+    return firstOffsetIn(item) ? DateRule::Offset : DateRule::None;
 }
 
-QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today,
+QString applyDateModifiers(const QString &value, const QStringList &modifiers, QDate today,
                            const EditionLocale &locale)
 {
     DateFormat format = DateFormat::Short;
     for (const QString &item : modifiers) {
-        const DateRule rule = DateRuleOf(item);
+        const DateRule rule = dateRuleOf(item);
         // "dayofweek" wins over "long" wherever they stand.
         if (rule == DateRule::DayOfWeek)
             format = DateFormat::DayOfWeek;
@@ -179,6 +179,6 @@ QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, Q
     QDate date = locale.readDate(value).value_or(today);
     // An item without an offset leaves the date as it is.
     for (const QString &item : modifiers)
-        date = ApplyOffset(date, item);
-    return WriteDate(date, format, locale);
+        date = applyOffset(date, item);
+    return writeDate(date, format, locale);
 }

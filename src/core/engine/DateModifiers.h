@@ -14,8 +14,8 @@
 // month/day/year and the date is written mm/dd/yyyy with English weekdays; with one, both follow
 // the locale (core/base/EditionLocale.h).
 
-// ReadMonthDayYear (core/base/MonthDayYear.h), giving `today` for a text that names no day. Never fails.
-QDate MDYStringToDate(const QString &text, QDate today);
+// readMonthDayYear (core/base/MonthDayYear.h), giving `today` for a text that names no day. Never fails.
+QDate mdyStringToDate(const QString &text, QDate today);
 
 // What the date stage makes of one modifier item. "long" and "dayofweek" count only when the
 // item is exactly that word (not trimmed); an offset is found anywhere in the item.
@@ -25,15 +25,15 @@ enum class DateRule {
     DayOfWeek,
     Offset,
 };
-DateRule DateRuleOf(const QString &item);
+DateRule dateRuleOf(const QString &item);
 
-// The offset of an item (as DateRuleOf finds it, "+2147483648d") when it is so large that it
+// The offset of an item (as dateRuleOf finds it, "+2147483648d") when it is so large that it
 // moves every date out of the years 1 to 9999; nothing otherwise.
-std::optional<QString> OffsetBeyondEveryDate(const QString &item);
+std::optional<QString> offsetBeyondEveryDate(const QString &item);
 
 // Reads `value` as `locale` reads date answers (`today` when it names no day). Throws PelkoError
-// for an offset beyond every date (OffsetBeyondEveryDate: the template's doing), and AnswerError
+// for an offset beyond every date (offsetBeyondEveryDate: the template's doing), and AnswerError
 // when an offset moves this date out of the years 1 to 9999 (the answer's), each message a clause
 // for the caller to say where ("moved by +14d, the date lies after the year 9999").
-QString ApplyDateModifiers(const QString &value, const QStringList &modifiers, QDate today,
+QString applyDateModifiers(const QString &value, const QStringList &modifiers, QDate today,
                            const EditionLocale &locale = {});

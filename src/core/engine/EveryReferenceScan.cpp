@@ -11,7 +11,7 @@ namespace {
 
 // "field.N": the field and N, where N is written in decimal digits without leading zeros (so
 // that a number stands for one name only) and is small enough for a table of rows.
-bool SplitRowName(QStringView name, QStringView &field, qint64 &row)
+bool splitRowName(QStringView name, QStringView &field, qint64 &row)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     const qsizetype digits = name.size() - dot - 1;
@@ -51,7 +51,7 @@ std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &lowe
     for (int index = 0; index < int(loweredNames.size()); ++index) {
         QStringView field;
         qint64 row = 0;
-        if (SplitRowName(loweredNames.at(index), field, row))
+        if (splitRowName(loweredNames.at(index), field, row))
             names.addRowField(field, row, index);
     }
     names.finishRowFields();
@@ -121,7 +121,7 @@ int VariableNameIndex::firstWith(const QString &loweredName) const
 {
     QStringView field;
     qint64 row = 0;
-    if (!m_rowFields.isEmpty() && SplitRowName(loweredName, field, row)) {
+    if (!m_rowFields.isEmpty() && splitRowName(loweredName, field, row)) {
         // Every name of this form has its field here: a field not found has no such name.
         const int known = rowFieldOf(field);
         if (known < 0)
@@ -141,25 +141,25 @@ int VariableNameIndex::variableAt(QStringView text, qsizetype open, qsizetype cl
     const qsizetype last = std::min(close, open + 1 + m_longest);
     for (qsizetype at = open + 1; at <= last; ++at) {
         const QChar c = text.at(at);
-        if (IsReferenceSeparator(c) && !scratch.isEmpty()) {
+        if (isReferenceSeparator(c) && !scratch.isEmpty()) {
             const int found = firstWith(scratch);
             if (found >= 0 && (earliest < 0 || found < earliest))
                 earliest = found;
         }
-        scratch += LowerCodeUnit(c);
+        scratch += lowerCodeUnit(c);
     }
     return earliest;
 }
 
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames)
+std::optional<QList<FoundReference>> scanEveryReference(QStringView text, const QStringList &loweredNames)
 {
     const std::optional<VariableNameIndex> names = VariableNameIndex::make(loweredNames);
     if (!names)
         return std::nullopt;
-    return ScanEveryReference(text, *names);
+    return scanEveryReference(text, *names);
 }
 
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const VariableNameIndex &names)
+std::optional<QList<FoundReference>> scanEveryReference(QStringView text, const VariableNameIndex &names)
 {
     QList<FoundReference> references;
     QString scratch;
@@ -211,7 +211,7 @@ std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const 
     return references;
 }
 
-QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest)
+QSet<QString> referenceCandidates(QStringView text, qsizetype longest)
 {
     QSet<QString> candidates;
     QString lowered;
@@ -220,11 +220,11 @@ QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest)
         const qsizetype last = std::min(text.size() - 1, open + 1 + longest);
         for (qsizetype at = open + 1; at <= last; ++at) {
             const QChar c = text.at(at);
-            if (IsReferenceSeparator(c) && !lowered.isEmpty())
+            if (isReferenceSeparator(c) && !lowered.isEmpty())
                 candidates.insert(lowered);
             if (c == u'[' || c == u']')
                 break;
-            lowered += LowerCodeUnit(c);
+            lowered += lowerCodeUnit(c);
         }
     }
     return candidates;

@@ -19,7 +19,7 @@
 // hold no bracket either; only the caller knows them.) Where several variables match at one
 // "[", the earliest in processing order wins, as it would replace the reference first.
 // What ends a variable's name in a reference: a space, a tab or the closing "]".
-inline bool IsReferenceSeparator(QChar c)
+inline bool isReferenceSeparator(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u']';
 }
@@ -77,10 +77,10 @@ private:
 
 // `loweredNames` as for VariableNameIndex::make. Nothing when the text or the names do not meet the
 // conditions above.
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const QStringList &loweredNames);
-std::optional<QList<FoundReference>> ScanEveryReference(QStringView text, const VariableNameIndex &names);
+std::optional<QList<FoundReference>> scanEveryReference(QStringView text, const QStringList &loweredNames);
+std::optional<QList<FoundReference>> scanEveryReference(QStringView text, const VariableNameIndex &names);
 
 // Every stretch of the text that a name could fill: after each "[", each run of characters up
 // to a separator, lowered code unit by code unit, no longer than `longest`, holding no bracket.
 // A variable whose name (without brackets) is not among them has no reference in the text.
-QSet<QString> ReferenceCandidates(QStringView text, qsizetype longest);
+QSet<QString> referenceCandidates(QStringView text, qsizetype longest);

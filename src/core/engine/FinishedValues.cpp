@@ -11,7 +11,7 @@ void FinishedValues::useFor(const void *engine, quint64 settings, QDate today, q
     m_made.clear();
 }
 
-std::optional<QString> FinishedValues::find(int variable, QStringView modifiers, TOutputKind kind) const
+std::optional<QString> FinishedValues::find(int variable, QStringView modifiers, OutputKind kind) const
 {
     const auto found = m_made.constFind(variable);
     if (found == m_made.cend())
@@ -23,7 +23,7 @@ std::optional<QString> FinishedValues::find(int variable, QStringView modifiers,
     return std::nullopt;
 }
 
-void FinishedValues::keep(int variable, QStringView modifiers, TOutputKind kind, const QString &value)
+void FinishedValues::keep(int variable, QStringView modifiers, OutputKind kind, const QString &value)
 {
     m_made[variable].append({modifiers.toString(), kind, value});
 }

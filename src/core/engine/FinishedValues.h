@@ -30,13 +30,13 @@ public:
     void markAsked(int variable) { m_asked[variable] = true; }
 
     // `modifiers`: the reference's modifier text as written (the items joined by commas).
-    std::optional<QString> find(int variable, QStringView modifiers, TOutputKind kind) const;
-    void keep(int variable, QStringView modifiers, TOutputKind kind, const QString &value);
+    std::optional<QString> find(int variable, QStringView modifiers, OutputKind kind) const;
+    void keep(int variable, QStringView modifiers, OutputKind kind, const QString &value);
 
 private:
     struct Made {
         QString modifiers;
-        TOutputKind kind;
+        OutputKind kind;
         QString value;
     };
 

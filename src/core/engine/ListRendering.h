@@ -12,9 +12,9 @@ class OfficeListRenderer;
 enum class ListKind { None, Bulleted, Numbered };
 
 // One item, trimmed, letter case ignored: "bullet-list" or "list", "number-list".
-ListKind ListKindOfItem(const QString &item);
+ListKind listKindOfItem(const QString &item);
 // Only the first list item among the modifiers counts.
-ListKind ListKindOf(const QStringList &modifiers);
+ListKind listKindOf(const QStringList &modifiers);
 
 // What a list renderer did to the whole text.
 struct ListRendering {
@@ -28,5 +28,5 @@ struct ListRendering {
 // Writes the answer as a list of the document's kind in place of `reference` (Word
 // paragraphs, slide paragraphs, dash lines, an HTML list). A text left unchanged keeps the
 // reference. The office kinds use `office`'s document tree.
-ListRendering AddAnswerAsList(OfficeListRenderer &office, TOutputKind kind, const QString &reference,
+ListRendering addAnswerAsList(OfficeListRenderer &office, OutputKind kind, const QString &reference,
                               const QString &listText, bool numbered, QString &text);

@@ -7,25 +7,25 @@
 #include "core/engine/NumberModifiers.h"
 #include "core/engine/VariableKinds.h"
 
-ModifierStage StageActingOn(const QString &variableName, bool answerList, const QString &item)
+ModifierStage stageActingOn(const QString &variableName, bool answerList, const QString &item)
 {
-    const bool number = IsNumberVariable(variableName);
-    const bool date = IsDateVariable(variableName);
-    if (number && ReadNumberModifier(item).rule != NumberRule::None)
+    const bool number = isNumberVariable(variableName);
+    const bool date = isDateVariable(variableName);
+    if (number && readNumberModifier(item).rule != NumberRule::None)
         return ModifierStage::Number;
-    if (date && DateRuleOf(item) != DateRule::None)
+    if (date && dateRuleOf(item) != DateRule::None)
         return ModifierStage::Date;
     // The number and date stages turn a list's marker into a number or a date: nothing is picked.
-    if (answerList && !number && !date && AnswerListKeyOf(item))
+    if (answerList && !number && !date && answerListKeyOf(item))
         return ModifierStage::AnswerList;
-    if (CaseRuleOf(item) != CaseRule::None)
+    if (caseRuleOf(item) != CaseRule::None)
         return ModifierStage::LetterCase;
-    if (ListKindOfItem(item) != ListKind::None)
+    if (listKindOfItem(item) != ListKind::None)
         return ModifierStage::ListRendering;
     return ModifierStage::None;
 }
 
-const QStringList &ModifierWords()
+const QStringList &modifierWords()
 {
     static const QStringList words{
         QStringLiteral("caps"),        QStringLiteral("capall"),      QStringLiteral("capfirst"),

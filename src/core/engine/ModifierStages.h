@@ -17,7 +17,7 @@ enum class ModifierStage {
 // The first stage, in the engine's order (number, date, answer list, case, list rendering), that
 // acts on `item` in a reference to `variableName`, spelt as the answers spell it.
 // `answerList`: the name is an answer list's (a list takes the place of an answer of its name).
-ModifierStage StageActingOn(const QString &variableName, bool answerList, const QString &item);
+ModifierStage stageActingOn(const QString &variableName, bool answerList, const QString &item);
 
 // The modifiers that are words, for suggesting one in place of a misspelt item.
-const QStringList &ModifierWords();
+const QStringList &modifierWords();

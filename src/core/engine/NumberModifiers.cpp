@@ -15,21 +15,21 @@ constexpr int MostDecimals = 15;
 // 2^63: the first double beyond the signed 64-bit range, exactly representable.
 constexpr double Int64Limit = 9223372036854775808.0;
 
-bool FitsInt64(double whole)
+bool fitsInt64(double whole)
 {
     return whole >= -Int64Limit && whole < Int64Limit;
 }
 
-bool IsAsciiDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // The decimals asked for by "decimalN": the text after the word read as a whole number (a
 // negative one asks for none), at most MostDecimals; nothing when it is not a whole number.
-std::optional<int> ReadDecimals(QStringView text)
+std::optional<int> readDecimals(QStringView text)
 {
-    const QString trimmed = TrimControl(text.toString());
+    const QString trimmed = trimControl(text.toString());
     qsizetype i = 0;
     bool negative = false;
     if (i < trimmed.size() && (trimmed.at(i) == u'+' || trimmed.at(i) == u'-')) {
@@ -40,7 +40,7 @@ std::optional<int> ReadDecimals(QStringView text)
         return std::nullopt;
     int decimals = 0;
     for (; i < trimmed.size(); ++i) {
-        if (!IsAsciiDigit(trimmed.at(i)))
+        if (!isAsciiDigit(trimmed.at(i)))
             return std::nullopt;
         decimals = std::min(MostDecimals + 1, decimals * 10 + (trimmed.at(i).unicode() - u'0'));
     }
@@ -53,7 +53,7 @@ struct NumberState {
 };
 
 // Arithmetic that fails (division by zero, leaving the floating-point range) has no effect.
-void ApplyArithmetic(NumberState &state, NumberRule rule, double operand)
+void applyArithmetic(NumberState &state, NumberRule rule, double operand)
 {
     double result = state.number;
     switch (rule) {
@@ -79,18 +79,18 @@ void ApplyArithmetic(NumberState &state, NumberRule rule, double operand)
 }
 
 // Rounding to a whole number beyond the signed 64-bit range has no effect.
-template <typename Rounding> void ApplyRounding(NumberState &state, Rounding rounding)
+template <typename Rounding> void applyRounding(NumberState &state, Rounding rounding)
 {
     const double whole = rounding(state.number);
-    if (!FitsInt64(whole))
+    if (!fitsInt64(whole))
         return;
     state.number = whole;
     state.decimals = 0;
 }
 
-void ApplyNumberModifier(NumberState &state, const QString &item)
+void applyNumberModifier(NumberState &state, const QString &item)
 {
-    const NumberModifier modifier = ReadNumberModifier(item);
+    const NumberModifier modifier = readNumberModifier(item);
     switch (modifier.rule) {
     case NumberRule::None:
         break;
@@ -98,16 +98,16 @@ void ApplyNumberModifier(NumberState &state, const QString &item)
     case NumberRule::Divide:
     case NumberRule::Add:
     case NumberRule::Subtract:
-        ApplyArithmetic(state, modifier.rule, modifier.operand.value_or(0));
+        applyArithmetic(state, modifier.rule, modifier.operand.value_or(0));
         break;
     case NumberRule::Round:
-        ApplyRounding(state, RoundHalfEven);
+        applyRounding(state, roundHalfEven);
         break;
     case NumberRule::RoundUp:
-        ApplyRounding(state, [](double n) { return std::ceil(n); });
+        applyRounding(state, [](double n) { return std::ceil(n); });
         break;
     case NumberRule::RoundDown:
-        ApplyRounding(state, [](double n) { return std::floor(n); });
+        applyRounding(state, [](double n) { return std::floor(n); });
         break;
     case NumberRule::Integer:
         state.decimals = 0;
@@ -118,11 +118,11 @@ void ApplyNumberModifier(NumberState &state, const QString &item)
     }
 }
 
-QString WriteNumber(const NumberState &state)
+QString writeNumber(const NumberState &state)
 {
     if (state.decimals <= 0) {
-        const double whole = RoundHalfEven(state.number);
-        if (!FitsInt64(whole))
+        const double whole = roundHalfEven(state.number);
+        if (!fitsInt64(whole))
             throw AnswerError(QStringLiteral("the number %1 is too large to be written without decimals")
                                   .arg(state.number, 0, 'g', 17));
         return QString::number(static_cast<qint64>(whole));
@@ -142,9 +142,9 @@ QString WriteNumber(const NumberState &state)
 
 } // namespace
 
-NumberModifier ReadNumberModifier(const QString &item)
+NumberModifier readNumberModifier(const QString &item)
 {
-    const QString trimmed = TrimControl(item);
+    const QString trimmed = trimControl(item);
     NumberModifier modifier;
     if (trimmed.isEmpty())
         return modifier;
@@ -152,13 +152,13 @@ NumberModifier ReadNumberModifier(const QString &item)
     switch (trimmed.at(0).unicode()) {
     case u'x': // a capital X is no multiplier
     case u'*':
-        return {NumberRule::Multiply, ReadDecimalNumber(rest)};
+        return {NumberRule::Multiply, readDecimalNumber(rest)};
     case u'/':
-        return {NumberRule::Divide, ReadDecimalNumber(rest)};
+        return {NumberRule::Divide, readDecimalNumber(rest)};
     case u'+':
-        return {NumberRule::Add, ReadDecimalNumber(rest)};
+        return {NumberRule::Add, readDecimalNumber(rest)};
     case u'-':
-        return {NumberRule::Subtract, ReadDecimalNumber(rest)};
+        return {NumberRule::Subtract, readDecimalNumber(rest)};
     }
     if (trimmed.compare(u"round", Qt::CaseInsensitive) == 0)
         modifier.rule = NumberRule::Round;
@@ -170,24 +170,24 @@ NumberModifier ReadNumberModifier(const QString &item)
         modifier.rule = NumberRule::Integer;
     else if (trimmed.startsWith(u"decimal")) {
         modifier.rule = NumberRule::Decimals;
-        if (const std::optional<int> decimals = ReadDecimals(QStringView(trimmed).mid(7)))
+        if (const std::optional<int> decimals = readDecimals(QStringView(trimmed).mid(7)))
             modifier.operand = *decimals;
     }
     return modifier;
 }
 
-double RoundHalfEven(double number)
+double roundHalfEven(double number)
 {
     if (std::abs(number - std::trunc(number)) == 0.5)
         return 2.0 * std::round(number / 2.0);
     return std::round(number);
 }
 
-QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers, const EditionLocale &locale)
+QString applyNumberModifiers(const QString &value, const QStringList &modifiers, const EditionLocale &locale)
 {
     NumberState state;
     state.number = locale.readNumber(value).value_or(0);
     for (const QString &item : modifiers)
-        ApplyNumberModifier(state, item);
-    return locale.localizedNumber(WriteNumber(state));
+        applyNumberModifier(state, item);
+    return locale.localizedNumber(writeNumber(state));
 }

@@ -14,7 +14,7 @@
 // always take a full stop: a comma there separates modifiers.
 
 // Nearest whole number, a half going to the even neighbour.
-double RoundHalfEven(double number);
+double roundHalfEven(double number);
 
 // What the number stage makes of one modifier item (trimmed first; an item fits one rule at most).
 enum class NumberRule {
@@ -38,12 +38,12 @@ struct NumberModifier {
     std::optional<double> operand;
 };
 
-NumberModifier ReadNumberModifier(const QString &item);
+NumberModifier readNumberModifier(const QString &item);
 
 // Applies the modifiers in order to the number read from `value` (as `locale` reads answers; 0
 // when it cannot) and writes the result with the chosen number of decimals (two unless a modifier
 // says otherwise) in the locale's symbols. Throws AnswerError when a number beyond the signed
 // 64-bit range is to be written without decimals, its message a clause for the caller to say
 // where ("the number 8e+20 is too large to be written without decimals").
-QString ApplyNumberModifiers(const QString &value, const QStringList &modifiers,
+QString applyNumberModifiers(const QString &value, const QStringList &modifiers,
                              const EditionLocale &locale = {});

@@ -1,7 +1,7 @@
 #pragma once
 
 // The kind of document being built; the engine's encoding and list rendering branch on it.
-enum TOutputKind {
+enum OutputKind {
     okDOCX = 0,
     okPPTX = 1,
     okTXT = 2,

@@ -10,15 +10,15 @@ namespace {
 // A variable that draws from an answer list, or would if there were one of its name (the number
 // and date stages turn any value into a number or a date first). Looked at where it lies: a
 // table of rows has tens of thousands of answers.
-bool HoldsListMarker(QStringView name, QStringView value)
+bool holdsListMarker(QStringView name, QStringView value)
 {
     // The marker holds no line break, so only an answer written exactly as the marker unescapes
     // to it: no need to unescape every answer.
-    return !IsNumberVariable(name) && !IsDateVariable(name) && value == AnswerListMarker;
+    return !isNumberVariable(name) && !isDateVariable(name) && value == AnswerListMarker;
 }
 
-// TrimControl, then LowerEachCodeUnit, in one copy.
-QString LoweredTrimmedName(QStringView name)
+// trimControl, then lowerEachCodeUnit, in one copy.
+QString loweredTrimmedName(QStringView name)
 {
     qsizetype start = 0;
     qsizetype end = name.size();
@@ -29,14 +29,14 @@ QString LoweredTrimmedName(QStringView name)
     QString lowered(end - start, Qt::Uninitialized);
     QChar *out = lowered.data();
     for (qsizetype at = start; at < end; ++at)
-        *out++ = LowerCodeUnit(name.at(at));
+        *out++ = lowerCodeUnit(name.at(at));
     return lowered;
 }
 
 // The answers with every list in place: a list replaces the first answer of its name (letter
 // case ignored) where it stands, or comes after the answers. Looked up through a table rather
 // than line by line, so that many lists and many answers do not multiply.
-QStringList WorkingLines(const NameValueList &answers, const AnswerListTable &lists)
+QStringList workingLinesOf(const NameValueList &answers, const AnswerListTable &lists)
 {
     QStringList lines = answers.lines();
     if (lists.isEmpty())
@@ -66,7 +66,7 @@ QStringList WorkingLines(const NameValueList &answers, const AnswerListTable &li
 PreparedAnswers::PreparedAnswers(NameValueList answers, std::shared_ptr<const AnswerListTable> lists)
     : m_answers(std::move(answers))
     , m_lists(lists ? std::move(lists) : std::make_shared<const AnswerListTable>())
-    , m_workingLines(WorkingLines(m_answers, *m_lists))
+    , m_workingLines(workingLinesOf(m_answers, *m_lists))
 {
     m_loweredNames.reserve(m_workingLines.size());
     m_drawsFromList.reserve(m_workingLines.size());
@@ -74,10 +74,10 @@ PreparedAnswers::PreparedAnswers(NameValueList answers, std::shared_ptr<const An
         const qsizetype equals = line.indexOf(u'=');
         const QStringView name = equals < 0 ? QStringView() : QStringView(line).left(equals);
         const QStringView value = equals < 0 ? QStringView() : QStringView(line).mid(equals + 1);
-        m_drawsFromList.append(HoldsListMarker(name, value));
+        m_drawsFromList.append(holdsListMarker(name, value));
         // A recorded answer that is the marker without a list of its name is never filled in.
         const bool leftAlone = m_drawsFromList.last() && !m_lists->contains(name.toString());
-        m_loweredNames.append(leftAlone ? QString() : LoweredTrimmedName(name));
+        m_loweredNames.append(leftAlone ? QString() : loweredTrimmedName(name));
         m_longestName = std::max(m_longestName, m_loweredNames.last().size());
     }
     m_referenceNames = VariableNameIndex::make(m_loweredNames);

@@ -55,7 +55,7 @@ bool ReferenceScanner::patternAt(qsizetype position) const
     if (position + m_pattern.size() > remainingSize())
         return false;
     for (qsizetype i = 0; i < m_pattern.size(); ++i) {
-        if (LowerCodeUnit(charAt(position + i)) != m_pattern.at(i))
+        if (lowerCodeUnit(charAt(position + i)) != m_pattern.at(i))
             return false;
     }
     return true;
@@ -99,7 +99,7 @@ std::optional<ReferenceScanner::Reference> ReferenceScanner::next()
             return std::nullopt;
         if (insideInsertedText(start, separator))
             continue;
-        if (!IsReferenceSeparator(charAt(separator)))
+        if (!isReferenceSeparator(charAt(separator)))
             continue;
         const qsizetype close = indexOf(u']', start);
         // No later reference of this name can end either.

@@ -15,12 +15,12 @@ thread_local SubstitutionBudget *openBudget = nullptr;
 thread_local int openScopes = 0;
 
 // Long modifier texts would drown the message.
-QString Shortened(QStringView reference)
+QString shortened(QStringView reference)
 {
-    constexpr qsizetype Most = 80;
-    if (reference.size() <= Most)
+    constexpr qsizetype most = 80;
+    if (reference.size() <= most)
         return reference.toString();
-    return reference.left(Most - 4).toString() + QStringLiteral("...]");
+    return reference.left(most - 4).toString() + QStringLiteral("...]");
 }
 
 } // namespace
@@ -29,8 +29,8 @@ void SubstitutionBudget::grantTemplate(qsizetype size)
 {
     if (std::exchange(m_skipNextGrant, false))
         return;
-    constexpr qsizetype Most = std::numeric_limits<qsizetype>::max() / 2;
-    m_left = std::min(Most, m_left + std::min(Most / TemplateFactor, size) * TemplateFactor);
+    constexpr qsizetype most = std::numeric_limits<qsizetype>::max() / 2;
+    m_left = std::min(most, m_left + std::min(most / TemplateFactor, size) * TemplateFactor);
 }
 
 void SubstitutionBudget::spend(qsizetype amount, QStringView reference)
@@ -44,7 +44,7 @@ void SubstitutionBudget::spend(qsizetype amount, QStringView reference)
         QStringLiteral("Filling \"%1\" makes the document too large: a build may add %2 times the "
                        "size of its template plus %3 characters. Answers or answer-list entries "
                        "probably refer to each other over and over.")
-            .arg(Shortened(reference))
+            .arg(shortened(reference))
             .arg(TemplateFactor)
             .arg(QLocale(QLocale::English).toString(Allowance)));
 }

@@ -11,7 +11,7 @@
 #include "core/engine/FinishedValues.h"
 #include "core/engine/ListRendering.h"
 #include "core/engine/NumberModifiers.h"
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 #include "core/engine/PreparedAnswers.h"
 #include "core/engine/ReferenceScanner.h"
 #include "core/engine/SubstitutionBudget.h"
@@ -23,10 +23,10 @@
 #include <algorithm>
 #include <cstring>
 
-// What one ReplaceVars call works with; discarded at its end.
+// What one replaceVars call works with; discarded at its end.
 struct SubstitutionCall {
     const PreparedAnswers &prepared;
-    TOutputKind kind;
+    OutputKind kind;
     AnswerListPicks picks;
     QDate today;
 };
@@ -34,7 +34,7 @@ struct SubstitutionCall {
 namespace {
 
 // The modifier text of a reference as written, from its items.
-QString ModifierText(const QStringList &modifiers)
+QString modifierText(const QStringList &modifiers)
 {
     return modifiers.size() == 1 ? modifiers.first() : modifiers.join(u',');
 }
@@ -42,7 +42,7 @@ QString ModifierText(const QStringList &modifiers)
 // The references' indexes in the order the passes would meet them: variable by variable, each
 // one's in the order of the text. A counting sort, linear in the references and the variables,
 // since the references are found in the order of the text.
-QList<qsizetype> InPassOrder(const QList<FoundReference> &references, const QList<int> &referencesOf)
+QList<qsizetype> inPassOrder(const QList<FoundReference> &references, const QList<int> &referencesOf)
 {
     QList<qsizetype> firstOf(referencesOf.size() + 1, 0);
     for (qsizetype variable = 0; variable < referencesOf.size(); ++variable)
@@ -111,7 +111,7 @@ private:
 // away; the stretches that move right are moved first, from the last, then those that move left
 // or stay, from the first, each followed by its value, so that nothing is overwritten before it
 // has been moved.
-void FillWithValues(QString &text, const QList<FoundReference> &references,
+void fillWithValues(QString &text, const QList<FoundReference> &references,
                     const QList<std::optional<QString>> &values)
 {
     if (std::none_of(values.cbegin(), values.cend(), [](const auto &value) { return value.has_value(); }))
@@ -163,23 +163,23 @@ void FillWithValues(QString &text, const QList<FoundReference> &references,
         text.truncate(newSize);
 }
 
-bool IsOfficeKind(TOutputKind kind)
+bool isOfficeKind(OutputKind kind)
 {
     return kind == okDOCX || kind == okPPTX;
 }
 
 // A failure of the number or date stage, told with the reference it came from, and with the
 // answer when that is what it came from.
-[[noreturn]] void ThrowStageFailureAt(const PelkoError &error, const QString &name, const QString &answer,
+[[noreturn]] void throwStageFailureAt(const PelkoError &error, const QString &name, const QString &answer,
                                       QStringView reference)
 {
-    constexpr qsizetype LongestReference = 80;
-    const QString shown = reference.size() > LongestReference
-                              ? reference.left(LongestReference).toString() + QStringLiteral("...")
+    constexpr qsizetype longestReference = 80;
+    const QString shown = reference.size() > longestReference
+                              ? reference.left(longestReference).toString() + QStringLiteral("...")
                               : reference.toString();
     if (dynamic_cast<const AnswerError *>(&error))
         throw AnswerError(QStringLiteral("The answer %1 to %2 cannot fill %3: %4.")
-                              .arg(AnswerError::quoted(answer), TrimControl(name), shown, error.message()));
+                              .arg(AnswerError::quoted(answer), trimControl(name), shown, error.message()));
     throw PelkoError(QStringLiteral("%1 cannot be filled: %2.").arg(shown, error.message()));
 }
 
@@ -197,38 +197,38 @@ TemplateEngine::~TemplateEngine() = default;
 
 PreparedAnswers TemplateEngine::prepare(const NameValueList &answers) const
 {
-    return PreparedAnswers(answers, ReadAnswerLists(m_listsFolder));
+    return PreparedAnswers(answers, readAnswerLists(m_listsFolder));
 }
 
-void TemplateEngine::ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text)
+void TemplateEngine::replaceVars(const NameValueList &answers, OutputKind kind, QString &text)
 {
-    ReplaceVars(prepare(answers), kind, text);
+    replaceVars(prepare(answers), kind, text);
 }
 
-void TemplateEngine::ReplaceVars(const PreparedAnswers &prepared, TOutputKind kind, QString &text)
+void TemplateEngine::replaceVars(const PreparedAnswers &prepared, OutputKind kind, QString &text)
 {
-    const DepthGuard depth(VarReplacementRecursionDepth);
-    const BudgetInUse budget(m_budget, VarReplacementRecursionDepth == 1);
+    const DepthGuard depth(m_varReplacementRecursionDepth);
+    const BudgetInUse budget(m_budget, m_varReplacementRecursionDepth == 1);
     // Only the template counts: a nested call's text (a list entry) is what the call above
     // produced.
-    if (VarReplacementRecursionDepth == 1)
+    if (m_varReplacementRecursionDepth == 1)
         m_budget->grantTemplate(text.size());
     const qsizetype sizeBefore = text.size();
     const QDate today = m_today();
     {
         SubstitutionCall call{prepared, kind, AnswerListPicks(m_random), today};
-        if (ReplaceAllAtOnce(call, text))
+        if (replaceAllAtOnce(call, text))
             return;
     }
     SubstitutionCall call{prepared, kind, AnswerListPicks(m_random), today};
     const QStringList &lines = prepared.workingLines();
     // A nested call (a list entry) that takes the passes goes through every name: that, not the
     // entry, is its cost.
-    if (VarReplacementRecursionDepth > 1)
+    if (m_varReplacementRecursionDepth > 1)
         m_budget->spend(SubstitutionBudget::PerLineCost * lines.size(), QStringView(text).left(80));
     // A pass finds nothing unless its name follows a "[" somewhere in the text: with many
     // answers, most passes are skipped without walking the text.
-    QSet<QString> candidates = ReferenceCandidates(text, prepared.longestName());
+    QSet<QString> candidates = referenceCandidates(text, prepared.longestName());
     QString buffer;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const QString &loweredName = prepared.loweredNames().at(index);
@@ -240,25 +240,25 @@ void TemplateEngine::ReplaceVars(const PreparedAnswers &prepared, TOutputKind ki
         // Each pass walks what the ones before added: text grown without end would be walked
         // again for every variable that follows.
         if (const qsizetype grown = text.size() - sizeBefore; grown > 0)
-            m_budget->spend(grown, u'[' + TrimControl(NameValueList::nameOf(lines.at(index))) + u']');
-        if (ReplaceVariable(int(index), loweredName, call, text, buffer))
-            candidates = ReferenceCandidates(text, prepared.longestName());
+            m_budget->spend(grown, u'[' + trimControl(NameValueList::nameOf(lines.at(index))) + u']');
+        if (replaceVariable(int(index), loweredName, call, text, buffer))
+            candidates = referenceCandidates(text, prepared.longestName());
     }
 }
 
-bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
+bool TemplateEngine::replaceAllAtOnce(SubstitutionCall &call, QString &text)
 {
     const PreparedAnswers &prepared = call.prepared;
     if (!prepared.referenceNames())
         return false;
     const QStringList &lines = prepared.workingLines();
     const std::optional<QList<FoundReference>> references =
-        ScanEveryReference(text, *prepared.referenceNames());
+        scanEveryReference(text, *prepared.referenceNames());
     if (!references)
         return false;
     // The list renderers rewrite whole paragraphs of the text.
     for (const FoundReference &reference : *references) {
-        if (ListKindOf(reference.modifiers) != ListKind::None)
+        if (listKindOf(reference.modifiers) != ListKind::None)
             return false;
     }
     // Only a variable referred to more than once can ask for the same text again.
@@ -267,7 +267,7 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
         ++referencesOf[reference.variable];
     // The values are made in the order the passes would make them, variable by variable and
     // each one's references from the start of the text, so list picks draw the same numbers.
-    const QList<qsizetype> order = InPassOrder(*references, referencesOf);
+    const QList<qsizetype> order = inPassOrder(*references, referencesOf);
     const QRandomGenerator randomBefore = m_random;
     QList<std::optional<QString>> values(references->size());
     try {
@@ -283,7 +283,7 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
                     ? QStringView()
                     : QStringView(text).mid(afterSeparator, reference.end - afterSeparator);
             std::optional<QString> inserted =
-                FinishedValueFor(reference.variable, reference.modifiers, modifierText, referenceText,
+                finishedValueFor(reference.variable, reference.modifiers, modifierText, referenceText,
                                  referencesOf.at(reference.variable) > 1, call);
             if (inserted)
                 m_budget->spend(inserted->size(), referenceText);
@@ -301,19 +301,19 @@ bool TemplateEngine::ReplaceAllAtOnce(SubstitutionCall &call, QString &text)
         }
     } catch (...) {
         // The passes would have made the replacements before the error.
-        FillWithValues(text, *references, values);
+        fillWithValues(text, *references, values);
         throw;
     }
-    FillWithValues(text, *references, values);
+    fillWithValues(text, *references, values);
     return true;
 }
 
-bool TemplateEngine::ReplaceVariable(int variable, const QString &loweredName, SubstitutionCall &call,
+bool TemplateEngine::replaceVariable(int variable, const QString &loweredName, SubstitutionCall &call,
                                      QString &text, QString &buffer)
 {
     ReferenceScanner scanner(text, loweredName, std::move(buffer));
     try {
-        ReplaceReferences(variable, call, scanner);
+        replaceReferences(variable, call, scanner);
     } catch (...) {
         // The replacements made before the error stay, as in every earlier pass.
         scanner.finish(text, buffer);
@@ -324,18 +324,18 @@ bool TemplateEngine::ReplaceVariable(int variable, const QString &loweredName, S
     return changed;
 }
 
-void TemplateEngine::ReplaceReferences(int variable, SubstitutionCall &call, ReferenceScanner &scanner)
+void TemplateEngine::replaceReferences(int variable, SubstitutionCall &call, ReferenceScanner &scanner)
 {
     const QString &line = call.prepared.workingLines().at(variable);
     // An office renderer rewrites every paragraph that holds its reference at once; a second
     // call for the same reference could only find its own output again.
     QSet<QString> renderedInOffice;
     while (const std::optional<ReferenceScanner::Reference> reference = scanner.next()) {
-        const ListKind listKind = ListKindOf(reference->modifiers);
+        const ListKind listKind = listKindOf(reference->modifiers);
         if (listKind == ListKind::None) {
             // A pass does not count its references ahead: a value is kept once a second one asks.
             const std::optional<QString> inserted =
-                FinishedValueFor(variable, reference->modifiers, ModifierText(reference->modifiers),
+                finishedValueFor(variable, reference->modifiers, modifierText(reference->modifiers),
                                  reference->text, false, call);
             if (!inserted) {
                 scanner.skip(*reference);
@@ -345,12 +345,12 @@ void TemplateEngine::ReplaceReferences(int variable, SubstitutionCall &call, Ref
             scanner.replace(*reference, *inserted);
             continue;
         }
-        const std::optional<QString> value = ValueFor(line, reference->modifiers, reference->text, call);
+        const std::optional<QString> value = valueFor(line, reference->modifiers, reference->text, call);
         if (!value) {
             scanner.skip(*reference);
             continue;
         }
-        if (IsOfficeKind(call.kind)) {
+        if (isOfficeKind(call.kind)) {
             const QString lowered = reference->text.toLower();
             if (renderedInOffice.contains(lowered)) {
                 scanner.skip(*reference);
@@ -362,7 +362,7 @@ void TemplateEngine::ReplaceReferences(int variable, SubstitutionCall &call, Ref
         const qsizetype position = scanner.positionInText(*reference);
         const qsizetype sizeBefore = text.size();
         const ListRendering rendering =
-            AddAnswerAsList(*m_officeLists, call.kind, reference->text, ListText(call.kind, *value),
+            addAnswerAsList(*m_officeLists, call.kind, reference->text, listText(call.kind, *value),
                             listKind == ListKind::Numbered, text);
         if (rendering.changed) {
             m_budget->spend(std::max<qsizetype>(0, text.size() - sizeBefore), reference->text);
@@ -373,7 +373,7 @@ void TemplateEngine::ReplaceReferences(int variable, SubstitutionCall &call, Ref
     }
 }
 
-std::optional<QString> TemplateEngine::FinishedValueFor(int variable, const QStringList &modifiers,
+std::optional<QString> TemplateEngine::finishedValueFor(int variable, const QStringList &modifiers,
                                                         QStringView modifierText, QStringView reference,
                                                         bool repeated, SubstitutionCall &call)
 {
@@ -387,10 +387,10 @@ std::optional<QString> TemplateEngine::FinishedValueFor(int variable, const QStr
             return made;
     }
     const std::optional<QString> value =
-        ValueFor(prepared.workingLines().at(variable), modifiers, reference, call);
+        valueFor(prepared.workingLines().at(variable), modifiers, reference, call);
     if (!value)
         return std::nullopt;
-    QString inserted = ApplyLineBreaks(call.kind, EncodedValue(call.kind, *value));
+    QString inserted = applyLineBreaks(call.kind, encodedValue(call.kind, *value));
     // A nested call (a list entry filled) may have made the preparation's values anew meanwhile.
     finished.useFor(this, m_settings, call.today, prepared.workingLines().size());
     if (keepable)
@@ -398,43 +398,43 @@ std::optional<QString> TemplateEngine::FinishedValueFor(int variable, const QStr
     return inserted;
 }
 
-std::optional<QString> TemplateEngine::ValueFor(const QString &line, const QStringList &modifiers,
+std::optional<QString> TemplateEngine::valueFor(const QString &line, const QStringList &modifiers,
                                                 QStringView reference, SubstitutionCall &call)
 {
     // The kind tests look at the name as written, letter case significant. Read where it lies:
     // every reference asks.
     const qsizetype equals = line.indexOf(u'=');
     const QStringView name = equals < 0 ? QStringView() : QStringView(line).left(equals);
-    QString value = UnescapeAnswer(NameValueList::valueOf(line));
+    QString value = unescapeAnswer(NameValueList::valueOf(line));
     try {
-        if (IsNumberVariable(name))
-            value = ApplyNumberModifiers(value, modifiers, m_locale);
-        if (IsDateVariable(name))
-            value = ApplyDateModifiers(value, modifiers, call.today, m_locale);
+        if (isNumberVariable(name))
+            value = applyNumberModifiers(value, modifiers, m_locale);
+        if (isDateVariable(name))
+            value = applyDateModifiers(value, modifiers, call.today, m_locale);
     } catch (const PelkoError &error) {
-        ThrowStageFailureAt(error, name.toString(), value, reference);
+        throwStageFailureAt(error, name.toString(), value, reference);
     }
     if (value == AnswerListMarker) {
-        const std::optional<QString> entry = PickListEntry(name.toString(), modifiers, reference, call);
+        const std::optional<QString> entry = pickListEntry(name.toString(), modifiers, reference, call);
         if (!entry)
             return std::nullopt;
         value = *entry;
     }
-    return ApplyCaseModifiers(value, modifiers);
+    return applyCaseModifiers(value, modifiers);
 }
 
-std::optional<QString> TemplateEngine::PickListEntry(const QString &name, const QStringList &modifiers,
+std::optional<QString> TemplateEngine::pickListEntry(const QString &name, const QStringList &modifiers,
                                                      QStringView reference, SubstitutionCall &call)
 {
     // A recorded answer may itself be the marker text without a list of its name.
     const auto list = call.prepared.lists().constFind(name);
     if (list == call.prepared.lists().cend())
         return std::nullopt;
-    QString entry = call.picks.pick(name, *list, AnswerListGroupKey(modifiers));
-    if (VarReplacementRecursionDepth < EntrySubstitutionDepthLimit) {
+    QString entry = call.picks.pick(name, *list, answerListGroupKey(modifiers));
+    if (m_varReplacementRecursionDepth < EntrySubstitutionDepthLimit) {
         // A nested call costs more than the characters it inserts.
         m_budget->spend(SubstitutionBudget::FilledEntryCost, reference);
-        ReplaceVars(call.prepared, okTXT, entry);
+        replaceVars(call.prepared, okTXT, entry);
     }
     return entry;
 }

@@ -34,8 +34,7 @@ class TemplateEngine
 public:
     // listsFolder: the data folder's "Lists" folder (AppDocDir + "Lists"); answer lists are read from it.
     // seed: seeds the random picks, so a build repeats exactly. today: the clock for date offsets ("today").
-    TemplateEngine(const QString &listsFolder, quint32 seed,
-                   std::function<QDate()> today = &localToday);
+    TemplateEngine(const QString &listsFolder, quint32 seed, std::function<QDate()> today = &localToday);
     ~TemplateEngine();
 
     // How the date and number stages read answers and write them: the edition's locale (the
@@ -54,17 +53,17 @@ public:
     // name, an unreadable list file, a fill beyond the SubstitutionBudget); the text then keeps
     // the replacements made before. A call draws on the budget of the open
     // SubstitutionBudget::Scope, or else on a budget of its own.
-    void ReplaceVars(const NameValueList &answers, TOutputKind kind, QString &text);
+    void replaceVars(const NameValueList &answers, OutputKind kind, QString &text);
 
     // The answers with the answer lists as they are now in the lists folder, prepared for every
-    // text of one build (each part of a document). Throws PelkoError as LoadAnswerLists does.
+    // text of one build (each part of a document). Throws PelkoError as loadAnswerLists does.
     PreparedAnswers prepare(const NameValueList &answers) const;
-    // Fills one text of a prepared build: the same as ReplaceVars with the answers, without
+    // Fills one text of a prepared build: the same as replaceVars with the answers, without
     // reading the lists or going through the answers again. Picks stay per call.
-    void ReplaceVars(const PreparedAnswers &prepared, TOutputKind kind, QString &text);
+    void replaceVars(const PreparedAnswers &prepared, OutputKind kind, QString &text);
 
-    // How many ReplaceVars calls are running: 0 between builds, 1 in a top-level call.
-    int varReplacementRecursionDepth() const { return VarReplacementRecursionDepth; }
+    // How many replaceVars calls are running: 0 between builds, 1 in a top-level call.
+    int varReplacementRecursionDepth() const { return m_varReplacementRecursionDepth; }
 
     // An answer-list entry is filled in by a nested call only while fewer calls than this run.
     static constexpr int EntrySubstitutionDepthLimit = 10;
@@ -72,21 +71,21 @@ public:
 private:
     // Every variable's references in one walk and the text rebuilt once, when that provably
     // gives what the passes below give; false (nothing changed, no pick drawn) otherwise.
-    bool ReplaceAllAtOnce(SubstitutionCall &call, QString &text);
+    bool replaceAllAtOnce(SubstitutionCall &call, QString &text);
     // One variable's pass; whether it changed the text.
-    bool ReplaceVariable(int variable, const QString &loweredName, SubstitutionCall &call, QString &text,
+    bool replaceVariable(int variable, const QString &loweredName, SubstitutionCall &call, QString &text,
                          QString &buffer);
-    void ReplaceReferences(int variable, SubstitutionCall &call, ReferenceScanner &scanner);
+    void replaceReferences(int variable, SubstitutionCall &call, ReferenceScanner &scanner);
     // What replaces a reference that asks for no list: its value encoded, its line breaks
     // written; made once per build where it can be kept (FinishedValues). `repeated`: whether this
     // text asks for the variable more than once.
-    std::optional<QString> FinishedValueFor(int variable, const QStringList &modifiers,
+    std::optional<QString> finishedValueFor(int variable, const QStringList &modifiers,
                                             QStringView modifierText, QStringView reference, bool repeated,
                                             SubstitutionCall &call);
     // The value for one reference, or nothing when the reference is to be left alone.
-    std::optional<QString> ValueFor(const QString &line, const QStringList &modifiers, QStringView reference,
+    std::optional<QString> valueFor(const QString &line, const QStringList &modifiers, QStringView reference,
                                     SubstitutionCall &call);
-    std::optional<QString> PickListEntry(const QString &name, const QStringList &modifiers,
+    std::optional<QString> pickListEntry(const QString &name, const QStringList &modifiers,
                                          QStringView reference, SubstitutionCall &call);
 
     QString m_listsFolder;
@@ -94,7 +93,7 @@ private:
     std::function<QDate()> m_today;
     EditionLocale m_locale;
     std::unique_ptr<OfficeListRenderer> m_officeLists;
-    int VarReplacementRecursionDepth = 0;
+    int m_varReplacementRecursionDepth = 0;
     quint64 m_settings = 0;
     SubstitutionBudget *m_budget = nullptr; // while a top-level call runs
 };

@@ -2,29 +2,29 @@
 
 namespace {
 
-QString LineEndOf(const QString &listText)
+QString lineEndOf(const QString &listText)
 {
     return listText.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
 }
 
-bool IsLineBreak(QChar c)
+bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
 }
 
-QString WithoutOuterLineBreaks(const QString &text)
+QString withoutOuterLineBreaks(const QString &text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && IsLineBreak(text.at(start)))
+    while (start < end && isLineBreak(text.at(start)))
         ++start;
-    while (end > start && IsLineBreak(text.at(end - 1)))
+    while (end > start && isLineBreak(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
 }
 
 // The lines of the list, empty ones included; an empty text has none.
-QStringList ListItems(const QString &text)
+QStringList listItems(const QString &text)
 {
     if (text.isEmpty())
         return {};
@@ -33,16 +33,16 @@ QStringList ListItems(const QString &text)
     return withoutCR.split(u'\n');
 }
 
-QString NumberedTextList(const QString &text, const QString &lineEnd)
+QString numberedTextList(const QString &text, const QString &lineEnd)
 {
-    const QStringList items = ListItems(text);
+    const QStringList items = listItems(text);
     QStringList lines;
     for (qsizetype i = 0; i < items.size(); ++i)
         lines.append(QString::number(i + 1) + QStringLiteral(". ") + items.at(i));
     return lines.join(lineEnd);
 }
 
-QString BulletedTextList(const QString &text, const QString &lineEnd)
+QString bulletedTextList(const QString &text, const QString &lineEnd)
 {
     const QString separator = lineEnd + lineEnd + QStringLiteral("- ");
     QString result = QStringLiteral("- ");
@@ -60,34 +60,34 @@ QString BulletedTextList(const QString &text, const QString &lineEnd)
 
 } // namespace
 
-QString TextList(const QString &listText, bool numbered)
+QString textList(const QString &listText, bool numbered)
 {
-    const QString lineEnd = LineEndOf(listText);
-    const QString text = WithoutOuterLineBreaks(listText);
-    return numbered ? NumberedTextList(text, lineEnd) : BulletedTextList(text, lineEnd);
+    const QString lineEnd = lineEndOf(listText);
+    const QString text = withoutOuterLineBreaks(listText);
+    return numbered ? numberedTextList(text, lineEnd) : bulletedTextList(text, lineEnd);
 }
 
-QString HtmlList(const QString &listText, bool numbered)
+QString htmlList(const QString &listText, bool numbered)
 {
-    const QString lineEnd = LineEndOf(listText);
-    QStringList items = ListItems(WithoutOuterLineBreaks(listText));
+    const QString lineEnd = lineEndOf(listText);
+    QStringList items = listItems(withoutOuterLineBreaks(listText));
     for (QString &item : items)
         item = QStringLiteral("<li>") + item + QStringLiteral("</li>");
     const QString tag = numbered ? QStringLiteral("ol") : QStringLiteral("ul");
     return u'<' + tag + u'>' + lineEnd + items.join(lineEnd) + QStringLiteral("</") + tag + u'>';
 }
 
-void AddAnswerAsList_TXT(const QString &reference, const QString &listText, bool numbered, QString &text)
+void addAnswerAsListTxt(const QString &reference, const QString &listText, bool numbered, QString &text)
 {
-    ReplaceEveryOccurrence(text, reference, TextList(listText, numbered));
+    replaceEveryOccurrence(text, reference, textList(listText, numbered));
 }
 
-void AddAnswerAsList_HTML(const QString &reference, const QString &listText, bool numbered, QString &text)
+void addAnswerAsListHtml(const QString &reference, const QString &listText, bool numbered, QString &text)
 {
-    ReplaceEveryOccurrence(text, reference, HtmlList(listText, numbered));
+    replaceEveryOccurrence(text, reference, htmlList(listText, numbered));
 }
 
-QList<qsizetype> ReplaceEveryOccurrence(QString &text, const QString &search, const QString &replacement)
+QList<qsizetype> replaceEveryOccurrence(QString &text, const QString &search, const QString &replacement)
 {
     QList<qsizetype> starts;
     if (search.isEmpty())

@@ -8,14 +8,14 @@
 
 // Numbered: "1. item" lines. Bulleted: "- item" lines with an empty line between items, where a
 // run of line breaks (empty lines included) counts as one.
-QString TextList(const QString &listText, bool numbered);
+QString textList(const QString &listText, bool numbered);
 // <ol> or <ul> with one <li> per line, empty lines included; items are not escaped.
-QString HtmlList(const QString &listText, bool numbered);
+QString htmlList(const QString &listText, bool numbered);
 
 // Replace every occurrence of `reference` in `text` (exact, letter case significant).
-void AddAnswerAsList_TXT(const QString &reference, const QString &listText, bool numbered, QString &text);
-void AddAnswerAsList_HTML(const QString &reference, const QString &listText, bool numbered, QString &text);
+void addAnswerAsListTxt(const QString &reference, const QString &listText, bool numbered, QString &text);
+void addAnswerAsListHtml(const QString &reference, const QString &listText, bool numbered, QString &text);
 
 // Replaces every occurrence of `search`, left to right without overlap, and returns where each
 // inserted copy starts in the new text.
-QList<qsizetype> ReplaceEveryOccurrence(QString &text, const QString &search, const QString &replacement);
+QList<qsizetype> replaceEveryOccurrence(QString &text, const QString &search, const QString &replacement);

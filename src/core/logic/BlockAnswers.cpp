@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsRowFieldName(QStringView name)
+bool isRowFieldName(QStringView name)
 {
     qsizetype digits = 0;
     while (digits < name.size() && name.at(name.size() - 1 - digits).isDigit())
@@ -16,12 +16,12 @@ bool IsRowFieldName(QStringView name)
 }
 
 // What the answers of rows hold, in characters.
-qsizetype RowAnswersSize(const NameValueList &answers)
+qsizetype rowAnswersSizeOf(const NameValueList &answers)
 {
     qsizetype size = 0;
     for (const QString &line : answers.lines()) {
         const qsizetype equals = line.indexOf(u'=');
-        if (equals > 0 && IsRowFieldName(QStringView(line).left(equals).trimmed()))
+        if (equals > 0 && isRowFieldName(QStringView(line).left(equals).trimmed()))
             size += line.size();
     }
     return size;
@@ -36,7 +36,7 @@ BlockAnswers::BlockAnswers(const NameValueList &answers, const EditionLocale &lo
     : m_answers(answers)
     , m_locale(locale)
     , m_today(today)
-    , m_rowAnswersSize(RowAnswersSize(answers))
+    , m_rowAnswersSize(rowAnswersSizeOf(answers))
 {
     m_lineOfName.reserve(m_answers.count());
     // From the last line to the first, so that the first line of a name is the one kept, as in
@@ -45,9 +45,9 @@ BlockAnswers::BlockAnswers(const NameValueList &answers, const EditionLocale &lo
         const QString &line = m_answers.line(index);
         if (!line.contains(u'='))
             continue;
-        const QString name = TrimControl(NameValueList::nameOf(line));
+        const QString name = trimControl(NameValueList::nameOf(line));
         if (!name.isEmpty())
-            m_lineOfName.insert(LowerEachCodeUnit(name), index);
+            m_lineOfName.insert(lowerEachCodeUnit(name), index);
     }
 }
 
@@ -58,7 +58,7 @@ BlockAnswers::BlockAnswers(const NameValueList &answers, const EditionLocale &lo
     , m_lines(std::move(lines))
     , m_locale(locale)
     , m_today(today)
-    , m_rowAnswersSize(RowAnswersSize(answers))
+    , m_rowAnswersSize(rowAnswersSizeOf(answers))
 {
 }
 
@@ -75,15 +75,15 @@ int BlockAnswers::lineOf(const QString &loweredName) const
 
 std::optional<QString> BlockAnswers::answer(QStringView name) const
 {
-    const QString lowered = LowerEachCodeUnit(TrimControl(name.toString()));
+    const QString lowered = lowerEachCodeUnit(trimControl(name.toString()));
     const int found = lineOf(lowered);
     if (found >= 0)
-        return UnescapeAnswer(NameValueList::valueOf(line(found)));
+        return unescapeAnswer(NameValueList::valueOf(line(found)));
     // An answer hidden by an answer list of its name is still the answer.
     if (m_index) {
-        const int answer = m_answers.indexOfName(TrimControl(name.toString()));
+        const int answer = m_answers.indexOfName(trimControl(name.toString()));
         if (answer >= 0)
-            return UnescapeAnswer(NameValueList::valueOf(m_answers.line(answer)));
+            return unescapeAnswer(NameValueList::valueOf(m_answers.line(answer)));
     }
     return std::nullopt;
 }
@@ -103,7 +103,7 @@ bool BlockAnswers::hasRowField(const QString &loweredField, qint64 row) const
                 continue;
             bool same = true;
             for (qsizetype at = 0; at < size && same; ++at)
-                same = LowerCodeUnit(name.at(at)) == loweredField.at(at);
+                same = lowerCodeUnit(name.at(at)) == loweredField.at(at);
             if (!same)
                 continue;
             const QStringView digits = name.mid(size + 1);
@@ -121,25 +121,25 @@ bool BlockAnswers::hasRowField(const QString &loweredField, qint64 row) const
 
 bool BlockAnswers::has(QStringView name) const
 {
-    return lineOf(LowerEachCodeUnit(TrimControl(name.toString()))) >= 0;
+    return lineOf(lowerEachCodeUnit(trimControl(name.toString()))) >= 0;
 }
 
-QString RowFieldName(QStringView name, qint64 row)
+QString rowFieldName(QStringView name, qint64 row)
 {
     return name.toString() + u'.' + QString::number(row);
 }
 
-QString NameInRows(const BlockAnswers &answers, QStringView name, const RowScope *rows)
+QString nameInRows(const BlockAnswers &answers, QStringView name, const RowScope *rows)
 {
     for (const RowScope *scope = rows; scope; scope = scope->outer) {
-        QString field = RowFieldName(name, scope->row);
+        QString field = rowFieldName(name, scope->row);
         if (answers.has(field))
             return field;
     }
     return name.toString();
 }
 
-void AppendRowReferences(QString &out, QStringView stretch, const BlockAnswers &answers, const RowScope *rows)
+void appendRowReferences(QString &out, QStringView stretch, const BlockAnswers &answers, const RowScope *rows)
 {
     if (!rows) {
         out += stretch;
@@ -158,7 +158,7 @@ void AppendRowReferences(QString &out, QStringView stretch, const BlockAnswers &
             continue;
         field.resize(0);
         for (qsizetype at = open + 1; at < end; ++at)
-            field += LowerCodeUnit(stretch.at(at));
+            field += lowerCodeUnit(stretch.at(at));
         for (const RowScope *scope = rows; scope; scope = scope->outer) {
             if (answers.hasRowField(field, scope->row)) {
                 out += stretch.mid(copied, end - copied);

@@ -67,13 +67,13 @@ struct RowScope {
 };
 
 // The name a row gives a field: "itemdescription.3".
-QString RowFieldName(QStringView name, qint64 row);
+QString rowFieldName(QStringView name, qint64 row);
 
 // The name `name` reads in `rows`: the innermost row whose field "name.R" has an answer, else the
 // name itself.
-QString NameInRows(const BlockAnswers &answers, QStringView name, const RowScope *rows);
+QString nameInRows(const BlockAnswers &answers, QStringView name, const RowScope *rows);
 
 // Appends `stretch` to `out` with every reference "[name" whose name has an answer "name.R" in one
 // of `rows` (the innermost first) written "[name.R": what a row's copy of a template refers to.
-void AppendRowReferences(QString &out, QStringView stretch, const BlockAnswers &answers,
+void appendRowReferences(QString &out, QStringView stretch, const BlockAnswers &answers,
                          const RowScope *rows);

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-bool IsRowCount(const QString &answer, const EditionLocale &locale)
+bool isRowCount(const QString &answer, const EditionLocale &locale)
 {
-    const QString trimmed = TrimControl(answer);
+    const QString trimmed = trimControl(answer);
     if (trimmed.isEmpty())
         return false;
     if (std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
@@ -17,12 +17,12 @@ bool IsRowCount(const QString &answer, const EditionLocale &locale)
     return number && *number >= 0 && std::floor(*number) == *number;
 }
 
-qint64 GroupRows(const BlockAnswers &answers, QStringView group, const RowScope *rows)
+qint64 groupRows(const BlockAnswers &answers, QStringView group, const RowScope *rows)
 {
-    const std::optional<QString> answer = answers.answer(NameInRows(answers, group, rows));
-    if (!answer || !IsRowCount(*answer, answers.locale()))
+    const std::optional<QString> answer = answers.answer(nameInRows(answers, group, rows));
+    if (!answer || !isRowCount(*answer, answers.locale()))
         return 0;
-    const QString trimmed = TrimControl(*answer);
+    const QString trimmed = trimControl(*answer);
     bool ok = false;
     const qint64 count = trimmed.toLongLong(&ok);
     if (ok)
@@ -190,7 +190,7 @@ void BlockLayout::resolveBlock(int blockIndex, const BlockAnswers &answers, cons
         }
         return;
     }
-    const qint64 rows = GroupRows(answers, opening.argument, place.rows);
+    const qint64 rows = groupRows(answers, opening.argument, place.rows);
     const Region &content = branches.first();
     if (rows <= 0) {
         output.drop(content.start, content.end);

@@ -53,15 +53,15 @@ using CopyBudget = std::function<void(qsizetype amount, QStringView tag)>;
 inline constexpr qsizetype RowCopyCost = 16;
 
 // For a resolution whose copies were spent when it was measured.
-inline void SpendNothing(qsizetype, QStringView)
+inline void spendNothing(qsizetype, QStringView)
 {
 }
 
 // The number of rows of a group: its answer as a whole number of at least 0; 0 for no answer or
 // for anything else (StrictBuild reports that).
-qint64 GroupRows(const BlockAnswers &answers, QStringView group, const RowScope *rows);
+qint64 groupRows(const BlockAnswers &answers, QStringView group, const RowScope *rows);
 // Whether a group's answer is a whole number of rows.
-bool IsRowCount(const QString &answer, const EditionLocale &locale);
+bool isRowCount(const QString &answer, const EditionLocale &locale);
 
 // The blocks of one text laid out: which stretches belong to which branch. The text itself is
 // only ever named by positions.

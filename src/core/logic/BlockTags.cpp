@@ -6,17 +6,17 @@ namespace {
 
 constexpr qsizetype LongestQuotedTag = 60;
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\u00A0';
 }
 
-bool IsLineBreak(QChar c)
+bool isLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r';
 }
 
-std::optional<TagKind> KeywordKind(QStringView word)
+std::optional<TagKind> keywordKind(QStringView word)
 {
     static const QList<std::pair<QStringView, TagKind>> keywords{
         {u"if", TagKind::If},   {u"elif", TagKind::Elif}, {u"else", TagKind::Else},
@@ -29,7 +29,7 @@ std::optional<TagKind> KeywordKind(QStringView word)
     return std::nullopt;
 }
 
-QString KeywordOf(TagKind kind)
+QString keywordOf(TagKind kind)
 {
     switch (kind) {
     case TagKind::If:
@@ -50,7 +50,7 @@ QString KeywordOf(TagKind kind)
 
 } // namespace
 
-bool MayHoldBlockTags(QStringView text)
+bool mayHoldBlockTags(QStringView text)
 {
     for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
         if (open + 1 < text.size() && text.at(open + 1) == u'#')
@@ -59,7 +59,7 @@ bool MayHoldBlockTags(QStringView text)
     return false;
 }
 
-QString QuotedTag(const BlockTag &tag)
+QString quotedTag(const BlockTag &tag)
 {
     QString quoted = tag.text;
     if (quoted.size() > LongestQuotedTag)
@@ -67,12 +67,12 @@ QString QuotedTag(const BlockTag &tag)
     return u'"' + quoted + u'"';
 }
 
-void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag> &tags,
+void findBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag> &tags,
                    QList<TagProblem> &problems, ConditionCache *conditions)
 {
     for (qsizetype open = text.indexOf(u"[#"); open >= 0; open = text.indexOf(u"[#", open + 1)) {
         qsizetype at = open + 2;
-        while (at < text.size() && IsBlank(text.at(at)))
+        while (at < text.size() && isBlank(text.at(at)))
             ++at;
         if (at == text.size() || !text.at(at).isLetter())
             continue;
@@ -81,7 +81,7 @@ void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag
             ++at;
         const QStringView word = text.mid(wordStart, at - wordStart);
         qsizetype close = at;
-        while (close < text.size() && text.at(close) != u']' && !IsLineBreak(text.at(close)))
+        while (close < text.size() && text.at(close) != u']' && !isLineBreak(text.at(close)))
             ++close;
         if (close == text.size() || text.at(close) != u']') {
             problems.append(
@@ -95,9 +95,9 @@ void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag
         tag.start = open;
         tag.stop = close + 1;
         tag.text = text.mid(open, tag.stop - open).toString();
-        const QString quoted = QuotedTag(tag);
-        const std::optional<TagKind> kind = KeywordKind(word);
-        if (!kind || (at < close && !IsBlank(text.at(at)))) {
+        const QString quoted = quotedTag(tag);
+        const std::optional<TagKind> kind = keywordKind(word);
+        if (!kind || (at < close && !isBlank(text.at(at)))) {
             problems.append(
                 {open, tag.stop,
                  QStringLiteral("%1 is no block tag: the tags are [#if], [#elif], [#else], [#end], "
@@ -107,7 +107,7 @@ void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag
         }
         tag.kind = *kind;
         const qsizetype argumentStart = at;
-        tag.argument = TrimControl(text.mid(argumentStart, close - argumentStart).toString());
+        tag.argument = trimControl(text.mid(argumentStart, close - argumentStart).toString());
         switch (tag.kind) {
         case TagKind::If:
         case TagKind::Elif: {
@@ -149,7 +149,7 @@ void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag
             break;
         case TagKind::End:
             if (!tag.argument.isEmpty()) {
-                const std::optional<TagKind> closes = KeywordKind(tag.argument);
+                const std::optional<TagKind> closes = keywordKind(tag.argument);
                 if (closes != TagKind::If && closes != TagKind::Each) {
                     problems.append(
                         {open, tag.stop,
@@ -181,7 +181,7 @@ void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag
     }
 }
 
-bool MakeBlockTree(const QList<BlockTag> &tags, BlockTree &tree, QList<TreeProblem> &problems)
+bool makeBlockTree(const QList<BlockTag> &tags, BlockTree &tree, QList<TreeProblem> &problems)
 {
     tree = BlockTree();
     tree.blockOfTag.fill(-1, tags.size());
@@ -215,7 +215,7 @@ bool MakeBlockTree(const QList<BlockTag> &tags, BlockTree &tree, QList<TreeProbl
         }
         case TagKind::Elif:
         case TagKind::Else: {
-            const QString keyword = KeywordOf(tag.kind);
+            const QString keyword = keywordOf(tag.kind);
             if (open.isEmpty() || tree.blocks.at(open.last()).kind != Block::Kind::If) {
                 problems.append({index, QStringLiteral("%1 stands outside [#if] ... [#end].").arg(keyword)});
                 break;
@@ -243,7 +243,7 @@ bool MakeBlockTree(const QList<BlockTag> &tags, BlockTree &tree, QList<TreeProbl
             if (tag.closes && *tag.closes != opened) {
                 problems.append({index,
                                  QStringLiteral("This tag closes %1, but the block open here is %2.")
-                                     .arg(KeywordOf(*tag.closes), KeywordOf(opened)),
+                                     .arg(keywordOf(*tag.closes), keywordOf(opened)),
                                  true});
                 break;
             }

@@ -41,7 +41,7 @@ struct TagProblem {
 };
 
 // Whether the text may hold a tag at all: a text without "[#" pays nothing more.
-bool MayHoldBlockTags(QStringView text);
+bool mayHoldBlockTags(QStringView text);
 
 // Appends the tags of `text` in order, and what cannot be read to `problems` (an unknown keyword,
 // a condition that cannot be read, a tag without "]" before the line ends). `locale` reads the
@@ -49,11 +49,11 @@ bool MayHoldBlockTags(QStringView text);
 // `conditions`, when given, keeps the conditions read, by their text, for the next call: a part's
 // many paragraphs often ask the same.
 using ConditionCache = QHash<QString, std::shared_ptr<const Condition>>;
-void FindBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag> &tags,
+void findBlockTags(QStringView text, const EditionLocale &locale, QList<BlockTag> &tags,
                    QList<TagProblem> &problems, ConditionCache *conditions = nullptr);
 
 // The tag as written, for messages: "[#if x]" in quotes, shortened when long.
-QString QuotedTag(const BlockTag &tag);
+QString quotedTag(const BlockTag &tag);
 
 // Blocks made of the tags of one text (or part), in document order.
 struct Block {
@@ -86,4 +86,4 @@ struct TreeProblem {
     QString message;
     bool unbalanced = false; // a block never closed, or an [#end] that closes none or the wrong kind
 };
-bool MakeBlockTree(const QList<BlockTag> &tags, BlockTree &tree, QList<TreeProblem> &problems);
+bool makeBlockTree(const QList<BlockTag> &tags, BlockTree &tree, QList<TreeProblem> &problems);

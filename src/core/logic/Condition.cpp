@@ -18,32 +18,32 @@ struct Token {
     qsizetype column = 0;
 };
 
-bool IsOpeningQuote(QChar c)
+bool isOpeningQuote(QChar c)
 {
     return c == u'"' || c == u'\'' || c == u'\u201C' || c == u'\u201D' || c == u'\u201E' || c == u'\u2018' ||
            c == u'\u2019' || c == u'\u201A';
 }
 
-bool IsDoubleQuote(QChar c)
+bool isDoubleQuote(QChar c)
 {
     return c == u'"' || c == u'\u201C' || c == u'\u201D' || c == u'\u201E';
 }
 
-bool ClosesQuote(QChar opening, QChar c)
+bool closesQuote(QChar opening, QChar c)
 {
-    if (IsDoubleQuote(opening))
+    if (isDoubleQuote(opening))
         return c == u'"' || c == u'\u201C' || c == u'\u201D';
     return c == u'\'' || c == u'\u2018' || c == u'\u2019';
 }
 
-bool IsOperatorCharacter(QChar c)
+bool isOperatorCharacter(QChar c)
 {
     return c == u'=' || c == u'!' || c == u'<' || c == u'>';
 }
 
-bool EndsWord(QChar c)
+bool endsWord(QChar c)
 {
-    return c.unicode() <= 32 || IsOperatorCharacter(c) || c == u'(' || c == u')' || IsOpeningQuote(c);
+    return c.unicode() <= 32 || isOperatorCharacter(c) || c == u'(' || c == u')' || isOpeningQuote(c);
 }
 
 class Parser
@@ -93,17 +93,17 @@ private:
                 token.kind = c == u'(' ? Token::Kind::Open : Token::Kind::Close;
                 token.text = c;
                 ++at;
-            } else if (IsOperatorCharacter(c)) {
+            } else if (isOperatorCharacter(c)) {
                 token.kind = Token::Kind::Operator;
                 const bool twoCharacters = at + 1 < m_text.size() && m_text.at(at + 1) == u'=' && c != u'=';
                 token.text = m_text.mid(at, twoCharacters ? 2 : 1).toString();
                 if (token.text == u"!")
                     fail(at, QStringLiteral("\"!\" stands alone: write \"!=\" or \"not\""));
                 at += token.text.size();
-            } else if (IsOpeningQuote(c)) {
+            } else if (isOpeningQuote(c)) {
                 token.kind = Token::Kind::Quoted;
                 qsizetype close = at + 1;
-                while (close < m_text.size() && !ClosesQuote(c, m_text.at(close)))
+                while (close < m_text.size() && !closesQuote(c, m_text.at(close)))
                     ++close;
                 if (close == m_text.size())
                     fail(at, QStringLiteral("the quotation mark is not closed"));
@@ -112,7 +112,7 @@ private:
             } else {
                 token.kind = Token::Kind::Word;
                 qsizetype end = at;
-                while (end < m_text.size() && !EndsWord(m_text.at(end)))
+                while (end < m_text.size() && !endsWord(m_text.at(end)))
                     ++end;
                 token.text = m_text.mid(at, end - at).toString();
                 at = end;
@@ -223,12 +223,12 @@ private:
             }
             return result;
         }
-        if (const std::optional<double> number = ReadConditionNumber(token.text)) {
+        if (const std::optional<double> number = readConditionNumber(token.text)) {
             result.kind = Operand::Kind::Number;
             result.number = *number;
             return result;
         }
-        if (const std::optional<QDate> date = ReadConditionDate(token.text)) {
+        if (const std::optional<QDate> date = readConditionDate(token.text)) {
             result.kind = Operand::Kind::Date;
             result.date = *date;
             return result;
@@ -236,14 +236,14 @@ private:
         fail(token.column, QStringLiteral("\"%1\" is no number, no date and no name").arg(token.text));
     }
 
-    std::optional<double> ReadConditionNumber(const QString &text) const
+    std::optional<double> readConditionNumber(const QString &text) const
     {
-        if (const std::optional<double> number = ReadDecimalNumber(text))
+        if (const std::optional<double> number = readDecimalNumber(text))
             return number;
         return m_locale.readNumber(text);
     }
 
-    std::optional<QDate> ReadConditionDate(const QString &text) const
+    std::optional<QDate> readConditionDate(const QString &text) const
     {
         const QDate iso = QDate::fromString(text, Qt::ISODate);
         if (iso.isValid() && text.size() == 10)
@@ -312,11 +312,11 @@ private:
     void checkComparable(const Node &node, qsizetype column)
     {
         const auto isNumberName = [](const Operand &operand) {
-            return operand.kind == Operand::Kind::Name && IsNumberVariable(operand.text);
+            return operand.kind == Operand::Kind::Name && isNumberVariable(operand.text);
         };
         const auto isDateName = [](const Operand &operand) {
-            return operand.kind == Operand::Kind::Name && !IsNumberVariable(operand.text) &&
-                   IsDateVariable(operand.text);
+            return operand.kind == Operand::Kind::Name && !isNumberVariable(operand.text) &&
+                   isDateVariable(operand.text);
         };
         const bool numbers = isNumberName(node.first) || isNumberName(node.second);
         const bool dates = !numbers && (isDateName(node.first) || isDateName(node.second));
@@ -337,53 +337,53 @@ private:
 
 enum class Mode { Text, Number, Date };
 
-std::optional<QString> AnswerOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
+std::optional<QString> answerOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
 {
-    return answers.answer(NameInRows(answers, operand.text, rows));
+    return answers.answer(nameInRows(answers, operand.text, rows));
 }
 
 // The operand as text: a name's answer (empty without one), the text or the literal as written.
-QString TextOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
+QString textOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
 {
     if (operand.kind == Operand::Kind::Name)
-        return AnswerOf(operand, answers, rows).value_or(QString());
+        return answerOf(operand, answers, rows).value_or(QString());
     return operand.text;
 }
 
-std::optional<double> NumberOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
+std::optional<double> numberOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
 {
     if (operand.kind == Operand::Kind::Number)
         return operand.number;
-    return answers.locale().readNumber(TextOf(operand, answers, rows));
+    return answers.locale().readNumber(textOf(operand, answers, rows));
 }
 
-std::optional<QDate> DateOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
+std::optional<QDate> dateOf(const Operand &operand, const BlockAnswers &answers, const RowScope *rows)
 {
     if (operand.kind == Operand::Kind::Date)
         return operand.date;
-    const QString text = TrimControl(TextOf(operand, answers, rows));
+    const QString text = trimControl(textOf(operand, answers, rows));
     const QDate iso = QDate::fromString(text, Qt::ISODate);
     if (iso.isValid() && text.size() == 10)
         return iso;
     return answers.locale().readDate(text);
 }
 
-bool IsNameOf(const Operand &operand, bool (*test)(QStringView))
+bool isNameOf(const Operand &operand, bool (*test)(QStringView))
 {
     return operand.kind == Operand::Kind::Name && test(operand.text);
 }
 
-Mode ModeOf(const Node &node, const BlockAnswers &answers, const RowScope *rows)
+Mode modeOf(const Node &node, const BlockAnswers &answers, const RowScope *rows)
 {
-    if (IsNameOf(node.first, IsNumberVariable) || IsNameOf(node.second, IsNumberVariable))
+    if (isNameOf(node.first, isNumberVariable) || isNameOf(node.second, isNumberVariable))
         return Mode::Number;
-    if (IsNameOf(node.first, IsDateVariable) || IsNameOf(node.second, IsDateVariable))
+    if (isNameOf(node.first, isDateVariable) || isNameOf(node.second, isDateVariable))
         return Mode::Date;
     const auto literalAgainst = [&](const Operand &literal, const Operand &other, Operand::Kind kind) {
         if (literal.kind != kind)
             return false;
-        return kind == Operand::Kind::Number ? NumberOf(other, answers, rows).has_value()
-                                             : DateOf(other, answers, rows).has_value();
+        return kind == Operand::Kind::Number ? numberOf(other, answers, rows).has_value()
+                                             : dateOf(other, answers, rows).has_value();
     };
     if (literalAgainst(node.first, node.second, Operand::Kind::Number) ||
         literalAgainst(node.second, node.first, Operand::Kind::Number))
@@ -394,7 +394,7 @@ Mode ModeOf(const Node &node, const BlockAnswers &answers, const RowScope *rows)
     return Mode::Text;
 }
 
-template <typename T> bool Compare(Node::Comparison comparison, const T &left, const T &right)
+template <typename T> bool compare(Node::Comparison comparison, const T &left, const T &right)
 {
     switch (comparison) {
     case Node::Comparison::Equal:
@@ -413,10 +413,10 @@ template <typename T> bool Compare(Node::Comparison comparison, const T &left, c
     return false;
 }
 
-bool CompareTexts(Node::Comparison comparison, const QString &left, const QString &right)
+bool compareTexts(Node::Comparison comparison, const QString &left, const QString &right)
 {
-    const int order = TrimControl(left).compare(TrimControl(right), Qt::CaseInsensitive);
-    return Compare(comparison, order, 0);
+    const int order = trimControl(left).compare(trimControl(right), Qt::CaseInsensitive);
+    return compare(comparison, order, 0);
 }
 
 } // namespace
@@ -450,17 +450,17 @@ bool Condition::isTrue(int index, const BlockAnswers &answers, const RowScope *r
     case Node::Kind::Not:
         return !isTrue(node.left, answers, rows);
     case Node::Kind::Answered: {
-        const QString answer = TrimControl(TextOf(node.first, answers, rows));
+        const QString answer = trimControl(textOf(node.first, answers, rows));
         return !answer.isEmpty() && answer.compare(u"no", Qt::CaseInsensitive) != 0;
     }
     case Node::Kind::Empty:
-        return TrimControl(TextOf(node.first, answers, rows)).isEmpty();
+        return trimControl(textOf(node.first, answers, rows)).isEmpty();
     case Node::Kind::NotEmpty:
-        return !TrimControl(TextOf(node.first, answers, rows)).isEmpty();
+        return !trimControl(textOf(node.first, answers, rows)).isEmpty();
     case Node::Kind::Has: {
-        const QString wanted = TextOf(node.second, answers, rows);
-        for (const QString &line : NameValueList::splitLines(TextOf(node.first, answers, rows))) {
-            if (CompareTexts(Node::Comparison::Equal, line, wanted))
+        const QString wanted = textOf(node.second, answers, rows);
+        for (const QString &line : NameValueList::splitLines(textOf(node.first, answers, rows))) {
+            if (compareTexts(Node::Comparison::Equal, line, wanted))
                 return true;
         }
         return false;
@@ -468,16 +468,16 @@ bool Condition::isTrue(int index, const BlockAnswers &answers, const RowScope *r
     case Node::Kind::Compare:
         break;
     }
-    switch (ModeOf(node, answers, rows)) {
+    switch (modeOf(node, answers, rows)) {
     case Mode::Number:
-        return Compare(node.comparison, NumberOf(node.first, answers, rows).value_or(0),
-                       NumberOf(node.second, answers, rows).value_or(0));
+        return compare(node.comparison, numberOf(node.first, answers, rows).value_or(0),
+                       numberOf(node.second, answers, rows).value_or(0));
     case Mode::Date:
-        return Compare(node.comparison, DateOf(node.first, answers, rows).value_or(answers.today()),
-                       DateOf(node.second, answers, rows).value_or(answers.today()));
+        return compare(node.comparison, dateOf(node.first, answers, rows).value_or(answers.today()),
+                       dateOf(node.second, answers, rows).value_or(answers.today()));
     case Mode::Text:
         break;
     }
-    return CompareTexts(node.comparison, TextOf(node.first, answers, rows),
-                        TextOf(node.second, answers, rows));
+    return compareTexts(node.comparison, textOf(node.first, answers, rows),
+                        textOf(node.second, answers, rows));
 }

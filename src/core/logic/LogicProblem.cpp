@@ -2,7 +2,7 @@
 
 #include "core/base/PelkoError.h"
 
-QString DescribeLogicProblem(const LogicProblem &problem, bool paragraphs)
+QString describeLogicProblem(const LogicProblem &problem, bool paragraphs)
 {
     if (problem.place <= 0)
         return problem.message;
@@ -12,8 +12,8 @@ QString DescribeLogicProblem(const LogicProblem &problem, bool paragraphs)
         .arg(problem.message);
 }
 
-void ThrowFirstLogicProblem(const QList<LogicProblem> &problems, bool paragraphs)
+void throwFirstLogicProblem(const QList<LogicProblem> &problems, bool paragraphs)
 {
     if (!problems.isEmpty())
-        throw PelkoError(DescribeLogicProblem(problems.first(), paragraphs));
+        throw PelkoError(describeLogicProblem(problems.first(), paragraphs));
 }

@@ -21,7 +21,7 @@ struct LogicProblem {
 };
 
 // "line 3: ..." or "paragraph 3: ...", for the error that stops a build.
-QString DescribeLogicProblem(const LogicProblem &problem, bool paragraphs);
+QString describeLogicProblem(const LogicProblem &problem, bool paragraphs);
 
 // Throws PelkoError describing the first problem, when there is one.
-void ThrowFirstLogicProblem(const QList<LogicProblem> &problems, bool paragraphs);
+void throwFirstLogicProblem(const QList<LogicProblem> &problems, bool paragraphs);

@@ -19,12 +19,12 @@ using Element = OfficeOutline::Element;
 using Paragraph = OfficeOutline::Paragraph;
 using Piece = OfficeOutline::Piece;
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c.unicode() <= 32 || c == u'\u00A0';
 }
 
-bool IsSeparator(QChar c)
+bool isSeparator(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u']';
 }
@@ -39,7 +39,7 @@ struct Edit {
 
 // The text with every edit made. At one offset insertions come before what is taken out there;
 // an insertion inside a stretch taken out goes with it, and stretches taken out may overlap.
-QString Applied(const QString &xml, QList<Edit> edits)
+QString applied(const QString &xml, QList<Edit> edits)
 {
     std::stable_sort(edits.begin(), edits.end(), [](const Edit &left, const Edit &right) {
         return left.offset < right.offset ||
@@ -66,7 +66,7 @@ QString Applied(const QString &xml, QList<Edit> edits)
 }
 
 // The piece that holds the character at `position` of the paragraph's text.
-qsizetype PieceAt(const Paragraph &paragraph, qsizetype position)
+qsizetype pieceAt(const Paragraph &paragraph, qsizetype position)
 {
     const auto after =
         std::upper_bound(paragraph.pieces.cbegin(), paragraph.pieces.cend(), position,
@@ -79,7 +79,7 @@ qsizetype PieceAt(const Paragraph &paragraph, qsizetype position)
 }
 
 // Whether a "[" at `open` of the text starts a tag or a reference to a known name.
-bool StartsJoinable(QStringView text, qsizetype open, const KnownReference &known)
+bool startsJoinable(QStringView text, qsizetype open, const KnownReference &known)
 {
     qsizetype at = open + 1;
     if (at < text.size() && text.at(at) == u'#') {
@@ -89,11 +89,11 @@ bool StartsJoinable(QStringView text, qsizetype open, const KnownReference &know
         return at < text.size() && text.at(at).isLetter();
     }
     qsizetype end = at;
-    while (end < text.size() && !IsSeparator(text.at(end)) && text.at(end) != u'[')
+    while (end < text.size() && !isSeparator(text.at(end)) && text.at(end) != u'[')
         ++end;
     if (end == at || end == text.size() || text.at(end) == u'[')
         return false;
-    return known && known(LowerEachCodeUnit(text.mid(at, end - at)));
+    return known && known(lowerEachCodeUnit(text.mid(at, end - at)));
 }
 
 } // namespace
@@ -101,7 +101,7 @@ bool StartsJoinable(QStringView text, qsizetype open, const KnownReference &know
 namespace {
 
 // Joins what is split in the part `outline` was read from.
-int JoinIn(QString &xml, const OfficeOutline *outline, bool word, const KnownReference &known,
+int joinIn(QString &xml, const OfficeOutline *outline, bool word, const KnownReference &known,
            QList<JoinedSplit> *joinedSplits)
 {
     QList<Edit> edits;
@@ -112,13 +112,13 @@ int JoinIn(QString &xml, const OfficeOutline *outline, bool word, const KnownRef
             continue;
         const QString &text = paragraph.text;
         for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
-            if (!StartsJoinable(text, open, known))
+            if (!startsJoinable(text, open, known))
                 continue;
             const qsizetype close = text.indexOf(u']', open + 1);
             if (close < 0)
                 break;
-            const qsizetype first = PieceAt(paragraph, open);
-            const qsizetype last = PieceAt(paragraph, close);
+            const qsizetype first = pieceAt(paragraph, open);
+            const qsizetype last = pieceAt(paragraph, close);
             if (first < 0 || last <= first)
                 continue;
             bool takesApart = true;
@@ -155,13 +155,13 @@ int JoinIn(QString &xml, const OfficeOutline *outline, bool word, const KnownRef
         }
     }
     if (joined > 0)
-        xml = Applied(xml, edits);
+        xml = applied(xml, edits);
     return joined;
 }
 
 } // namespace
 
-int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
+int joinSplitReferences(QString &xml, bool word, const KnownReference &known,
                         QList<JoinedSplit> *joinedSplits)
 {
     if (!xml.contains(u'['))
@@ -169,7 +169,7 @@ int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
     const std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
     if (!outline)
         return 0;
-    return JoinIn(xml, &*outline, word, known, joinedSplits);
+    return joinIn(xml, &*outline, word, known, joinedSplits);
 }
 
 namespace {
@@ -184,7 +184,7 @@ struct Site {
     qsizetype rawEnd = 0;
 };
 
-QString PlaceOf(const OfficeOutline &outline, int paragraph)
+QString placeOf(const OfficeOutline &outline, int paragraph)
 {
     const QList<Element> &elements = outline.elements();
     for (int index = elements.at(outline.paragraphs().at(paragraph).element).parent; index >= 0;
@@ -229,19 +229,19 @@ public:
         const QList<Paragraph> &paragraphs = m_outline.paragraphs();
         for (int index = 0; index < paragraphs.size(); ++index) {
             const Paragraph &paragraph = paragraphs.at(index);
-            if (!MayHoldBlockTags(paragraph.text))
+            if (!mayHoldBlockTags(paragraph.text))
                 continue;
             QList<TagProblem> tagProblems;
             const qsizetype before = tags.size();
-            FindBlockTags(paragraph.text, m_locale, tags, tagProblems, &m_conditions);
+            findBlockTags(paragraph.text, m_locale, tags, tagProblems, &m_conditions);
             for (const TagProblem &problem : tagProblems)
                 problems.append(
                     problemAt(index, problem.start, problem.stop, LogicProblem::Kind::Tag, problem.message));
             for (qsizetype tag = before; tag < tags.size(); ++tag) {
                 BlockTag &blockTag = tags[tag];
                 blockTag.place = paragraph.number;
-                const qsizetype first = PieceAt(paragraph, blockTag.start);
-                const qsizetype last = PieceAt(paragraph, blockTag.stop - 1);
+                const qsizetype first = pieceAt(paragraph, blockTag.start);
+                const qsizetype last = pieceAt(paragraph, blockTag.stop - 1);
                 Site site;
                 site.paragraph = index;
                 if (first >= 0 && last >= 0) {
@@ -267,18 +267,18 @@ public:
                         problemAtTag(tag, LogicProblem::Kind::Tag,
                                      QStringLiteral("%1 is typed in several runs written in a form "
                                                     "that cannot be joined; retype it in one go.")
-                                         .arg(QuotedTag(tags.at(tag)))));
+                                         .arg(quotedTag(tags.at(tag)))));
             }
             if (!problems.isEmpty())
                 return false;
         }
         QList<TreeProblem> treeProblems;
-        if (!MakeBlockTree(tags, tree, treeProblems)) {
+        if (!makeBlockTree(tags, tree, treeProblems)) {
             for (const TreeProblem &problem : treeProblems)
                 problems.append(problemAtTag(
                     problem.tag,
                     problem.unbalanced ? LogicProblem::Kind::Unbalanced : LogicProblem::Kind::Tag,
-                    QuotedTag(tags.at(problem.tag)) + QStringLiteral(": ") + problem.message));
+                    quotedTag(tags.at(problem.tag)) + QStringLiteral(": ") + problem.message));
             return false;
         }
         m_levels.resize(tree.blocks.size());
@@ -294,7 +294,7 @@ public:
                 BlockLayout::arrange(tags, tree, std::move(cuts), m_xml.size(), layout)) {
             problems.append(
                 problemAtTag(problem->tag, LogicProblem::Kind::Placement,
-                             QuotedTag(tags.at(problem->tag)) + QStringLiteral(": ") + problem->message));
+                             quotedTag(tags.at(problem->tag)) + QStringLiteral(": ") + problem->message));
             return false;
         }
         return true;
@@ -362,13 +362,13 @@ private:
             if (start >= to)
                 break;
             for (; at < std::min(start, to); ++at) {
-                if (!IsBlank(text.at(at)))
+                if (!isBlank(text.at(at)))
                     return true;
             }
             at = std::max(at, tags.at(tag).stop);
         }
         for (; at < to; ++at) {
-            if (!IsBlank(text.at(at)))
+            if (!isBlank(text.at(at)))
                 return true;
         }
         return false;
@@ -410,12 +410,12 @@ private:
         const auto where = [&](int tag) {
             const int number = tags.at(tag).place;
             return (number > 0 ? QStringLiteral("paragraph %1, ").arg(number) : QString()) +
-                   PlaceOf(m_outline, sites.at(tag).paragraph);
+                   placeOf(m_outline, sites.at(tag).paragraph);
         };
         problems.append(problemAtTag(
             first, LogicProblem::Kind::Placement,
             QStringLiteral("%1 (%2) and %3 (%4) cannot be built: %5")
-                .arg(QuotedTag(tags.at(first)), where(first), QuotedTag(tags.at(last)), where(last), why)));
+                .arg(quotedTag(tags.at(first)), where(first), quotedTag(tags.at(last)), where(last), why)));
     }
 
     void classify(int block)
@@ -563,7 +563,7 @@ private:
                     refuse(block,
                            QStringLiteral("%1 stands inside its paragraph's text; put it at the start or "
                                           "the end of the paragraph, or in a paragraph of its own.")
-                               .arg(QuotedTag(tags.at(tag))));
+                               .arg(quotedTag(tags.at(tag))));
                     break;
                 }
                 // The paragraph goes with the text it holds: before the tag, or after it.
@@ -578,7 +578,7 @@ private:
                     refuse(block,
                            QStringLiteral("%1 stands in a row of other text; in a block over table rows it "
                                           "stands in a row of its own.")
-                               .arg(QuotedTag(tags.at(tag))));
+                               .arg(quotedTag(tags.at(tag))));
                     break;
                 }
                 erase(opening ? row.start : row.end);
@@ -613,7 +613,7 @@ private:
     void noteErased(int tag)
     {
         const Paragraph &paragraph = m_outline.paragraphs().at(sites.at(tag).paragraph);
-        const qsizetype piece = PieceAt(paragraph, tags.at(tag).start);
+        const qsizetype piece = pieceAt(paragraph, tags.at(tag).start);
         if (piece >= 0 && !paragraph.pieces.at(piece).keepsSpace &&
             m_outline.elements().at(paragraph.pieces.at(piece).element).word)
             erasedIn.insert(paragraph.pieces.at(piece).element);
@@ -644,7 +644,7 @@ public:
     {
         // The references of rows grow by their row numbers; the engine then fills the text where it lies.
         m_out.reserve(expectedSize + expectedSize / 16 + 64);
-        PrepareBlockForWriting(m_out.data(), m_out.capacity() * qsizetype(sizeof(QChar)), BlockGrowth::Fixed);
+        prepareBlockForWriting(m_out.data(), m_out.capacity() * qsizetype(sizeof(QChar)), BlockGrowth::Fixed);
         for (const int element : keepSpace)
             m_rewrites.append(
                 {Rewrite::Kind::KeepSpace,
@@ -776,7 +776,7 @@ private:
         for (; rewrite != m_rewrites.cend() && rewrite->start < to; ++rewrite) {
             if (rewrite->kind != Rewrite::Kind::KeepSpace && (!place.repeated || rewrite->end > to))
                 continue;
-            AppendRowReferences(m_out, xml.mid(at, rewrite->start - at), m_answers, place.rows);
+            appendRowReferences(m_out, xml.mid(at, rewrite->start - at), m_answers, place.rows);
             at = rewrite->start;
             switch (rewrite->kind) {
             case Rewrite::Kind::KeepSpace:
@@ -803,7 +803,7 @@ private:
                 break;
             }
         }
-        AppendRowReferences(m_out, xml.mid(at, to - at), m_answers, place.rows);
+        appendRowReferences(m_out, xml.mid(at, to - at), m_answers, place.rows);
     }
 
     const QString &m_xml;
@@ -819,15 +819,15 @@ private:
     QList<std::pair<qsizetype, qsizetype>> m_dropped;
 };
 
-bool IsBlankSpace(QChar c)
+bool isBlankSpace(QChar c)
 {
     return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
 }
 
-// Whether taking out [from, to) of the part can leave what MendStructure mends: a cell, a text
+// Whether taking out [from, to) of the part can leave what mendStructure mends: a cell, a text
 // body or a note without a paragraph, a table without rows, two tables that touch, a body that
 // ends in a table. Most blocks are paragraphs of the body between paragraphs, which leave none.
-bool MayNeedMending(QStringView xml, const OfficeOutline &outline, qsizetype from, qsizetype to)
+bool mayNeedMending(QStringView xml, const OfficeOutline &outline, qsizetype from, qsizetype to)
 {
     const QList<Element> &elements = outline.elements();
     const int container = outline.elementAt(from);
@@ -846,10 +846,10 @@ bool MayNeedMending(QStringView xml, const OfficeOutline &outline, qsizetype fro
             return true;
     }
     qsizetype before = from;
-    while (before > 0 && IsBlankSpace(xml.at(before - 1)))
+    while (before > 0 && isBlankSpace(xml.at(before - 1)))
         --before;
     qsizetype after = to;
-    while (after < xml.size() && IsBlankSpace(xml.at(after)))
+    while (after < xml.size() && isBlankSpace(xml.at(after)))
         ++after;
     const QStringView rest = xml.mid(after);
     return xml.left(before).endsWith(u"</w:tbl>") &&
@@ -857,7 +857,7 @@ bool MayNeedMending(QStringView xml, const OfficeOutline &outline, qsizetype fro
 }
 
 // What a build must mend after taking paragraphs, rows or tables out.
-void MendStructure(QString &xml, bool word)
+void mendStructure(QString &xml, bool word)
 {
     const std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
     if (!outline)
@@ -923,37 +923,37 @@ void MendStructure(QString &xml, bool word)
             edits.append({elements.at(last).end, 0, paragraph});
     }
     if (!edits.isEmpty())
-        xml = Applied(xml, edits);
+        xml = applied(xml, edits);
 }
 
 } // namespace
 
-void ResolveOfficeBlocks(QString &xml, bool word, const BlockAnswers &answers, const CopyBudget &budget,
+void resolveOfficeBlocks(QString &xml, bool word, const BlockAnswers &answers, const CopyBudget &budget,
                          CopyNumbers &numbers, const KnownReference &known)
 {
     if (!xml.contains(u'['))
         return;
     std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
     if (!outline) {
-        if (MayHoldBlockTags(xml))
+        if (mayHoldBlockTags(xml))
             throw PelkoError(
                 QStringLiteral("The part is no well-formed XML, so its blocks cannot be built."));
         return;
     }
-    if (JoinIn(xml, &*outline, word, known, nullptr) > 0)
+    if (joinIn(xml, &*outline, word, known, nullptr) > 0)
         outline = OfficeOutline::read(xml);
     // A tag joined from its runs reads "[#" in the part too.
-    if (!outline || !MayHoldBlockTags(xml))
+    if (!outline || !mayHoldBlockTags(xml))
         return;
     Planner planner(xml, *outline, answers.locale());
     planner.findTags();
     if (planner.tags.isEmpty() && planner.problems.isEmpty())
         return;
     if (!planner.plan(false))
-        ThrowFirstLogicProblem(planner.problems, true);
+        throwFirstLogicProblem(planner.problems, true);
     const qsizetype expected = planner.layout.measure(answers, budget);
     OfficeOutput output(xml, *outline, answers, numbers, planner.erasedIn, expected);
-    planner.layout.resolve(answers, SpendNothing, output);
+    planner.layout.resolve(answers, spendNothing, output);
     // What was taken out, stretches that touch taken as one.
     QList<std::pair<qsizetype, qsizetype>> taken = planner.removed + output.dropped();
     std::sort(taken.begin(), taken.end());
@@ -962,20 +962,20 @@ void ResolveOfficeBlocks(QString &xml, bool word, const BlockAnswers &answers, c
         auto [from, to] = taken.at(index);
         for (++index; index < taken.size() && taken.at(index).first <= to; ++index)
             to = std::max(to, taken.at(index).second);
-        mend = MayNeedMending(xml, *outline, from, to);
+        mend = mayNeedMending(xml, *outline, from, to);
     }
     xml = output.finish();
     if (mend)
-        MendStructure(xml, word);
+        mendStructure(xml, word);
 }
 
-QList<LogicProblem> CheckOfficeBlocks(const QString &xml, const EditionLocale &locale, QList<BlockTag> *tags)
+QList<LogicProblem> checkOfficeBlocks(const QString &xml, const EditionLocale &locale, QList<BlockTag> *tags)
 {
-    if (!MayHoldBlockTags(xml) && !xml.contains(u'#'))
+    if (!mayHoldBlockTags(xml) && !xml.contains(u'#'))
         return {};
     const std::optional<OfficeOutline> outline = OfficeOutline::read(xml);
     if (!outline) {
-        if (!MayHoldBlockTags(xml))
+        if (!mayHoldBlockTags(xml))
             return {};
         LogicProblem problem;
         problem.kind = LogicProblem::Kind::Unreadable;

@@ -50,16 +50,16 @@ struct JoinedSplit {
     qsizetype stop = 0;
     int pieces = 0; // how many runs it was typed in
 };
-int JoinSplitReferences(QString &xml, bool word, const KnownReference &known,
+int joinSplitReferences(QString &xml, bool word, const KnownReference &known,
                         QList<JoinedSplit> *joined = nullptr);
 
-// Joins what is split (JoinSplitReferences), then resolves every block of the part in place.
+// Joins what is split (joinSplitReferences), then resolves every block of the part in place.
 // Throws PelkoError for the first problem (naming its paragraph), and whatever `budget` throws.
 // A part without "[" is left as it is; one that is no well-formed XML too, unless it holds "[#".
-void ResolveOfficeBlocks(QString &xml, bool word, const BlockAnswers &answers, const CopyBudget &budget,
+void resolveOfficeBlocks(QString &xml, bool word, const BlockAnswers &answers, const CopyBudget &budget,
                          CopyNumbers &numbers, const KnownReference &known);
 
 // Every problem of the part's blocks, without resolving them (and without joining: tags split over
 // runs are read as the author sees them). `tags` receives the tags found.
-QList<LogicProblem> CheckOfficeBlocks(const QString &xml, const EditionLocale &locale,
+QList<LogicProblem> checkOfficeBlocks(const QString &xml, const EditionLocale &locale,
                                       QList<BlockTag> *tags = nullptr);

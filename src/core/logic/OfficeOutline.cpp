@@ -12,7 +12,7 @@ struct Classified {
     bool word = false;
 };
 
-Classified Classify(QStringView name)
+Classified classify(QStringView name)
 {
     if (name.size() < 3)
         return {};
@@ -106,7 +106,7 @@ Classified Classify(QStringView name)
     return {};
 }
 
-bool IsNameEnd(QChar c)
+bool isNameEnd(QChar c)
 {
     return c.unicode() <= 32 || c == u'/' || c == u'>';
 }
@@ -120,7 +120,7 @@ struct Attribute {
 
 } // namespace
 
-std::optional<QString> DecodeXmlCharacters(QStringView raw)
+std::optional<QString> decodeXmlCharacters(QStringView raw)
 {
     QString decoded;
     decoded.reserve(raw.size());
@@ -216,7 +216,7 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
             if (piece.plain) {
                 paragraph.text += raw;
             } else {
-                const std::optional<QString> decoded = DecodeXmlCharacters(raw);
+                const std::optional<QString> decoded = decodeXmlCharacters(raw);
                 if (!decoded)
                     return std::nullopt;
                 paragraph.text += *decoded;
@@ -269,7 +269,7 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
                 return std::nullopt;
             Element &element = elements[open.last()];
             qsizetype nameEnd = lt + 2;
-            while (nameEnd < close && !IsNameEnd(xml.at(nameEnd)))
+            while (nameEnd < close && !isNameEnd(xml.at(nameEnd)))
                 ++nameEnd;
             if (xml.mid(lt + 2, nameEnd - lt - 2) != xml.mid(element.start + 1, element.nameLength))
                 return std::nullopt;
@@ -286,7 +286,7 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
         }
         // A start tag: its name, then the attributes up to a ">" outside quotes.
         qsizetype nameEnd = lt + 1;
-        while (nameEnd < size && !IsNameEnd(xml.at(nameEnd)))
+        while (nameEnd < size && !isNameEnd(xml.at(nameEnd)))
             ++nameEnd;
         if (nameEnd == lt + 1 || nameEnd - lt - 1 > 0xFFFF)
             return std::nullopt;
@@ -308,7 +308,7 @@ std::optional<OfficeOutline> OfficeOutline::read(QStringView xml)
         if (close >= size)
             return std::nullopt;
         const bool empty = xml.at(close - 1) == u'/';
-        const Classified kind = Classify(xml.mid(lt + 1, nameEnd - lt - 1));
+        const Classified kind = classify(xml.mid(lt + 1, nameEnd - lt - 1));
         Element element;
         element.start = lt;
         element.tagEnd = close + 1;

@@ -111,4 +111,4 @@ private:
 
 // Element text as an XML reader gives it: entities read, CR LF and CR made LF. Nothing for an
 // entity that is not well-formed.
-std::optional<QString> DecodeXmlCharacters(QStringView raw);
+std::optional<QString> decodeXmlCharacters(QStringView raw);

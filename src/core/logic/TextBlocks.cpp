@@ -4,7 +4,7 @@
 
 namespace {
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
@@ -49,7 +49,7 @@ struct TextPlan {
     QList<LogicProblem> problems;
 };
 
-LogicProblem ProblemAt(const QString &text, const TextLines &lines, qsizetype start, qsizetype stop,
+LogicProblem problemAt(const QString &text, const TextLines &lines, qsizetype start, qsizetype stop,
                        LogicProblem::Kind kind, const QString &message)
 {
     const qsizetype line = lines.lineOf(start);
@@ -67,26 +67,26 @@ LogicProblem ProblemAt(const QString &text, const TextLines &lines, qsizetype st
     return problem;
 }
 
-void Plan(const QString &text, const EditionLocale &locale, TextPlan &plan)
+void planText(const QString &text, const EditionLocale &locale, TextPlan &plan)
 {
     QList<TagProblem> tagProblems;
-    FindBlockTags(text, locale, plan.tags, tagProblems);
+    findBlockTags(text, locale, plan.tags, tagProblems);
     const TextLines lines(text);
     for (const TagProblem &problem : tagProblems)
         plan.problems.append(
-            ProblemAt(text, lines, problem.start, problem.stop, LogicProblem::Kind::Tag, problem.message));
+            problemAt(text, lines, problem.start, problem.stop, LogicProblem::Kind::Tag, problem.message));
     for (BlockTag &tag : plan.tags)
         tag.place = int(lines.lineOf(tag.start) + 1);
     if (!plan.problems.isEmpty())
         return;
     QList<TreeProblem> treeProblems;
-    if (!MakeBlockTree(plan.tags, plan.tree, treeProblems)) {
+    if (!makeBlockTree(plan.tags, plan.tree, treeProblems)) {
         for (const TreeProblem &problem : treeProblems) {
             const BlockTag &tag = plan.tags.at(problem.tag);
             plan.problems.append(
-                ProblemAt(text, lines, tag.start, tag.stop,
+                problemAt(text, lines, tag.start, tag.stop,
                           problem.unbalanced ? LogicProblem::Kind::Unbalanced : LogicProblem::Kind::Tag,
-                          QuotedTag(tag) + QStringLiteral(": ") + problem.message));
+                          quotedTag(tag) + QStringLiteral(": ") + problem.message));
         }
         return;
     }
@@ -106,7 +106,7 @@ void Plan(const QString &text, const EditionLocale &locale, TextPlan &plan)
         for (qsizetype tag = first; tag <= last + 1 && onlyTags; ++tag) {
             const qsizetype upTo = tag <= last ? plan.tags.at(tag).start : end;
             for (; at < upTo && onlyTags; ++at)
-                onlyTags = IsBlank(text.at(at));
+                onlyTags = isBlank(text.at(at));
             if (tag <= last) {
                 onlyTags = onlyTags && plan.tags.at(tag).kind != TagKind::Index;
                 at = plan.tags.at(tag).stop;
@@ -128,8 +128,8 @@ void Plan(const QString &text, const EditionLocale &locale, TextPlan &plan)
     if (const std::optional<TreeProblem> problem =
             BlockLayout::arrange(plan.tags, plan.tree, cuts, text.size(), plan.layout)) {
         const BlockTag &tag = plan.tags.at(problem->tag);
-        plan.problems.append(ProblemAt(text, lines, tag.start, tag.stop, LogicProblem::Kind::Placement,
-                                       QuotedTag(tag) + QStringLiteral(": ") + problem->message));
+        plan.problems.append(problemAt(text, lines, tag.start, tag.stop, LogicProblem::Kind::Placement,
+                                       quotedTag(tag) + QStringLiteral(": ") + problem->message));
     }
 }
 
@@ -145,7 +145,7 @@ public:
 
     void appendSource(qsizetype from, qsizetype to, const CopyPlace &place) override
     {
-        AppendRowReferences(m_text, m_source.mid(from, to - from), m_answers, place.rows);
+        appendRowReferences(m_text, m_source.mid(from, to - from), m_answers, place.rows);
     }
     void appendRowNumber(qint64 row, qsizetype, qsizetype, const CopyPlace &) override
     {
@@ -162,27 +162,27 @@ private:
 
 } // namespace
 
-void ResolveTextBlocks(QString &text, const BlockAnswers &answers, const CopyBudget &budget)
+void resolveTextBlocks(QString &text, const BlockAnswers &answers, const CopyBudget &budget)
 {
-    if (!MayHoldBlockTags(text))
+    if (!mayHoldBlockTags(text))
         return;
     TextPlan plan;
-    Plan(text, answers.locale(), plan);
-    ThrowFirstLogicProblem(plan.problems, false);
+    planText(text, answers.locale(), plan);
+    throwFirstLogicProblem(plan.problems, false);
     if (plan.tags.isEmpty())
         return;
     const qsizetype expected = plan.layout.measure(answers, budget);
     TextOutput output(text, answers, expected);
-    plan.layout.resolve(answers, SpendNothing, output);
+    plan.layout.resolve(answers, spendNothing, output);
     text = std::move(output.text());
 }
 
-QList<LogicProblem> CheckTextBlocks(const QString &text, const EditionLocale &locale, QList<BlockTag> *tags)
+QList<LogicProblem> checkTextBlocks(const QString &text, const EditionLocale &locale, QList<BlockTag> *tags)
 {
-    if (!MayHoldBlockTags(text))
+    if (!mayHoldBlockTags(text))
         return {};
     TextPlan plan;
-    Plan(text, locale, plan);
+    planText(text, locale, plan);
     if (tags)
         *tags = plan.tags;
     return plan.problems;

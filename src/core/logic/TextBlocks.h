@@ -14,8 +14,8 @@
 
 // Resolves every block of `text` in place. Throws PelkoError for the first problem (naming its
 // line), and whatever `budget` throws; `text` is unchanged then.
-void ResolveTextBlocks(QString &text, const BlockAnswers &answers, const CopyBudget &budget);
+void resolveTextBlocks(QString &text, const BlockAnswers &answers, const CopyBudget &budget);
 
 // Every problem of the text's blocks, without resolving them. `tags` receives the tags found.
-QList<LogicProblem> CheckTextBlocks(const QString &text, const EditionLocale &locale,
+QList<LogicProblem> checkTextBlocks(const QString &text, const EditionLocale &locale,
                                     QList<BlockTag> *tags = nullptr);

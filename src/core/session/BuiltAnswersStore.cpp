@@ -34,10 +34,10 @@ std::optional<BuiltAnswers> readHeader(const QString &path, qint64 *answersStart
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    constexpr qint64 LongestLine = 16384;
+    constexpr qint64 longestLine = 16384;
     QList<QByteArray> lines;
     for (int i = 0; i < 4; ++i) {
-        QByteArray line = file.readLine(LongestLine);
+        QByteArray line = file.readLine(longestLine);
         if (!line.endsWith('\n'))
             return std::nullopt;
         line.chop(1);
@@ -47,11 +47,11 @@ std::optional<BuiltAnswers> readHeader(const QString &path, qint64 *answersStart
         !lines.at(3).isEmpty())
         return std::nullopt;
     BuiltAnswers entry;
-    entry.FilePath = path;
-    entry.DocumentPath = QUrl::fromPercentEncoding(lines.at(1).mid(DocumentKey.size()));
-    entry.Built =
+    entry.filePath = path;
+    entry.documentPath = QUrl::fromPercentEncoding(lines.at(1).mid(DocumentKey.size()));
+    entry.built =
         QDateTime::fromString(QString::fromLatin1(lines.at(2).mid(BuiltKey.size())), Qt::ISODateWithMs);
-    if (!entry.Built.isValid())
+    if (!entry.built.isValid())
         return std::nullopt;
     if (answersStart)
         *answersStart = file.pos();
@@ -96,17 +96,17 @@ QList<BuiltAnswers> BuiltAnswersStore::list() const
         if (const std::optional<BuiltAnswers> entry = readHeader(folder.filePath(name)))
             found.append(*entry);
     std::stable_sort(found.begin(), found.end(),
-                     [](const BuiltAnswers &a, const BuiltAnswers &b) { return a.Built > b.Built; });
+                     [](const BuiltAnswers &a, const BuiltAnswers &b) { return a.built > b.built; });
     return found;
 }
 
 NameValueList BuiltAnswersStore::answersOf(const BuiltAnswers &entry) const
 {
     qint64 start = 0;
-    if (!readHeader(entry.FilePath, &start))
-        throw PelkoError(QStringLiteral("Cannot read the answers kept in \"%1\".").arg(entry.FilePath));
-    QFile file(entry.FilePath);
+    if (!readHeader(entry.filePath, &start))
+        throw PelkoError(QStringLiteral("Cannot read the answers kept in \"%1\".").arg(entry.filePath));
+    QFile file(entry.filePath);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(start))
-        throw PelkoError(QStringLiteral("Cannot read \"%1\". %2").arg(entry.FilePath, file.errorString()));
+        throw PelkoError(QStringLiteral("Cannot read \"%1\". %2").arg(entry.filePath, file.errorString()));
     return NameValueList::fromText(QString::fromUtf8(file.readAll()));
 }

@@ -8,9 +8,9 @@
 
 // The answers one document was built from, as the store lists them.
 struct BuiltAnswers {
-    QString FilePath;     // where the store keeps them, for BuiltAnswersStore::answersOf
-    QString DocumentPath; // the document built from them
-    QDateTime Built;      // when, in UTC
+    QString filePath;     // where the store keeps them, for BuiltAnswersStore::answersOf
+    QString documentPath; // the document built from them
+    QDateTime built;      // when, in UTC
 };
 
 // The answers of the last builds, kept in a folder handed in (the window passes one in its

@@ -10,7 +10,7 @@ bool holdsNameValueLine(const QStringList &lines)
 {
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && !TrimControl(line.left(eq)).isEmpty())
+        if (eq > 0 && !trimControl(line.left(eq)).isEmpty())
             return true;
     }
     return false;
@@ -18,11 +18,11 @@ bool holdsNameValueLine(const QStringList &lines)
 
 } // namespace
 
-NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines)
+NameValueList readProjectFile(const QString &path, QList<int> *mendedLines)
 {
     // Read, not mapped: a file cut short while it is read must give a message, not SIGBUS. Only a
     // regular file: a FIFO would wait for a writer, a device might never end.
-    const QString text = DecodeText(ReadRegularFile(path), TextEncoding::Detect, mendedLines);
+    const QString text = decodeText(readRegularFile(path), TextEncoding::Detect, mendedLines);
     if (text.isEmpty())
         return {};
     // Checked on the whole text before it is split: the lines alone would not show a NUL.
@@ -37,7 +37,7 @@ NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines)
     return answers;
 }
 
-void WriteProjectFile(const QString &path, const NameValueList &answers)
+void writeProjectFile(const QString &path, const NameValueList &answers)
 {
     setFileFromLines(path, answers.lines(), TextEncoding::Utf16LE);
 }

@@ -14,8 +14,8 @@
 // a device is refused at once. Throws PelkoError naming the file and the reason when it is
 // refused or cannot be read, or when it changed while it was read. In UTF-16, a code unit that is no text is
 // read as U+FFFD and its line (counted from 1) goes to `mendedLines`.
-NameValueList ReadProjectFile(const QString &path, QList<int> *mendedLines = nullptr);
+NameValueList readProjectFile(const QString &path, QList<int> *mendedLines = nullptr);
 
 // Writes UTF-16 little-endian after the mark FF FE, every line ended by LF; an empty list is the
 // mark alone. An existing file is replaced only once the new one is complete. Throws PelkoError.
-void WriteProjectFile(const QString &path, const NameValueList &answers);
+void writeProjectFile(const QString &path, const NameValueList &answers);

@@ -96,13 +96,13 @@ ProjectSession::ProjectSession(QObject *parent)
 const QList<QStringList> &ProjectSession::questions() const
 {
     static const QList<QStringList> none;
-    return m_model ? m_model->Questions : none;
+    return m_model ? m_model->questions : none;
 }
 
 const QStringList &ProjectSession::sectionNames() const
 {
     static const QStringList none;
-    return m_model ? m_model->SectionNames : none;
+    return m_model ? m_model->sectionNames : none;
 }
 
 void ProjectSession::setQuestionModel(QuestionModel model)
@@ -135,7 +135,7 @@ void ProjectSession::setEditionLocale(const EditionLocale &locale)
 {
     m_locale = locale;
     if (m_enteredLine)
-        m_rule = AnswerRuleFor(*m_enteredLine, m_locale);
+        m_rule = answerRuleFor(*m_enteredLine, m_locale);
     findRefusedAnswers();
 }
 
@@ -145,12 +145,12 @@ void ProjectSession::enterPlace()
     m_enteredLine.reset();
     m_draft.reset();
     const QList<QStringList> &model = questions();
-    if (m_place.Section < 0 || m_place.Section >= model.size() || m_place.Question < 0 ||
-        m_place.Question >= model.at(m_place.Section).size())
+    if (m_place.section < 0 || m_place.section >= model.size() || m_place.question < 0 ||
+        m_place.question >= model.at(m_place.section).size())
         return;
-    QuestionLine line = SplitQuestionLine(model.at(m_place.Section).at(m_place.Question));
-    m_currentVar = line.VariableName;
-    m_rule = AnswerRuleFor(line, m_locale);
+    QuestionLine line = splitQuestionLine(model.at(m_place.section).at(m_place.question));
+    m_currentVar = line.variableName;
+    m_rule = answerRuleFor(line, m_locale);
     m_enteredLine = std::move(line);
     // An edit refused when the user left the question comes back with it.
     if (const auto refused = m_refusedDrafts.constFind(currentKey()); refused != m_refusedDrafts.cend())
@@ -162,14 +162,14 @@ bool ProjectSession::moveToNext()
     if (!commitDraft())
         return false;
     const QList<QStringList> &model = questions();
-    if (m_place.Section >= model.size())
+    if (m_place.section >= model.size())
         return false;
-    if (m_place.Question < model.at(m_place.Section).size() - 1) {
-        setPlace({m_place.Section, m_place.Question + 1});
+    if (m_place.question < model.at(m_place.section).size() - 1) {
+        setPlace({m_place.section, m_place.question + 1});
         return true;
     }
-    if (m_place.Section < model.size() - 1) {
-        setPlace({m_place.Section + 1, 0});
+    if (m_place.section < model.size() - 1) {
+        setPlace({m_place.section + 1, 0});
         return true;
     }
     return false;
@@ -178,21 +178,21 @@ bool ProjectSession::moveToNext()
 void ProjectSession::moveToPrevious()
 {
     commitDraft();
-    if (m_place.Question > 0)
-        setPlace({m_place.Section, m_place.Question - 1});
-    else if (m_place.Section > 0 && m_place.Section <= questions().size())
-        setPlace({m_place.Section - 1, int(questions().at(m_place.Section - 1).size()) - 1});
+    if (m_place.question > 0)
+        setPlace({m_place.section, m_place.question - 1});
+    else if (m_place.section > 0 && m_place.section <= questions().size())
+        setPlace({m_place.section - 1, int(questions().at(m_place.section - 1).size()) - 1});
 }
 
 int ProjectSession::queuePosition() const
 {
-    return QueuePositionOf(questions(), m_place);
+    return queuePositionOf(questions(), m_place);
 }
 
 bool ProjectSession::setQueuePosition(int position)
 {
     commitDraft();
-    const std::optional<QuestionPlace> place = PlaceAtQueuePosition(questions(), position);
+    const std::optional<QuestionPlace> place = placeAtQueuePosition(questions(), position);
     if (!place)
         return false;
     setPlace(*place);
@@ -215,13 +215,13 @@ bool ProjectSession::commitDraft(Refusal refusal)
     const QString key = currentKey();
     bool accepted = false;
     if (m_draft) {
-        const QString answer = TrimControl(*m_draft);
-        accepted = IsAcceptableAnswer(answer, m_rule);
+        const QString answer = trimControl(*m_draft);
+        accepted = isAcceptableAnswer(answer, m_rule);
         if (accepted) {
             m_draft.reset();
             m_refusedDrafts.remove(key);
             m_refusedAnswers.remove(key);
-            const QString escaped = EscapeAnswer(answer);
+            const QString escaped = escapeAnswer(answer);
             const int index = m_answers.indexOfName(m_currentVar);
             // Compared in place: an answer may run to megabytes.
             if (index < 0 || valueOfLine(m_answers.line(index)) != escaped ||
@@ -247,7 +247,7 @@ bool ProjectSession::commitDraft(Refusal refusal)
     if (accepted)
         emit draftAccepted();
     else if (refusal == Refusal::Announced)
-        emit draftRefused(m_rule.ErrorMessage);
+        emit draftRefused(m_rule.errorMessage);
     return accepted;
 }
 
@@ -261,9 +261,9 @@ NameValueList ProjectSession::answersWithDraft() const
 {
     NameValueList answers = m_answers;
     if (m_draft && m_enteredLine) {
-        const QString answer = TrimControl(*m_draft);
-        if (IsAcceptableAnswer(answer, m_rule))
-            answers.setValue(m_currentVar, EscapeAnswer(answer));
+        const QString answer = trimControl(*m_draft);
+        if (isAcceptableAnswer(answer, m_rule))
+            answers.setValue(m_currentVar, escapeAnswer(answer));
     }
     return answers;
 }
@@ -293,13 +293,13 @@ void ProjectSession::replaceAnswers(const NameValueList &answers)
 void ProjectSession::findRefusedAnswers()
 {
     m_refusedAnswers.clear();
-    for (const InvalidAnswer &invalid : InvalidAnswers(questions(), m_answers, m_locale, 0))
-        m_refusedAnswers.insert(invalid.VariableName.toLower());
+    for (const InvalidAnswer &invalid : findInvalidAnswers(questions(), m_answers, m_locale, 0))
+        m_refusedAnswers.insert(invalid.variableName.toLower());
 }
 
 QString ProjectSession::answerText(const QString &variable) const
 {
-    return UnescapeAnswer(m_answers.value(variable));
+    return unescapeAnswer(m_answers.value(variable));
 }
 
 qsizetype ProjectSession::answerLength(const QString &variable) const
@@ -326,12 +326,12 @@ QString ProjectSession::answerBeginning(const QString &variable, qsizetype lengt
         while (beginning.endsWith(u'\\'))
             beginning.chop(1);
     }
-    return UnescapeAnswer(beginning.toString());
+    return unescapeAnswer(beginning.toString());
 }
 
 bool ProjectSession::isComplete() const
 {
-    return m_model && AllQuestionsAnswered(m_model->Questions, m_answers);
+    return m_model && allQuestionsAnswered(m_model->questions, m_answers);
 }
 
 bool ProjectSession::checkCompleteness()
@@ -343,23 +343,23 @@ bool ProjectSession::checkCompleteness()
 
 QStringList ProjectSession::unansweredVariables() const
 {
-    return UnansweredVariables(questions(), m_answers);
+    return findUnansweredVariables(questions(), m_answers);
 }
 
 QList<InvalidAnswer> ProjectSession::invalidAnswers(qsizetype answerLength) const
 {
-    return InvalidAnswers(questions(), m_answers, m_locale, answerLength);
+    return findInvalidAnswers(questions(), m_answers, m_locale, answerLength);
 }
 
 bool ProjectSession::isDraftPending() const
 {
     if (!m_draft)
         return false;
-    const QString answer = TrimControl(*m_draft);
+    const QString answer = trimControl(*m_draft);
     const int index = m_answers.indexOfName(m_currentVar);
     if (index < 0)
         return !answer.isEmpty();
-    return valueOfLine(m_answers.line(index)) != EscapeAnswer(answer);
+    return valueOfLine(m_answers.line(index)) != escapeAnswer(answer);
 }
 
 QHash<QString, QString> ProjectSession::heldDrafts() const
@@ -399,7 +399,7 @@ QList<int> ProjectSession::loadProject(const QString &path)
 {
     // Read before anything changes: a file that cannot be read costs no answers.
     QList<int> mendedLines;
-    setLoadedProject(path, path.isEmpty() ? NameValueList() : ReadProjectFile(path, &mendedLines));
+    setLoadedProject(path, path.isEmpty() ? NameValueList() : readProjectFile(path, &mendedLines));
     return mendedLines;
 }
 
@@ -432,7 +432,7 @@ void ProjectSession::restoreUnsavedAnswers(const NameValueList &answers, const Q
 void ProjectSession::saveProject(const QString &path)
 {
     commitDraft();
-    WriteProjectFile(path, m_answers);
+    writeProjectFile(path, m_answers);
     m_projectFileWasEmpty = false;
     markSaved();
     setProjectPath(path);
@@ -450,7 +450,7 @@ void ProjectSession::noteDocumentSaved(const QString &path)
 
 void ProjectSession::setPlace(QuestionPlace place)
 {
-    if (place.Section == m_place.Section && place.Question == m_place.Question)
+    if (place.section == m_place.section && place.question == m_place.question)
         return;
     m_place = place;
     enterPlace();

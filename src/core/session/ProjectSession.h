@@ -4,8 +4,8 @@
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/QuestionLine.h"
+#include "core/wizard/QuestionModel.h"
 #include "core/wizard/QuestionQueue.h"
-#include "core/wizard/VariableFile.h"
 
 #include <QHash>
 #include <QObject>
@@ -41,7 +41,7 @@ public:
     // Empty without a model.
     const QList<QStringList> &questions() const;
     const QStringList &sectionNames() const;
-    int totalQuestions() const { return m_model ? m_model->TotalQuestions : 0; }
+    int totalQuestions() const { return m_model ? m_model->totalQuestions : 0; }
 
     // Takes the questions of an edition: no answers yet, the first question current, nothing
     // unsaved.
@@ -58,8 +58,8 @@ public:
 
     // ---- The current question ----
 
-    int currentSection() const { return m_place.Section; }
-    int currentQuestion() const { return m_place.Question; }
+    int currentSection() const { return m_place.section; }
+    int currentQuestion() const { return m_place.question; }
     // The question at the current place. The session enters it whenever the place changes, and
     // when the model or the project is replaced: its variable, its rule, its draft. None when the
     // place names no question.
@@ -67,10 +67,10 @@ public:
     // The variable of the question entered last; kept when the place names no question.
     const QString &currentVar() const { return m_currentVar; }
     // What the entered question demands of its answer, in the edition's locale, with the form
-    // the answer takes (AnswerRule::Form); empty outside the model.
+    // the answer takes (AnswerRule::form); empty outside the model.
     const AnswerRule &answerRule() const { return m_rule; }
 
-    bool isFirstPlace() const { return m_place.Section == 0 && m_place.Question == 0; }
+    bool isFirstPlace() const { return m_place.section == 0 && m_place.question == 0; }
     // Commits the draft, then moves to the following question, into the next section after a
     // section's last. False, with nothing moved, when the draft is refused or on the last
     // question of all.
@@ -131,10 +131,10 @@ public:
     bool checkCompleteness();
     // The variables still without an answer, in question order (each once).
     QStringList unansweredVariables() const;
-    // The answers their question's check refuses (core/wizard/InvalidAnswers.h), in question
+    // The answers their question's check refuses (core/wizard/findInvalidAnswers.h), in question
     // order: what a loaded project holds that the answer box would not take. Empty without a
     // model. With `answerLength` of 0 or more, each holds at most that much of its answer's
-    // beginning (InvalidAnswers), for a view that shows no more.
+    // beginning (findInvalidAnswers), for a view that shows no more.
     QList<InvalidAnswer> invalidAnswers(qsizetype answerLength = -1) const;
 
     // ---- Unsaved changes ----
@@ -155,7 +155,7 @@ public:
     // U+FFFD, for a warning.
     QList<int> loadProject(const QString &path);
     // What loadProject does once it has read the file: for a caller that read `answers` from the
-    // project file at `path` itself (ReadProjectFile), on another thread, say.
+    // project file at `path` itself (readProjectFile), on another thread, say.
     void setLoadedProject(const QString &path, const NameValueList &answers);
     // The project loaded last was an empty file: a project without answers, though not a new
     // one. False after a save, a new project or clear().
@@ -194,7 +194,7 @@ signals:
     // commitDraft found the current question's answer good: recorded, or standing as recorded.
     void draftAccepted();
     // commitDraft with Refusal::Announced refused the current question's answer. `message` is the
-    // rule's (AnswerRule::ErrorMessage): the question's own or its kind's default, empty for a
+    // rule's (AnswerRule::errorMessage): the question's own or its kind's default, empty for a
     // plain question without one.
     void draftRefused(const QString &message);
 

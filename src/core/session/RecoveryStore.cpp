@@ -144,11 +144,11 @@ QByteArray encodeRecoveryFile(const QString &edition, const RecoveryPlace &place
 {
     QByteArray bytes = Magic + '\n';
     bytes += headerLine(EditionKey, encoded(edition.left(LongestName)));
-    bytes += headerLine(ProjectKey, encoded(place.ProjectPath));
+    bytes += headerLine(ProjectKey, encoded(place.projectPath));
     bytes +=
-        headerLine(QuestionKey, encoded(place.Variable.size() > LongestName ? QString() : place.Variable));
-    bytes += headerLine(PositionKey, QByteArray::number(std::max(place.QueuePosition, -1)));
-    bytes += headerLine(WrittenKey, place.Written.toUTC().toString(Qt::ISODateWithMs).toLatin1());
+        headerLine(QuestionKey, encoded(place.variable.size() > LongestName ? QString() : place.variable));
+    bytes += headerLine(PositionKey, QByteArray::number(std::max(place.queuePosition, -1)));
+    bytes += headerLine(WrittenKey, place.written.toUTC().toString(Qt::ISODateWithMs).toLatin1());
     bytes += '\n';
     bytes += answers.text().toUtf8();
     return bytes;
@@ -175,33 +175,33 @@ std::optional<RecoveryFileContent> decodeRecoveryFile(const QByteArray &bytes, b
             return std::nullopt;
         seen.insert(key);
         if (key == EditionKey) {
-            content.Edition = QUrl::fromPercentEncoding(value);
+            content.edition = QUrl::fromPercentEncoding(value);
         } else if (key == ProjectKey) {
-            content.Place.ProjectPath = QUrl::fromPercentEncoding(value);
+            content.place.projectPath = QUrl::fromPercentEncoding(value);
         } else if (key == QuestionKey) {
-            content.Place.Variable = QUrl::fromPercentEncoding(value);
+            content.place.variable = QUrl::fromPercentEncoding(value);
         } else if (key == PositionKey) {
             bool ok = false;
-            content.Place.QueuePosition = value.toInt(&ok);
-            if (!ok || content.Place.QueuePosition < -1 ||
-                value != QByteArray::number(content.Place.QueuePosition))
+            content.place.queuePosition = value.toInt(&ok);
+            if (!ok || content.place.queuePosition < -1 ||
+                value != QByteArray::number(content.place.queuePosition))
                 return std::nullopt;
         } else if (key == WrittenKey) {
-            content.Place.Written = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODateWithMs);
+            content.place.written = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODateWithMs);
             // Only what a save writes: a time it can write again.
-            const int year = content.Place.Written.toUTC().date().year();
-            if (!content.Place.Written.isValid() || year < 1 || year > 9999)
+            const int year = content.place.written.toUTC().date().year();
+            if (!content.place.written.isValid() || year < 1 || year > 9999)
                 return std::nullopt;
-            content.Place.Written = content.Place.Written.toUTC();
+            content.place.written = content.place.written.toUTC();
         } else {
             return std::nullopt;
         }
     }
-    if (!seen.contains(ProjectKey) || !seen.contains(WrittenKey) || content.Edition.size() > LongestName ||
-        content.Place.Variable.size() > LongestName)
+    if (!seen.contains(ProjectKey) || !seen.contains(WrittenKey) || content.edition.size() > LongestName ||
+        content.place.variable.size() > LongestName)
         return std::nullopt;
     if (!headerOnly)
-        content.Answers = NameValueList::fromText(QString::fromUtf8(bytes.mid(headerEnd + 2)));
+        content.answers = NameValueList::fromText(QString::fromUtf8(bytes.mid(headerEnd + 2)));
     return content;
 }
 
@@ -359,7 +359,7 @@ std::optional<RecoveredAnswers> RecoveryStore::nextLeftBehind()
             const std::optional<RecoveryFileContent> header =
                 beginning ? decodeRecoveryFile(*beginning, true) : std::nullopt;
             if (header)
-                found.append({path, header->Edition, header->Place});
+                found.append({path, header->edition, header->place});
             else
                 m_given.insert(path);
             continue;
@@ -379,16 +379,16 @@ std::optional<RecoveredAnswers> RecoveryStore::nextLeftBehind()
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const RecoveredAnswers &a, const RecoveredAnswers &b) {
-        return a.Place.Written > b.Place.Written;
+        return a.place.written > b.place.written;
     });
     for (const RecoveredAnswers &recovered : found) {
         // Another start may have taken it since.
-        std::unique_ptr<QLockFile> lock = takeLockOfEnded(recovered.FilePath);
+        std::unique_ptr<QLockFile> lock = takeLockOfEnded(recovered.filePath);
         if (!lock)
             continue;
         m_offeredLock = std::move(lock);
-        m_offeredPath = recovered.FilePath;
-        m_given.insert(recovered.FilePath);
+        m_offeredPath = recovered.filePath;
+        m_given.insert(recovered.filePath);
         return recovered;
     }
     return std::nullopt;
@@ -396,16 +396,16 @@ std::optional<RecoveredAnswers> RecoveryStore::nextLeftBehind()
 
 void RecoveryStore::discard(const RecoveredAnswers &recovered)
 {
-    if (!m_offeredLock || recovered.FilePath != m_offeredPath)
+    if (!m_offeredLock || recovered.filePath != m_offeredPath)
         return;
-    QFile::remove(recovered.FilePath);
+    QFile::remove(recovered.filePath);
     m_offeredLock.reset();
     m_offeredPath.clear();
 }
 
 void RecoveryStore::keep(const RecoveredAnswers &recovered)
 {
-    if (recovered.FilePath != m_offeredPath)
+    if (recovered.filePath != m_offeredPath)
         return;
     m_offeredLock.reset();
     m_offeredPath.clear();
@@ -416,7 +416,7 @@ RecoveryFileContent RecoveryStore::readAnswers(const QString &filePath)
     if (S_ISLNK(kindOf(filePath)))
         throw PelkoError(QStringLiteral("Cannot read \"%1\": it is a symbolic link.").arg(filePath));
     const std::optional<RecoveryFileContent> content =
-        decodeRecoveryFile(ReadRegularFile(filePath, MaxFileBytes));
+        decodeRecoveryFile(readRegularFile(filePath, MaxFileBytes));
     if (!content)
         throw PelkoError(QStringLiteral("\"%1\" is no recovery file.").arg(filePath));
     return *content;

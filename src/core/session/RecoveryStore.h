@@ -15,25 +15,25 @@ class QLockFile;
 
 // Where the user was when the answers were kept: written beside them in the recovery file.
 struct RecoveryPlace {
-    QString ProjectPath;    // the project the answers belong to; empty for one never saved
-    QString Variable;       // the question the user was on; empty when none was
-    int QueuePosition = -1; // its place in the series (QuestionQueue.h); -1 when none was
-    QDateTime Written;      // when, in UTC
+    QString projectPath;    // the project the answers belong to; empty for one never saved
+    QString variable;       // the question the user was on; empty when none was
+    int queuePosition = -1; // its place in the series (QuestionQueue.h); -1 when none was
+    QDateTime written;      // when, in UTC
 };
 
 // A recovery file of a window that ended without saving its answers, as the offer tells of it.
 // The answers themselves are read apart (RecoveryStore::readAnswers): they may run to megabytes.
 struct RecoveredAnswers {
-    QString FilePath; // the recovery file, for RecoveryStore::discard and keep
-    QString Edition;  // the edition's name when the answers were written
-    RecoveryPlace Place;
+    QString filePath; // the recovery file, for RecoveryStore::discard and keep
+    QString edition;  // the edition's name when the answers were written
+    RecoveryPlace place;
 };
 
 // What a recovery file holds, read whole (RecoveryStore::readAnswers, decodeRecoveryFile).
 struct RecoveryFileContent {
-    QString Edition;
-    RecoveryPlace Place;
-    NameValueList Answers; // lines as the project file holds them
+    QString edition;
+    RecoveryPlace place;
+    NameValueList answers; // lines as the project file holds them
 };
 
 // Answers kept safe from a crash, a kill or a power cut: one recovery file per running window, in

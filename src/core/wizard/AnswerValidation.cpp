@@ -9,7 +9,7 @@ const QString NumberAnswerRegExp = EditionLocale().numberAnswerRegExp();
 const QString DateAnswerMessage = QStringLiteral("Please enter a valid date as mm/dd/yyyy.");
 const QString NumberAnswerMessage = QStringLiteral("Please enter a valid number.");
 
-QString AnswerFormFor(AnswerKind kind, const EditionLocale &locale)
+QString answerFormFor(AnswerKind kind, const EditionLocale &locale)
 {
     switch (kind) {
     case AnswerKind::Date:
@@ -22,49 +22,49 @@ QString AnswerFormFor(AnswerKind kind, const EditionLocale &locale)
     return {};
 }
 
-AnswerRule AnswerRuleFor(const QuestionLine &line, const EditionLocale &locale)
+AnswerRule answerRuleFor(const QuestionLine &line, const EditionLocale &locale)
 {
     AnswerRule rule;
-    rule.Locale = locale;
-    if (line.VariableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive)) {
-        rule.Kind = AnswerKind::Date;
-        rule.RegExp = locale.dateAnswerRegExp();
-        rule.ErrorMessage = locale.isDefault()
+    rule.locale = locale;
+    if (line.variableName.startsWith(QStringLiteral("date"), Qt::CaseSensitive)) {
+        rule.kind = AnswerKind::Date;
+        rule.regExp = locale.dateAnswerRegExp();
+        rule.errorMessage = locale.isDefault()
                                 ? DateAnswerMessage
                                 : QStringLiteral("Please enter a valid date as %1.").arg(locale.dateForm());
-    } else if (line.VariableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive)) {
-        rule.Kind = AnswerKind::Number;
-        rule.RegExp = locale.numberAnswerRegExp();
-        rule.ErrorMessage =
+    } else if (line.variableName.startsWith(QStringLiteral("numberof"), Qt::CaseSensitive)) {
+        rule.kind = AnswerKind::Number;
+        rule.regExp = locale.numberAnswerRegExp();
+        rule.errorMessage =
             locale.isDefault()
                 ? NumberAnswerMessage
                 : QStringLiteral("Please enter a valid number, such as %1.").arg(locale.numberExample());
     }
-    rule.Form = AnswerFormFor(rule.Kind, locale);
-    if (line.ErrorMessage)
-        rule.ErrorMessage = *line.ErrorMessage;
+    rule.form = answerFormFor(rule.kind, locale);
+    if (line.errorMessage)
+        rule.errorMessage = *line.errorMessage;
     return rule;
 }
 
-bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule)
+bool isAcceptableAnswer(const QString &answer, const AnswerRule &rule)
 {
-    if (rule.RegExp.isEmpty())
+    if (rule.regExp.isEmpty())
         return !answer.isEmpty();
     // \d stays ASCII-only: Unicode properties are not switched on.
-    return IsAcceptableAnswer(answer, rule, QRegularExpression(rule.RegExp));
+    return isAcceptableAnswer(answer, rule, QRegularExpression(rule.regExp));
 }
 
-bool IsAcceptableAnswer(const QString &answer, const AnswerRule &rule, const QRegularExpression &expression)
+bool isAcceptableAnswer(const QString &answer, const AnswerRule &rule, const QRegularExpression &expression)
 {
-    if (rule.RegExp.isEmpty())
+    if (rule.regExp.isEmpty())
         return !answer.isEmpty();
     if (!expression.match(answer).hasMatch())
         return false;
-    switch (rule.Kind) {
+    switch (rule.kind) {
     case AnswerKind::Date:
-        return rule.Locale.readDate(answer).has_value();
+        return rule.locale.readDate(answer).has_value();
     case AnswerKind::Number:
-        return rule.Locale.keepsEveryDigit(answer);
+        return rule.locale.keepsEveryDigit(answer);
     case AnswerKind::Plain:
         break;
     }

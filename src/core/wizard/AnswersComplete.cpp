@@ -22,12 +22,12 @@ bool hasNonBlankAnswer(const NameValueList &answers, const QString &name)
 
 } // namespace
 
-QStringList UnansweredVariables(const QList<QStringList> &questions, const NameValueList &answers)
+QStringList findUnansweredVariables(const QList<QStringList> &questions, const NameValueList &answers)
 {
     QStringList missing;
     for (const QStringList &section : questions) {
         for (const QString &line : section) {
-            const QString name = QuestionVariableName(line);
+            const QString name = questionVariableName(line);
             if (!hasNonBlankAnswer(answers, name) && !missing.contains(name, Qt::CaseInsensitive))
                 missing.append(name);
         }
@@ -35,7 +35,7 @@ QStringList UnansweredVariables(const QList<QStringList> &questions, const NameV
     return missing;
 }
 
-bool AllQuestionsAnswered(const QList<QStringList> &questions, const NameValueList &answers)
+bool allQuestionsAnswered(const QList<QStringList> &questions, const NameValueList &answers)
 {
-    return UnansweredVariables(questions, answers).isEmpty();
+    return findUnansweredVariables(questions, answers).isEmpty();
 }

@@ -7,8 +7,8 @@ class NameValueList;
 
 // The variable names of the question lines without a non-blank answer, each once (letter case
 // ignored), in the order of the questions. The answers are not checked again.
-QStringList UnansweredVariables(const QList<QStringList> &questions, const NameValueList &answers);
+QStringList findUnansweredVariables(const QList<QStringList> &questions, const NameValueList &answers);
 
 // True when every question line has an answer that is not blank; a model without questions
 // counts as complete.
-bool AllQuestionsAnswered(const QList<QStringList> &questions, const NameValueList &answers);
+bool allQuestionsAnswered(const QList<QStringList> &questions, const NameValueList &answers);

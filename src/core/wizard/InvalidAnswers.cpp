@@ -32,7 +32,7 @@ std::optional<QString> checkedBeginning(QStringView escaped)
         beginning.chop(1);
     // Trimmed at its end too, it is still the answer's beginning: what the cut leaves at the end
     // is either inside the answer or the blanks the whole answer's trim removes.
-    QString text = TrimControl(UnescapeAnswer(beginning.toString()));
+    QString text = trimControl(unescapeAnswer(beginning.toString()));
     if (text.isEmpty())
         return std::nullopt;
     return text;
@@ -43,7 +43,7 @@ std::optional<QString> checkedBeginning(QStringView escaped)
 // could match once more characters follow is refused whatever the rest holds.
 bool beginningRefused(const QString &beginning, const AnswerRule &rule, const QRegularExpression &expression)
 {
-    if (rule.Kind == AnswerKind::Plain || !rule.RegExp.startsWith(u'^'))
+    if (rule.kind == AnswerKind::Plain || !rule.regExp.startsWith(u'^'))
         return false;
     const QRegularExpressionMatch match =
         expression.match(beginning, 0, QRegularExpression::PartialPreferCompleteMatch,
@@ -53,8 +53,8 @@ bool beginningRefused(const QString &beginning, const AnswerRule &rule, const QR
 
 } // namespace
 
-QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                    const EditionLocale &locale, qsizetype answerLength)
+QList<InvalidAnswer> findInvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
+                                        const EditionLocale &locale, qsizetype answerLength)
 {
     QList<InvalidAnswer> invalid;
     QSet<QString> reported;
@@ -62,22 +62,22 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
     for (const QStringList &section : questions) {
         for (const QString &questionLine : section) {
             const int here = position++;
-            const QuestionLine line = SplitQuestionLine(questionLine);
-            const AnswerRule rule = AnswerRuleFor(line, locale);
+            const QuestionLine line = splitQuestionLine(questionLine);
+            const AnswerRule rule = answerRuleFor(line, locale);
             // A rule without an expression refuses only a blank answer, which is an unanswered
             // question rather than a wrong one.
-            if (rule.RegExp.isEmpty())
+            if (rule.regExp.isEmpty())
                 continue;
-            const int index = answers.indexOfName(line.VariableName);
+            const int index = answers.indexOfName(line.variableName);
             if (index < 0)
                 continue;
-            const QString key = line.VariableName.toLower();
+            const QString key = line.variableName.toLower();
             if (reported.contains(key))
                 continue;
             const QString &found = answers.line(index);
             const qsizetype eq = found.indexOf(u'=');
             const QStringView escaped = eq < 0 ? QStringView() : QStringView(found).sliced(eq + 1);
-            const QRegularExpression expression(rule.RegExp);
+            const QRegularExpression expression(rule.regExp);
             const std::optional<QString> beginning = checkedBeginning(escaped);
             const bool refusedByBeginning = beginning && beginningRefused(*beginning, rule, expression);
             QString answer;
@@ -85,14 +85,14 @@ QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const N
             if (refusedByBeginning && answerLength >= 0 && beginning->size() > answerLength) {
                 answer = beginning->left(answerLength);
             } else {
-                answer = TrimControl(UnescapeAnswer(escaped.toString()));
-                if (!refusedByBeginning && (answer.isEmpty() || IsAcceptableAnswer(answer, rule, expression)))
+                answer = trimControl(unescapeAnswer(escaped.toString()));
+                if (!refusedByBeginning && (answer.isEmpty() || isAcceptableAnswer(answer, rule, expression)))
                     continue;
                 if (answerLength >= 0)
                     answer.truncate(answerLength);
             }
             reported.insert(key);
-            invalid.append({here, line.VariableName, answer, rule.ErrorMessage});
+            invalid.append({here, line.variableName, answer, rule.errorMessage});
         }
     }
     return invalid;

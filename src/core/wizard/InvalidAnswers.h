@@ -12,10 +12,10 @@ class NameValueList;
 // a date that is no day in the edition's form (mm/dd/yyyy without a locale), a number written otherwise than
 // the box takes. Such answers reach the answers list from a project file, never through the box.
 struct InvalidAnswer {
-    int QueuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
-    QString VariableName;   // as the question line spells it
-    QString Answer;         // unescaped and trimmed, as the check sees it
-    QString Message;        // the question's message for a refused answer; may be empty
+    int queuePosition = -1; // the question's place in the whole series (QuestionQueue.h)
+    QString variableName;   // as the question line spells it
+    QString answer;         // unescaped and trimmed, as the check sees it
+    QString message;        // the question's message for a refused answer; may be empty
 };
 
 // Every question whose answer is refused, in question order; a variable asked twice is reported
@@ -25,5 +25,5 @@ struct InvalidAnswer {
 // thousand characters, however long it is). With `answerLength` of 0 or more, each refused
 // answer's Answer holds only that many characters of its beginning (all of a shorter one), made
 // without copying the rest where the beginning read shows them.
-QList<InvalidAnswer> InvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
-                                    const EditionLocale &locale = {}, qsizetype answerLength = -1);
+QList<InvalidAnswer> findInvalidAnswers(const QList<QStringList> &questions, const NameValueList &answers,
+                                        const EditionLocale &locale = {}, qsizetype answerLength = -1);

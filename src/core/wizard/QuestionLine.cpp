@@ -9,23 +9,23 @@ const QString MessageSeparator = QStringLiteral("|||");
 
 } // namespace
 
-QString QuestionVariableName(const QString &line)
+QString questionVariableName(const QString &line)
 {
-    return TrimControl(NameValueList::nameOf(line));
+    return trimControl(NameValueList::nameOf(line));
 }
 
-QuestionLine SplitQuestionLine(const QString &line)
+QuestionLine splitQuestionLine(const QString &line)
 {
     // A line without "=" has an empty name and question part, and so no message either.
     QuestionLine pieces;
-    pieces.VariableName = QuestionVariableName(line);
-    const QString questionPart = TrimControl(NameValueList::valueOf(line));
+    pieces.variableName = questionVariableName(line);
+    const QString questionPart = trimControl(NameValueList::valueOf(line));
     const qsizetype separator = questionPart.indexOf(MessageSeparator);
     if (separator < 0) {
-        pieces.QuestionText = questionPart;
+        pieces.questionText = questionPart;
     } else {
-        pieces.QuestionText = TrimControl(questionPart.left(separator));
-        pieces.ErrorMessage = TrimControl(questionPart.mid(separator + MessageSeparator.size()));
+        pieces.questionText = trimControl(questionPart.left(separator));
+        pieces.errorMessage = trimControl(questionPart.mid(separator + MessageSeparator.size()));
     }
     return pieces;
 }

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-int QueuePositionOf(const QList<QStringList> &questions, QuestionPlace place)
+int queuePositionOf(const QList<QStringList> &questions, QuestionPlace place)
 {
-    int position = place.Question;
-    for (int section = 0; section < place.Section && section < questions.size(); ++section)
+    int position = place.question;
+    for (int section = 0; section < place.section && section < questions.size(); ++section)
         position += int(questions.at(section).size());
     return position;
 }
 
-std::optional<QuestionPlace> PlaceAtQueuePosition(const QList<QStringList> &questions, int position)
+std::optional<QuestionPlace> placeAtQueuePosition(const QList<QStringList> &questions, int position)
 {
     if (position < 0)
         return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<QuestionPlace> PlaceAtQueuePosition(const QList<QStringList> &ques
     return QuestionPlace{section, position};
 }
 
-int QueuePositionForJumpNumber(double number)
+int queuePositionForJumpNumber(double number)
 {
     // Out of int range (or not a number) there is no such question; -1 names none.
     if (!std::isfinite(number) || std::fabs(number) > 1e9)

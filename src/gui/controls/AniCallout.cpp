@@ -15,14 +15,14 @@ const QByteArray OpacityProperty = QByteArrayLiteral("Opacity");
 constexpr qreal LockShowingThreshold = 0.001;
 
 // Every live panel hears every group message; delivery is synchronous.
-QList<TAniCallout *> &GroupSubscribers()
+QList<TAniCallout *> &groupSubscribers()
 {
     static QList<TAniCallout *> subscribers;
     return subscribers;
 }
 
 // Group names match regardless of the case of the letters A to Z only.
-bool SameGroupName(const QString &a, const QString &b)
+bool sameGroupName(const QString &a, const QString &b)
 {
     if (a.size() != b.size())
         return false;
@@ -39,7 +39,7 @@ bool SameGroupName(const QString &a, const QString &b)
 }
 
 // Where `control` lies in the coordinates of `onto`.
-QRect RectOn(const QWidget *control, const QWidget *onto)
+QRect rectOn(const QWidget *control, const QWidget *onto)
 {
     if (control == onto)
         return onto->rect();
@@ -49,43 +49,43 @@ QRect RectOn(const QWidget *control, const QWidget *onto)
 }
 
 // Sets an opacity at once; a fade still running would otherwise overwrite it on its next frame.
-void SetOpacityAtOnce(QWidget *widget, qreal opacity)
+void setOpacityAtOnce(QWidget *widget, qreal opacity)
 {
-    StopPropertyAnimation(widget, OpacityProperty);
-    SetWidgetOpacity(widget, opacity);
+    stopPropertyAnimation(widget, OpacityProperty);
+    setWidgetOpacity(widget, opacity);
 }
 
 } // namespace
 
-TAniCallout::TAniCallout(QWidget *AOwner)
-    : QWidget(AOwner)
+TAniCallout::TAniCallout(QWidget *owner)
+    : QWidget(owner)
 {
-    GroupSubscribers().append(this);
-    FollowParent();
+    groupSubscribers().append(this);
+    followParent();
     hide();
 }
 
 TAniCallout::~TAniCallout()
 {
-    GroupSubscribers().removeOne(this);
+    groupSubscribers().removeOne(this);
     // The layer is the parent's child; left behind it would dim the window for a panel that is gone.
-    delete FBgRect;
+    delete m_bgRect;
 }
 
-void TAniCallout::FollowParent()
+void TAniCallout::followParent()
 {
     QWidget *parent = parentWidget();
     if (!parent)
         return;
-    if (!FBgRect) {
-        FBgRect = new TCalloutLockLayer(parent);
-        FBgRect->OnClick = [this] { LockRectClick(FBgRect); };
-    } else if (FBgRect->parentWidget() != parent) {
-        FBgRect->parentWidget()->removeEventFilter(this);
-        FBgRect->setParent(parent);
-        FBgRect->setAttribute(Qt::WA_TransparentForMouseEvents);
-        SetOpacityAtOnce(FBgRect, 0.0);
-        FBgRect->hide();
+    if (!m_bgRect) {
+        m_bgRect = new TCalloutLockLayer(parent);
+        m_bgRect->onClick = [this] { lockRectClick(m_bgRect); };
+    } else if (m_bgRect->parentWidget() != parent) {
+        m_bgRect->parentWidget()->removeEventFilter(this);
+        m_bgRect->setParent(parent);
+        m_bgRect->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setOpacityAtOnce(m_bgRect, 0.0);
+        m_bgRect->hide();
     }
     parent->installEventFilter(this);
 }
@@ -93,21 +93,21 @@ void TAniCallout::FollowParent()
 bool TAniCallout::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange)
-        FollowParent();
+        followParent();
     return QWidget::event(event);
 }
 
 bool TAniCallout::eventFilter(QObject *watched, QEvent *event)
 {
     // The layer is anchored to all four sides of the parent.
-    if (event->type() == QEvent::Resize && FLockAnchored && FBgRect && watched == FBgRect->parentWidget())
-        FBgRect->setGeometry(FBgRect->parentWidget()->rect() - FLockAnchors);
+    if (event->type() == QEvent::Resize && m_lockAnchored && m_bgRect && watched == m_bgRect->parentWidget())
+        m_bgRect->setGeometry(m_bgRect->parentWidget()->rect() - m_lockAnchors);
     return QWidget::eventFilter(watched, event);
 }
 
 bool TAniCallout::focusNextPrevChild(bool next)
 {
-    if (isHidden() || !FEnableLock || !FLockedControl || !FBgRect)
+    if (isHidden() || !m_enableLock || !m_lockedControl || !m_bgRect)
         return QWidget::focusNextPrevChild(next);
     // The window's focus chain runs through the panel; follow it round, keeping to the panel.
     QWidget *current = QApplication::focusWidget();
@@ -128,230 +128,231 @@ bool TAniCallout::focusNextPrevChild(bool next)
     return true;
 }
 
-QWidget *TAniCallout::LockLayer() const
+QWidget *TAniCallout::lockLayer() const
 {
-    return FBgRect;
+    return m_bgRect;
 }
 
-bool TAniCallout::IsChecked() const
+bool TAniCallout::isChecked() const
 {
     return !isHidden();
 }
 
-void TAniCallout::SetIsChecked(bool checked)
+void TAniCallout::setIsChecked(bool checked)
 {
     if (checked)
-        PopIn(true);
+        popIn(true);
     else
-        PopOut(true);
+        popOut(true);
 }
 
-void TAniCallout::PopIn(bool EnableAnimation)
+void TAniCallout::popIn(bool enableAnimation)
 {
     if (!isHidden())
         return;
-    SendGroupMessage(this, FGroupName);
-    if (FEnableLock)
-        LockBelow(EnableAnimation);
-    if (EnableAnimation) {
-        AnimateIn();
+    sendGroupMessage(this, m_groupName);
+    if (m_enableLock)
+        lockBelow(enableAnimation);
+    if (enableAnimation) {
+        animateIn();
     } else {
-        SetOpacityAtOnce(this, 1.0);
+        setOpacityAtOnce(this, 1.0);
         show();
     }
     raise();
-    if (OnCalloutShow)
-        OnCalloutShow(this);
+    if (onCalloutShow)
+        onCalloutShow(this);
 }
 
-void TAniCallout::PopOut(bool EnableAnimation)
+void TAniCallout::popOut(bool enableAnimation)
 {
     if (isHidden())
         return;
-    if (FEnableLock)
-        UnlockBelow(EnableAnimation);
+    if (m_enableLock)
+        unlockBelow(enableAnimation);
     hide();
-    if (OnCalloutHide)
-        OnCalloutHide(this);
+    if (onCalloutHide)
+        onCalloutHide(this);
 }
 
-void TAniCallout::AnimateIn()
+void TAniCallout::animateIn()
 {
-    SetWidgetOpacity(this, 0.0);
+    setWidgetOpacity(this, 0.0);
     show();
-    AnimateFloat(this, OpacityProperty, 1.0, FAnimationTime);
+    animateFloat(this, OpacityProperty, 1.0, m_animationTime);
 }
 
-void TAniCallout::LockBelow(bool animate)
+void TAniCallout::lockBelow(bool animate)
 {
-    if (!FLockedControl || !FBgRect)
+    if (!m_lockedControl || !m_bgRect)
         return;
-    QWidget *parent = FBgRect->parentWidget();
-    const QRect covered = RectOn(FLockedControl, parent);
-    FBgRect->setGeometry(covered);
-    FBgRect->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    FBgRect->raise();
-    FBgRect->show();
-    FLockAnchored = true;
-    FLockAnchors = QMargins(covered.left(), covered.top(), parent->width() - covered.right() - 1,
-                            parent->height() - covered.bottom() - 1);
+    QWidget *parent = m_bgRect->parentWidget();
+    const QRect covered = rectOn(m_lockedControl, parent);
+    m_bgRect->setGeometry(covered);
+    m_bgRect->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_bgRect->raise();
+    m_bgRect->show();
+    m_lockAnchored = true;
+    m_lockAnchors = QMargins(covered.left(), covered.top(), parent->width() - covered.right() - 1,
+                             parent->height() - covered.bottom() - 1);
     if (animate) {
-        SetWidgetOpacity(FBgRect, 0.0);
-        AnimateFloat(FBgRect, OpacityProperty, FLockOpacity, FAnimationTime);
+        setWidgetOpacity(m_bgRect, 0.0);
+        animateFloat(m_bgRect, OpacityProperty, m_lockOpacity, m_animationTime);
     } else {
-        SetOpacityAtOnce(FBgRect, FLockOpacity);
+        setOpacityAtOnce(m_bgRect, m_lockOpacity);
     }
 }
 
-void TAniCallout::UnlockBelow(bool animate)
+void TAniCallout::unlockBelow(bool animate)
 {
-    if (!FBgRect)
+    if (!m_bgRect)
         return;
     if (animate)
-        AnimateFloat(FBgRect, OpacityProperty, 0.0, FAnimationTime);
+        animateFloat(m_bgRect, OpacityProperty, 0.0, m_animationTime);
     else
-        SetOpacityAtOnce(FBgRect, 0.0);
+        setOpacityAtOnce(m_bgRect, 0.0);
     // Clicks reach the window again while the layer is still fading.
-    FBgRect->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_bgRect->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
-void TAniCallout::LockRectClick(QObject *Sender)
+void TAniCallout::lockRectClick(QObject *sender)
 {
-    Q_UNUSED(Sender);
-    if (!isHidden() && FEnableBgClickUnlock)
-        PopOut(true);
+    Q_UNUSED(sender);
+    if (!isHidden() && m_enableBgClickUnlock)
+        popOut(true);
 }
 
-void TAniCallout::SetEnableLock(bool enable)
+void TAniCallout::setEnableLock(bool enable)
 {
-    if (!isHidden() && enable != FEnableLock) {
+    if (!isHidden() && enable != m_enableLock) {
         if (enable)
-            LockBelow(false);
+            lockBelow(false);
         else
-            UnlockBelow(false);
+            unlockBelow(false);
     }
-    FEnableLock = enable;
+    m_enableLock = enable;
 }
 
-void TAniCallout::SetLockOpacity(qreal opacity)
+void TAniCallout::setLockOpacity(qreal opacity)
 {
-    FLockOpacity = opacity;
-    if (FBgRect && WidgetOpacity(FBgRect) > LockShowingThreshold)
-        AnimateFloat(FBgRect, OpacityProperty, FLockOpacity, FAnimationTime);
+    m_lockOpacity = opacity;
+    if (m_bgRect && widgetOpacity(m_bgRect) > LockShowingThreshold)
+        animateFloat(m_bgRect, OpacityProperty, m_lockOpacity, m_animationTime);
 }
 
-void TAniCallout::SetGroupName(const QString &name)
+void TAniCallout::setGroupName(const QString &name)
 {
-    FGroupName = name.trimmed();
+    m_groupName = name.trimmed();
 }
 
-bool TAniCallout::GroupNameStored() const
+bool TAniCallout::groupNameStored() const
 {
-    return !FGroupName.isEmpty() && FGroupName != QStringLiteral("0") && FGroupName != QStringLiteral("-1");
+    return !m_groupName.isEmpty() && m_groupName != QStringLiteral("0") &&
+           m_groupName != QStringLiteral("-1");
 }
 
-void TAniCallout::SendGroupMessage(TAniCallout *Sender, const QString &GroupName)
+void TAniCallout::sendGroupMessage(TAniCallout *sender, const QString &groupName)
 {
     // Copied: a listener that pops out may, through its handlers, make or free panels.
-    const QList<QPointer<TAniCallout>> listeners(GroupSubscribers().cbegin(), GroupSubscribers().cend());
+    const QList<QPointer<TAniCallout>> listeners(groupSubscribers().cbegin(), groupSubscribers().cend());
     for (const QPointer<TAniCallout> &listener : listeners) {
         if (listener)
-            listener->GroupMessageCall(Sender, GroupName);
+            listener->groupMessageCall(sender, groupName);
     }
 }
 
-void TAniCallout::GroupMessageCall(QObject *Sender, const QString &GroupName)
+void TAniCallout::groupMessageCall(QObject *sender, const QString &groupName)
 {
-    if (FGroupName.isEmpty() || !SameGroupName(GroupName, FGroupName) || Sender == this || !parentWidget())
+    if (m_groupName.isEmpty() || !sameGroupName(groupName, m_groupName) || sender == this || !parentWidget())
         return;
     // Panels of the same group on different windows leave each other alone.
-    if (const auto *senderWidget = qobject_cast<const QWidget *>(Sender);
+    if (const auto *senderWidget = qobject_cast<const QWidget *>(sender);
         senderWidget && senderWidget->window() != window())
         return;
-    SetIsChecked(false);
+    setIsChecked(false);
 }
 
-void TAniCallout::SetCalloutPosition(TCalloutPosition position)
+void TAniCallout::setCalloutPosition(TCalloutPosition position)
 {
-    FCalloutPosition = position;
+    m_calloutPosition = position;
     update();
 }
 
-void TAniCallout::SetCalloutOffset(qreal offset)
+void TAniCallout::setCalloutOffset(qreal offset)
 {
-    FCalloutOffset = offset;
+    m_calloutOffset = offset;
     update();
 }
 
-void TAniCallout::SetCalloutWidth(qreal width)
+void TAniCallout::setCalloutWidth(qreal width)
 {
-    FCalloutWidth = width;
+    m_calloutWidth = width;
     update();
 }
 
-void TAniCallout::SetCalloutLength(qreal length)
+void TAniCallout::setCalloutLength(qreal length)
 {
-    FCalloutLength = length;
+    m_calloutLength = length;
     update();
 }
 
-void TAniCallout::SetFillColor(const QColor &color)
+void TAniCallout::setFillColor(const QColor &color)
 {
-    FFillColor = color;
+    m_fillColor = color;
     update();
 }
 
-void TAniCallout::SetStrokeColor(const QColor &color)
+void TAniCallout::setStrokeColor(const QColor &color)
 {
-    FStrokeColor = color;
+    m_strokeColor = color;
     update();
 }
 
-void TAniCallout::SetCornerRadius(qreal radius)
+void TAniCallout::setCornerRadius(qreal radius)
 {
-    FCornerRadius = radius;
+    m_cornerRadius = radius;
     update();
 }
 
-QPainterPath TAniCallout::OutlinePath() const
+QPainterPath TAniCallout::outlinePath() const
 {
     // Half a pixel inside, so that a one-pixel outline falls on whole pixels.
     QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool horizontalSide =
-        FCalloutPosition == TCalloutPosition::Top || FCalloutPosition == TCalloutPosition::Bottom;
+        m_calloutPosition == TCalloutPosition::Top || m_calloutPosition == TCalloutPosition::Bottom;
     const qreal sideLength = horizontalSide ? width() : height();
-    qreal start = FCalloutOffset;
-    if (FCalloutOffset == 0.0)
-        start = (sideLength - FCalloutWidth) / 2.0;
-    else if (FCalloutOffset < 0.0)
-        start = sideLength + FCalloutOffset - FCalloutWidth;
-    const qreal end = start + FCalloutWidth;
-    const qreal middle = start + FCalloutWidth / 2.0;
+    qreal start = m_calloutOffset;
+    if (m_calloutOffset == 0.0)
+        start = (sideLength - m_calloutWidth) / 2.0;
+    else if (m_calloutOffset < 0.0)
+        start = sideLength + m_calloutOffset - m_calloutWidth;
+    const qreal end = start + m_calloutWidth;
+    const qreal middle = start + m_calloutWidth / 2.0;
 
     QPolygonF pointer;
-    switch (FCalloutPosition) {
+    switch (m_calloutPosition) {
     case TCalloutPosition::Top:
-        body.setTop(body.top() + FCalloutLength);
+        body.setTop(body.top() + m_calloutLength);
         pointer << QPointF(start, body.top()) << QPointF(middle, 0.5) << QPointF(end, body.top());
         break;
     case TCalloutPosition::Bottom:
-        body.setBottom(body.bottom() - FCalloutLength);
+        body.setBottom(body.bottom() - m_calloutLength);
         pointer << QPointF(start, body.bottom()) << QPointF(middle, height() - 0.5)
                 << QPointF(end, body.bottom());
         break;
     case TCalloutPosition::Left:
-        body.setLeft(body.left() + FCalloutLength);
+        body.setLeft(body.left() + m_calloutLength);
         pointer << QPointF(body.left(), start) << QPointF(0.5, middle) << QPointF(body.left(), end);
         break;
     case TCalloutPosition::Right:
-        body.setRight(body.right() - FCalloutLength);
+        body.setRight(body.right() - m_calloutLength);
         pointer << QPointF(body.right(), start) << QPointF(width() - 0.5, middle)
                 << QPointF(body.right(), end);
         break;
     }
     QPainterPath outline;
-    outline.addRoundedRect(body, FCornerRadius, FCornerRadius);
-    if (FCalloutLength > 0.0 && FCalloutWidth > 0.0) {
+    outline.addRoundedRect(body, m_cornerRadius, m_cornerRadius);
+    if (m_calloutLength > 0.0 && m_calloutWidth > 0.0) {
         QPainterPath tip;
         tip.addPolygon(pointer);
         tip.closeSubpath();
@@ -364,7 +365,7 @@ void TAniCallout::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(FStrokeColor, 1.0));
-    painter.setBrush(FFillColor);
-    painter.drawPath(OutlinePath());
+    painter.setPen(QPen(m_strokeColor, 1.0));
+    painter.setBrush(m_fillColor);
+    painter.drawPath(outlinePath());
 }

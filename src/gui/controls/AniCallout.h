@@ -26,75 +26,75 @@ enum class TCalloutPosition { Top, Left, Bottom, Right };
 class TAniCallout : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(bool IsChecked READ IsChecked WRITE SetIsChecked)
+    Q_PROPERTY(bool IsChecked READ isChecked WRITE setIsChecked)
 
 public:
-    explicit TAniCallout(QWidget *AOwner = nullptr);
+    explicit TAniCallout(QWidget *owner = nullptr);
     ~TAniCallout() override;
 
     // The window always animates; without animation panel and layer appear and go at once.
-    void PopIn(bool EnableAnimation);
-    void PopOut(bool EnableAnimation);
+    void popIn(bool enableAnimation);
+    void popOut(bool enableAnimation);
 
     // Visible exactly while popped in; setting it pops in or out with animation.
-    bool IsChecked() const;
-    void SetIsChecked(bool checked);
+    bool isChecked() const;
+    void setIsChecked(bool checked);
 
     // Whether popping in and out shows and hides the lock layer. Switched while the panel is
     // open, the layer follows at once.
-    bool EnableLock() const { return FEnableLock; }
-    void SetEnableLock(bool enable);
+    bool enableLock() const { return m_enableLock; }
+    void setEnableLock(bool enable);
     // Whether a click on the lock layer pops the panel out; otherwise the click is swallowed.
-    bool EnableBgClickUnlock() const { return FEnableBgClickUnlock; }
-    void SetEnableBgClickUnlock(bool enable) { FEnableBgClickUnlock = enable; }
+    bool enableBgClickUnlock() const { return m_enableBgClickUnlock; }
+    void setEnableBgClickUnlock(bool enable) { m_enableBgClickUnlock = enable; }
     // The control the lock layer covers; none means the panel pops without a layer.
-    QWidget *LockedControl() const { return FLockedControl; }
-    void SetLockedControl(QWidget *control) { FLockedControl = control; }
+    QWidget *lockedControl() const { return m_lockedControl; }
+    void setLockedControl(QWidget *control) { m_lockedControl = control; }
     // Opacity of the shown lock layer; a layer that is showing fades to a new value.
-    qreal LockOpacity() const { return FLockOpacity; }
-    void SetLockOpacity(qreal opacity);
+    qreal lockOpacity() const { return m_lockOpacity; }
+    void setLockOpacity(qreal opacity);
     // Stored without surrounding blanks; empty means no group.
-    QString GroupName() const { return FGroupName; }
-    void SetGroupName(const QString &name);
+    QString groupName() const { return m_groupName; }
+    void setGroupName(const QString &name);
     // Whether the name is worth keeping in a saved layout: not empty, "0" or "-1".
-    bool GroupNameStored() const;
+    bool groupNameStored() const;
     // Seconds for every fade of panel and lock layer.
-    qreal AnimationTime() const { return FAnimationTime; }
-    void SetAnimationTime(qreal seconds) { FAnimationTime = seconds; }
+    qreal animationTime() const { return m_animationTime; }
+    void setAnimationTime(qreal seconds) { m_animationTime = seconds; }
 
     // Raised with the panel as sender after it has popped in, and after it has popped out.
-    TNotifyEvent OnCalloutShow;
-    TNotifyEvent OnCalloutHide;
+    TNotifyEvent onCalloutShow;
+    TNotifyEvent onCalloutHide;
 
     // The pointer: its side, where it starts along that side (0 centres it, a negative value
     // counts from the far end), how wide its base is and how far it sticks out.
-    TCalloutPosition CalloutPosition() const { return FCalloutPosition; }
-    void SetCalloutPosition(TCalloutPosition position);
-    qreal CalloutOffset() const { return FCalloutOffset; }
-    void SetCalloutOffset(qreal offset);
-    qreal CalloutWidth() const { return FCalloutWidth; }
-    void SetCalloutWidth(qreal width);
-    qreal CalloutLength() const { return FCalloutLength; }
-    void SetCalloutLength(qreal length);
+    TCalloutPosition calloutPosition() const { return m_calloutPosition; }
+    void setCalloutPosition(TCalloutPosition position);
+    qreal calloutOffset() const { return m_calloutOffset; }
+    void setCalloutOffset(qreal offset);
+    qreal calloutWidth() const { return m_calloutWidth; }
+    void setCalloutWidth(qreal width);
+    qreal calloutLength() const { return m_calloutLength; }
+    void setCalloutLength(qreal length);
 
-    QColor FillColor() const { return FFillColor; }
-    void SetFillColor(const QColor &color);
-    QColor StrokeColor() const { return FStrokeColor; }
-    void SetStrokeColor(const QColor &color);
-    qreal CornerRadius() const { return FCornerRadius; }
-    void SetCornerRadius(qreal radius);
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor &color);
+    QColor strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const QColor &color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
 
     // The layer that dims the locked control.
-    QWidget *LockLayer() const;
+    QWidget *lockLayer() const;
 
     // The bubble's outline in the panel's coordinates.
-    QPainterPath OutlinePath() const;
+    QPainterPath outlinePath() const;
 
 protected:
-    virtual void LockBelow(bool animate);
-    virtual void UnlockBelow(bool animate);
-    virtual void AnimateIn();
-    virtual void LockRectClick(QObject *Sender);
+    virtual void lockBelow(bool animate);
+    virtual void unlockBelow(bool animate);
+    virtual void animateIn();
+    virtual void lockRectClick(QObject *sender);
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,26 +102,26 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    static void SendGroupMessage(TAniCallout *Sender, const QString &GroupName);
-    void GroupMessageCall(QObject *Sender, const QString &GroupName);
-    void FollowParent();
+    static void sendGroupMessage(TAniCallout *sender, const QString &groupName);
+    void groupMessageCall(QObject *sender, const QString &groupName);
+    void followParent();
 
-    QPointer<TCalloutLockLayer> FBgRect;
-    QPointer<QWidget> FLockedControl;
-    qreal FLockOpacity = 0.15;
-    bool FEnableLock = true;
-    QString FGroupName;
-    qreal FAnimationTime = 0.2;
-    bool FEnableBgClickUnlock = true;
+    QPointer<TCalloutLockLayer> m_bgRect;
+    QPointer<QWidget> m_lockedControl;
+    qreal m_lockOpacity = 0.15;
+    bool m_enableLock = true;
+    QString m_groupName;
+    qreal m_animationTime = 0.2;
+    bool m_enableBgClickUnlock = true;
     // The layer's distance to its parent's edges, kept while the parent is resized.
-    QMargins FLockAnchors;
-    bool FLockAnchored = false;
+    QMargins m_lockAnchors;
+    bool m_lockAnchored = false;
 
-    TCalloutPosition FCalloutPosition = TCalloutPosition::Top;
-    qreal FCalloutOffset = 0.0;
-    qreal FCalloutWidth = 23.0;
-    qreal FCalloutLength = 11.0;
-    QColor FFillColor{0xE0, 0xE0, 0xE0};
-    QColor FStrokeColor{Qt::black};
-    qreal FCornerRadius = 0.0;
+    TCalloutPosition m_calloutPosition = TCalloutPosition::Top;
+    qreal m_calloutOffset = 0.0;
+    qreal m_calloutWidth = 23.0;
+    qreal m_calloutLength = 11.0;
+    QColor m_fillColor{0xE0, 0xE0, 0xE0};
+    QColor m_strokeColor{Qt::black};
+    qreal m_cornerRadius = 0.0;
 };

@@ -12,29 +12,29 @@ TAniRectangle::TAniRectangle(QWidget *parent)
     hide();
 }
 
-void TAniRectangle::SetFillColor(const QColor &color)
+void TAniRectangle::setFillColor(const QColor &color)
 {
     m_fill = color;
     update();
 }
 
-void TAniRectangle::SetStrokeColor(const QColor &color)
+void TAniRectangle::setStrokeColor(const QColor &color)
 {
     m_stroke = color;
     update();
 }
 
-QRectF TAniRectangle::AbsoluteRectOf(const QWidget *control) const
+QRectF TAniRectangle::absoluteRectOf(const QWidget *control) const
 {
     const QWidget *frame = parentWidget() ? parentWidget() : this;
     const QPoint topLeft = frame->mapFromGlobal(control->mapToGlobal(QPoint(0, 0)));
     return QRectF(topLeft, QSizeF(control->size()));
 }
 
-void TAniRectangle::BeginFlight(const QRectF &FromRect)
+void TAniRectangle::beginFlight(const QRectF &fromRect)
 {
-    setGeometry(FromRect.toRect());
-    SetWidgetOpacity(this, FStartOpacity);
+    setGeometry(fromRect.toRect());
+    setWidgetOpacity(this, m_startOpacity);
     show();
     raise();
 }
@@ -42,7 +42,7 @@ void TAniRectangle::BeginFlight(const QRectF &FromRect)
 namespace {
 
 // Calls `animate` for each of the four properties that carry the rectangle onto `to`.
-template <class Animate> void ForEachEdge(const QRectF &to, Animate &&animate)
+template <class Animate> void forEachEdge(const QRectF &to, Animate &&animate)
 {
     animate("Position.X", to.left());
     animate("Position.Y", to.top());
@@ -52,47 +52,47 @@ template <class Animate> void ForEachEdge(const QRectF &to, Animate &&animate)
 
 } // namespace
 
-void TAniRectangle::AnimateIn(const QRectF &FromRect, const QRectF &ToRect)
+void TAniRectangle::animateIn(const QRectF &fromRect, const QRectF &toRect)
 {
-    BeginFlight(FromRect);
-    ForEachEdge(ToRect, [this](const char *property, qreal value) {
-        AnimateFloat(this, property, value, FShapeshiftTime);
+    beginFlight(fromRect);
+    forEachEdge(toRect, [this](const char *property, qreal value) {
+        animateFloat(this, property, value, m_shapeshiftTime);
     });
-    AnimateFloatDelay(this, "Opacity", FMidOpacity, FFadeInTime, 0);
-    AnimateFloatDelay(this, "Opacity", 0, FFadeOutTime, FFadeInTime + FFadeOutDelay);
+    animateFloatDelay(this, "Opacity", m_midOpacity, m_fadeInTime, 0);
+    animateFloatDelay(this, "Opacity", 0, m_fadeOutTime, m_fadeInTime + m_fadeOutDelay);
 }
 
-void TAniRectangle::AnimateInToControl(const QRectF &FromRect, const QWidget *StopControl)
+void TAniRectangle::animateInToControl(const QRectF &fromRect, const QWidget *stopControl)
 {
-    AnimateIn(FromRect, AbsoluteRectOf(StopControl));
+    animateIn(fromRect, absoluteRectOf(stopControl));
 }
 
-void TAniRectangle::AnimateInControls(const QWidget *StartControl, const QWidget *StopControl)
+void TAniRectangle::animateInControls(const QWidget *startControl, const QWidget *stopControl)
 {
-    const QRectF stop = AbsoluteRectOf(StopControl);
-    AnimateIn(AbsoluteRectOf(StartControl), stop);
+    const QRectF stop = absoluteRectOf(stopControl);
+    animateIn(absoluteRectOf(startControl), stop);
 }
 
-void TAniRectangle::AnimateOut(const QRectF &FromRect, const QRectF &ToRect)
+void TAniRectangle::animateOut(const QRectF &fromRect, const QRectF &toRect)
 {
-    BeginFlight(FromRect);
-    const qreal brightened = FFadeOutTime + FFadeOutDelay;
-    AnimateFloatDelay(this, "Opacity", FMidOpacity, FFadeOutTime, 0);
-    ForEachEdge(ToRect, [this, brightened](const char *property, qreal value) {
-        AnimateFloatDelay(this, property, value, FShapeshiftTime, brightened);
+    beginFlight(fromRect);
+    const qreal brightened = m_fadeOutTime + m_fadeOutDelay;
+    animateFloatDelay(this, "Opacity", m_midOpacity, m_fadeOutTime, 0);
+    forEachEdge(toRect, [this, brightened](const char *property, qreal value) {
+        animateFloatDelay(this, property, value, m_shapeshiftTime, brightened);
     });
-    AnimateFloatDelay(this, "Opacity", 0, FFadeInTime, brightened);
+    animateFloatDelay(this, "Opacity", 0, m_fadeInTime, brightened);
 }
 
-void TAniRectangle::AnimateOutToControl(const QRectF &FromRect, const QWidget *StopControl)
+void TAniRectangle::animateOutToControl(const QRectF &fromRect, const QWidget *stopControl)
 {
-    AnimateOut(FromRect, AbsoluteRectOf(StopControl));
+    animateOut(fromRect, absoluteRectOf(stopControl));
 }
 
-void TAniRectangle::AnimateOutControls(const QWidget *StartControl, const QWidget *StopControl)
+void TAniRectangle::animateOutControls(const QWidget *startControl, const QWidget *stopControl)
 {
-    const QRectF stop = AbsoluteRectOf(StopControl);
-    AnimateOut(AbsoluteRectOf(StartControl), stop);
+    const QRectF stop = absoluteRectOf(stopControl);
+    animateOut(absoluteRectOf(startControl), stop);
 }
 
 void TAniRectangle::paintEvent(QPaintEvent *)

@@ -12,64 +12,64 @@
 class TAniRectangle : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(qreal StartOpacity READ StartOpacity WRITE SetStartOpacity)
-    Q_PROPERTY(qreal MidOpacity READ MidOpacity WRITE SetMidOpacity)
-    Q_PROPERTY(qreal FadeInTime READ FadeInTime WRITE SetFadeInTime)
-    Q_PROPERTY(qreal FadeOutDelay READ FadeOutDelay WRITE SetFadeOutDelay)
-    Q_PROPERTY(qreal FadeOutTime READ FadeOutTime WRITE SetFadeOutTime)
-    Q_PROPERTY(qreal ShapeshiftTime READ ShapeshiftTime WRITE SetShapeshiftTime)
+    Q_PROPERTY(qreal StartOpacity READ startOpacity WRITE setStartOpacity)
+    Q_PROPERTY(qreal MidOpacity READ midOpacity WRITE setMidOpacity)
+    Q_PROPERTY(qreal FadeInTime READ fadeInTime WRITE setFadeInTime)
+    Q_PROPERTY(qreal FadeOutDelay READ fadeOutDelay WRITE setFadeOutDelay)
+    Q_PROPERTY(qreal FadeOutTime READ fadeOutTime WRITE setFadeOutTime)
+    Q_PROPERTY(qreal ShapeshiftTime READ shapeshiftTime WRITE setShapeshiftTime)
 
 public:
     explicit TAniRectangle(QWidget *parent = nullptr);
 
     // Opacity at the start of a flight, and the one it brightens to before fading away.
-    qreal StartOpacity() const { return FStartOpacity; }
-    void SetStartOpacity(qreal value) { FStartOpacity = value; }
-    qreal MidOpacity() const { return FMidOpacity; }
-    void SetMidOpacity(qreal value) { FMidOpacity = value; }
-    // The fade up of AnimateIn, and the final fade of AnimateOut.
-    qreal FadeInTime() const { return FFadeInTime; }
-    void SetFadeInTime(qreal value) { FFadeInTime = value; }
+    qreal startOpacity() const { return m_startOpacity; }
+    void setStartOpacity(qreal value) { m_startOpacity = value; }
+    qreal midOpacity() const { return m_midOpacity; }
+    void setMidOpacity(qreal value) { m_midOpacity = value; }
+    // The fade up of animateIn, and the final fade of animateOut.
+    qreal fadeInTime() const { return m_fadeInTime; }
+    void setFadeInTime(qreal value) { m_fadeInTime = value; }
     // The pause between the first phase of a flight and the last.
-    qreal FadeOutDelay() const { return FFadeOutDelay; }
-    void SetFadeOutDelay(qreal value) { FFadeOutDelay = value; }
-    // The final fade of AnimateIn, and the fade up of AnimateOut.
-    qreal FadeOutTime() const { return FFadeOutTime; }
-    void SetFadeOutTime(qreal value) { FFadeOutTime = value; }
+    qreal fadeOutDelay() const { return m_fadeOutDelay; }
+    void setFadeOutDelay(qreal value) { m_fadeOutDelay = value; }
+    // The final fade of animateIn, and the fade up of animateOut.
+    qreal fadeOutTime() const { return m_fadeOutTime; }
+    void setFadeOutTime(qreal value) { m_fadeOutTime = value; }
     // The move and resize.
-    qreal ShapeshiftTime() const { return FShapeshiftTime; }
-    void SetShapeshiftTime(qreal value) { FShapeshiftTime = value; }
+    qreal shapeshiftTime() const { return m_shapeshiftTime; }
+    void setShapeshiftTime(qreal value) { m_shapeshiftTime = value; }
 
-    QColor FillColor() const { return m_fill; }
-    void SetFillColor(const QColor &color);
-    QColor StrokeColor() const { return m_stroke; }
-    void SetStrokeColor(const QColor &color);
+    QColor fillColor() const { return m_fill; }
+    void setFillColor(const QColor &color);
+    QColor strokeColor() const { return m_stroke; }
+    void setStrokeColor(const QColor &color);
 
     // Grows out of the start area onto the target while fading up, then fades away.
-    void AnimateIn(const QRectF &FromRect, const QRectF &ToRect);
-    void AnimateInToControl(const QRectF &FromRect, const QWidget *StopControl);
-    void AnimateInControls(const QWidget *StartControl, const QWidget *StopControl);
+    void animateIn(const QRectF &fromRect, const QRectF &toRect);
+    void animateInToControl(const QRectF &fromRect, const QWidget *stopControl);
+    void animateInControls(const QWidget *startControl, const QWidget *stopControl);
 
     // Brightens on the start area first, then moves onto the target while fading away.
-    void AnimateOut(const QRectF &FromRect, const QRectF &ToRect);
-    void AnimateOutToControl(const QRectF &FromRect, const QWidget *StopControl);
-    void AnimateOutControls(const QWidget *StartControl, const QWidget *StopControl);
+    void animateOut(const QRectF &fromRect, const QRectF &toRect);
+    void animateOutToControl(const QRectF &fromRect, const QWidget *stopControl);
+    void animateOutControls(const QWidget *startControl, const QWidget *stopControl);
 
     // Where `control` lies, in this rectangle's parent's coordinates.
-    QRectF AbsoluteRectOf(const QWidget *control) const;
+    QRectF absoluteRectOf(const QWidget *control) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void BeginFlight(const QRectF &FromRect);
+    void beginFlight(const QRectF &fromRect);
 
-    qreal FStartOpacity = 0.43;
-    qreal FMidOpacity = 0.8;
-    qreal FFadeInTime = 0.38;
-    qreal FFadeOutDelay = 0.1;
-    qreal FFadeOutTime = 0.1;
-    qreal FShapeshiftTime = 0.2;
+    qreal m_startOpacity = 0.43;
+    qreal m_midOpacity = 0.8;
+    qreal m_fadeInTime = 0.38;
+    qreal m_fadeOutDelay = 0.1;
+    qreal m_fadeOutTime = 0.1;
+    qreal m_shapeshiftTime = 0.2;
     QColor m_fill{0xFF, 0xFF, 0xFF};
     QColor m_stroke{0xD3, 0xD3, 0xD3};
 };

@@ -5,42 +5,42 @@
 #include <QPointer>
 #include <QWidget>
 
-TFloatAnimation *AnimateFloat(QObject *target, const QByteArray &propertyName, qreal newValue, qreal duration,
+TFloatAnimation *animateFloat(QObject *target, const QByteArray &propertyName, qreal newValue, qreal duration,
                               const QEasingCurve &interpolation)
 {
-    StopPropertyAnimation(target, propertyName);
-    return AnimateFloatDelay(target, propertyName, newValue, duration, 0.0, interpolation);
+    stopPropertyAnimation(target, propertyName);
+    return animateFloatDelay(target, propertyName, newValue, duration, 0.0, interpolation);
 }
 
-TFloatAnimation *AnimateFloatDelay(QObject *target, const QByteArray &propertyName, qreal newValue,
+TFloatAnimation *animateFloatDelay(QObject *target, const QByteArray &propertyName, qreal newValue,
                                    qreal duration, qreal delay, const QEasingCurve &interpolation)
 {
     if (const auto *widget = qobject_cast<const QWidget *>(target); widget && widget->isHidden())
         return nullptr;
     auto *animation = new TFloatAnimation(target);
-    animation->SetPropertyName(propertyName);
-    animation->SetStopValue(newValue);
-    animation->SetStartFromCurrent(true);
-    animation->SetDuration(duration);
-    animation->SetDelay(delay);
-    animation->SetInterpolation(interpolation);
-    animation->SetDeleteWhenDone(true);
-    animation->Start();
+    animation->setPropertyName(propertyName);
+    animation->setStopValue(newValue);
+    animation->setStartFromCurrent(true);
+    animation->setDuration(duration);
+    animation->setDelay(delay);
+    animation->setInterpolation(interpolation);
+    animation->setDeleteWhenDone(true);
+    animation->start();
     return animation;
 }
 
-void StopPropertyAnimation(QObject *target, const QByteArray &propertyName)
+void stopPropertyAnimation(QObject *target, const QByteArray &propertyName)
 {
     // Collected first: ending one may start or delete others.
     QList<QPointer<TFloatAnimation>> running;
     for (QObject *child : target->children()) {
         auto *animation = qobject_cast<TFloatAnimation *>(child);
-        if (animation && animation->Running() &&
-            qstricmp(animation->PropertyName().constData(), propertyName.constData()) == 0)
+        if (animation && animation->running() &&
+            qstricmp(animation->propertyName().constData(), propertyName.constData()) == 0)
             running.append(animation);
     }
     for (const QPointer<TFloatAnimation> &animation : running) {
         if (animation)
-            animation->StopAtEnd();
+            animation->stopAtEnd();
     }
 }

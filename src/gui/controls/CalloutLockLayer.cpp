@@ -11,7 +11,7 @@ TCalloutLockLayer::TCalloutLockLayer(QWidget *parent)
     hide();
 }
 
-void TCalloutLockLayer::SetOpacity(qreal opacity)
+void TCalloutLockLayer::setOpacity(qreal opacity)
 {
     opacity = qBound(0.0, opacity, 1.0);
     if (qFuzzyCompare(m_opacity, opacity))
@@ -42,8 +42,8 @@ void TCalloutLockLayer::mouseDoubleClickEvent(QMouseEvent *event)
 void TCalloutLockLayer::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-        OnClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
 }
 
 void TCalloutLockLayer::wheelEvent(QWheelEvent *event)

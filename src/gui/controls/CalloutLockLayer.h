@@ -9,16 +9,16 @@
 class TCalloutLockLayer : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(qreal Opacity READ Opacity WRITE SetOpacity)
+    Q_PROPERTY(qreal Opacity READ opacity WRITE setOpacity)
 
 public:
     explicit TCalloutLockLayer(QWidget *parent);
 
-    qreal Opacity() const { return m_opacity; }
-    void SetOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity);
 
     // Called for a left click that is released over the layer.
-    std::function<void()> OnClick;
+    std::function<void()> onClick;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

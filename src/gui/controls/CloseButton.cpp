@@ -5,7 +5,7 @@
 TCloseButton::TCloseButton(QWidget *parent)
     : QToolButton(parent)
 {
-    setIcon(KitIcon(QStringLiteral("close")));
+    setIcon(kitIcon(QStringLiteral("close")));
     setIconSize(QSize(16, 16));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setFocusPolicy(Qt::TabFocus);

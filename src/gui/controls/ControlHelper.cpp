@@ -31,258 +31,258 @@ constexpr qreal EasedInThreshold = 0.0001;
 
 // TEventHandler
 
-TEventHandler::TEventHandler(QObject *Owner)
-    : QObject(Owner)
+TEventHandler::TEventHandler(QObject *owner)
+    : QObject(owner)
 {
 }
 
-TNotifyEvent TEventHandler::Init(QObject *Owner, TNotifyEvent Handler)
+TNotifyEvent TEventHandler::init(QObject *owner, TNotifyEvent handler)
 {
-    return (new TEventHandler(Owner))->Attach(std::move(Handler));
+    return (new TEventHandler(owner))->attach(std::move(handler));
 }
 
-TNotifyEvent TEventHandler::Attach(TNotifyEvent Handler)
+TNotifyEvent TEventHandler::attach(TNotifyEvent handler)
 {
-    FHandler = std::move(Handler);
-    return [adapter = QPointer<TEventHandler>(this)](QObject *Sender) {
+    m_handler = std::move(handler);
+    return [adapter = QPointer<TEventHandler>(this)](QObject *sender) {
         if (adapter)
-            adapter->OnEvent(Sender);
+            adapter->onEvent(sender);
     };
 }
 
-void TEventHandler::OnEvent(QObject *Sender)
+void TEventHandler::onEvent(QObject *sender)
 {
-    if (FHandler)
-        FHandler(Sender);
+    if (m_handler)
+        m_handler(sender);
 }
 
 // TControlChildrenHelper
 
-QObject *TControlChildrenHelper::FindChildByClass(const QMetaObject &Class) const
+QObject *TControlChildrenHelper::findChildByClass(const QMetaObject &metaClass) const
 {
-    for (QObject *child : FControl->children()) {
-        if (Class.cast(child))
+    for (QObject *child : m_control->children()) {
+        if (metaClass.cast(child))
             return child;
     }
     return nullptr;
 }
 
-TUXAni *TControlChildrenHelper::UXAni() const
+TUXAni *TControlChildrenHelper::uxAni() const
 {
-    if (auto *helper = qobject_cast<TUXAni *>(FindChildByClass(TUXAni::staticMetaObject)))
+    if (auto *helper = qobject_cast<TUXAni *>(findChildByClass(TUXAni::staticMetaObject)))
         return helper;
-    return new TUXAni(FControl);
+    return new TUXAni(m_control);
 }
 
-TUXAni *UXAni(QWidget *Control)
+TUXAni *uxAni(QWidget *control)
 {
-    return TControlChildrenHelper(Control).UXAni();
+    return TControlChildrenHelper(control).uxAni();
 }
 
 // TUXAni
 
-QWidget *TUXAni::RequireControl(QObject *AOwner)
+QWidget *TUXAni::requireControl(QObject *owner)
 {
-    auto *control = qobject_cast<QWidget *>(AOwner);
+    auto *control = qobject_cast<QWidget *>(owner);
     if (!control)
         throw std::invalid_argument("TUXAni Owner must be a TControl");
     return control;
 }
 
-TUXAni::TUXAni(QObject *AOwner)
-    : QObject(RequireControl(AOwner))
-    , FParentControl(static_cast<QWidget *>(AOwner))
-    , FOpacityAnimation(new TFloatAnimation(FParentControl))
-    , FPosAnimation(new TFloatAnimation(FParentControl))
-    , FShakeRestartTimer(new QTimer(this))
+TUXAni::TUXAni(QObject *owner)
+    : QObject(requireControl(owner))
+    , m_parentControl(static_cast<QWidget *>(owner))
+    , m_opacityAnimation(new TFloatAnimation(m_parentControl))
+    , m_posAnimation(new TFloatAnimation(m_parentControl))
+    , m_shakeRestartTimer(new QTimer(this))
 {
-    connect(FParentControl, &QObject::destroyed, this, [this](QObject *control) {
-        FFreeNotification = true;
-        Notification(control, TOperation::opRemove);
+    connect(m_parentControl, &QObject::destroyed, this, [this](QObject *control) {
+        m_freeNotification = true;
+        notification(control, TOperation::opRemove);
     });
-    for (TFloatAnimation *animation : {FOpacityAnimation.data(), FPosAnimation.data()}) {
+    for (TFloatAnimation *animation : {m_opacityAnimation.data(), m_posAnimation.data()}) {
         connect(animation, &QObject::destroyed, this,
-                [this](QObject *gone) { Notification(gone, TOperation::opRemove); });
+                [this](QObject *gone) { notification(gone, TOperation::opRemove); });
     }
 
-    FShakeRestartTimer->setSingleShot(false);
+    m_shakeRestartTimer->setSingleShot(false);
     const TNotifyEvent onTimer =
-        TEventHandler::Init(FShakeRestartTimer, [this](QObject *) { ShakeRestartStep(); });
-    connect(FShakeRestartTimer, &QTimer::timeout, FShakeRestartTimer,
-            [onTimer, timer = FShakeRestartTimer] { onTimer(timer); });
+        TEventHandler::init(m_shakeRestartTimer, [this](QObject *) { shakeRestartStep(); });
+    connect(m_shakeRestartTimer, &QTimer::timeout, m_shakeRestartTimer,
+            [onTimer, timer = m_shakeRestartTimer] { onTimer(timer); });
 }
 
 TUXAni::~TUXAni()
 {
-    FDestroying = true;
-    FShakeRestartTimer->stop();
+    m_destroying = true;
+    m_shakeRestartTimer->stop();
 }
 
-TFloatAnimation *TUXAni::OpacityAnimation() const
+TFloatAnimation *TUXAni::opacityAnimation() const
 {
-    return FOpacityAnimation;
+    return m_opacityAnimation;
 }
 
-TFloatAnimation *TUXAni::PosAnimation() const
+TFloatAnimation *TUXAni::posAnimation() const
 {
-    return FPosAnimation;
+    return m_posAnimation;
 }
 
-void TUXAni::Notification(QObject *AComponent, TOperation Operation)
+void TUXAni::notification(QObject *component, TOperation operation)
 {
-    Q_UNUSED(AComponent);
-    if (Operation == TOperation::opRemove)
-        StopAllAnimation();
+    Q_UNUSED(component);
+    if (operation == TOperation::opRemove)
+        stopAllAnimation();
 }
 
-bool TUXAni::AnimationAllowed() const
+bool TUXAni::animationAllowed() const
 {
-    return !FDestroying && !FFreeNotification;
+    return !m_destroying && !m_freeNotification;
 }
 
-void TUXAni::EaseIn(qreal StopOpacity, qreal Duration)
+void TUXAni::easeIn(qreal stopOpacity, qreal duration)
 {
-    if (FParentControl->isHidden()) {
-        SetWidgetOpacity(FParentControl, 0.0);
-        FParentControl->show();
+    if (m_parentControl->isHidden()) {
+        setWidgetOpacity(m_parentControl, 0.0);
+        m_parentControl->show();
     }
-    if (AnimationAllowed())
-        AnimateFloat(FParentControl, OpacityProperty, StopOpacity, Duration);
+    if (animationAllowed())
+        animateFloat(m_parentControl, OpacityProperty, stopOpacity, duration);
     else
-        SetWidgetOpacity(FParentControl, 1.0);
+        setWidgetOpacity(m_parentControl, 1.0);
 }
 
-void TUXAni::EaseInForHit(qreal StopOpacity, qreal Duration)
+void TUXAni::easeInForHit(qreal stopOpacity, qreal duration)
 {
-    EaseIn(StopOpacity, Duration);
-    FParentControl->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    easeIn(stopOpacity, duration);
+    m_parentControl->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-void TUXAni::EaseOut(qreal Duration)
+void TUXAni::easeOut(qreal duration)
 {
-    if (AnimationAllowed())
-        AnimateFloat(FParentControl, OpacityProperty, 0.0, Duration);
+    if (animationAllowed())
+        animateFloat(m_parentControl, OpacityProperty, 0.0, duration);
     else
-        SetWidgetOpacity(FParentControl, 0.0);
-    FParentControl->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        setWidgetOpacity(m_parentControl, 0.0);
+    m_parentControl->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
-bool TUXAni::IsEasedIn() const
+bool TUXAni::isEasedIn() const
 {
-    return !FParentControl->isHidden() && WidgetOpacity(FParentControl) > EasedInThreshold;
+    return !m_parentControl->isHidden() && widgetOpacity(m_parentControl) > EasedInThreshold;
 }
 
-void TUXAni::StartFlashing(qreal Period)
+void TUXAni::startFlashing(qreal period)
 {
-    Flash(Period, true);
+    flash(period, true);
 }
 
-void TUXAni::FlashOnce(qreal Period)
+void TUXAni::flashOnce(qreal period)
 {
-    Flash(Period, false);
+    flash(period, false);
 }
 
-void TUXAni::Flash(qreal Period, bool Loop)
+void TUXAni::flash(qreal period, bool loop)
 {
-    if (!AnimationAllowed() || !FOpacityAnimation)
+    if (!animationAllowed() || !m_opacityAnimation)
         return;
-    FOpacityAnimation->SetDuration(Period);
-    FOpacityAnimation->SetLoop(Loop);
-    FOpacityAnimation->SetAutoReverse(true);
-    FOpacityAnimation->SetPropertyName(OpacityProperty);
-    FOpacityAnimation->SetStartValue(FlashHighOpacity);
-    FOpacityAnimation->SetStopValue(FlashLowOpacity);
-    FOpacityAnimation->Start();
+    m_opacityAnimation->setDuration(period);
+    m_opacityAnimation->setLoop(loop);
+    m_opacityAnimation->setAutoReverse(true);
+    m_opacityAnimation->setPropertyName(OpacityProperty);
+    m_opacityAnimation->setStartValue(FlashHighOpacity);
+    m_opacityAnimation->setStopValue(FlashLowOpacity);
+    m_opacityAnimation->start();
 }
 
-void TUXAni::StopFlashing()
+void TUXAni::stopFlashing()
 {
-    if (FOpacityAnimation)
-        FOpacityAnimation->StopAtCurrent();
-    if (AnimationAllowed())
-        AnimateFloat(FParentControl, OpacityProperty, FlashHighOpacity, FlashEndTime);
+    if (m_opacityAnimation)
+        m_opacityAnimation->stopAtCurrent();
+    if (animationAllowed())
+        animateFloat(m_parentControl, OpacityProperty, FlashHighOpacity, FlashEndTime);
 }
 
-void TUXAni::StartShaking()
+void TUXAni::startShaking()
 {
-    if (!AnimationAllowed() || !FPosAnimation)
+    if (!animationAllowed() || !m_posAnimation)
         return;
-    FPosAnimation->SetDuration(SwingTime);
-    FPosAnimation->SetLoop(true);
-    FPosAnimation->SetAutoReverse(true);
-    FPosAnimation->SetPropertyName(RotationProperty);
-    FPosAnimation->SetStartValue(-SwingDegrees);
-    FPosAnimation->SetStopValue(SwingDegrees);
-    FPosAnimation->Start();
+    m_posAnimation->setDuration(SwingTime);
+    m_posAnimation->setLoop(true);
+    m_posAnimation->setAutoReverse(true);
+    m_posAnimation->setPropertyName(RotationProperty);
+    m_posAnimation->setStartValue(-SwingDegrees);
+    m_posAnimation->setStopValue(SwingDegrees);
+    m_posAnimation->start();
 }
 
-void TUXAni::DoShakeBriefly()
+void TUXAni::doShakeBriefly()
 {
-    if (!AnimationAllowed() || !FPosAnimation)
+    if (!animationAllowed() || !m_posAnimation)
         return;
     // A decay still running from the previous shake would otherwise be ended at 0 by the new
     // decay below, after the swing was widened again, and the new shake would not move at all.
-    StopPropertyAnimation(FPosAnimation, SwingStartProperty);
-    StopPropertyAnimation(FPosAnimation, SwingStopProperty);
-    StartShaking();
+    stopPropertyAnimation(m_posAnimation, SwingStartProperty);
+    stopPropertyAnimation(m_posAnimation, SwingStopProperty);
+    startShaking();
     const QEasingCurve decay(QEasingCurve::InSine);
     for (const QByteArray &property : {SwingStartProperty, SwingStopProperty}) {
-        if (TFloatAnimation *fade = AnimateFloat(FPosAnimation, property, 0.0, SwingDecayTime, decay))
-            connect(fade, &TFloatAnimation::Finished, this, &TUXAni::EndSwingOnceStill);
+        if (TFloatAnimation *fade = animateFloat(m_posAnimation, property, 0.0, SwingDecayTime, decay))
+            connect(fade, &TFloatAnimation::finished, this, &TUXAni::endSwingOnceStill);
     }
 }
 
-void TUXAni::EndSwingOnceStill()
+void TUXAni::endSwingOnceStill()
 {
     // A brief shake that has died away would otherwise keep its swing running at zero amplitude
     // until the far-off restart step, repainting the control for nothing.
-    if (FRepeatShake || !FPosAnimation || !FPosAnimation->Running())
+    if (m_repeatShake || !m_posAnimation || !m_posAnimation->running())
         return;
     // Ended where the still swing would keep it: at rest, rotation 0.
-    if (qFuzzyIsNull(FPosAnimation->StartValue()) && qFuzzyIsNull(FPosAnimation->StopValue()))
-        FPosAnimation->StopAtEnd();
+    if (qFuzzyIsNull(m_posAnimation->startValue()) && qFuzzyIsNull(m_posAnimation->stopValue()))
+        m_posAnimation->stopAtEnd();
 }
 
-void TUXAni::ShakeBriefly(int RepeatMsec)
+void TUXAni::shakeBriefly(int repeatMsec)
 {
-    if (!AnimationAllowed())
+    if (!animationAllowed())
         return;
-    FRepeatShake = RepeatMsec > 0;
-    DoShakeBriefly();
-    FShakeRestartTimer->setInterval(FRepeatShake ? RepeatMsec : BriefShakeRestartMsec);
-    FShakeRestartTimer->start();
+    m_repeatShake = repeatMsec > 0;
+    doShakeBriefly();
+    m_shakeRestartTimer->setInterval(m_repeatShake ? repeatMsec : BriefShakeRestartMsec);
+    m_shakeRestartTimer->start();
 }
 
-void TUXAni::ShakePeriodically(int RepeatMsec)
+void TUXAni::shakePeriodically(int repeatMsec)
 {
-    ShakeBriefly(RepeatMsec);
+    shakeBriefly(repeatMsec);
 }
 
-void TUXAni::ShakeRestartStep()
+void TUXAni::shakeRestartStep()
 {
-    FShakeRestartTimer->stop();
-    if (FPosAnimation)
-        FPosAnimation->StopAtCurrent();
-    if (FRepeatShake) {
-        DoShakeBriefly();
-        FShakeRestartTimer->start();
-    } else if (AnimationAllowed()) {
-        AnimateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
+    m_shakeRestartTimer->stop();
+    if (m_posAnimation)
+        m_posAnimation->stopAtCurrent();
+    if (m_repeatShake) {
+        doShakeBriefly();
+        m_shakeRestartTimer->start();
+    } else if (animationAllowed()) {
+        animateFloat(m_parentControl, RotationProperty, 0.0, ShakeEndTime);
     }
 }
 
-void TUXAni::StopShaking()
+void TUXAni::stopShaking()
 {
-    if (!AnimationAllowed())
+    if (!animationAllowed())
         return;
-    FShakeRestartTimer->stop();
-    if (FPosAnimation)
-        FPosAnimation->StopAtCurrent();
-    AnimateFloat(FParentControl, RotationProperty, 0.0, ShakeEndTime);
+    m_shakeRestartTimer->stop();
+    if (m_posAnimation)
+        m_posAnimation->stopAtCurrent();
+    animateFloat(m_parentControl, RotationProperty, 0.0, ShakeEndTime);
 }
 
-void TUXAni::StopAllAnimation()
+void TUXAni::stopAllAnimation()
 {
-    StopFlashing();
-    StopShaking();
+    stopFlashing();
+    stopShaking();
 }

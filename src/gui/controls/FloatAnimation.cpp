@@ -45,7 +45,7 @@ QMetaProperty declaredProperty(const QObject *target, const QByteArray &name)
 
 } // namespace
 
-qreal TFloatAnimation::ReadProperty(const QObject *target, const QByteArray &name)
+qreal TFloatAnimation::readProperty(const QObject *target, const QByteArray &name)
 {
     if (const QMetaProperty property = declaredProperty(target, name); property.isValid())
         return property.read(target).toReal();
@@ -54,7 +54,7 @@ qreal TFloatAnimation::ReadProperty(const QObject *target, const QByteArray &nam
         return 0.0;
     switch (widgetPropertyNamed(name)) {
     case WidgetProperty::Opacity:
-        return WidgetOpacity(widget);
+        return widgetOpacity(widget);
     case WidgetProperty::X:
         return widget->x();
     case WidgetProperty::Y:
@@ -69,7 +69,7 @@ qreal TFloatAnimation::ReadProperty(const QObject *target, const QByteArray &nam
     return 0.0;
 }
 
-void TFloatAnimation::WriteProperty(QObject *target, const QByteArray &name, qreal value)
+void TFloatAnimation::writeProperty(QObject *target, const QByteArray &name, qreal value)
 {
     if (const QMetaProperty property = declaredProperty(target, name); property.isValid()) {
         property.write(target, value);
@@ -81,7 +81,7 @@ void TFloatAnimation::WriteProperty(QObject *target, const QByteArray &name, qre
     const int whole = int(std::lround(value));
     switch (widgetPropertyNamed(name)) {
     case WidgetProperty::Opacity:
-        SetWidgetOpacity(widget, value);
+        setWidgetOpacity(widget, value);
         break;
     case WidgetProperty::X:
         widget->move(whole, widget->y());
@@ -106,11 +106,11 @@ TFloatAnimation::TFloatAnimation(QObject *parent)
     , m_driver(new QVariantAnimation(this))
 {
     m_delayTimer->setSingleShot(true);
-    connect(m_delayTimer, &QTimer::timeout, this, &TFloatAnimation::BeginFrames);
-    // The driver only measures progress, 0 to 1; the property follows in ApplyProgress.
+    connect(m_delayTimer, &QTimer::timeout, this, &TFloatAnimation::beginFrames);
+    // The driver only measures progress, 0 to 1; the property follows in applyProgress.
     connect(m_driver, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &progress) { ApplyProgress(progress.toReal()); });
-    connect(m_driver, &QVariantAnimation::finished, this, &TFloatAnimation::End);
+            [this](const QVariant &progress) { applyProgress(progress.toReal()); });
+    connect(m_driver, &QVariantAnimation::finished, this, &TFloatAnimation::end);
 }
 
 TFloatAnimation::~TFloatAnimation()
@@ -120,34 +120,34 @@ TFloatAnimation::~TFloatAnimation()
     m_driver->stop();
 }
 
-bool TFloatAnimation::Running() const
+bool TFloatAnimation::running() const
 {
     return m_delayTimer->isActive() || m_driver->state() == QAbstractAnimation::Running;
 }
 
-void TFloatAnimation::Start()
+void TFloatAnimation::start()
 {
     m_delayTimer->stop();
     m_driver->stop();
-    if (ParentWidgetHidden())
+    if (parentWidgetHidden())
         return;
     if (m_delay > 0.0)
         m_delayTimer->start(int(std::lround(m_delay * 1000.0)));
     else
-        BeginFrames();
+        beginFrames();
 }
 
-void TFloatAnimation::BeginFrames()
+void TFloatAnimation::beginFrames()
 {
-    if (ParentWidgetHidden())
+    if (parentWidgetHidden())
         return;
     if (m_startFromCurrent)
-        m_startValue = ReadProperty(parent(), m_propertyName);
+        m_startValue = readProperty(parent(), m_propertyName);
     const int runMsec = int(std::lround(std::max(m_duration, 0.0) * 1000.0));
     if (runMsec == 0 && !m_loop) {
         // Nothing to animate: the run ends where it would have ended.
-        ApplyProgress(m_autoReverse ? 0.0 : 1.0);
-        End();
+        applyProgress(m_autoReverse ? 0.0 : 1.0);
+        end();
         return;
     }
     m_driver->setDuration(std::max(runMsec, 1) * (m_autoReverse ? 2 : 1));
@@ -156,48 +156,48 @@ void TFloatAnimation::BeginFrames()
     else
         m_driver->setKeyValues({{0.0, 0.0}, {1.0, 1.0}});
     m_driver->setLoopCount(m_loop ? -1 : 1);
-    ApplyProgress(0.0);
+    applyProgress(0.0);
     m_driver->start();
 }
 
-void TFloatAnimation::ApplyProgress(qreal progress)
+void TFloatAnimation::applyProgress(qreal progress)
 {
-    if (ParentWidgetHidden() && m_driver->state() == QAbstractAnimation::Running) {
+    if (parentWidgetHidden() && m_driver->state() == QAbstractAnimation::Running) {
         // Deferred: stopping the driver from inside its own frame is not allowed to re-enter it.
-        QMetaObject::invokeMethod(this, &TFloatAnimation::StopAtEnd, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TFloatAnimation::stopAtEnd, Qt::QueuedConnection);
         return;
     }
     const qreal eased = m_interpolation.valueForProgress(progress);
-    WriteProperty(parent(), m_propertyName, m_startValue + (m_stopValue - m_startValue) * eased);
+    writeProperty(parent(), m_propertyName, m_startValue + (m_stopValue - m_startValue) * eased);
 }
 
-void TFloatAnimation::StopAtCurrent()
+void TFloatAnimation::stopAtCurrent()
 {
-    if (!Running())
+    if (!running())
         return;
     m_delayTimer->stop();
     m_driver->stop();
-    End();
+    end();
 }
 
-void TFloatAnimation::StopAtEnd()
+void TFloatAnimation::stopAtEnd()
 {
-    if (!Running())
+    if (!running())
         return;
     m_delayTimer->stop();
     m_driver->stop();
-    WriteProperty(parent(), m_propertyName, m_stopValue);
-    End();
+    writeProperty(parent(), m_propertyName, m_stopValue);
+    end();
 }
 
-void TFloatAnimation::End()
+void TFloatAnimation::end()
 {
-    emit Finished();
+    emit finished();
     if (m_deleteWhenDone)
         deleteLater();
 }
 
-bool TFloatAnimation::ParentWidgetHidden() const
+bool TFloatAnimation::parentWidgetHidden() const
 {
     const auto *widget = qobject_cast<const QWidget *>(parent());
     return widget && widget->isHidden();

@@ -10,7 +10,7 @@ class QVariantAnimation;
 
 // A reusable animation of one floating-point property of its parent object (the parent is the
 // object whose property it drives, so every animation of an object can be found among its
-// children). StartValue and StopValue may change while it runs; each frame reads them afresh,
+// children). startValue and stopValue may change while it runs; each frame reads them afresh,
 // which lets another animation shrink a running swing.
 //
 // Properties are looked up by name without regard to letter case among the parent's writable
@@ -22,63 +22,63 @@ class QVariantAnimation;
 class TFloatAnimation : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(qreal StartValue READ StartValue WRITE SetStartValue)
-    Q_PROPERTY(qreal StopValue READ StopValue WRITE SetStopValue)
+    Q_PROPERTY(qreal StartValue READ startValue WRITE setStartValue)
+    Q_PROPERTY(qreal StopValue READ stopValue WRITE setStopValue)
 
 public:
     explicit TFloatAnimation(QObject *parent);
     ~TFloatAnimation() override;
 
-    QByteArray PropertyName() const { return m_propertyName; }
-    void SetPropertyName(const QByteArray &name) { m_propertyName = name; }
-    qreal StartValue() const { return m_startValue; }
-    void SetStartValue(qreal value) { m_startValue = value; }
-    qreal StopValue() const { return m_stopValue; }
-    void SetStopValue(qreal value) { m_stopValue = value; }
-    // Seconds for one run from StartValue to StopValue.
-    qreal Duration() const { return m_duration; }
-    void SetDuration(qreal seconds) { m_duration = seconds; }
+    QByteArray propertyName() const { return m_propertyName; }
+    void setPropertyName(const QByteArray &name) { m_propertyName = name; }
+    qreal startValue() const { return m_startValue; }
+    void setStartValue(qreal value) { m_startValue = value; }
+    qreal stopValue() const { return m_stopValue; }
+    void setStopValue(qreal value) { m_stopValue = value; }
+    // Seconds for one run from startValue to stopValue.
+    qreal duration() const { return m_duration; }
+    void setDuration(qreal seconds) { m_duration = seconds; }
     // Seconds to wait after Start before the first frame.
-    qreal Delay() const { return m_delay; }
-    void SetDelay(qreal seconds) { m_delay = seconds; }
-    bool Loop() const { return m_loop; }
-    void SetLoop(bool loop) { m_loop = loop; }
-    // Runs back to StartValue after reaching StopValue.
-    bool AutoReverse() const { return m_autoReverse; }
-    void SetAutoReverse(bool autoReverse) { m_autoReverse = autoReverse; }
-    QEasingCurve Interpolation() const { return m_interpolation; }
-    void SetInterpolation(const QEasingCurve &curve) { m_interpolation = curve; }
-    // Takes StartValue from the property's value at the first frame.
-    bool StartFromCurrent() const { return m_startFromCurrent; }
-    void SetStartFromCurrent(bool fromCurrent) { m_startFromCurrent = fromCurrent; }
+    qreal delay() const { return m_delay; }
+    void setDelay(qreal seconds) { m_delay = seconds; }
+    bool loop() const { return m_loop; }
+    void setLoop(bool loop) { m_loop = loop; }
+    // Runs back to startValue after reaching stopValue.
+    bool autoReverse() const { return m_autoReverse; }
+    void setAutoReverse(bool autoReverse) { m_autoReverse = autoReverse; }
+    QEasingCurve interpolation() const { return m_interpolation; }
+    void setInterpolation(const QEasingCurve &curve) { m_interpolation = curve; }
+    // Takes startValue from the property's value at the first frame.
+    bool startFromCurrent() const { return m_startFromCurrent; }
+    void setStartFromCurrent(bool fromCurrent) { m_startFromCurrent = fromCurrent; }
     // Deletes itself once it has ended, however it ended.
-    bool DeleteWhenDone() const { return m_deleteWhenDone; }
-    void SetDeleteWhenDone(bool deleteWhenDone) { m_deleteWhenDone = deleteWhenDone; }
+    bool deleteWhenDone() const { return m_deleteWhenDone; }
+    void setDeleteWhenDone(bool deleteWhenDone) { m_deleteWhenDone = deleteWhenDone; }
 
     // True from Start until the animation ends, including the delay.
-    bool Running() const;
+    bool running() const;
 
     // Starts from the beginning, also when running already.
-    void Start();
+    void start();
     // Ends and leaves the property where it is.
-    void StopAtCurrent();
-    // Ends and sets the property to StopValue.
-    void StopAtEnd();
+    void stopAtCurrent();
+    // Ends and sets the property to stopValue.
+    void stopAtEnd();
 
     // The current value of a float property as this class resolves names (see above); 0 when the
     // object has no such property.
-    static qreal ReadProperty(const QObject *target, const QByteArray &name);
-    static void WriteProperty(QObject *target, const QByteArray &name, qreal value);
+    static qreal readProperty(const QObject *target, const QByteArray &name);
+    static void writeProperty(QObject *target, const QByteArray &name, qreal value);
 
 signals:
-    // The animation has ended: by itself, or through StopAtCurrent or StopAtEnd.
-    void Finished();
+    // The animation has ended: by itself, or through stopAtCurrent or stopAtEnd.
+    void finished();
 
 private:
-    void BeginFrames();
-    void ApplyProgress(qreal progress);
-    void End();
-    bool ParentWidgetHidden() const;
+    void beginFrames();
+    void applyProgress(qreal progress);
+    void end();
+    bool parentWidgetHidden() const;
 
     QByteArray m_propertyName;
     qreal m_startValue = 0.0;

@@ -7,13 +7,13 @@ TImage::TImage(QWidget *parent)
 {
 }
 
-void TImage::SetPicture(const QIcon &picture)
+void TImage::setPicture(const QIcon &picture)
 {
     m_picture = picture;
     update();
 }
 
-void TImage::SetRotationAngle(qreal degrees)
+void TImage::setRotationAngle(qreal degrees)
 {
     if (qFuzzyCompare(m_rotationAngle, degrees))
         return;
@@ -21,7 +21,7 @@ void TImage::SetRotationAngle(qreal degrees)
     update();
 }
 
-void TImage::SetOpacity(qreal opacity)
+void TImage::setOpacity(qreal opacity)
 {
     opacity = qBound(0.0, opacity, 1.0);
     if (qFuzzyCompare(m_opacity, opacity))

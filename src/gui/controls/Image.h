@@ -3,27 +3,27 @@
 #include <QIcon>
 #include <QWidget>
 
-// An image control: paints its picture scaled to fit, centred, and turned by RotationAngle degrees
+// An image control: paints its picture scaled to fit, centred, and turned by rotationAngle degrees
 // around its centre, so that animations can swing it. The picture is kept as an icon so that it
 // is drawn crisply at the screen's pixel density.
 class TImage : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(qreal RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    Q_PROPERTY(qreal RotationAngle READ rotationAngle WRITE setRotationAngle)
     // Painted by the image itself, so that it fades correctly inside a fading parent.
-    Q_PROPERTY(qreal Opacity READ Opacity WRITE SetOpacity)
+    Q_PROPERTY(qreal Opacity READ opacity WRITE setOpacity)
 
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    QIcon Picture() const { return m_picture; }
-    void SetPicture(const QIcon &picture);
+    QIcon picture() const { return m_picture; }
+    void setPicture(const QIcon &picture);
 
-    qreal RotationAngle() const { return m_rotationAngle; }
-    void SetRotationAngle(qreal degrees);
+    qreal rotationAngle() const { return m_rotationAngle; }
+    void setRotationAngle(qreal degrees);
 
-    qreal Opacity() const { return m_opacity; }
-    void SetOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity);
 
     QSize sizeHint() const override;
 

@@ -20,51 +20,51 @@ TImageButton::TImageButton(QWidget *parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusPolicy(Qt::TabFocus);
-    SetImageMargin(5);
+    setImageMargin(5);
 }
 
-QString TImageButton::GetDefaultStyleLookupName()
+QString TImageButton::getDefaultStyleLookupName()
 {
     return QStringLiteral("Buttonstyle");
 }
 
-void TImageButton::SetImageMargin(int margin)
+void TImageButton::setImageMargin(int margin)
 {
     m_imageMargin = margin;
-    RealignContents();
+    realignContents();
 }
 
-void TImageButton::SetImageAlign(TImageAlign align)
+void TImageButton::setImageAlign(TImageAlign align)
 {
     m_imageAlign = align;
-    RealignContents();
+    realignContents();
 }
 
-void TImageButton::SetStyleLookup(const QString &name)
+void TImageButton::setStyleLookup(const QString &name)
 {
     m_styleLookup = name;
     // Property selectors of the style sheet are matched when the widget is polished.
     style()->unpolish(this);
     style()->polish(this);
-    RealignContents();
+    realignContents();
     update();
 }
 
-TImage *TImageButton::FirstImage() const
+TImage *TImageButton::firstImage() const
 {
     return findChild<TImage *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void TImageButton::RealignContents()
+void TImageButton::realignContents()
 {
-    TImage *image = FirstImage();
+    TImage *image = firstImage();
     if (!image)
         return;
     // Clicks on the picture belong to the button.
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const int M = m_imageMargin;
-    const int H = M / 2;
+    const int m = m_imageMargin;
+    const int h = m / 2;
     // The picture's own size; the image control is fitted to it on the picture's side.
     const QSize picture = image->sizeHint();
     m_imageMargins = QMargins();
@@ -74,30 +74,30 @@ void TImageButton::RealignContents()
         m_textMargins = QMargins();
     switch (m_imageAlign) {
     case TImageAlign::Top:
-        m_textMargins.setTop(picture.height() + H);
-        m_imageMargins.setTop(M);
+        m_textMargins.setTop(picture.height() + h);
+        m_imageMargins.setTop(m);
         break;
     case TImageAlign::Left:
-        m_textMargins.setLeft(picture.width() + H);
-        m_imageMargins.setLeft(M);
+        m_textMargins.setLeft(picture.width() + h);
+        m_imageMargins.setLeft(m);
         break;
     case TImageAlign::Right:
-        m_textMargins.setRight(picture.width() + H);
-        m_imageMargins.setRight(M);
+        m_textMargins.setRight(picture.width() + h);
+        m_imageMargins.setRight(m);
         break;
     case TImageAlign::Bottom:
-        m_textMargins.setBottom(picture.height() + H);
-        m_imageMargins.setBottom(M);
+        m_textMargins.setBottom(picture.height() + h);
+        m_imageMargins.setBottom(m);
         break;
     case TImageAlign::Client:
     case TImageAlign::Center:
         break;
     }
-    PlaceImage(image);
+    placeImage(image);
     update();
 }
 
-void TImageButton::PlaceImage(TImage *image) const
+void TImageButton::placeImage(TImage *image) const
 {
     const QRect area = rect().marginsRemoved(m_imageMargins);
     const QSize picture = image->sizeHint();
@@ -126,18 +126,18 @@ void TImageButton::PlaceImage(TImage *image) const
     }
 }
 
-void TImageButton::DimImagesToEnabledState()
+void TImageButton::dimImagesToEnabledState()
 {
     const qreal opacity = isEnabled() ? 1.0 : DisabledImageOpacity;
     for (TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
-        SetWidgetOpacity(image, opacity);
+        setWidgetOpacity(image, opacity);
 }
 
 bool TImageButton::event(QEvent *event)
 {
     const bool handled = QToolButton::event(event);
     if (event->type() == QEvent::Polish)
-        RealignContents();
+        realignContents();
     return handled;
 }
 
@@ -145,9 +145,9 @@ void TImageButton::changeEvent(QEvent *event)
 {
     QToolButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
-        DimImagesToEnabledState();
+        dimImagesToEnabledState();
     else if (event->type() == QEvent::StyleChange)
-        RealignContents();
+        realignContents();
 }
 
 void TImageButton::childEvent(QChildEvent *event)
@@ -155,14 +155,14 @@ void TImageButton::childEvent(QChildEvent *event)
     QToolButton::childEvent(event);
     // A picture added after the button was built is laid out once it is fully made.
     if (event->type() == QEvent::ChildPolished && qobject_cast<TImage *>(event->child()))
-        RealignContents();
+        realignContents();
 }
 
 void TImageButton::resizeEvent(QResizeEvent *event)
 {
     QToolButton::resizeEvent(event);
-    if (TImage *image = FirstImage())
-        PlaceImage(image);
+    if (TImage *image = firstImage())
+        placeImage(image);
 }
 
 void TImageButton::keyPressEvent(QKeyEvent *event)
@@ -182,7 +182,7 @@ QSize TImageButton::sizeHint() const
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, QToolButton::text());
     QSize size(text.width() + m_textMargins.left() + m_textMargins.right() + 16,
                text.height() + m_textMargins.top() + m_textMargins.bottom() + 12);
-    if (TImage *image = FirstImage())
+    if (TImage *image = firstImage())
         size = size.expandedTo(image->sizeHint().grownBy(m_imageMargins) + QSize(16, 16));
     return size;
 }

@@ -14,39 +14,39 @@ enum class TImageAlign { Top, Left, Right, Bottom, Client, Center };
 class TImageButton : public QToolButton
 {
     Q_OBJECT
-    Q_PROPERTY(int ImageMargin READ ImageMargin WRITE SetImageMargin)
-    Q_PROPERTY(QString StyleLookup READ StyleLookup WRITE SetStyleLookup)
+    Q_PROPERTY(int ImageMargin READ imageMargin WRITE setImageMargin)
+    Q_PROPERTY(QString StyleLookup READ styleLookup WRITE setStyleLookup)
 
 public:
     explicit TImageButton(QWidget *parent = nullptr);
 
     // Distance between the picture and the button's edge on the picture's side; half of it
     // (rounded down) is the gap between picture and caption.
-    int ImageMargin() const { return m_imageMargin; }
-    void SetImageMargin(int margin);
+    int imageMargin() const { return m_imageMargin; }
+    void setImageMargin(int margin);
 
-    TImageAlign ImageAlign() const { return m_imageAlign; }
-    void SetImageAlign(TImageAlign align);
+    TImageAlign imageAlign() const { return m_imageAlign; }
+    void setImageAlign(TImageAlign align);
 
-    // The look the style sheet gives the button (matched as TImageButton[StyleLookup="..."]);
+    // The look the style sheet gives the button (matched as TImageButton[styleLookup="..."]);
     // setting an empty name brings back the default look.
-    QString StyleLookup() const
+    QString styleLookup() const
     {
-        return m_styleLookup.isEmpty() ? GetDefaultStyleLookupName() : m_styleLookup;
+        return m_styleLookup.isEmpty() ? getDefaultStyleLookupName() : m_styleLookup;
     }
-    void SetStyleLookup(const QString &name);
-    static QString GetDefaultStyleLookupName();
+    void setStyleLookup(const QString &name);
+    static QString getDefaultStyleLookupName();
 
     // Space left around the caption, and around the picture, by the last layout.
-    QMargins TextMargins() const { return m_textMargins; }
-    QMargins ImageMargins() const { return m_imageMargins; }
+    QMargins textMargins() const { return m_textMargins; }
+    QMargins imageMargins() const { return m_imageMargins; }
 
     // The picture, or nullptr when the button has none.
-    TImage *FirstImage() const;
+    TImage *firstImage() const;
 
     // Lays picture and caption out again; runs by itself whenever the style is applied or a
     // setting changes.
-    virtual void RealignContents();
+    virtual void realignContents();
 
     QSize sizeHint() const override;
 
@@ -59,8 +59,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void PlaceImage(TImage *image) const;
-    void DimImagesToEnabledState();
+    void placeImage(TImage *image) const;
+    void dimImagesToEnabledState();
 
     int m_imageMargin = 5;
     TImageAlign m_imageAlign = TImageAlign::Top;

@@ -92,7 +92,7 @@ TJumpTrackBox::TJumpTrackBox(QWidget *parent)
 
     m_dropDownButton = new QToolButton(this);
     m_dropDownButton->setObjectName(QStringLiteral("dropDownButton"));
-    m_dropDownButton->setIcon(KitIcon(QStringLiteral("dropdown")));
+    m_dropDownButton->setIcon(kitIcon(QStringLiteral("dropdown")));
     m_dropDownButton->setIconSize(QSize(14, 14));
     m_dropDownButton->setFixedWidth(20);
     m_dropDownButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

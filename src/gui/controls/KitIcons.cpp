@@ -8,7 +8,7 @@
 #include <QSvgRenderer>
 
 // The icons live in a static library, where nothing else would pull their resource in.
-static void EnsureKitIconsLoaded()
+static void ensureKitIconsLoaded()
 {
     static const bool loaded = [] {
         Q_INIT_RESOURCE(controls_icons);
@@ -24,12 +24,12 @@ namespace {
 const QByteArray OutlineColour = QByteArrayLiteral("#4b5563");
 const QByteArray OutlineOnDark = QByteArrayLiteral("#c9ced6");
 
-bool PaletteIsDark()
+bool paletteIsDark()
 {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-QIcon RecolouredIcon(const QString &path)
+QIcon recolouredIcon(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -52,9 +52,9 @@ QIcon RecolouredIcon(const QString &path)
 
 } // namespace
 
-QIcon KitIcon(const QString &name)
+QIcon kitIcon(const QString &name)
 {
-    EnsureKitIconsLoaded();
+    ensureKitIconsLoaded();
     const QString path = QStringLiteral(":/controls/icons/%1.svg").arg(name);
-    return PaletteIsDark() ? RecolouredIcon(path) : QIcon(path);
+    return paletteIsDark() ? recolouredIcon(path) : QIcon(path);
 }

@@ -7,4 +7,4 @@
 // "tutorials", "previous", "next", "view", "finish"; the document kinds "txt", "html", "docx",
 // "pptx"; the message kinds "information", "warning", "question", "error"; and the small
 // controls' "close" and "dropdown"): 32 x 32 SVG drawings, sharp at any pixel density.
-QIcon KitIcon(const QString &name);
+QIcon kitIcon(const QString &name);

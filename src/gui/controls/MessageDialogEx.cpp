@@ -20,7 +20,7 @@ struct ButtonKind {
     int resultCode;
 };
 
-ButtonKind KindOf(TMsgDlgBtn button)
+ButtonKind kindOf(TMsgDlgBtn button)
 {
     switch (button) {
     case TMsgDlgBtn::mbYes:
@@ -52,12 +52,12 @@ ButtonKind KindOf(TMsgDlgBtn button)
 }
 
 struct AlertLook {
-    QString iconName; // of KitIcon
+    QString iconName; // of kitIcon
     QString title;
     QString message;
 };
 
-AlertLook LookOf(TMsgDlgType type, const QString &message)
+AlertLook lookOf(TMsgDlgType type, const QString &message)
 {
     switch (type) {
     case TMsgDlgType::mtWarning:
@@ -84,7 +84,7 @@ AlertLook LookOf(TMsgDlgType type, const QString &message)
 
 // Moves the default button (and its caption) to the front; a button already first, or absent,
 // leaves the order as it is.
-void PutDefaultFirst(QList<TMsgDlgBtn> &buttons, QStringList &captions, TMsgDlgBtn defaultButton)
+void putDefaultFirst(QList<TMsgDlgBtn> &buttons, QStringList &captions, TMsgDlgBtn defaultButton)
 {
     for (qsizetype i = 1; i < buttons.size(); ++i) {
         if (buttons[i] != defaultButton)
@@ -98,7 +98,7 @@ void PutDefaultFirst(QList<TMsgDlgBtn> &buttons, QStringList &captions, TMsgDlgB
 
 // Escape answers as the button that declines: Cancel, else No, else Close; a box with one
 // button closes with it.
-QAbstractButton *EscapeButtonOf(const QMessageBox &box, const QList<TMsgDlgBtn> &buttons)
+QAbstractButton *escapeButtonOf(const QMessageBox &box, const QList<TMsgDlgBtn> &buttons)
 {
     const QList<QAbstractButton *> shown = box.buttons();
     for (TMsgDlgBtn declining : {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbClose}) {
@@ -117,27 +117,27 @@ TMessageDialogEx::TModalRunner &modalRunner()
 
 } // namespace
 
-std::unique_ptr<QMessageBox> TMessageDialogEx::CreateAlert(const QString &AMessage, TMsgDlgType ADialogType,
-                                                           QList<TMsgDlgBtn> AButtons,
-                                                           QStringList AButtonCaptions,
-                                                           TMsgDlgBtn ADefaultButton,
+std::unique_ptr<QMessageBox> TMessageDialogEx::createAlert(const QString &message, TMsgDlgType dialogType,
+                                                           QList<TMsgDlgBtn> buttons,
+                                                           QStringList buttonCaptions,
+                                                           TMsgDlgBtn defaultButton,
                                                            bool withDoNotShowCheckBox, QWidget *parent)
 {
-    if (!AButtonCaptions.isEmpty() && AButtonCaptions.size() != AButtons.size())
+    if (!buttonCaptions.isEmpty() && buttonCaptions.size() != buttons.size())
         throw PelkoError(QStringLiteral("Found %1 captions for %2 buttons.")
-                             .arg(AButtonCaptions.size())
-                             .arg(AButtons.size()));
-    const AlertLook look = LookOf(ADialogType, AMessage);
-    PutDefaultFirst(AButtons, AButtonCaptions, ADefaultButton);
+                             .arg(buttonCaptions.size())
+                             .arg(buttons.size()));
+    const AlertLook look = lookOf(dialogType, message);
+    putDefaultFirst(buttons, buttonCaptions, defaultButton);
     // Every button is checked before the box is made, so a bad one leaves nothing behind.
     QList<ButtonKind> kinds;
-    for (TMsgDlgBtn button : AButtons)
-        kinds << KindOf(button);
+    for (TMsgDlgBtn button : buttons)
+        kinds << kindOf(button);
 
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(QApplication::applicationDisplayName());
     // The kit's own drawing, not the style's: the same on a bare system as on a themed desktop.
-    box->setIconPixmap(MessageIconPixmap(look.iconName, *box));
+    box->setIconPixmap(messageIconPixmap(look.iconName, *box));
     box->setTextFormat(Qt::PlainText);
     box->setText(look.title);
     box->setInformativeText(look.message);
@@ -146,7 +146,7 @@ std::unique_ptr<QMessageBox> TMessageDialogEx::CreateAlert(const QString &AMessa
     box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: bold; }"
                                       "QLabel#qt_msgbox_informativelabel { min-width: 300px; }"));
     for (qsizetype i = 0; i < kinds.size(); ++i) {
-        const QString caption = i < AButtonCaptions.size() ? AButtonCaptions[i] : kinds[i].caption;
+        const QString caption = i < buttonCaptions.size() ? buttonCaptions[i] : kinds[i].caption;
         // One role for all keeps the buttons in the caller's order; buttons made from a caption
         // carry no picture, whatever the style gives its standard buttons.
         QPushButton *added = box->addButton(caption, QMessageBox::ActionRole);
@@ -154,52 +154,52 @@ std::unique_ptr<QMessageBox> TMessageDialogEx::CreateAlert(const QString &AMessa
         if (i == 0)
             box->setDefaultButton(added);
     }
-    box->setEscapeButton(EscapeButtonOf(*box, AButtons));
+    box->setEscapeButton(escapeButtonOf(*box, buttons));
     if (withDoNotShowCheckBox)
         box->setCheckBox(
             new QCheckBox(QCoreApplication::translate("MessageDialogEx", "Do not show again"), box.get()));
     return box;
 }
 
-QPixmap TMessageDialogEx::MessageIconPixmap(const QString &iconName, const QWidget &box)
+QPixmap TMessageDialogEx::messageIconPixmap(const QString &iconName, const QWidget &box)
 {
     const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-    return KitIcon(iconName).pixmap(QSize(size, size), box.devicePixelRatioF());
+    return kitIcon(iconName).pixmap(QSize(size, size), box.devicePixelRatioF());
 }
 
-int TMessageDialogEx::ResultCodeOf(const QObject *button)
+int TMessageDialogEx::resultCodeOf(const QObject *button)
 {
     return button ? button->property(ResultCodeProperty).toInt() : 0;
 }
 
-int TMessageDialogEx::ResultCodeOf(TMsgDlgBtn button)
+int TMessageDialogEx::resultCodeOf(TMsgDlgBtn button)
 {
-    return KindOf(button).resultCode;
+    return kindOf(button).resultCode;
 }
 
-void TMessageDialogEx::SetModalRunner(TModalRunner runner)
+void TMessageDialogEx::setModalRunner(TModalRunner runner)
 {
     modalRunner() = std::move(runner);
 }
 
-int TMessageDialogEx::Show(const QString &AMessage, TMsgDlgType ADialogType, QList<TMsgDlgBtn> AButtons,
-                           QStringList AButtonCaptions, TMsgDlgBtn ADefaultButton, bool *pDoNotShowChecked,
+int TMessageDialogEx::show(const QString &message, TMsgDlgType dialogType, QList<TMsgDlgBtn> buttons,
+                           QStringList buttonCaptions, TMsgDlgBtn defaultButton, bool *pDoNotShowChecked,
                            QWidget *parent)
 {
     std::unique_ptr<QMessageBox> box =
-        CreateAlert(AMessage, ADialogType, std::move(AButtons), std::move(AButtonCaptions), ADefaultButton,
+        createAlert(message, dialogType, std::move(buttons), std::move(buttonCaptions), defaultButton,
                     pDoNotShowChecked != nullptr, parent);
-    const int result = Run(*box);
+    const int result = run(*box);
     if (pDoNotShowChecked)
         *pDoNotShowChecked = box->checkBox()->isChecked();
     return result;
 }
 
-int TMessageDialogEx::Run(QMessageBox &box)
+int TMessageDialogEx::run(QMessageBox &box)
 {
     if (modalRunner())
         modalRunner()(box);
     else
         box.exec();
-    return ResultCodeOf(box.clickedButton());
+    return resultCodeOf(box.clickedButton());
 }

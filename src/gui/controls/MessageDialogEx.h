@@ -38,36 +38,36 @@ class TMessageDialogEx
 public:
     // Shows the box and returns the result code of the button that closed it (mbYes 6, mbNo 7,
     // mbOK 1, mbCancel 2, mbAbort 3, mbRetry 4, mbIgnore 5, mbAll 12, mbNoToAll 13,
-    // mbYesToAll 14, mbHelp 9, mbClose 8). `AButtonCaptions` is either empty (default captions)
+    // mbYesToAll 14, mbHelp 9, mbClose 8). `buttonCaptions` is either empty (default captions)
     // or one caption per button. For mtCustom the message is "Title|Message". When
     // `pDoNotShowChecked` is given, the box shows the check box and the Boolean receives its
     // final state. Throws PelkoError, before anything is shown, for a caption count that does not
     // match, an unknown dialog type or an unknown button.
-    static int Show(const QString &AMessage, TMsgDlgType ADialogType, QList<TMsgDlgBtn> AButtons,
-                    QStringList AButtonCaptions, TMsgDlgBtn ADefaultButton, bool *pDoNotShowChecked = nullptr,
+    static int show(const QString &message, TMsgDlgType dialogType, QList<TMsgDlgBtn> buttons,
+                    QStringList buttonCaptions, TMsgDlgBtn defaultButton, bool *pDoNotShowChecked = nullptr,
                     QWidget *parent = nullptr);
 
     // Builds the box Show would run, without showing it. Buttons are in display order, the
-    // default one first; each carries its result code (ResultCodeOf).
-    static std::unique_ptr<QMessageBox> CreateAlert(const QString &AMessage, TMsgDlgType ADialogType,
-                                                    QList<TMsgDlgBtn> AButtons, QStringList AButtonCaptions,
-                                                    TMsgDlgBtn ADefaultButton, bool withDoNotShowCheckBox,
+    // default one first; each carries its result code (resultCodeOf).
+    static std::unique_ptr<QMessageBox> createAlert(const QString &message, TMsgDlgType dialogType,
+                                                    QList<TMsgDlgBtn> buttons, QStringList buttonCaptions,
+                                                    TMsgDlgBtn defaultButton, bool withDoNotShowCheckBox,
                                                     QWidget *parent = nullptr);
 
-    // Runs a box made by CreateAlert as Show runs its own; the result code of the button pressed.
-    static int Run(QMessageBox &box);
+    // Runs a box made by createAlert as Show runs its own; the result code of the button pressed.
+    static int run(QMessageBox &box);
 
     // The picture a box shows for a kind of message: the kit's icon ("information", "warning",
     // "question", "error") at the box's size for message icons.
-    static QPixmap MessageIconPixmap(const QString &iconName, const QWidget &box);
+    static QPixmap messageIconPixmap(const QString &iconName, const QWidget &box);
 
-    // The result code a button of a box made by CreateAlert stands for; 0 for anything else.
-    static int ResultCodeOf(const QObject *button);
+    // The result code a button of a box made by createAlert stands for; 0 for anything else.
+    static int resultCodeOf(const QObject *button);
     // The result code of a kind of button (mbYes 6, ...). Throws PelkoError for an unknown kind.
-    static int ResultCodeOf(TMsgDlgBtn button);
+    static int resultCodeOf(TMsgDlgBtn button);
 
     // How Show runs its box: QMessageBox::exec unless replaced. Tests install one that presses
     // a button, so that nothing blocks; an empty runner restores exec.
     using TModalRunner = std::function<void(QMessageBox &box)>;
-    static void SetModalRunner(TModalRunner runner);
+    static void setModalRunner(TModalRunner runner);
 };

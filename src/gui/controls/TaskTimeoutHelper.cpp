@@ -2,25 +2,25 @@
 
 #include <exception>
 
-TTimeoutTask::TTimeoutTask(int TimeoutMsec, std::function<void()> Func)
-    : m_timeoutMsec(qMax(0, TimeoutMsec))
-    , m_func(std::move(Func))
+TTimeoutTask::TTimeoutTask(int timeoutMsec, std::function<void()> func)
+    : m_timeoutMsec(qMax(0, timeoutMsec))
+    , m_func(std::move(func))
 {
     m_timer.setSingleShot(true);
-    // A precise timer, so the wait is not stretched; Fire() still checks the clock because no
+    // A precise timer, so the wait is not stretched; fire() still checks the clock because no
     // timer promises never to wake early.
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &TTimeoutTask::Fire);
+    connect(&m_timer, &QTimer::timeout, this, &TTimeoutTask::fire);
 }
 
-void TTimeoutTask::Start(std::shared_ptr<TTimeoutTask> self)
+void TTimeoutTask::start(std::shared_ptr<TTimeoutTask> self)
 {
     m_keepAlive = std::move(self);
     m_clock.start();
     m_timer.start(m_timeoutMsec);
 }
 
-void TTimeoutTask::Cancel()
+void TTimeoutTask::cancel()
 {
     if (m_status != TTaskStatus::WaitingToRun)
         return;
@@ -31,7 +31,7 @@ void TTimeoutTask::Cancel()
     QTimer::singleShot(0, this, [this] { m_keepAlive.reset(); });
 }
 
-void TTimeoutTask::Fire()
+void TTimeoutTask::fire()
 {
     const qint64 remaining = m_timeoutMsec - m_clock.elapsed();
     if (remaining > 0) {
@@ -49,9 +49,9 @@ void TTimeoutTask::Fire()
     }
 }
 
-ITask TTaskTimeoutHelper::SetTimeout(int TimeoutMsec, std::function<void()> Func)
+ITask TTaskTimeoutHelper::setTimeout(int timeoutMsec, std::function<void()> func)
 {
-    ITask task(new TTimeoutTask(TimeoutMsec, std::move(Func)));
-    task->Start(task);
+    ITask task(new TTimeoutTask(timeoutMsec, std::move(func)));
+    task->start(task);
     return task;
 }

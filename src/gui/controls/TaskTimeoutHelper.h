@@ -16,15 +16,15 @@ class TTimeoutTask : public QObject
     Q_OBJECT
 
 public:
-    TTaskStatus Status() const { return m_status; }
+    TTaskStatus status() const { return m_status; }
     // The procedure will not run once this returns; one that has started or ran is left alone.
-    void Cancel();
+    void cancel();
 
 private:
     friend class TTaskTimeoutHelper;
-    TTimeoutTask(int TimeoutMsec, std::function<void()> Func);
-    void Start(std::shared_ptr<TTimeoutTask> self);
-    void Fire();
+    TTimeoutTask(int timeoutMsec, std::function<void()> func);
+    void start(std::shared_ptr<TTimeoutTask> self);
+    void fire();
 
     int m_timeoutMsec;
     std::function<void()> m_func;
@@ -41,9 +41,9 @@ using ITask = std::shared_ptr<TTimeoutTask>;
 class TTaskTimeoutHelper
 {
 public:
-    // Runs `Func` on the user-interface thread no sooner than `TimeoutMsec` milliseconds from
+    // Runs `Func` on the user-interface thread no sooner than `timeoutMsec` milliseconds from
     // now, and never before the calling event handler has returned. Returns at once. Call it on
     // the user-interface thread. An exception thrown by `Func` ends the task as failed; nobody
     // waits for the task, so nothing is shown.
-    static ITask SetTimeout(int TimeoutMsec, std::function<void()> Func);
+    static ITask setTimeout(int timeoutMsec, std::function<void()> func);
 };

@@ -19,7 +19,7 @@ QGraphicsOpacityEffect *opacityEffectOf(const QWidget *widget)
 
 } // namespace
 
-qreal WidgetOpacity(const QWidget *widget)
+qreal widgetOpacity(const QWidget *widget)
 {
     if (const QMetaProperty own = ownOpacityProperty(widget); own.isValid())
         return own.read(widget).toReal();
@@ -27,7 +27,7 @@ qreal WidgetOpacity(const QWidget *widget)
     return effect ? effect->opacity() : 1.0;
 }
 
-void SetWidgetOpacity(QWidget *widget, qreal opacity)
+void setWidgetOpacity(QWidget *widget, qreal opacity)
 {
     opacity = qBound(0.0, opacity, 1.0);
     if (const QMetaProperty own = ownOpacityProperty(widget); own.isValid()) {

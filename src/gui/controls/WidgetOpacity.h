@@ -14,7 +14,7 @@ class QWidget;
 // opaque widget keeps no effect.
 
 // The widget's opacity, 0 (transparent) to 1 (opaque); 1 for a widget that never had one set.
-qreal WidgetOpacity(const QWidget *widget);
+qreal widgetOpacity(const QWidget *widget);
 
 // Sets the widget's opacity, clamped to 0..1.
-void SetWidgetOpacity(QWidget *widget, qreal opacity);
+void setWidgetOpacity(QWidget *widget, qreal opacity);

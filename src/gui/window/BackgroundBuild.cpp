@@ -20,7 +20,7 @@ BackgroundBuild::~BackgroundBuild()
     QApplication::restoreOverrideCursor();
 }
 
-void BackgroundBuild::prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler,
+void BackgroundBuild::prepare(const QString &templatePath, OutputKind kind, TemplateFiller filler,
                               Continuation then, EditionFormat format)
 {
     start([this, templatePath, kind, format,

@@ -28,7 +28,7 @@ public:
     bool isStepRunning() const { return m_stepRunning; }
 
     // Reads and fills the template. `filler` runs on the worker thread.
-    void prepare(const QString &templatePath, TOutputKind kind, TemplateFiller filler, Continuation then,
+    void prepare(const QString &templatePath, OutputKind kind, TemplateFiller filler, Continuation then,
                  EditionFormat format = EditionFormat::Plain);
     // Writes the prepared document to `path` (converted to PDF when it ends in ".pdf"), then
     // cleans up.

@@ -8,7 +8,7 @@
 
 namespace {
 
-TemplateCheckResults CheckTemplates(const QString &appDocDir, const QStringList &templatePaths,
+TemplateCheckResults checkTemplates(const QString &appDocDir, const QStringList &templatePaths,
                                     const std::atomic<bool> &cancelled)
 {
     TemplateCheckResults results;
@@ -54,7 +54,7 @@ void BackgroundTemplateCheck::start(const QString &appDocDir, const QStringList 
     // Behind a dropped check, which ends after the template at hand.
     const QFuture<TemplateCheckResults> check =
         QtConcurrent::run(&m_pool, [appDocDir, templatePaths, cancelled] {
-            return CheckTemplates(appDocDir, templatePaths, *cancelled);
+            return checkTemplates(appDocDir, templatePaths, *cancelled);
         });
     auto *watcher = new QFutureWatcher<TemplateCheckResults>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, cancelled] {

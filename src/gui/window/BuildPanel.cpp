@@ -63,7 +63,7 @@ QString findingsTooltip(const QList<TemplateFinding> &findings)
 {
     QStringList described;
     for (qsizetype i = 0; i < findings.size() && i < FindingsInTooltip; ++i)
-        described.append(DescribeFinding(findings.at(i)));
+        described.append(describeFinding(findings.at(i)));
     QString text =
         findings.size() == 1
             ? BuildPanel::tr("The check of this template found:\n\n")
@@ -104,7 +104,7 @@ BuildPanel::BuildPanel(ProjectSession &session, DocumentBuilder &builder, Dialog
     resize(PanelSize);
     createControls();
     // While a build runs the panel stays: the answers cannot change behind it.
-    connect(&m_builder, &DocumentBuilder::buildStarted, this, [this] { SetEnableBgClickUnlock(false); });
+    connect(&m_builder, &DocumentBuilder::buildStarted, this, [this] { setEnableBgClickUnlock(false); });
     connect(&m_builder, &DocumentBuilder::buildEnded, this, &BuildPanel::followBuildEnd);
     connect(&m_builder, &DocumentBuilder::documentSaved, this, [this] {
         m_viewDocumentButton->setEnabled(true);
@@ -112,8 +112,8 @@ BuildPanel::BuildPanel(ProjectSession &session, DocumentBuilder &builder, Dialog
     });
     m_templateCheck = new BackgroundTemplateCheck(this);
     connect(m_templateCheck, &BackgroundTemplateCheck::finished, this, &BuildPanel::templatesChecked);
-    OnCalloutShow = [this](QObject *) { whenOpened(); };
-    OnCalloutHide = [this](QObject *) { emit closed(); };
+    onCalloutShow = [this](QObject *) { whenOpened(); };
+    onCalloutHide = [this](QObject *) { emit closed(); };
 }
 
 BuildPanel::~BuildPanel()
@@ -147,7 +147,7 @@ void BuildPanel::createControls()
     m_buildDocumentButton = addButton(QStringLiteral("buildDocument"), tr("Build"), QStringLiteral("build"));
     TImageButton *view = addButton(QStringLiteral("viewDocument"), tr("View"), QStringLiteral("view"));
     m_viewDocumentButton = view;
-    m_viewDocumentIcon = view->FirstImage();
+    m_viewDocumentIcon = view->firstImage();
     m_viewDocumentButton->setEnabled(false);
     m_finishButton = addButton(QStringLiteral("finish"), tr("Finish"), QStringLiteral("finish"));
     row->addSpacing(4);
@@ -161,14 +161,14 @@ void BuildPanel::createControls()
     m_viewDocumentButton->setAccessibleName(tr("View the saved document"));
     m_finishButton->setAccessibleName(tr("Finish"));
     m_buildDocumentButton->setToolTip(
-        TooltipWithKeys(tr("Build the chosen template"), {QKeySequence(Qt::Key_Return)}));
-    m_finishButton->setToolTip(TooltipWithKeys(tr("Close the panel"), {QKeySequence(Qt::Key_Escape)}));
+        tooltipWithKeys(tr("Build the chosen template"), {QKeySequence(Qt::Key_Return)}));
+    m_finishButton->setToolTip(tooltipWithKeys(tr("Close the panel"), {QKeySequence(Qt::Key_Escape)}));
     m_viewDocumentButton->setToolTip(tr("Open the saved document with its program"));
 
     // The kinds from left to right; each caption is its kind's extension in upper case.
     for (const QString &caption :
          {QStringLiteral("TXT"), QStringLiteral("HTML"), QStringLiteral("DOCX"), QStringLiteral("PPTX")}) {
-        auto *item = new QListWidgetItem(KitIcon(caption.toLower()), caption, m_documentKindList);
+        auto *item = new QListWidgetItem(kitIcon(caption.toLower()), caption, m_documentKindList);
         item->setSizeHint(QSize(55, 67));
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
@@ -223,7 +223,7 @@ void BuildPanel::loadTemplates()
     for (int position = 0; position < m_documentKindList->count(); ++position)
         extensions.append(extensionOfKind(m_documentKindList->item(position)));
     const QList<QList<CatalogueTemplate>> catalogue =
-        ScanTemplateFolder(m_dataFolder + QStringLiteral("Templates"), extensions);
+        scanTemplateFolder(m_dataFolder + QStringLiteral("Templates"), extensions);
     for (int position = 0; position < m_documentKindList->count(); ++position)
         m_documentKindList->item(position)->setData(KindTemplatesRole,
                                                     QVariant::fromValue(catalogue.at(position)));
@@ -273,8 +273,8 @@ void BuildPanel::showTemplatesOfKind()
     if (const QListWidgetItem *kind = selectedKind()) {
         m_templateList->clear();
         for (const CatalogueTemplate &entry : templatesOf(kind)) {
-            auto *line = new QListWidgetItem(entry.BaseName, m_templateList);
-            line->setData(TemplateFileRole, entry.FileName);
+            auto *line = new QListWidgetItem(entry.baseName, m_templateList);
+            line->setData(TemplateFileRole, entry.fileName);
         }
         markTemplateFindings();
     }
@@ -289,8 +289,8 @@ void BuildPanel::follow(const QWidget *anchor)
     // Below its button the panel takes its full height where the window has room for it; in a
     // short window (a large scale, a small screen) the template list gives up lines instead of
     // the panel running off the window's foot.
-    constexpr int FootMargin = 4;
-    const int room = parentWidget()->height() - y() - FootMargin;
+    constexpr int footMargin = 4;
+    const int room = parentWidget()->height() - y() - footMargin;
     const int height =
         std::clamp(room, std::min(minimumSizeHint().height(), PanelSize.height()), PanelSize.height());
     if (height != this->height())
@@ -302,11 +302,11 @@ void BuildPanel::toggle(const QWidget *anchor)
     if (isVisible()) {
         // A build keeps its panel open to the end: the answers cannot change behind it.
         if (!isBuilding())
-            PopOut(true);
+            popOut(true);
         return;
     }
     follow(anchor);
-    PopIn(true);
+    popIn(true);
 }
 
 bool BuildPanel::isBuilding() const
@@ -334,7 +334,7 @@ void BuildPanel::whenOpened()
 void BuildPanel::finish()
 {
     if (!isBuilding()) {
-        PopOut(true);
+        popOut(true);
         return;
     }
     // A conversion to PDF can take long: Finish stops it, and the panel closes once it has.
@@ -346,9 +346,9 @@ void BuildPanel::finish()
 
 void BuildPanel::followBuildEnd()
 {
-    SetEnableBgClickUnlock(true);
+    setEnableBgClickUnlock(true);
     if (std::exchange(m_closeAfterBuild, false))
-        PopOut(true);
+        popOut(true);
 }
 
 void BuildPanel::keyPressEvent(QKeyEvent *event)
@@ -381,8 +381,8 @@ void BuildPanel::buildChosenTemplate()
     // The template as listed, with its kind's extension, decides the builder and the type the
     // save panel offers.
     const QString listedPath = templatePath(line->text() + u'.' + extensionOfKind(kind));
-    const QString extension = TemplateExtensionOf(listedPath);
-    const std::optional<TOutputKind> outputKind = TemplateKindOf(listedPath);
+    const QString extension = templateExtensionOf(listedPath);
+    const std::optional<OutputKind> outputKind = templateKindOf(listedPath);
     if (!outputKind) {
         m_dialogs.showInformation(
             window(), tr("This file cannot be processed (%1). Please choose another file.").arg(extension));
@@ -404,7 +404,7 @@ void BuildPanel::pointAtViewSoon()
         // Never early: a coarse timer may wake a twentieth before its time.
         m_pointAtViewTimer->setTimerType(Qt::PreciseTimer);
         connect(m_pointAtViewTimer, &QTimer::timeout, this,
-                [this] { UXAni(m_viewDocumentIcon)->ShakeBriefly(0); });
+                [this] { uxAni(m_viewDocumentIcon)->shakeBriefly(0); });
     }
     m_pointAtViewTimer->start();
 }
@@ -414,7 +414,7 @@ void BuildPanel::checkTemplatesInBackground()
     QStringList paths;
     for (int position = 0; position < m_documentKindList->count(); ++position)
         for (const CatalogueTemplate &entry : templatesOf(m_documentKindList->item(position)))
-            paths.append(templatePath(entry.FileName));
+            paths.append(templatePath(entry.fileName));
     if (paths.isEmpty())
         return;
     m_templateCheck->start(m_dataFolder, paths);
@@ -447,7 +447,7 @@ void BuildPanel::markTemplateFindings()
             continue;
         }
         const QString described = findingsTooltip(findings);
-        line->setIcon(KitIcon(QStringLiteral("warning")));
+        line->setIcon(kitIcon(QStringLiteral("warning")));
         line->setToolTip(asPlainTooltip(described));
         line->setData(Qt::AccessibleDescriptionRole, described);
     }

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QUrl>
 
-QStringList ProjectPathsOfArguments(const QStringList &positionalArguments, const QString &currentDir)
+QStringList projectPathsOfArguments(const QStringList &positionalArguments, const QString &currentDir)
 {
     QStringList paths;
     for (const QString &argument : positionalArguments) {
@@ -17,7 +17,7 @@ QStringList ProjectPathsOfArguments(const QStringList &positionalArguments, cons
     return paths;
 }
 
-void AnswerHelpOrVersion(QCommandLineParser &parser, int &argc, char **argv)
+void answerHelpOrVersion(QCommandLineParser &parser, int &argc, char **argv)
 {
     QStringList arguments;
     for (int index = 0; index < argc; ++index)

@@ -24,7 +24,7 @@
 namespace {
 
 // The save panel's filter for a document of `kind` with `extension` (".txt").
-QString savePanelFilter(std::optional<TOutputKind> kind, const QString &extension)
+QString savePanelFilter(std::optional<OutputKind> kind, const QString &extension)
 {
     QString name;
     switch (kind.value_or(okTXT)) {
@@ -57,7 +57,7 @@ DocumentBuilder::DocumentBuilder(ProjectSession &session, Dialogs &dialogs, Buil
     , m_window(window)
 {
     setObjectName(QStringLiteral("documentBuilder"));
-    m_documentSavePanel.Title = tr("Save the document");
+    m_documentSavePanel.title = tr("Save the document");
 }
 
 DocumentBuilder::~DocumentBuilder()
@@ -76,7 +76,7 @@ void DocumentBuilder::setDataFolder(const QString &dataFolder)
     m_engine.reset();
 }
 
-bool DocumentBuilder::build(const QString &templatePath, TOutputKind kind, const QString &extension)
+bool DocumentBuilder::build(const QString &templatePath, OutputKind kind, const QString &extension)
 {
     if (isBuilding())
         return false;
@@ -85,13 +85,13 @@ bool DocumentBuilder::build(const QString &templatePath, TOutputKind kind, const
     // The edition's format decides which parts are filled and whether blocks are resolved.
     EditionFormat format = EditionFormat::Plain;
     try {
-        format = ReadEditionFormat(m_dataFolder);
+        format = readEditionFormat(m_dataFolder);
     } catch (const PelkoError &error) {
         m_dialogs.showError(m_window, error.message());
         return true;
     }
     m_buildAnswers = m_session.answers();
-    TemplateFiller filler = EngineFiller(templateEngine(), m_buildAnswers, format);
+    TemplateFiller filler = engineFiller(templateEngine(), m_buildAnswers, format);
     m_build = new BackgroundBuild(this);
     m_saveRefused = false;
     emit buildStarted();
@@ -125,22 +125,22 @@ void DocumentBuilder::documentPrepared(const BuildStepOutcome &prepared, const Q
     }
     bool pathChosen = false;
     if (!m_saveRefused) {
-        m_documentSavePanel.FileName.clear();
+        m_documentSavePanel.fileName.clear();
         // The panel names the kind built, so that the user sees what the file will be.
-        const std::optional<TOutputKind> kind = TemplateKindOf(extension);
-        m_documentSavePanel.Filter = savePanelFilter(kind, extension);
+        const std::optional<OutputKind> kind = templateKindOf(extension);
+        m_documentSavePanel.filter = savePanelFilter(kind, extension);
         // A Word or PowerPoint document can be saved as PDF too, where LibreOffice can make it.
-        if ((kind == okDOCX || kind == okPPTX) && !PdfConversion::LibreOfficeProgram().isEmpty())
-            m_documentSavePanel.Filter += tr("|PDF document (*.pdf)|*.pdf");
-        m_documentSavePanel.DefaultExt = extension.mid(1);
+        if ((kind == okDOCX || kind == okPPTX) && !PdfConversion::libreOfficeProgram().isEmpty())
+            m_documentSavePanel.filter += tr("|PDF document (*.pdf)|*.pdf");
+        m_documentSavePanel.defaultExt = extension.mid(1);
         pathChosen = chooseFileToSave(m_dialogs, m_window, m_documentSavePanel);
     }
     if (!pathChosen) {
         m_build->discard([this](const BuildStepOutcome &discarded) { endBuild(discarded); });
         return;
     }
-    const QString path = m_documentSavePanel.FileName;
-    if (PdfConversion::IsPdfPath(path))
+    const QString path = m_documentSavePanel.fileName;
+    if (PdfConversion::isPdfPath(path))
         showPdfProgress();
     m_build->saveTo(path, [this, path](const BuildStepOutcome &written) { documentWritten(written, path); });
 }
@@ -234,7 +234,7 @@ void DocumentBuilder::seedTemplateEngine(quint32 seed)
     m_engine = std::make_unique<TemplateEngine>(m_dataFolder + QStringLiteral("Lists"), seed);
 }
 
-void DocumentBuilder::fillText(const NameValueList &answers, TOutputKind kind, QString &text)
+void DocumentBuilder::fillText(const NameValueList &answers, OutputKind kind, QString &text)
 {
-    templateEngine().ReplaceVars(answers, kind, text);
+    templateEngine().replaceVars(answers, kind, text);
 }

@@ -40,7 +40,7 @@ public:
     // Starts building the template at `templatePath` of `kind`, whose extension as listed is
     // `extension` (".docx"), from the answers as they are now; buildEnded follows once its last
     // outcome has been shown. False, starting nothing, while another build is under way.
-    bool build(const QString &templatePath, TOutputKind kind, const QString &extension);
+    bool build(const QString &templatePath, OutputKind kind, const QString &extension);
     // A build runs from build() until buildEnded.
     bool isBuilding() const { return m_build != nullptr; }
     // LibreOffice is converting the build's document to PDF: the progress box shows.
@@ -52,11 +52,11 @@ public:
     void endWithoutSaving();
 
     // The save panel of the documents; its filter follows the kind built.
-    TFileDialog &documentSavePanel() { return m_documentSavePanel; }
+    FileDialog &documentSavePanel() { return m_documentSavePanel; }
 
     // Fills `text` from `answers` with the engine of the window's builds (its answer lists come
     // from the data folder's "Lists"). Throws PelkoError.
-    void fillText(const NameValueList &answers, TOutputKind kind, QString &text);
+    void fillText(const NameValueList &answers, OutputKind kind, QString &text);
     // Makes the following builds draw the answer-list picks pelko-build --seed draws.
     void seedTemplateEngine(quint32 seed);
 
@@ -80,7 +80,7 @@ private:
     BuiltAnswersStore *m_keptAnswers;
     QWidget *m_window;
     QString m_dataFolder;
-    TFileDialog m_documentSavePanel;
+    FileDialog m_documentSavePanel;
 
     // The build under way, from filling the template to keeping its answers; none between builds.
     BackgroundBuild *m_build = nullptr;

@@ -28,12 +28,12 @@ private:
 
 } // namespace
 
-void OnEvent(QObject *target, QEvent::Type type, std::function<bool(QEvent *)> handler)
+void onEvent(QObject *target, QEvent::Type type, std::function<bool(QEvent *)> handler)
 {
     new EventHook(target, {type}, std::move(handler));
 }
 
-void OnEvent(QObject *target, std::initializer_list<QEvent::Type> types,
+void onEvent(QObject *target, std::initializer_list<QEvent::Type> types,
              std::function<bool(QEvent *)> handler)
 {
     new EventHook(target, QList<QEvent::Type>(types), std::move(handler));

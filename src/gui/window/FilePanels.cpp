@@ -3,27 +3,27 @@
 #include "core/base/FileFilter.h"
 #include "gui/window/Dialogs.h"
 
-bool chooseFileToOpen(Dialogs &dialogs, QWidget *parent, TFileDialog &panel)
+bool chooseFileToOpen(Dialogs &dialogs, QWidget *parent, FileDialog &panel)
 {
     QStringList extensions;
-    if (!AllocFilterStr(panel.Filter, extensions))
+    if (!allocFilterStr(panel.filter, extensions))
         return false;
-    const QString path = dialogs.chooseFileToOpen(parent, panel.Title, QtFileDialogFilter(panel.Filter));
+    const QString path = dialogs.chooseFileToOpen(parent, panel.title, qtFileDialogFilter(panel.filter));
     if (path.isEmpty())
         return false;
-    panel.FileName = path;
+    panel.fileName = path;
     return true;
 }
 
-bool chooseFileToSave(Dialogs &dialogs, QWidget *parent, TFileDialog &panel)
+bool chooseFileToSave(Dialogs &dialogs, QWidget *parent, FileDialog &panel)
 {
     QStringList extensions;
     const QString qtFilter =
-        AllocFilterStr(panel.Filter, extensions) ? QtFileDialogFilter(panel.Filter) : QString();
+        allocFilterStr(panel.filter, extensions) ? qtFileDialogFilter(panel.filter) : QString();
     const QString suffix = extensions.isEmpty() ? QString() : extensions.constFirst();
-    const QString path = dialogs.chooseFileToSave(parent, panel.Title, qtFilter, suffix, panel.FileName);
+    const QString path = dialogs.chooseFileToSave(parent, panel.title, qtFilter, suffix, panel.fileName);
     if (path.isEmpty())
         return false;
-    panel.FileName = path;
+    panel.fileName = path;
     return true;
 }

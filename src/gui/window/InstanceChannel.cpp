@@ -26,7 +26,7 @@ constexpr int PauseBetweenTriesMs = 100;
 
 // The paths that fit, each ended by a NUL, after the length. A command line cannot carry more than
 // fits, so none is left out in practice.
-QByteArray MessageOf(const QStringList &paths)
+QByteArray messageOf(const QStringList &paths)
 {
     QByteArray body;
     for (const QString &path : paths) {
@@ -43,7 +43,7 @@ QByteArray MessageOf(const QStringList &paths)
 }
 
 // A message's paths, or nothing when its body is not NUL-ended paths.
-std::optional<QStringList> PathsOf(const QByteArray &body)
+std::optional<QStringList> pathsOf(const QByteArray &body)
 {
     if (!body.isEmpty() && !body.endsWith('\0'))
         return std::nullopt;
@@ -66,7 +66,7 @@ struct IncomingMessage {
 
 } // namespace
 
-QString InstanceChannel::SocketPathFor(const QString &appDocDir)
+QString InstanceChannel::socketPathFor(const QString &appDocDir)
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
@@ -86,13 +86,13 @@ InstanceChannel::InstanceChannel(const QString &socketPath, QObject *parent)
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (m_server.hasPendingConnections())
-            TakeConnection();
+            takeConnection();
     });
 }
 
 InstanceChannel::~InstanceChannel() = default;
 
-InstanceChannel::Role InstanceChannel::HandOverOrListen(const QStringList &paths)
+InstanceChannel::Role InstanceChannel::handOverOrListen(const QStringList &paths)
 {
     if (m_socketPath.isEmpty())
         return Role::Alone;
@@ -103,14 +103,14 @@ InstanceChannel::Role InstanceChannel::HandOverOrListen(const QStringList &paths
         owner->setStaleLockTime(0);
         if (owner->tryLock(0)) {
             // A window of an earlier version of the program held no lock, and may still answer.
-            if (HandOver(paths, TryMs))
+            if (handOver(paths, TryMs))
                 return Role::HandedOver;
             m_owner = std::move(owner);
-            return Listen() ? Role::Listening : Role::Alone;
+            return listen() ? Role::Listening : Role::Alone;
         }
         // A window runs: it takes the paths, or it is busy (starting, or serving others) and is
         // tried again. It is never replaced while it runs.
-        if (HandOver(paths, int(std::min<qint64>(TryMs, std::max<qint64>(deadline.remainingTime(), 1)))))
+        if (handOver(paths, int(std::min<qint64>(TryMs, std::max<qint64>(deadline.remainingTime(), 1)))))
             return Role::HandedOver;
         if (deadline.hasExpired()) {
             qWarning("Pelko runs already but does not answer; this start opens a window of its own.");
@@ -120,7 +120,7 @@ InstanceChannel::Role InstanceChannel::HandOverOrListen(const QStringList &paths
     }
 }
 
-bool InstanceChannel::HandOver(const QStringList &paths, int waitMs)
+bool InstanceChannel::handOver(const QStringList &paths, int waitMs)
 {
     // Waited for in an event loop of its own, so that a window in this same thread (as in the
     // tests) serves the connection meanwhile.
@@ -132,7 +132,7 @@ bool InstanceChannel::HandOver(const QStringList &paths, int waitMs)
         ended = true;
         loop.quit();
     };
-    connect(&socket, &QLocalSocket::connected, &loop, [&socket, &paths] { socket.write(MessageOf(paths)); });
+    connect(&socket, &QLocalSocket::connected, &loop, [&socket, &paths] { socket.write(messageOf(paths)); });
     connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
         taken = socket.read(1) == QByteArray(1, Ack);
         end();
@@ -150,7 +150,7 @@ bool InstanceChannel::HandOver(const QStringList &paths, int waitMs)
     return taken;
 }
 
-bool InstanceChannel::Listen()
+bool InstanceChannel::listen()
 {
     if (m_server.listen(m_socketPath))
         return true;
@@ -166,7 +166,7 @@ void InstanceChannel::forget(QLocalSocket *socket)
     m_connections.removeOne(socket);
 }
 
-void InstanceChannel::TakeConnection()
+void InstanceChannel::takeConnection()
 {
     QLocalSocket *socket = m_server.nextPendingConnection();
     if (!socket)
@@ -210,7 +210,7 @@ void InstanceChannel::TakeConnection()
         }
         if (incoming->expected < 0 || incoming->body.size() < incoming->expected)
             return; // not all of it yet
-        const std::optional<QStringList> paths = PathsOf(incoming->body);
+        const std::optional<QStringList> paths = pathsOf(incoming->body);
         if (!paths)
             return refuse();
         socket->disconnect(this);
@@ -218,7 +218,7 @@ void InstanceChannel::TakeConnection()
         // The start that sent them may end now.
         socket->write(QByteArray(1, Ack));
         socket->disconnectFromServer();
-        emit PathsReceived(*paths);
+        emit pathsReceived(*paths);
     };
     connect(socket, &QLocalSocket::readyRead, this, readMessage);
     // The message may have arrived in full before the connection was taken.

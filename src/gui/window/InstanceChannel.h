@@ -28,7 +28,7 @@ class InstanceChannel : public QObject
 public:
     // The socket for the edition whose data folder is `appDocDir`, in the user's runtime folder
     // (a folder only the user may enter); empty when there is none.
-    static QString SocketPathFor(const QString &appDocDir);
+    static QString socketPathFor(const QString &appDocDir);
 
     explicit InstanceChannel(const QString &socketPath, QObject *parent = nullptr);
     ~InstanceChannel() override;
@@ -39,7 +39,7 @@ public:
     // folder, when listening fails, or when a window runs but took nothing within
     // handOverWaitMs().
     enum class Role { HandedOver, Listening, Alone };
-    Role HandOverOrListen(const QStringList &paths);
+    Role handOverOrListen(const QStringList &paths);
 
     // A message is its length (4 bytes, most significant first), then each path's bytes in the
     // file system's encoding followed by a NUL. The longest taken is far more than a command line
@@ -59,12 +59,12 @@ public:
 
 signals:
     // Another start of the program handed over these paths (absolute, possibly none).
-    void PathsReceived(const QStringList &paths);
+    void pathsReceived(const QStringList &paths);
 
 private:
-    bool HandOver(const QStringList &paths, int waitMs);
-    bool Listen();
-    void TakeConnection();
+    bool handOver(const QStringList &paths, int waitMs);
+    bool listen();
+    void takeConnection();
     void forget(QLocalSocket *socket);
 
     QString m_socketPath;

@@ -8,7 +8,7 @@
 #include "core/session/ProjectSession.h"
 #include "core/session/RecoveryStore.h"
 #include "core/wizard/InvalidAnswers.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 #include "gui/controls/AniRectangle.h"
 #include "gui/window/BuildPanel.h"
 #include "gui/window/Dialogs.h"
@@ -111,7 +111,7 @@ MainWindow::MainWindow(const QString &baseDir, std::unique_ptr<Dialogs> dialogs,
     , m_baseDir(baseDir)
     , m_session(std::make_unique<ProjectSession>())
     , m_recovery(std::make_unique<RecoveryStore>(RecoveryStore::folderFor(
-          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), AppDocDirFor(baseDir))))
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), appDocDirFor(baseDir))))
     , m_keptAnswers(std::make_unique<BuiltAnswersStore>(
           QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/built")))
 {
@@ -178,14 +178,14 @@ void MainWindow::createWidgets()
     m_attentionRectangle = new TAniRectangle(this);
     m_attentionRectangle->setObjectName(QStringLiteral("attentionRectangle"));
     m_attentionRectangle->setGeometry(0, 0, 50, 50);
-    m_attentionRectangle->SetFillColor(palette().color(QPalette::Base));
-    m_attentionRectangle->SetStrokeColor(palette().color(QPalette::Mid));
-    m_attentionRectangle->SetStartOpacity(0.43);
-    m_attentionRectangle->SetMidOpacity(0.8);
-    m_attentionRectangle->SetFadeInTime(0.38);
-    m_attentionRectangle->SetFadeOutDelay(0.05);
-    m_attentionRectangle->SetFadeOutTime(0.2);
-    m_attentionRectangle->SetShapeshiftTime(0.3);
+    m_attentionRectangle->setFillColor(palette().color(QPalette::Base));
+    m_attentionRectangle->setStrokeColor(palette().color(QPalette::Mid));
+    m_attentionRectangle->setStartOpacity(0.43);
+    m_attentionRectangle->setMidOpacity(0.8);
+    m_attentionRectangle->setFadeInTime(0.38);
+    m_attentionRectangle->setFadeOutDelay(0.05);
+    m_attentionRectangle->setFadeOutTime(0.2);
+    m_attentionRectangle->setShapeshiftTime(0.3);
 }
 
 void MainWindow::connectWidgets()
@@ -230,7 +230,7 @@ void MainWindow::connectWidgets()
     // file from the window: the window takes every drag that carries files first.
     for (QWidget *child : findChildren<QWidget *>())
         if (child->acceptDrops())
-            OnEvent(child, {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop},
+            onEvent(child, {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop},
                     [this](QEvent *event) { return handleFileDrag(event); });
 }
 
@@ -239,17 +239,17 @@ void MainWindow::connectActions()
     // The keys wait while a pop-up locks the window; the buttons are under its dimmed layer.
     const auto unlessLocked = [this](void (MainWindow::*command)()) {
         return [this, command] {
-            if (!AnyCalloutOpen(this))
+            if (!anyCalloutOpen(this))
                 (this->*command)();
         };
     };
     connect(m_actions->newProject(), &QAction::triggered, this, unlessLocked(&MainWindow::newProject));
     connect(m_actions->openProject(), &QAction::triggered, this, [this] {
-        if (!AnyCalloutOpen(this))
+        if (!anyCalloutOpen(this))
             m_commands->openProject();
     });
     connect(m_actions->saveProject(), &QAction::triggered, this, [this] {
-        if (!AnyCalloutOpen(this))
+        if (!anyCalloutOpen(this))
             m_commands->saveProjectInTurn();
     });
     connect(m_actions->build(), &QAction::triggered, this, &MainWindow::build);
@@ -263,7 +263,7 @@ void MainWindow::start()
     applyStyleBook();
     loadConfiguration();
     m_commands->setProjectExtension(configValue(ConfigKey::ProjectExtension));
-    m_recovery->setEdition(TrimControl(configValue(ConfigKey::AppName)));
+    m_recovery->setEdition(trimControl(configValue(ConfigKey::AppName)));
     showProjectName(QString());
     loadBanner();
     m_builder->setDataFolder(m_dataFolder);
@@ -309,9 +309,9 @@ void MainWindow::applyFieldFrames()
 void MainWindow::loadConfiguration()
 {
     m_configuration.emplace();
-    m_dataFolder = AppDocDirFor(m_baseDir);
+    m_dataFolder = appDocDirFor(m_baseDir);
     try {
-        m_configuration = ReadConfigFile(m_dataFolder);
+        m_configuration = readConfigFile(m_dataFolder);
     } catch (const PelkoError &) {
         dialogs().showError(this, tr("Could not find configuration file. Please reinstall the program."));
         m_terminationRequested = true;
@@ -319,7 +319,7 @@ void MainWindow::loadConfiguration()
     }
     // How the edition's date and number answers are written; a locale refused leaves the default.
     try {
-        m_session->setEditionLocale(EditionLocaleOf(*m_configuration));
+        m_session->setEditionLocale(editionLocaleOf(*m_configuration));
     } catch (const PelkoError &error) {
         // The reason is the core's: a name not known is one, a calendar dates cannot follow another.
         dialogs().showError(this, tr("The edition's locale cannot be used. %1\n\nDates are asked as "
@@ -333,19 +333,19 @@ QString MainWindow::configValue(const QString &key) const
     return m_configuration ? m_configuration->value(key) : QString();
 }
 
-TFileDialog &MainWindow::projectOpenPanel()
+FileDialog &MainWindow::projectOpenPanel()
 {
     return m_commands->projectOpenPanel();
 }
 
-TFileDialog &MainWindow::projectSavePanel()
+FileDialog &MainWindow::projectSavePanel()
 {
     return m_commands->projectSavePanel();
 }
 
 void MainWindow::showProjectName(const QString &name)
 {
-    QString shown = TrimControl(name).isEmpty() ? tr("New Project") : name;
+    QString shown = trimControl(name).isEmpty() ? tr("New Project") : name;
     if (m_session->projectFileWasEmpty())
         shown = tr("%1 (empty project)").arg(shown);
     // "[*]" is where the platform's mark for unsaved changes goes.
@@ -356,11 +356,11 @@ void MainWindow::loadBanner()
 {
     // A missing banner leaves the frame empty; the window works without it. Only a regular file
     // of a banner's size is read: a FIFO there would hold the start up for ever.
-    constexpr qint64 LargestBanner = 64 * 1024 * 1024;
+    constexpr qint64 largestBanner = 64 * 1024 * 1024;
     QPixmap banner;
     try {
         banner.loadFromData(
-            ReadRegularFile(m_dataFolder + QStringLiteral("Images/top_banner.png"), LargestBanner));
+            readRegularFile(m_dataFolder + QStringLiteral("Images/top_banner.png"), largestBanner));
     } catch (const PelkoError &) {
     }
     m_navigationBar->setBanner(banner);
@@ -372,7 +372,7 @@ bool MainWindow::loadQuestions(const QString &path)
     m_session->clear();
     QString problem;
     try {
-        m_session->setQuestionModel(ReadQuestionModel(path));
+        m_session->setQuestionModel(readQuestionModel(path));
         if (m_session->sectionNames().isEmpty())
             problem = tr("It holds no section with a question.");
     } catch (const PelkoError &error) {
@@ -471,7 +471,7 @@ void MainWindow::newProject()
     m_commands->newProject();
     // The flight shows where the new project begins, also when the user kept the old one.
     m_attentionRectangle->raise();
-    m_attentionRectangle->AnimateInControls(m_toolBar->newProjectButton(), m_workArea);
+    m_attentionRectangle->animateInControls(m_toolBar->newProjectButton(), m_workArea);
 }
 
 void MainWindow::build()
@@ -480,7 +480,7 @@ void MainWindow::build()
         m_buildPanel->toggle(m_toolBar->buildButton());
         return;
     }
-    if (AnyCalloutOpen(this) || !m_session->hasQuestionModel())
+    if (anyCalloutOpen(this) || !m_session->hasQuestionModel())
         return;
     // Build is off until the answers were found complete: the window names what is missing.
     if (!m_toolBar->buildButton()->isEnabled()) {
@@ -497,7 +497,7 @@ void MainWindow::build()
 
 void MainWindow::showAbout()
 {
-    const QString edition = TrimControl(configValue(ConfigKey::AppName));
+    const QString edition = trimControl(configValue(ConfigKey::AppName));
     QString text = tr("<p><b>Pelko</b> %1</p><p>A question wizard that writes documents.</p>")
                        .arg(QCoreApplication::applicationVersion().toHtmlEscaped());
     if (!edition.isEmpty())
@@ -511,24 +511,24 @@ bool MainWindow::offerFirstInvalidAnswer()
 {
     // Answers a project brought that the questions' checks refuse: documents would read them
     // wrongly (a date that is no day becomes another).
-    constexpr qsizetype Shown = 80;
-    const QList<InvalidAnswer> invalid = m_session->invalidAnswers(Shown);
+    constexpr qsizetype shown = 80;
+    const QList<InvalidAnswer> invalid = m_session->invalidAnswers(shown);
     if (invalid.isEmpty())
         return false;
-    constexpr int Named = 3;
+    constexpr int named = 3;
     QStringList lines;
-    for (qsizetype i = 0; i < invalid.size() && i < Named; ++i)
+    for (qsizetype i = 0; i < invalid.size() && i < named; ++i)
         lines.append(tr("%1. %2: %3")
-                         .arg(invalid.at(i).QueuePosition + 1)
-                         .arg(invalid.at(i).VariableName, invalid.at(i).Answer));
-    if (invalid.size() > Named)
-        lines.append(tr("and %n more", nullptr, int(invalid.size() - Named)));
+                         .arg(invalid.at(i).queuePosition + 1)
+                         .arg(invalid.at(i).variableName, invalid.at(i).answer));
+    if (invalid.size() > named)
+        lines.append(tr("and %n more", nullptr, int(invalid.size() - named)));
     if (!dialogs().confirm(this, tr("These answers are not in the form their questions ask for, and the "
                                     "documents cannot read them:\n\n%1\n\nGo to the first of them? "
                                     "(No builds anyway.)")
                                      .arg(lines.join(u'\n'))))
         return false;
-    m_session->setQueuePosition(invalid.constFirst().QueuePosition);
+    m_session->setQueuePosition(invalid.constFirst().queuePosition);
     return true;
 }
 
@@ -552,7 +552,7 @@ void MainWindow::offerFirstMissingAnswer()
 void MainWindow::openConfiguredPage(const QString &key)
 {
     const QString url = configValue(key);
-    if (!TrimControl(url).isEmpty())
+    if (!trimControl(url).isEmpty())
         openOrShowAddress(dialogs(), this, url);
 }
 

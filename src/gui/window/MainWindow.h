@@ -60,8 +60,8 @@ public:
     void showProjectName(const QString &name);
 
     // The project panels: their filter and default extension follow project_extension.
-    TFileDialog &projectOpenPanel();
-    TFileDialog &projectSavePanel();
+    FileDialog &projectOpenPanel();
+    FileDialog &projectSavePanel();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -21,15 +21,15 @@ MissingAnswers::MissingAnswers(const ProjectSession &session)
     int position = 0;
     for (const QStringList &section : session.questions()) {
         for (const QString &line : section) {
-            const QuestionLine question = SplitQuestionLine(line);
-            if (missing.contains(question.VariableName, Qt::CaseInsensitive) &&
-                !named.contains(question.VariableName, Qt::CaseInsensitive)) {
-                named.append(question.VariableName);
+            const QuestionLine question = splitQuestionLine(line);
+            if (missing.contains(question.variableName, Qt::CaseInsensitive) &&
+                !named.contains(question.variableName, Qt::CaseInsensitive)) {
+                named.append(question.variableName);
                 m_positions.append(position);
                 // Question texts may carry markup and links: the user is told their words.
                 m_lines.append(tr("%1. %2")
                                    .arg(position + 1)
-                                   .arg(QTextDocumentFragment::fromHtml(question.QuestionText)
+                                   .arg(QTextDocumentFragment::fromHtml(question.questionText)
                                             .toPlainText()
                                             .simplified()));
             }

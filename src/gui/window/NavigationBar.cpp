@@ -245,15 +245,15 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
     connect(m_previousButton, &QAbstractButton::clicked, this, &NavigationBar::goToPrevious);
     // The pointer swells the strip; the keyboard's focus swells it and draws it in the accent, so
     // that it stands out from its surroundings as a focus mark must.
-    OnEvent(m_jumpStrip, QEvent::Enter, [this](QEvent *) {
+    onEvent(m_jumpStrip, QEvent::Enter, [this](QEvent *) {
         swellJumpStrip(true);
         return false;
     });
-    OnEvent(m_jumpStrip, QEvent::Leave, [this](QEvent *) {
+    onEvent(m_jumpStrip, QEvent::Leave, [this](QEvent *) {
         swellJumpStrip(m_jumpStrip->hasFocus());
         return false;
     });
-    OnEvent(m_jumpStrip, {QEvent::FocusIn, QEvent::FocusOut}, [this](QEvent *event) {
+    onEvent(m_jumpStrip, {QEvent::FocusIn, QEvent::FocusOut}, [this](QEvent *event) {
         const bool focused = event->type() == QEvent::FocusIn;
         m_jumpStripLine->setStrokeOpacity(focused ? 1.0 : 0.2);
         QPalette palette = m_jumpStripLine->palette();
@@ -263,13 +263,13 @@ NavigationBar::NavigationBar(ProjectSession &session, QWidget *parent)
         swellJumpStrip(focused || m_jumpStrip->underMouse());
         return false;
     });
-    OnEvent(m_jumpStrip, QEvent::MouseButtonRelease, [this](QEvent *event) {
+    onEvent(m_jumpStrip, QEvent::MouseButtonRelease, [this](QEvent *event) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_jumpStrip->rect().contains(mouse->position().toPoint()))
             emit questionJumpRequested();
         return true;
     });
-    OnEvent(m_jumpStrip, QEvent::KeyPress, [this](QEvent *event) {
+    onEvent(m_jumpStrip, QEvent::KeyPress, [this](QEvent *event) {
         if (const int step = stepOfArrow(event)) {
             if (step > 0)
                 goToNext();
@@ -296,7 +296,7 @@ void NavigationBar::connectKeyboard()
 {
     auto unlessCalloutOpen = [this](QAbstractButton *button) {
         return [this, button] {
-            if (!AnyCalloutOpen(window()))
+            if (!anyCalloutOpen(window()))
                 button->click();
         };
     };
@@ -304,21 +304,21 @@ void NavigationBar::connectKeyboard()
     auto *nextShortcut = new QShortcut(this);
     nextShortcut->setKeys(next.keys);
     connect(nextShortcut, &QShortcut::activated, this, unlessCalloutOpen(m_nextButton));
-    m_nextButton->setToolTip(TooltipWithKeys(tr("Next question"), next.shownInTooltip));
+    m_nextButton->setToolTip(tooltipWithKeys(tr("Next question"), next.shownInTooltip));
 
     const ShortcutKeys previous = previousQuestionKeys();
     auto *previousShortcut = new QShortcut(this);
     previousShortcut->setKeys(previous.keys);
     connect(previousShortcut, &QShortcut::activated, this, unlessCalloutOpen(m_previousButton));
-    m_previousButton->setToolTip(TooltipWithKeys(tr("Previous question"), previous.shownInTooltip));
+    m_previousButton->setToolTip(tooltipWithKeys(tr("Previous question"), previous.shownInTooltip));
 
     const QKeySequence jumpKey(Qt::CTRL | Qt::Key_G);
     auto *jumpShortcut = new QShortcut(jumpKey, this);
     connect(jumpShortcut, &QShortcut::activated, this, [this] {
-        if (m_jumpStrip->isEnabled() && !AnyCalloutOpen(window()))
+        if (m_jumpStrip->isEnabled() && !anyCalloutOpen(window()))
             emit questionJumpRequested();
     });
-    m_jumpStrip->setToolTip(TooltipWithKeys(tr("Go to a question"), {jumpKey}));
+    m_jumpStrip->setToolTip(tooltipWithKeys(tr("Go to a question"), {jumpKey}));
 }
 
 QWidget *NavigationBar::questionJumpStrip() const

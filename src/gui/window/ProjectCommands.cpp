@@ -157,9 +157,9 @@ void ProjectCommands::setProjectExtension(const QString &extension)
 {
     const QString defaultExt = u'.' + extension;
     const QString filter = tr("Project Files (*%1)|*%1").arg(defaultExt);
-    for (TFileDialog *panel : {&m_projectOpenPanel, &m_projectSavePanel}) {
-        panel->DefaultExt = defaultExt;
-        panel->Filter = filter;
+    for (FileDialog *panel : {&m_projectOpenPanel, &m_projectSavePanel}) {
+        panel->defaultExt = defaultExt;
+        panel->filter = filter;
     }
 }
 
@@ -290,7 +290,7 @@ void ProjectCommands::readProject(const QString &path, const ProjectRead::Contin
     const bool mayTakeLong = !path.isEmpty() && QFileInfo(path).size() > ReadAtOnceBytes;
     read(
         [path](QList<int> *mendedLines) {
-            return path.isEmpty() ? NameValueList() : ReadProjectFile(path, mendedLines);
+            return path.isEmpty() ? NameValueList() : readProjectFile(path, mendedLines);
         },
         mayTakeLong, then);
 }
@@ -392,7 +392,7 @@ void ProjectCommands::openProject()
             done();
             return;
         }
-        loadProject(m_projectOpenPanel.FileName, [this, done](bool loaded) {
+        loadProject(m_projectOpenPanel.fileName, [this, done](bool loaded) {
             // Once the page has settled, point at what the complete project is ready for.
             if (loaded && m_session.isComplete())
                 emit completeProjectOpened();
@@ -414,18 +414,18 @@ bool ProjectCommands::saveProject()
     // A valid answer still in the box belongs to the project; an invalid one is left out.
     m_session.commitDraft();
     // The panel always asks, starting from the project's own file when it has one.
-    m_projectSavePanel.FileName = m_session.projectPath();
+    m_projectSavePanel.fileName = m_session.projectPath();
     if (!chooseFileToSave(m_dialogs, m_window, m_projectSavePanel))
         return false;
     try {
-        m_session.saveProject(m_projectSavePanel.FileName);
+        m_session.saveProject(m_projectSavePanel.fileName);
     } catch (const PelkoError &error) {
         // The old file is untouched, and the answers still count as unsaved.
         m_dialogs.showError(m_window, error.message());
         return false;
     }
     QSettings settings = windowSettings();
-    RecentProjects(settings).add(m_projectSavePanel.FileName);
+    RecentProjects(settings).add(m_projectSavePanel.fileName);
     return true;
 }
 
@@ -455,9 +455,9 @@ void ProjectCommands::openBuiltAnswers(const BuiltAnswers &kept)
         }
         const BuiltAnswersStore store = m_keptAnswers;
         read([store, kept](QList<int> *) { return store.answersOf(kept); },
-             QFileInfo(kept.FilePath).size() > ReadAtOnceBytes,
+             QFileInfo(kept.filePath).size() > ReadAtOnceBytes,
              [this, kept, done](const ProjectRead::Result &result) {
-                 if (!reportFailure(result, kept.FilePath)) {
+                 if (!reportFailure(result, kept.filePath)) {
                      // A new project with those answers, to be saved where the user likes.
                      m_session.restoreUnsavedAnswers(result.answers, QString());
                      m_session.checkCompleteness();
@@ -498,7 +498,7 @@ void ProjectCommands::fillOpenMenu(QMenu *menu)
     const QDate today = QDate::currentDate();
     for (qsizetype i = 0; i < built.size(); ++i) {
         const BuiltAnswers &kept = built.at(i);
-        const QDateTime when = kept.Built.toLocalTime();
+        const QDateTime when = kept.built.toLocalTime();
         const QString time =
             QLocale().toString(when, when.date().year() == today.year() ? QStringLiteral("d MMM HH:mm")
                                                                         : QStringLiteral("d MMM yyyy HH:mm"));
@@ -507,9 +507,9 @@ void ProjectCommands::fillOpenMenu(QMenu *menu)
         QAction *action =
             (older ? older : menu)
                 ->addAction(
-                    tr("Answers of %1, %2").arg(menuText(QFileInfo(kept.DocumentPath).fileName()), time));
-        action->setToolTip(QDir::toNativeSeparators(kept.DocumentPath));
-        action->setStatusTip(QDir::toNativeSeparators(kept.DocumentPath));
+                    tr("Answers of %1, %2").arg(menuText(QFileInfo(kept.documentPath).fileName()), time));
+        action->setToolTip(QDir::toNativeSeparators(kept.documentPath));
+        action->setStatusTip(QDir::toNativeSeparators(kept.documentPath));
         connect(action, &QAction::triggered, this, [this, kept] { openBuiltAnswers(kept); });
     }
     menu->setToolTipsVisible(true);
@@ -646,10 +646,10 @@ void ProjectCommands::offerWhenShown(const RecoveredAnswers &recovered, const Do
     // against a window that is not there yet.
     const QWindow *shown = m_window->windowHandle();
     if (m_window->isVisible() && (!shown || !shown->isExposed()) && waitedMs < OfferWaitsForWindowMs) {
-        constexpr int Step = 50;
-        QTimer::singleShot(Step, this, [this, recovered, done, waitedMs, generation = m_commandGeneration] {
+        constexpr int step = 50;
+        QTimer::singleShot(step, this, [this, recovered, done, waitedMs, generation = m_commandGeneration] {
             if (generation == m_commandGeneration)
-                offerWhenShown(recovered, done, waitedMs + Step);
+                offerWhenShown(recovered, done, waitedMs + step);
         });
         return;
     }
@@ -671,15 +671,15 @@ void ProjectCommands::offerWhenShown(const RecoveredAnswers &recovered, const Do
 
 QString ProjectCommands::restoreOfferText(const RecoveredAnswers &recovered) const
 {
-    const QDateTime written = recovered.Place.Written.toLocalTime();
+    const QDateTime written = recovered.place.written.toLocalTime();
     const QString when = tr("%1, %2").arg(QLocale().toString(written.date(), QLocale::LongFormat),
                                           QLocale().toString(written.time(), QLocale::ShortFormat));
-    const QString project = recovered.Place.ProjectPath.isEmpty()
+    const QString project = recovered.place.projectPath.isEmpty()
                                 ? tr("a new project")
-                                : QFileInfo(recovered.Place.ProjectPath).fileName();
+                                : QFileInfo(recovered.place.projectPath).fileName();
     QStringList about;
-    if (!recovered.Edition.isEmpty())
-        about.append(tr("Edition: %1").arg(recovered.Edition));
+    if (!recovered.edition.isEmpty())
+        about.append(tr("Edition: %1").arg(recovered.edition));
     about.append(tr("Project: %1").arg(project));
     about.append(tr("Last changed: %1").arg(when));
     return tr("Pelko ended without saving these answers.") + QStringLiteral("\n\n") + about.join(u'\n') +
@@ -688,17 +688,17 @@ QString ProjectCommands::restoreOfferText(const RecoveredAnswers &recovered) con
 
 void ProjectCommands::restoreLeftBehind(const RecoveredAnswers &recovered, const Done &done)
 {
-    const QString path = recovered.FilePath;
-    read([path](QList<int> *) { return RecoveryStore::readAnswers(path).Answers; },
+    const QString path = recovered.filePath;
+    read([path](QList<int> *) { return RecoveryStore::readAnswers(path).answers; },
          QFileInfo(path).size() > ReadAtOnceBytes,
          [this, recovered, done](const ProjectRead::Result &result) {
-             if (reportFailure(result, recovered.FilePath)) {
+             if (reportFailure(result, recovered.filePath)) {
                  m_recovery.keep(recovered);
                  done();
                  return;
              }
-             m_session.restoreUnsavedAnswers(result.answers, recovered.Place.ProjectPath);
-             goToRecoveredPlace(recovered.Place);
+             m_session.restoreUnsavedAnswers(result.answers, recovered.place.projectPath);
+             goToRecoveredPlace(recovered.place);
              m_session.checkCompleteness();
              // They are this window's now, until they are saved; the file they came from goes
              // once they are in this window's own. One set of answers at a time: any others wait
@@ -713,17 +713,17 @@ void ProjectCommands::goToRecoveredPlace(const RecoveryPlace &place)
 {
     const QList<QStringList> &questions = m_session.questions();
     const auto variableAt = [&questions](int position) -> std::optional<QString> {
-        const std::optional<QuestionPlace> at = PlaceAtQueuePosition(questions, position);
+        const std::optional<QuestionPlace> at = placeAtQueuePosition(questions, position);
         if (!at)
             return std::nullopt;
-        return QuestionVariableName(questions.at(at->Section).at(at->Question));
+        return questionVariableName(questions.at(at->section).at(at->question));
     };
     const auto isTheVariable = [&place](const std::optional<QString> &variable) {
-        return variable && variable->compare(place.Variable, Qt::CaseInsensitive) == 0;
+        return variable && variable->compare(place.variable, Qt::CaseInsensitive) == 0;
     };
     // The same place, where it still asks the same question; else where that question is now.
-    int position = place.QueuePosition;
-    if (!place.Variable.isEmpty() && (position < 0 || !isTheVariable(variableAt(position)))) {
+    int position = place.queuePosition;
+    if (!place.variable.isEmpty() && (position < 0 || !isTheVariable(variableAt(position)))) {
         position = -1;
         std::optional<QString> variable;
         for (int at = 0; position < 0 && (variable = variableAt(at)); ++at) {

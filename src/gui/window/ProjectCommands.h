@@ -45,8 +45,8 @@ public:
 
     // The panels' filter and default extension follow the edition's project extension.
     void setProjectExtension(const QString &extension);
-    TFileDialog &projectOpenPanel() { return m_projectOpenPanel; }
-    TFileDialog &projectSavePanel() { return m_projectSavePanel; }
+    FileDialog &projectOpenPanel() { return m_projectOpenPanel; }
+    FileDialog &projectSavePanel() { return m_projectSavePanel; }
 
     // New: asks first when answers are unsaved, then starts without answers.
     void newProject();
@@ -146,8 +146,8 @@ private:
     QWidget *m_window;
     RecoveryStore &m_recovery;
     const BuiltAnswersStore &m_keptAnswers;
-    TFileDialog m_projectOpenPanel;
-    TFileDialog m_projectSavePanel;
+    FileDialog m_projectOpenPanel;
+    FileDialog m_projectSavePanel;
     ProjectRead *m_read = nullptr;
     // Holds the user's input back while a project is read on the worker.
     std::unique_ptr<QObject> m_inputPause;

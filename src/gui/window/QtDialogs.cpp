@@ -52,14 +52,14 @@ QString closeCaption()
 void QtDialogs::showError(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    TMessageDialogEx::Show(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {closeCaption()},
+    TMessageDialogEx::show(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {closeCaption()},
                            TMsgDlgBtn::mbClose, nullptr, parent);
 }
 
 void QtDialogs::showInformation(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
-    TMessageDialogEx::Show(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbClose}, {closeCaption()},
+    TMessageDialogEx::show(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbClose}, {closeCaption()},
                            TMsgDlgBtn::mbClose, nullptr, parent);
 }
 
@@ -67,26 +67,26 @@ bool QtDialogs::confirm(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
     // No answers Return and Escape: a slip of the key never discards answers.
-    const int result = TMessageDialogEx::Show(
+    const int result = TMessageDialogEx::show(
         text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
         {QCoreApplication::translate("QtDialogs", "&Yes"), QCoreApplication::translate("QtDialogs", "&No")},
         TMsgDlgBtn::mbNo, nullptr, parent);
-    return result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes);
+    return result == TMessageDialogEx::resultCodeOf(TMsgDlgBtn::mbYes);
 }
 
 Dialogs::UnsavedChoice QtDialogs::askAboutUnsavedChanges(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
     // Escape cancels: a slip of the key neither discards answers nor opens a panel.
-    const int result = TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation,
+    const int result = TMessageDialogEx::show(text, TMsgDlgType::mtConfirmation,
                                               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
                                               {QCoreApplication::translate("QtDialogs", "&Save"),
                                                QCoreApplication::translate("QtDialogs", "&Don't Save"),
                                                QCoreApplication::translate("QtDialogs", "&Cancel")},
                                               TMsgDlgBtn::mbYes, nullptr, parent);
-    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes))
+    if (result == TMessageDialogEx::resultCodeOf(TMsgDlgBtn::mbYes))
         return UnsavedChoice::Save;
-    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbNo))
+    if (result == TMessageDialogEx::resultCodeOf(TMsgDlgBtn::mbNo))
         return UnsavedChoice::DontSave;
     return UnsavedChoice::Cancel;
 }
@@ -95,15 +95,15 @@ Dialogs::RestoreChoice QtDialogs::offerRestore(QWidget *parent, const QString &t
 {
     const ActiveAgainAfterwards reactivate(parent);
     // Escape and the title bar's close answer Ask Later: a slip of the key never deletes answers.
-    const int result = TMessageDialogEx::Show(text, TMsgDlgType::mtConfirmation,
+    const int result = TMessageDialogEx::show(text, TMsgDlgType::mtConfirmation,
                                               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
                                               {QCoreApplication::translate("QtDialogs", "&Restore"),
                                                QCoreApplication::translate("QtDialogs", "&Discard"),
                                                QCoreApplication::translate("QtDialogs", "Ask &Later")},
                                               TMsgDlgBtn::mbYes, nullptr, parent);
-    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbYes))
+    if (result == TMessageDialogEx::resultCodeOf(TMsgDlgBtn::mbYes))
         return RestoreChoice::Restore;
-    if (result == TMessageDialogEx::ResultCodeOf(TMsgDlgBtn::mbNo))
+    if (result == TMessageDialogEx::resultCodeOf(TMsgDlgBtn::mbNo))
         return RestoreChoice::Discard;
     return RestoreChoice::Later;
 }
@@ -154,10 +154,10 @@ void QtDialogs::showCopyableError(QWidget *parent, const QString &text)
 {
     const ActiveAgainAfterwards reactivate(parent);
     const std::unique_ptr<QMessageBox> box =
-        TMessageDialogEx::CreateAlert(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {closeCaption()},
+        TMessageDialogEx::createAlert(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbClose}, {closeCaption()},
                                       TMsgDlgBtn::mbClose, false, parent);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    TMessageDialogEx::Run(*box);
+    TMessageDialogEx::run(*box);
 }
 
 void QtDialogs::showAbout(QWidget *parent, const QString &title, const QString &text)
@@ -171,7 +171,7 @@ void QtDialogs::showAbout(QWidget *parent, const QString &title, const QString &
     box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
     box.addButton(closeCaption(), QMessageBox::AcceptRole);
     box.setTextInteractionFlags(Qt::TextBrowserInteraction);
-    TMessageDialogEx::Run(box);
+    TMessageDialogEx::run(box);
 }
 
 bool QtDialogs::openWithSystem(const QString &addressOrPath)

@@ -30,7 +30,7 @@ QuestionJumpBox::QuestionJumpBox(ProjectSession &session, QWidget *window, QWidg
     setObjectName(QStringLiteral("questionJumpBox"));
     setUpCallout(this, locked);
     setAccessibleName(tr("Go to a question"));
-    SetCalloutPosition(TCalloutPosition::Bottom);
+    setCalloutPosition(TCalloutPosition::Bottom);
     resize(BoxSize);
     m_headerLabel = new QLabel(this);
     m_headerLabel->setObjectName(QStringLiteral("jumpHeaderLabel"));
@@ -54,17 +54,17 @@ QuestionJumpBox::QuestionJumpBox(ProjectSession &session, QWidget *window, QWidg
     close->setObjectName(QStringLiteral("closeJumpButton"));
     close->setText(tr("X"));
     close->setAccessibleName(tr("Close"));
-    close->setToolTip(TooltipWithKeys(tr("Close"), {QKeySequence(Qt::Key_Escape)}));
+    close->setToolTip(tooltipWithKeys(tr("Close"), {QKeySequence(Qt::Key_Escape)}));
     close->setGeometry(197, 6, 22, 22);
     m_closeButton = close;
     m_announcer = new Announcer(this);
 
     connect(m_trackBox, &TJumpTrackBox::valueChanged, this, &QuestionJumpBox::jumpToChosenQuestion);
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] { PopOut(true); });
+    connect(m_closeButton, &QAbstractButton::clicked, this, [this] { popOut(true); });
     auto *closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     closeShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(closeShortcut, &QShortcut::activated, this, [this] { PopOut(true); });
-    OnCalloutHide = [this](QObject *) { emit closed(); };
+    connect(closeShortcut, &QShortcut::activated, this, [this] { popOut(true); });
+    onCalloutHide = [this](QObject *) { emit closed(); };
 }
 
 void QuestionJumpBox::follow(const QWidget *anchor)
@@ -89,7 +89,7 @@ void QuestionJumpBox::open(const QWidget *anchor)
     const bool complete = m_session.checkCompleteness();
     showHeader(complete ? tr("Choose a question to go to:") : tr("Please complete the project first"));
     m_jumpControls->setEnabled(complete);
-    PopIn(true);
+    popIn(true);
     if (complete) {
         m_trackBox->setFocus(Qt::PopupFocusReason);
         // Typing replaces the number shown.
@@ -104,7 +104,7 @@ void QuestionJumpBox::jumpToChosenQuestion()
     // The box is filled while the window is made; that is no jump.
     if (!window()->isVisible())
         return;
-    const bool jumped = m_session.setQueuePosition(QueuePositionForJumpNumber(m_trackBox->value()));
+    const bool jumped = m_session.setQueuePosition(queuePositionForJumpNumber(m_trackBox->value()));
     // A number beyond the questions changes nothing, and the box says so.
     if (jumped) {
         showHeader(tr("Choose a question to go to:"));

@@ -63,8 +63,8 @@ QColor missingAnswerTint(const QPalette &palette)
 {
     const QColor base = palette.color(QPalette::Base);
     const QColor red(0xD0, 0x30, 0x30);
-    constexpr double Share = 0.07;
-    const auto mix = [](int a, int b) { return int(a * (1 - Share) + b * Share + 0.5); };
+    constexpr double share = 0.07;
+    const auto mix = [](int a, int b) { return int(a * (1 - share) + b * share + 0.5); };
     return QColor(mix(base.red(), red.red()), mix(base.green(), red.green()), mix(base.blue(), red.blue()));
 }
 
@@ -133,12 +133,12 @@ QuestionPage::QuestionPage(ProjectSession &session, Dialogs &dialogs, QWidget *p
     m_announcer = new Announcer(this);
 
     connect(m_answerBox, &QPlainTextEdit::textChanged, this, &QuestionPage::answerEdited);
-    OnEvent(m_answerBox, QEvent::FocusIn, [this](QEvent *event) {
+    onEvent(m_answerBox, QEvent::FocusIn, [this](QEvent *event) {
         // Focus that only comes back with the window (after a message box, say) is no new
         // visit of the box: the mark of a refused answer stays while the user corrects it.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            UXAni(m_missingAnswerMark)->EaseOut(0.2);
+            uxAni(m_missingAnswerMark)->easeOut(0.2);
         return false;
     });
     // A click on a link leaves the focus in the answer box, where the user types; Tab still
@@ -181,13 +181,13 @@ void QuestionPage::showCurrentQuestion(bool announced)
     const std::optional<QuestionLine> &line = m_session.currentQuestionLine();
     showStatus(QString());
     if (line) {
-        const QString section = TrimControl(m_session.sectionNames().at(m_session.currentSection()));
+        const QString section = trimControl(m_session.sectionNames().at(m_session.currentSection()));
         showPageText(m_sectionLabel, section);
-        showPageText(m_questionLabel, line->QuestionText);
+        showPageText(m_questionLabel, line->questionText);
         fillAnswerBox();
         // A mark left from an answer refused earlier belongs to that question, not to this one.
-        if (UXAni(m_missingAnswerMark)->IsEasedIn())
-            UXAni(m_missingAnswerMark)->EaseOut(0.2);
+        if (uxAni(m_missingAnswerMark)->isEasedIn())
+            uxAni(m_missingAnswerMark)->easeOut(0.2);
         layOutPage();
         m_markWhenShown = m_session.isCurrentAnswerRefused();
         // A screen reader names the box it enters and reads the question it answers, and the
@@ -197,7 +197,7 @@ void QuestionPage::showCurrentQuestion(bool announced)
         const auto plain = [](const QString &html) {
             return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
         };
-        const QString question = plain(line->QuestionText);
+        const QString question = plain(line->questionText);
         m_answerBox->setAccessibleDescription(form.isEmpty() ? question : question + u'\n' + form);
         // The focus stays in the answer box, so a screen reader is told of the new question.
         if (announced) {
@@ -213,7 +213,7 @@ void QuestionPage::showCurrentQuestion(bool announced)
     focusAnswerBox();
     // Marked after the box has the focus: entering the box takes a mark away.
     if (std::exchange(m_markWhenShown, false))
-        UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
+        uxAni(m_missingAnswerMark)->easeIn(1, 0.2);
 }
 
 namespace {
@@ -226,7 +226,7 @@ QString asShownAnswer(QString answer)
     return answer;
 }
 
-qsizetype LongestLineLength(QStringView text)
+qsizetype longestLineLength(QStringView text)
 {
     qsizetype longest = 0;
     for (const QStringView line : text.tokenize(u'\n'))
@@ -251,7 +251,7 @@ void QuestionPage::fillAnswerBox()
             return;
         }
         shown = asShownAnswer(m_session.answerText(variable));
-        if (LongestLineLength(shown) > LongestShownLine) {
+        if (longestLineLength(shown) > LongestShownLine) {
             showAnswerInPart();
             return;
         }
@@ -304,13 +304,13 @@ void QuestionPage::followAnswers()
         return;
     }
     const QString recorded = asShownAnswer(m_session.answerText(m_session.currentVar()));
-    if (TrimControl(m_answerBox->toPlainText()) != TrimControl(recorded))
+    if (trimControl(m_answerBox->toPlainText()) != trimControl(recorded))
         fillAnswerBox();
 }
 
 void QuestionPage::followRefusal(const QString &message)
 {
-    UXAni(m_missingAnswerMark)->EaseIn(1, 0.2);
+    uxAni(m_missingAnswerMark)->easeIn(1, 0.2);
     const QString words = refusalMessage(message);
     // Said in the window in any case; a question's message is also shown in a box, which a
     // screen reader reads out by itself.
@@ -323,8 +323,8 @@ void QuestionPage::followRefusal(const QString &message)
 
 void QuestionPage::followAcceptance()
 {
-    if (UXAni(m_missingAnswerMark)->IsEasedIn())
-        UXAni(m_missingAnswerMark)->EaseOut(0.2);
+    if (uxAni(m_missingAnswerMark)->isEasedIn())
+        uxAni(m_missingAnswerMark)->easeOut(0.2);
     showStatus(QString());
 }
 
@@ -484,11 +484,11 @@ QString QuestionPage::answerFormHint() const
 {
     // Only an edition with a locale of its own says so: without one the page looks as it always did.
     const AnswerRule &rule = m_session.answerRule();
-    if (m_session.editionLocale().isDefault() || rule.Form.isEmpty())
+    if (m_session.editionLocale().isDefault() || rule.form.isEmpty())
         return {};
-    if (rule.Kind == AnswerKind::Date)
-        return tr("Enter the date as %1").arg(shownDateForm(rule.Form));
-    return tr("Enter a number such as %1").arg(rule.Form);
+    if (rule.kind == AnswerKind::Date)
+        return tr("Enter the date as %1").arg(shownDateForm(rule.form));
+    return tr("Enter a number such as %1").arg(rule.form);
 }
 
 QString QuestionPage::refusalMessage(const QString &message) const
@@ -497,14 +497,14 @@ QString QuestionPage::refusalMessage(const QString &message) const
     // The default messages of the answer checks are English: a question without a message of its
     // own (the rule still carries its kind's default) shows the window's words for it.
     QuestionLine bare;
-    bare.VariableName = m_session.currentVar();
-    if (rule.Kind == AnswerKind::Plain || message != AnswerRuleFor(bare, rule.Locale).ErrorMessage)
+    bare.variableName = m_session.currentVar();
+    if (rule.kind == AnswerKind::Plain || message != answerRuleFor(bare, rule.locale).errorMessage)
         return message;
-    if (rule.Kind == AnswerKind::Date)
-        return rule.Locale.isDefault() ? tr("Please enter a valid date as mm/dd/yyyy.")
-                                       : tr("Please enter a valid date as %1.").arg(shownDateForm(rule.Form));
-    return rule.Locale.isDefault() ? tr("Please enter a valid number.")
-                                   : tr("Please enter a valid number, such as %1.").arg(rule.Form);
+    if (rule.kind == AnswerKind::Date)
+        return rule.locale.isDefault() ? tr("Please enter a valid date as mm/dd/yyyy.")
+                                       : tr("Please enter a valid date as %1.").arg(shownDateForm(rule.form));
+    return rule.locale.isDefault() ? tr("Please enter a valid number.")
+                                   : tr("Please enter a valid number, such as %1.").arg(rule.form);
 }
 
 void QuestionPage::answerEdited()

@@ -41,7 +41,7 @@ void addDivider(QBoxLayout *row, QWidget *parent)
 
 void shake(TImage *icon)
 {
-    UXAni(icon)->ShakeBriefly(0);
+    uxAni(icon)->shakeBriefly(0);
 }
 
 } // namespace
@@ -79,11 +79,11 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     row->addWidget(m_recentProjectsButton, 0, Qt::AlignVCenter);
     TImageButton *save = addButton(QStringLiteral("saveProject"), tr("Save"), QStringLiteral("save"));
     m_saveProjectButton = save;
-    m_saveProjectIcon = save->FirstImage();
+    m_saveProjectIcon = save->firstImage();
     addDivider(row, this);
     TImageButton *build = addButton(QStringLiteral("build"), tr("Build"), QStringLiteral("build"));
     m_buildButton = build;
-    m_buildIcon = build->FirstImage();
+    m_buildIcon = build->firstImage();
     addDivider(row, this);
     m_supportButton = addButton(QStringLiteral("support"), tr("Support"), QStringLiteral("support"));
     m_faqButton = addButton(QStringLiteral("faq"), tr("FAQ"), QStringLiteral("faq"));
@@ -109,7 +109,7 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
     connect(m_supportButton, &QAbstractButton::clicked, this, &ToolBar::supportPageRequested);
     connect(m_faqButton, &QAbstractButton::clicked, this, &ToolBar::faqPageRequested);
     connect(m_tutorialsButton, &QAbstractButton::clicked, this, &ToolBar::tutorialsPageRequested);
-    ConnectButtonShortcut(this, m_tutorialsButton, QKeySequence::keyBindings(QKeySequence::HelpContents),
+    connectButtonShortcut(this, m_tutorialsButton, QKeySequence::keyBindings(QKeySequence::HelpContents),
                           tr("Open the tutorials in your browser"));
     // The window's every command, also those without a button, from the bar's context menu
     // (a right click, or the menu key on a button of the bar).
@@ -118,8 +118,8 @@ ToolBar::ToolBar(ProjectSession &session, const WindowActions &actions, QWidget 
                             actions.build(), actions.about(), actions.close(), actions.quit()})
         addAction(action);
     // The pointer on Build is attention enough: the shake stops.
-    OnEvent(m_buildButton, QEvent::Enter, [this](QEvent *) {
-        UXAni(m_buildIcon)->StopAllAnimation();
+    onEvent(m_buildButton, QEvent::Enter, [this](QEvent *) {
+        uxAni(m_buildIcon)->stopAllAnimation();
         return false;
     });
 
@@ -137,7 +137,7 @@ void ToolBar::followAction(QAbstractButton *button, QAction *action)
     connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     const auto follow = [button, action] {
         button->setEnabled(action->isEnabled());
-        button->setToolTip(TooltipWithKeys(action->toolTip(), action->shortcuts().mid(0, 1)));
+        button->setToolTip(tooltipWithKeys(action->toolTip(), action->shortcuts().mid(0, 1)));
     };
     connect(action, &QAction::changed, button, follow);
     follow();
@@ -155,7 +155,7 @@ void ToolBar::followQuestionModel()
 void ToolBar::describeBuild()
 {
     // Greyed out, Build says what it waits for.
-    QString tooltip = TooltipWithKeys(tr("Build a document"), {QKeySequence(Qt::CTRL | Qt::Key_B)});
+    QString tooltip = tooltipWithKeys(tr("Build a document"), {QKeySequence(Qt::CTRL | Qt::Key_B)});
     if (m_session.hasQuestionModel() && !m_buildButton->isEnabled()) {
         const MissingAnswers missing(m_session);
         if (!missing.isEmpty())

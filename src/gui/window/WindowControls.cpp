@@ -40,10 +40,10 @@ double contrastRatio(const QColor &a, const QColor &b)
 
 QColor fieldFrameColour(const QPalette &palette)
 {
-    constexpr double Needed = 3.0;
+    constexpr double needed = 3.0;
     const QColor base = palette.color(QPalette::Base);
     const QColor mid = palette.color(QPalette::Mid);
-    if (contrastRatio(mid, base) >= Needed)
+    if (contrastRatio(mid, base) >= needed)
         return mid;
     const QColor text = palette.color(QPalette::Text);
     // From the base towards the text, in small steps, to the first colour that stands out enough.
@@ -52,7 +52,7 @@ QColor fieldFrameColour(const QPalette &palette)
         const auto mix = [share](int from, int to) { return int(std::lround(from + (to - from) * share)); };
         const QColor frame(mix(base.red(), text.red()), mix(base.green(), text.green()),
                            mix(base.blue(), text.blue()));
-        if (contrastRatio(frame, base) >= Needed)
+        if (contrastRatio(frame, base) >= needed)
             return frame;
     }
     return text;
@@ -66,11 +66,11 @@ TImageButton *makeImageButton(QWidget *parent, const QString &objectName, const 
     button->setObjectName(objectName);
     button->setText(text);
     button->setFixedSize(size);
-    button->SetStyleLookup(QStringLiteral("toolbutton"));
+    button->setStyleLookup(QStringLiteral("toolbutton"));
     auto *image = new TImage(button);
     image->setObjectName(iconName);
-    image->SetPicture(KitIcon(icon));
-    button->SetImageMargin(imageMargin);
+    image->setPicture(kitIcon(icon));
+    button->setImageMargin(imageMargin);
     return button;
 }
 
@@ -78,28 +78,28 @@ void setUpCallout(TAniCallout *callout, QWidget *locked)
 {
     installWindowAccessibility();
     // What the panel offers comes and goes with it.
-    OnEvent(callout, {QEvent::Show, QEvent::Hide}, [callout](QEvent *) {
+    onEvent(callout, {QEvent::Show, QEvent::Hide}, [callout](QEvent *) {
         QAccessibleEvent reordered(callout, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&reordered);
         return false;
     });
     callout->setForegroundRole(QPalette::Text);
     colourCallout(callout);
-    callout->SetCornerRadius(5);
-    callout->SetCalloutWidth(23);
-    callout->SetCalloutLength(11);
-    callout->SetEnableLock(true);
-    callout->SetEnableBgClickUnlock(true);
-    callout->SetLockedControl(locked);
-    callout->SetLockOpacity(0.5);
-    callout->SetAnimationTime(0.2);
+    callout->setCornerRadius(5);
+    callout->setCalloutWidth(23);
+    callout->setCalloutLength(11);
+    callout->setEnableLock(true);
+    callout->setEnableBgClickUnlock(true);
+    callout->setLockedControl(locked);
+    callout->setLockOpacity(0.5);
+    callout->setAnimationTime(0.2);
 }
 
 void colourCallout(TAniCallout *callout)
 {
     const QPalette palette = callout->palette();
-    callout->SetFillColor(palette.color(QPalette::Base));
-    callout->SetStrokeColor(palette.color(QPalette::Mid));
+    callout->setFillColor(palette.color(QPalette::Base));
+    callout->setStrokeColor(palette.color(QPalette::Mid));
 }
 
 void placeCalloutAt(TAniCallout *callout, const QWidget *anchor, int preferredTip)
@@ -110,12 +110,12 @@ void placeCalloutAt(TAniCallout *callout, const QWidget *anchor, int preferredTi
     const QPoint anchorTopLeft =
         anchor->mapTo(parent->window(), QPoint(0, 0)) - parent->mapTo(parent->window(), QPoint(0, 0));
     const int tipX = anchorTopLeft.x() + anchor->width() / 2;
-    constexpr int Margin = 4;
-    const int largestLeft = std::max(Margin, parent->width() - callout->width() - Margin);
-    const int left = std::clamp(tipX - preferredTip, Margin, largestLeft);
-    const bool pointsUp = callout->CalloutPosition() == TCalloutPosition::Top;
+    constexpr int margin = 4;
+    const int largestLeft = std::max(margin, parent->width() - callout->width() - margin);
+    const int left = std::clamp(tipX - preferredTip, margin, largestLeft);
+    const bool pointsUp = callout->calloutPosition() == TCalloutPosition::Top;
     const int top =
         pointsUp ? anchorTopLeft.y() + anchor->height() + 2 : anchorTopLeft.y() - 6 - callout->height();
     callout->move(left, std::max(0, top));
-    callout->SetCalloutOffset(tipX - left - callout->CalloutWidth() / 2);
+    callout->setCalloutOffset(tipX - left - callout->calloutWidth() / 2);
 }

@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QStringList>
 
-QString TooltipWithKeys(const QString &action, const QList<QKeySequence> &keys)
+QString tooltipWithKeys(const QString &action, const QList<QKeySequence> &keys)
 {
     QStringList names;
     for (const QKeySequence &key : keys)
@@ -16,7 +16,7 @@ QString TooltipWithKeys(const QString &action, const QList<QKeySequence> &keys)
         .arg(action, names.join(QCoreApplication::translate("WindowShortcuts", " or ")));
 }
 
-bool AnyCalloutOpen(const QWidget *window)
+bool anyCalloutOpen(const QWidget *window)
 {
     for (const TAniCallout *callout : window->findChildren<TAniCallout *>())
         if (callout->isVisible())
@@ -24,15 +24,15 @@ bool AnyCalloutOpen(const QWidget *window)
     return false;
 }
 
-void ConnectButtonShortcut(QWidget *window, QAbstractButton *button, const QList<QKeySequence> &keys,
+void connectButtonShortcut(QWidget *window, QAbstractButton *button, const QList<QKeySequence> &keys,
                            const QString &action)
 {
     auto *shortcut = new QShortcut(window);
     shortcut->setKeys(keys);
     QObject::connect(shortcut, &QShortcut::activated, button, [window, button] {
         // The owner may be a part of the window: the pop-ups are the whole window's.
-        if (!AnyCalloutOpen(window->window()))
+        if (!anyCalloutOpen(window->window()))
             button->click();
     });
-    button->setToolTip(TooltipWithKeys(action, keys.mid(0, 1)));
+    button->setToolTip(tooltipWithKeys(action, keys.mid(0, 1)));
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // The escaping of every answer has always had: line breaks only.
-QString LineBreaksEscaped(QString answer)
+QString lineBreaksEscaped(QString answer)
 {
     answer.replace(u'\r', QStringLiteral("\\r"));
     answer.replace(u'\n', QStringLiteral("\\n"));
@@ -51,8 +51,8 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(QString, escaped);
-        QCOMPARE(EscapeAnswer(answer), escaped);
-        QCOMPARE(UnescapeAnswer(escaped), answer);
+        QCOMPARE(escapeAnswer(answer), escaped);
+        QCOMPARE(unescapeAnswer(escaped), answer);
     }
 
     // Every text of up to six characters made of the characters that matter: it stays on one
@@ -70,11 +70,11 @@ private slots:
             texts += longer;
         }
         for (const QString &text : std::as_const(texts)) {
-            const QString escaped = EscapeAnswer(text);
+            const QString escaped = escapeAnswer(text);
             QVERIFY2(!escaped.contains(u'\r') && !escaped.contains(u'\n'), qPrintable(escaped));
-            QCOMPARE(UnescapeAnswer(escaped), text);
+            QCOMPARE(unescapeAnswer(escaped), text);
             if (!text.contains(u'\\'))
-                QCOMPARE(escaped, LineBreaksEscaped(text));
+                QCOMPARE(escaped, lineBreaksEscaped(text));
         }
     }
 
@@ -100,7 +100,7 @@ private slots:
     {
         QFETCH(QString, written);
         QFETCH(QString, read);
-        QCOMPARE(UnescapeAnswer(written), read);
+        QCOMPARE(unescapeAnswer(written), read);
     }
 };
 

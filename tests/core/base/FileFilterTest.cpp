@@ -34,9 +34,9 @@ private slots:
         QFETCH(QStringList, extensions);
         QFETCH(QString, qtFilter);
         QStringList found{"left over"};
-        QCOMPARE(AllocFilterStr(filter, found), !extensions.isEmpty());
+        QCOMPARE(allocFilterStr(filter, found), !extensions.isEmpty());
         QCOMPARE(found, extensions);
-        QCOMPARE(QtFileDialogFilter(filter), qtFilter);
+        QCOMPARE(qtFileDialogFilter(filter), qtFilter);
     }
 };
 

@@ -20,13 +20,13 @@ class FileWritingTest : public QObject
 {
     Q_OBJECT
 
-    static QByteArray ReadBytes(const QString &path)
+    static QByteArray readBytes(const QString &path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
-    static QStringList Entries(const QString &folder)
+    static QStringList entries(const QString &folder)
     {
         QStringList entries =
             QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -60,9 +60,9 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         QCOMPARE(writeNewFile(path, "new"), written);
         if (written || there == u"file")
-            QCOMPARE(ReadBytes(path), written ? QByteArray("new") : QByteArray("kept"));
+            QCOMPARE(readBytes(path), written ? QByteArray("new") : QByteArray("kept"));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere.docx"))));
-        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("letter.docx")});
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("letter.docx")});
     }
 
     void filesGetTheModeOfANewOrOfTheReplacedFile_data()
@@ -93,8 +93,8 @@ private slots:
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 07777), expectedMode);
-        QCOMPARE(ReadBytes(path), QByteArray("new"));
-        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("letter.docx")});
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("letter.docx")});
     }
 
     void linksAreFollowedAsWhenReplacing()
@@ -106,12 +106,12 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("real.docx"), link));
         writeFileAtOnce(link, "through the link");
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(ReadBytes(target), QByteArray("through the link"));
+        QCOMPARE(readBytes(target), QByteArray("through the link"));
         // A link to a file not made yet makes it.
         const QString dangling = dir.filePath(QStringLiteral("dangling.docx"));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("later.docx")), dangling));
         writeFileAtOnce(dangling, "made");
-        QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("later.docx"))), QByteArray("made"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("later.docx"))), QByteArray("made"));
     }
 
     void whatCannotBeWrittenIsRefusedWithTheReason_data()
@@ -136,7 +136,7 @@ private slots:
         } catch (const PelkoError &error) {
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
-        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("folder")});
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("folder")});
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
     }
 
@@ -144,22 +144,22 @@ private slots:
     void threadsWritingIntoOneFolderEachWriteTheirFilesWhole()
     {
         QTemporaryDir dir;
-        constexpr int Threads = 6;
-        constexpr int Files = 40;
+        constexpr int threads = 6;
+        constexpr int files = 40;
         std::vector<std::thread> writers;
-        for (int thread = 0; thread < Threads; ++thread) {
+        for (int thread = 0; thread < threads; ++thread) {
             writers.emplace_back([&dir, thread] {
-                for (int file = 0; file < Files; ++file)
+                for (int file = 0; file < files; ++file)
                     writeFileAtOnce(dir.filePath(QStringLiteral("%1-%2.docx").arg(thread).arg(file)),
                                     QByteArray(1000 + file, char('a' + thread)));
             });
         }
         for (std::thread &writer : writers)
             writer.join();
-        QCOMPARE(Entries(dir.path()).size(), qsizetype(Threads * Files));
-        for (int thread = 0; thread < Threads; ++thread) {
-            for (int file = 0; file < Files; ++file)
-                QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("%1-%2.docx").arg(thread).arg(file))),
+        QCOMPARE(entries(dir.path()).size(), qsizetype(threads * files));
+        for (int thread = 0; thread < threads; ++thread) {
+            for (int file = 0; file < files; ++file)
+                QCOMPARE(readBytes(dir.filePath(QStringLiteral("%1-%2.docx").arg(thread).arg(file))),
                          QByteArray(1000 + file, char('a' + thread)));
         }
     }

@@ -29,7 +29,7 @@ class StringFnsTest : public QObject
     }
 
     // A character device like /dev/null at `path`; false where the test may not make one.
-    static bool MakeNullDevice(const QString &path)
+    static bool makeNullDevice(const QString &path)
     {
         return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     }
@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(GetFileToString(writeBytes(bytes)), text);
+        QCOMPARE(getFileToString(writeBytes(bytes)), text);
     }
 
     // Each half of a surrogate pair that has no other half is U+FFFD, and the lines that held one
@@ -121,11 +121,11 @@ private slots:
         }
         for (const QByteArray &bytes : {little, big}) {
             QList<int> mended;
-            QCOMPARE(DecodeText(bytes, TextEncoding::Detect, &mended), text);
+            QCOMPARE(decodeText(bytes, TextEncoding::Detect, &mended), text);
             QCOMPARE(mended, lines);
         }
         QList<int> mended;
-        QCOMPARE(GetFileToString(writeBytes(little), TextEncoding::Detect, &mended), text);
+        QCOMPARE(getFileToString(writeBytes(little), TextEncoding::Detect, &mended), text);
         QCOMPARE(mended, lines);
     }
 
@@ -135,8 +135,8 @@ private slots:
         QString text;
         while (text.size() < 5 * 1024 * 1024)
             text += QStringLiteral("Zeile mit Umlauten: äöü, und ein Euro: €\n");
-        SetFileFromString(m_dir.filePath(QStringLiteral("large.txt")), text);
-        QCOMPARE(GetFileToString(m_dir.filePath(QStringLiteral("large.txt"))), text);
+        setFileFromString(m_dir.filePath(QStringLiteral("large.txt")), text);
+        QCOMPARE(getFileToString(m_dir.filePath(QStringLiteral("large.txt"))), text);
     }
 
     // A build lengthens the text it decoded where it lies. The system can make a large block
@@ -149,8 +149,8 @@ private slots:
 #endif
         for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE}) {
             const QString written = QString(6 * 1024 * 1024, u'x') + u'\n';
-            const QByteArray bytes = EncodeText(written, encoding);
-            const QString text = DecodeText(bytes, encoding);
+            const QByteArray bytes = encodeText(written, encoding);
+            const QString text = decodeText(bytes, encoding);
             QCOMPARE(text.size(), written.size());
             const auto first = reinterpret_cast<quintptr>(text.constData());
             const quintptr last = first + quintptr(text.size()) * sizeof(QChar) - 1;
@@ -172,14 +172,14 @@ private slots:
 
     void givenEncodingDropsOnlyItsOwnMark()
     {
-        QCOMPARE(GetFileToString(writeBytes("\xEF\xBB\xBFx"), TextEncoding::Utf8), QStringLiteral("x"));
+        QCOMPARE(getFileToString(writeBytes("\xEF\xBB\xBFx"), TextEncoding::Utf8), QStringLiteral("x"));
         // A UTF-16 mark is not UTF-8's: its bytes stay and, being invalid UTF-8, go through 1252.
-        QCOMPARE(GetFileToString(writeBytes("\xFF\xFEx"), TextEncoding::Utf8), QStringLiteral("ÿþx"));
+        QCOMPARE(getFileToString(writeBytes("\xFF\xFEx"), TextEncoding::Utf8), QStringLiteral("ÿþx"));
     }
 
     void missingFileThrows()
     {
-        QVERIFY_THROWS_EXCEPTION(PelkoError, GetFileToString(m_dir.filePath(QStringLiteral("none.txt"))));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, getFileToString(m_dir.filePath(QStringLiteral("none.txt"))));
     }
 
     void writesLinesAfterMark_data()
@@ -221,7 +221,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         const QString path = m_dir.filePath(QStringLiteral("out.txt"));
-        SetFileFromString(path, text);
+        setFileFromString(path, text);
         QCOMPARE(readBytes(path), bytes);
     }
 
@@ -253,30 +253,30 @@ private slots:
         for (const TextEncoding encoding :
              {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
             setFileFromLines(path, lines, encoding);
-            QCOMPARE(readBytes(path), EncodeText(text, encoding));
+            QCOMPARE(readBytes(path), encodeText(text, encoding));
         }
     }
 
     void writesUtf16LittleEndian()
     {
         const QString path = m_dir.filePath(QStringLiteral("out16.txt"));
-        SetFileFromString(path, QStringLiteral("a\r\nb"), TextEncoding::Utf16LE);
+        setFileFromString(path, QStringLiteral("a\r\nb"), TextEncoding::Utf16LE);
         QCOMPARE(readBytes(path), QByteArray("\xFF\xFE"
                                              "a\0\n\0b\0\n\0",
                                              10));
-        QCOMPARE(GetFileToString(path), QStringLiteral("a\nb\n"));
+        QCOMPARE(getFileToString(path), QStringLiteral("a\nb\n"));
     }
 
     void replacesExistingFileAndLeavesNoTemporary()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("replace.txt"));
-        SetFileFromString(path, QStringLiteral("old old old"));
+        setFileFromString(path, QStringLiteral("old old old"));
         // A new file gets the usual permissions, not a temporary file's private ones; a
         // replaced one keeps its own.
         QVERIFY(QFile::permissions(path) & QFile::ReadOther);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        SetFileFromString(path, QStringLiteral("new"));
+        setFileFromString(path, QStringLiteral("new"));
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"
                                              "new\n"));
         QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
@@ -287,7 +287,7 @@ private slots:
         // Through a link the file it points to is replaced; the link stays.
         const QString link = dir.filePath(QStringLiteral("link.txt"));
         QVERIFY(QFile::link(path, link));
-        SetFileFromString(link, QStringLiteral("through the link"));
+        setFileFromString(link, QStringLiteral("through the link"));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"
                                              "through the link\n"));
@@ -297,7 +297,7 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(
             PelkoError,
-            SetFileFromString(m_dir.filePath(QStringLiteral("no/such/dir/x.txt")), QStringLiteral("x")));
+            setFileFromString(m_dir.filePath(QStringLiteral("no/such/dir/x.txt")), QStringLiteral("x")));
     }
 
     // Documents hold answers: a new one is as private as the user's umask says, and one that
@@ -322,11 +322,11 @@ private slots:
         const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("mode.txt")));
         ::unlink(path.constData());
         if (existingMode >= 0) {
-            WriteFileReplacing(QFile::decodeName(path), "old");
+            writeFileReplacing(QFile::decodeName(path), "old");
             QCOMPARE(::chmod(path.constData(), mode_t(existingMode)), 0);
         }
         const mode_t before = ::umask(mode_t(umask));
-        WriteFileReplacing(QFile::decodeName(path), "new");
+        writeFileReplacing(QFile::decodeName(path), "new");
         ::umask(before);
         struct stat info;
         QCOMPARE(::stat(path.constData(), &info), 0);
@@ -338,16 +338,16 @@ private slots:
     {
         const QString target = m_dir.filePath(QStringLiteral("real.txt"));
         const QString link = m_dir.filePath(QStringLiteral("link.txt"));
-        WriteFileReplacing(target, "old");
+        writeFileReplacing(target, "old");
         QVERIFY(QFile::link(QStringLiteral("real.txt"), link)); // relative to the link's folder
-        WriteFileReplacing(link, "new");
+        writeFileReplacing(link, "new");
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readBytes(target), QByteArray("new"));
 
         // A link to a file not made yet makes it.
         const QString dangling = m_dir.filePath(QStringLiteral("dangling.txt"));
         QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("later.txt")), dangling));
-        WriteFileReplacing(dangling, "made");
+        writeFileReplacing(dangling, "made");
         QCOMPARE(readBytes(m_dir.filePath(QStringLiteral("later.txt"))), QByteArray("made"));
     }
 
@@ -377,14 +377,14 @@ private slots:
         else if (kind == u"device") {
             // A device of the test's own, never the system's: a writer that got this wrong would
             // replace it.
-            if (!MakeNullDevice(path))
+            if (!makeNullDevice(path))
                 QSKIP("no permission to make a device node here");
         } else
             QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
         if (kind == u"link")
             QVERIFY(QFile::link(QFile::decodeName(fifo), path));
         try {
-            WriteFileReplacing(path, "document");
+            writeFileReplacing(path, "document");
             QFAIL("it was written");
         } catch (const PelkoError &error) {
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
@@ -405,11 +405,11 @@ private slots:
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
         QStringList refused{QFile::decodeName(fifo), m_dir.path()};
         const QString device = m_dir.filePath(QStringLiteral("null"));
-        if (MakeNullDevice(device))
+        if (makeNullDevice(device))
             refused.append(device);
         for (const QString &path : refused)
-            QVERIFY_THROWS_EXCEPTION(PelkoError, ReadRegularFile(path));
-        QCOMPARE(ReadRegularFile(writeBytes("plain")), QByteArray("plain"));
+            QVERIFY_THROWS_EXCEPTION(PelkoError, readRegularFile(path));
+        QCOMPARE(readRegularFile(writeBytes("plain")), QByteArray("plain"));
         ::unlink(fifo.constData());
         QFile::remove(device);
     }

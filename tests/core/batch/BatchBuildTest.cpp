@@ -19,8 +19,8 @@ public:
     BatchFixture()
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("Lists"));
-        SetFileFromString(path("Lists/Greetings.txt"), QStringLiteral("Hello\nDear\nHi [name]\nGood day\n"));
-        SetFileFromString(path("letter.txt"),
+        setFileFromString(path("Lists/Greetings.txt"), QStringLiteral("Hello\nDear\nHi [name]\nGood day\n"));
+        setFileFromString(path("letter.txt"),
                           QStringLiteral("[greetings], [name caps]!\n[note]\n[city] "
                                          "[greetings] [greetings same] [greetings same]\n"));
     }
@@ -35,7 +35,7 @@ public:
         request.listsFolder = path("Lists");
         request.baseAnswers =
             NameValueList({QStringLiteral("city=Oslo"), QStringLiteral("note=from the base")});
-        request.table = ParseCsv(csv);
+        request.table = parseCsv(csv);
         request.outputPattern = path(pattern);
         request.seed = 40;
         request.jobs = 2;
@@ -46,16 +46,16 @@ public:
     QByteArray singleBuild(const NameValueList &answers, quint32 seed) const
     {
         TemplateEngine engine(path("Lists"), seed);
-        QString text = GetFileToString(path("letter.txt"));
-        engine.ReplaceVars(answers, okTXT, text);
-        return EncodeText(text);
+        QString text = getFileToString(path("letter.txt"));
+        engine.replaceVars(answers, okTXT, text);
+        return encodeText(text);
     }
 
 private:
     QTemporaryDir m_dir;
 };
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -104,12 +104,12 @@ private slots:
             const NameValueList answers = batch.answersOfRow(result.row);
             QCOMPARE(answers.value("note"), QStringLiteral("line one\\r\\nline, two"));
             QCOMPARE(answers.value("city"), QStringLiteral("Oslo"));
-            QCOMPARE(ReadAll(result.outputPath), fixture.singleBuild(answers, 40 + result.row));
+            QCOMPARE(readAll(result.outputPath), fixture.singleBuild(answers, 40 + result.row));
         }
         // Different seeds per row: not every letter greets alike.
         QSet<QByteArray> greetings;
         for (const BatchRowResult &result : results)
-            greetings.insert(ReadAll(result.outputPath).split(',').first());
+            greetings.insert(readAll(result.outputPath).split(',').first());
         QVERIFY(greetings.size() > 1);
     }
 
@@ -146,7 +146,7 @@ private slots:
         const QList<BatchRowResult> results = batch.run();
         QCOMPARE(results.size(), 1);
         QCOMPARE(results.first().outcome, BatchRowResult::Outcome::Built);
-        const QByteArray document = ReadAll(results.first().outputPath);
+        const QByteArray document = readAll(results.first().outputPath);
         QVERIFY2(document.contains(", ANN!\nxy\nOslo "), document.constData());
         QVERIFY(!document.contains('\0'));
     }

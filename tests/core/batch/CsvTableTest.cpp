@@ -36,7 +36,7 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, header);
         QFETCH(QList<QStringList>, rows);
-        const CsvTable table = ParseCsv(csv);
+        const CsvTable table = parseCsv(csv);
         QCOMPARE(table.header, header);
         QCOMPARE(table.rows, rows);
     }
@@ -55,7 +55,7 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QString, expected);
         try {
-            ParseCsv(csv);
+            parseCsv(csv);
             QFAIL("no error");
         } catch (const PelkoError &error) {
             QVERIFY2(error.message().contains(expected), qPrintable(error.message()));

@@ -12,12 +12,12 @@ namespace {
 const QString CannotSave = QStringLiteral("Cannot save to the specified file. Please choose another file.");
 
 // Stands in for the template engine: [name] becomes Ann.
-void FillName(QString &text, TOutputKind)
+void fillName(QString &text, OutputKind)
 {
     text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
 }
 
-QByteArray ReadBytes(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -63,7 +63,7 @@ private slots:
     {
         const QString folder = freshFolder(QStringLiteral("saved"));
         BuildFlow build;
-        const BuildStepOutcome prepared = build.prepare(writeTemplate("Dear [name]\n"), okTXT, FillName);
+        const BuildStepOutcome prepared = build.prepare(writeTemplate("Dear [name]\n"), okTXT, fillName);
         QVERIFY(!prepared.failure && !prepared.cleanUpFailure);
         QVERIFY(build.hasDocument());
         const QByteArray bytes = build.document().documentBytes();
@@ -73,7 +73,7 @@ private slots:
         const BuildStepOutcome saved = build.saveTo(folder + QStringLiteral("/letter.txt"));
         QVERIFY(!saved.failure && !saved.cleanUpFailure);
         QVERIFY(!build.hasDocument());
-        QCOMPARE(ReadBytes(folder + QStringLiteral("/letter.txt")), bytes);
+        QCOMPARE(readBytes(folder + QStringLiteral("/letter.txt")), bytes);
     }
 
     // Whatever the second step meets, it ends the document, and only a save writes anything.
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QStringList, written);
         const QString folder = freshFolder(QStringLiteral("ending"));
         BuildFlow build;
-        QVERIFY(!build.prepare(writeTemplate("Dear [name]"), okTXT, FillName).failure);
+        QVERIFY(!build.prepare(writeTemplate("Dear [name]"), okTXT, fillName).failure);
 
         BuildStepOutcome outcome;
         if (ending == u"discard") {
@@ -132,7 +132,7 @@ private slots:
     {
         BuildFlow build;
         const BuildStepOutcome prepared =
-            build.prepare(m_dir.filePath(QStringLiteral("gone.txt")), okTXT, FillName);
+            build.prepare(m_dir.filePath(QStringLiteral("gone.txt")), okTXT, fillName);
         QVERIFY(prepared.failure);
         QCOMPARE(prepared.failure->stage(), BuildError::Stage::Template);
         QVERIFY2(prepared.failure->reason().contains(QStringLiteral("gone.txt")),
@@ -151,7 +151,7 @@ private slots:
             old.write("old letter");
         }
         BuildFlow build;
-        QVERIFY(!build.prepare(writeTemplate("Dear [name]"), okTXT, FillName).failure);
+        QVERIFY(!build.prepare(writeTemplate("Dear [name]"), okTXT, fillName).failure);
         {
             UnwritableFolder locked(folder);
             if (!locked.holds())
@@ -159,12 +159,12 @@ private slots:
             const BuildStepOutcome saved = build.saveTo(output);
             QVERIFY(saved.failure);
             QCOMPARE(saved.failure->stage(), BuildError::Stage::Save);
-            QCOMPARE(saved.failure->message(), CannotSaveText(output, locked.reason()));
+            QCOMPARE(saved.failure->message(), cannotSaveText(output, locked.reason()));
             QCOMPARE(saved.failure->reason(),
                      QStringLiteral("Cannot write \"%1\". %2").arg(output, locked.reason()));
         }
         QVERIFY(!build.hasDocument());
-        QCOMPARE(ReadBytes(output), QByteArray("old letter"));
+        QCOMPARE(readBytes(output), QByteArray("old letter"));
         QCOMPARE(entries(folder), QStringList{QStringLiteral("letter.txt")});
     }
 };

@@ -23,7 +23,7 @@ class ChunkedDeflateTest : public QObject
 
     // The whole of a raw Deflate stream as zlib inflates it; nothing unless it ends exactly at
     // the data's end with a final block.
-    static std::optional<QByteArray> Inflated(QByteArrayView deflated, qsizetype expectedSize)
+    static std::optional<QByteArray> inflated(QByteArrayView deflated, qsizetype expectedSize)
     {
         z_stream stream{};
         if (inflateInit2(&stream, -15) != Z_OK)
@@ -43,13 +43,13 @@ class ChunkedDeflateTest : public QObject
         return out;
     }
 
-    static quint32 ZlibCrc(QByteArrayView bytes)
+    static quint32 zlibCrc(QByteArrayView bytes)
     {
         return quint32(crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size())));
     }
 
     // XML-like text of about `length` characters that compresses as office parts do.
-    static QString Prose(qsizetype length, quint32 seed)
+    static QString prose(qsizetype length, quint32 seed)
     {
         static const char *const words[] = {"offer",    "design", "delivery", "support", "the",
                                             "and",      "weekly", "report",   "client",  "budget",
@@ -66,7 +66,7 @@ class ChunkedDeflateTest : public QObject
     }
 
     // Deflate streams zlib makes with each kind of block.
-    static QByteArray ZlibStream(const QByteArray &bytes, int level, int strategy)
+    static QByteArray zlibStream(const QByteArray &bytes, int level, int strategy)
     {
         z_stream stream{};
         deflateInit2(&stream, level, Z_DEFLATED, -15, 8, strategy);
@@ -85,7 +85,7 @@ private slots:
     void cleanup() { CompressionThreads::setHelpers(std::max(0, QThread::idealThreadCount() - 1)); }
 
     // Every kind of text, cut into chunks of every kind of boundary, encodes and compresses to
-    // what EncodeText gives.
+    // what encodeText gives.
     void textsComeBackAsEncodeTextWritesThem_data()
     {
         QTest::addColumn<QString>("text");
@@ -95,25 +95,25 @@ private slots:
         QString pairs;
         for (int index = 0; index < 300; ++index)
             pairs += u'x' + pair;
-        QTest::newRow("prose in many chunks") << Prose(200000, 1) << qsizetype(7000) << 3;
-        QTest::newRow("prose, no helper") << Prose(50000, 2) << qsizetype(5000) << 0;
+        QTest::newRow("prose in many chunks") << prose(200000, 1) << qsizetype(7000) << 3;
+        QTest::newRow("prose, no helper") << prose(50000, 2) << qsizetype(5000) << 0;
         QTest::newRow("surrogate pairs across every boundary") << pairs << qsizetype(7) << 2;
-        QTest::newRow("lone halves of pairs") << (QString(QChar(0xD800)) + Prose(3000, 3) + QChar(0xDC00) +
+        QTest::newRow("lone halves of pairs") << (QString(QChar(0xD800)) + prose(3000, 3) + QChar(0xDC00) +
                                                   QChar(0xD83D) + QStringLiteral("end") + QChar(0xD83D))
                                               << qsizetype(500) << 2;
-        QTest::newRow("ending without a line feed") << Prose(20000, 4).trimmed() << qsizetype(3000) << 2;
+        QTest::newRow("ending without a line feed") << prose(20000, 4).trimmed() << qsizetype(3000) << 2;
         QTest::newRow("a mark inside")
-            << (QString(QChar(0xFEFF)) + Prose(9000, 5) + QChar(0xFEFF)) << qsizetype(1000) << 2;
+            << (QString(QChar(0xFEFF)) + prose(9000, 5) + QChar(0xFEFF)) << qsizetype(1000) << 2;
         QTest::newRow("CR LF and lone CR")
-            << (Prose(8000, 6) + QStringLiteral("a\r\nb\rc\r")) << qsizetype(900) << 2;
-        QTest::newRow("NUL") << (Prose(8000, 7) + QChar(u'\0') + QStringLiteral("after")) << qsizetype(900)
+            << (prose(8000, 6) + QStringLiteral("a\r\nb\rc\r")) << qsizetype(900) << 2;
+        QTest::newRow("NUL") << (prose(8000, 7) + QChar(u'\0') + QStringLiteral("after")) << qsizetype(900)
                              << 2;
-        QTest::newRow("one chunk") << Prose(3000, 8) << DeflateChunkLength << 2;
+        QTest::newRow("one chunk") << prose(3000, 8) << DeflateChunkLength << 2;
         // Text whose bytes would overtake its characters if written where they are: two bytes a
         // character from the start, three after a stretch of prose, pairs cut between pieces.
         QTest::newRow("two bytes a character") << QString(20000, QChar(0x0436)) << qsizetype(3000) << 2;
         QTest::newRow("prose, then three bytes a character")
-            << (Prose(33000, 14).left(33000) + QString(100000, QChar(0x4E2D))) << qsizetype(80000) << 1;
+            << (prose(33000, 14).left(33000) + QString(100000, QChar(0x4E2D))) << qsizetype(80000) << 1;
         QString manyPairs;
         for (int index = 0; index < 40000; ++index)
             manyPairs += u'x' + pair;
@@ -126,14 +126,14 @@ private slots:
         QFETCH(qsizetype, chunkLength);
         QFETCH(int, helpers);
         CompressionThreads::setHelpers(helpers);
-        const QByteArray expected = EncodeText(text, TextEncoding::Utf8);
+        const QByteArray expected = encodeText(text, TextEncoding::Utf8);
         // Shared with the caller, and handed over as a copy of its own (then encoded in its own
         // memory where that fits).
         for (const bool handedOver : {false, true}) {
             QString given = handedOver ? QString(text.constData(), text.size()) : text;
             const DeflatedEntry entry = deflateEncodedText(std::move(given), chunkLength);
-            QCOMPARE(Inflated(entry.data(), expected.size()), std::optional<QByteArray>(expected));
-            QCOMPARE(entry.crc, ZlibCrc(expected));
+            QCOMPARE(inflated(entry.data(), expected.size()), std::optional<QByteArray>(expected));
+            QCOMPARE(entry.crc, zlibCrc(expected));
             QCOMPARE(entry.size, quint64(expected.size()));
         }
     }
@@ -142,10 +142,10 @@ private slots:
     // the same.
     void aTextHandedOverWholeComesBackTheSame()
     {
-        QString text = Prose(300000, 9);
-        const QByteArray expected = EncodeText(text, TextEncoding::Utf8);
+        QString text = prose(300000, 9);
+        const QByteArray expected = encodeText(text, TextEncoding::Utf8);
         const DeflatedEntry entry = deflateEncodedText(std::exchange(text, QString()), 20000);
-        QCOMPARE(Inflated(entry.data(), expected.size()), std::optional<QByteArray>(expected));
+        QCOMPARE(inflated(entry.data(), expected.size()), std::optional<QByteArray>(expected));
     }
 
     void bytesComeBackWhole_data()
@@ -157,9 +157,9 @@ private slots:
         for (char &byte : noise)
             byte = char(random.bounded(256));
         QTest::newRow("noise (stored blocks)") << noise << qsizetype(40000);
-        QTest::newRow("prose") << Prose(400000, 11).toUtf8() << qsizetype(30000);
+        QTest::newRow("prose") << prose(400000, 11).toUtf8() << qsizetype(30000);
         QTest::newRow("zeros") << QByteArray(500000, '\0') << qsizetype(60000);
-        QTest::newRow("a last chunk of one byte") << Prose(4001, 12).toUtf8().left(4001) << qsizetype(1000);
+        QTest::newRow("a last chunk of one byte") << prose(4001, 12).toUtf8().left(4001) << qsizetype(1000);
     }
 
     void bytesComeBackWhole()
@@ -167,9 +167,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qsizetype, chunkLength);
         CompressionThreads::setHelpers(3);
-        const DeflatedEntry entry = Deflate(bytes, chunkLength);
-        QCOMPARE(Inflated(entry.data(), bytes.size()), std::optional<QByteArray>(bytes));
-        QCOMPARE(entry.crc, ZlibCrc(bytes));
+        const DeflatedEntry entry = deflate(bytes, chunkLength);
+        QCOMPARE(inflated(entry.data(), bytes.size()), std::optional<QByteArray>(bytes));
+        QCOMPARE(entry.crc, zlibCrc(bytes));
     }
 
     // The chunks builds cut cost under 1% in compressed bytes, on prose (7:1) as on a table's
@@ -177,7 +177,7 @@ private slots:
     void chunksOfTheBuildsCostUnderOnePercent_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("prose") << Prose(4 * DeflateChunkLength + 12345, 13).toUtf8();
+        QTest::newRow("prose") << prose(4 * DeflateChunkLength + 12345, 13).toUtf8();
         QByteArray rows;
         const auto cell = [](const QByteArray &text) {
             return "<w:tc><w:tcPr><w:tcW w:w=\"2250\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing "
@@ -196,20 +196,20 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         CompressionThreads::setHelpers(0);
-        const DeflatedEntry alone = Deflate(bytes);
+        const DeflatedEntry alone = deflate(bytes);
         CompressionThreads::setHelpers(3);
-        const DeflatedEntry threaded = Deflate(bytes);
-        const DeflatedEntry whole = Deflate(bytes, bytes.size());
+        const DeflatedEntry threaded = deflate(bytes);
+        const DeflatedEntry whole = deflate(bytes, bytes.size());
         QCOMPARE(threaded.data().toByteArray(), alone.data().toByteArray());
-        QCOMPARE(Inflated(threaded.data(), bytes.size()), std::optional<QByteArray>(bytes));
+        QCOMPARE(inflated(threaded.data(), bytes.size()), std::optional<QByteArray>(bytes));
         QVERIFY2(
             double(threaded.data().size()) <= 1.01 * double(whole.data().size()),
             qPrintable(QStringLiteral("%1 against %2").arg(threaded.data().size()).arg(whole.data().size())));
         // And the text's way, from its characters, cuts the same chunks.
         const QString text = QString::fromUtf8(bytes);
         const DeflatedEntry fromText = deflateEncodedText(text);
-        QCOMPARE(Inflated(fromText.data(), bytes.size() + 4),
-                 std::optional<QByteArray>(EncodeText(text, TextEncoding::Utf8)));
+        QCOMPARE(inflated(fromText.data(), bytes.size() + 4),
+                 std::optional<QByteArray>(encodeText(text, TextEncoding::Utf8)));
         QVERIFY(double(fromText.data().size()) <= 1.01 * double(whole.data().size()) + 16);
     }
 
@@ -218,13 +218,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stream");
         QTest::addColumn<bool>("complete");
-        const QByteArray text = Prose(100000, 14).toUtf8();
-        const QByteArray dynamic = ZlibStream(text, 6, Z_DEFAULT_STRATEGY);
-        QTest::newRow("stored") << ZlibStream(text, 0, Z_DEFAULT_STRATEGY) << true;
-        QTest::newRow("fixed codes") << ZlibStream(text, 6, Z_FIXED) << true;
+        const QByteArray text = prose(100000, 14).toUtf8();
+        const QByteArray dynamic = zlibStream(text, 6, Z_DEFAULT_STRATEGY);
+        QTest::newRow("stored") << zlibStream(text, 0, Z_DEFAULT_STRATEGY) << true;
+        QTest::newRow("fixed codes") << zlibStream(text, 6, Z_FIXED) << true;
         QTest::newRow("dynamic codes") << dynamic << true;
-        QTest::newRow("run lengths") << ZlibStream(QByteArray(70000, 'a'), 6, Z_RLE) << true;
-        QTest::newRow("empty input") << ZlibStream(QByteArray(), 6, Z_DEFAULT_STRATEGY) << true;
+        QTest::newRow("run lengths") << zlibStream(QByteArray(70000, 'a'), 6, Z_RLE) << true;
+        QTest::newRow("empty input") << zlibStream(QByteArray(), 6, Z_DEFAULT_STRATEGY) << true;
         QTest::newRow("cut short") << dynamic.left(dynamic.size() - 3) << false;
         QTest::newRow("a byte after its end") << dynamic + QByteArray(1, '\0') << false;
         QTest::newRow("no stream") << QByteArray("\xFF\xFF\xFF\xFF", 4) << false;
@@ -245,8 +245,8 @@ private slots:
         }
         QCOMPARE((end->endBit + 7) / 8, qint64(stream.size()));
         // Continued, the stream is followed by another, and zlib reads both as one.
-        const QByteArray second = ZlibStream("and after it", 6, Z_DEFAULT_STRATEGY);
-        const std::optional<QByteArray> both = Inflated(piece + second, 1 << 20);
+        const QByteArray second = zlibStream("and after it", 6, Z_DEFAULT_STRATEGY);
+        const std::optional<QByteArray> both = inflated(piece + second, 1 << 20);
         QVERIFY(both.has_value());
         QVERIFY(both->endsWith("and after it"));
     }
@@ -261,10 +261,10 @@ private slots:
     void checksumsCombine()
     {
         QFETCH(int, split);
-        const QByteArray bytes = Prose(100000, 15).toUtf8().left(100000);
+        const QByteArray bytes = prose(100000, 15).toUtf8().left(100000);
         const QByteArrayView first = QByteArrayView(bytes).first(split);
         const QByteArrayView second = QByteArrayView(bytes).sliced(split);
-        QCOMPARE(combineCrc32(ZlibCrc(first), ZlibCrc(second), quint64(second.size())), ZlibCrc(bytes));
+        QCOMPARE(combineCrc32(zlibCrc(first), zlibCrc(second), quint64(second.size())), zlibCrc(bytes));
     }
 
     // Every task runs exactly once, on the helpers too; a failure reaches the caller once all

@@ -2,7 +2,7 @@
 #include "core/base/PelkoError.h"
 #include "core/builders/BuildError.h"
 #include "core/builders/EngineFiller.h"
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "core/builders/PackageFixture.h"
 #include "core/builders/PrepareDocument.h"
 #include "core/engine/TemplateEngine.h"
@@ -21,27 +21,27 @@ class LogicBuildTest : public QObject
     QString package(const PackageEntries &entries, const QString &name)
     {
         const QString path = m_dir.filePath(name);
-        if (!WritePackage(path, entries))
+        if (!writePackage(path, entries))
             qFatal("cannot write the package fixture");
         return path;
     }
 
-    static QByteArray Part(const char *root, const QString &text)
+    static QByteArray part(const char *root, const QString &text)
     {
         return QStringLiteral("<w:%1 xmlns:w=\"w\"><w:p><w:r><w:t>%2</w:t></w:r></w:p></w:%1>")
             .arg(QString::fromLatin1(root), text)
             .toUtf8();
     }
 
-    PackageEntries build(const QString &templatePath, TOutputKind kind, EditionFormat format,
+    PackageEntries build(const QString &templatePath, OutputKind kind, EditionFormat format,
                          const QStringList &answers)
     {
         TemplateEngine engine(m_dir.filePath(QStringLiteral("Lists")), 1);
         const std::unique_ptr<PreparedDocument> document =
-            PrepareDocument(templatePath, kind, EngineFiller(engine, NameValueList(answers), format), format);
+            prepareDocument(templatePath, kind, engineFiller(engine, NameValueList(answers), format), format);
         const QString out = m_dir.filePath(QStringLiteral("out"));
         document->saveTo(out);
-        return ReadPackage(out);
+        return readPackage(out);
     }
 
 private slots:
@@ -64,18 +64,18 @@ private slots:
     void partsFilledByFormat()
     {
         QFETCH(QString, part);
-        QTEST(IsOfficePartToFill(part, okDOCX, EditionFormat::Plain), "plain");
-        QTEST(IsOfficePartToFill(part, okDOCX, EditionFormat::Logic), "logic");
+        QTEST(isOfficePartToFill(part, okDOCX, EditionFormat::Plain), "plain");
+        QTEST(isOfficePartToFill(part, okDOCX, EditionFormat::Logic), "logic");
     }
 
     void slidePartsByFormat()
     {
-        QVERIFY(IsOfficePartToFill(QStringLiteral("ppt/slides/slide1.xml"), okPPTX, EditionFormat::Plain));
-        QVERIFY(!IsOfficePartToFill(QStringLiteral("ppt/notesSlides/notesSlide1.xml"), okPPTX,
+        QVERIFY(isOfficePartToFill(QStringLiteral("ppt/slides/slide1.xml"), okPPTX, EditionFormat::Plain));
+        QVERIFY(!isOfficePartToFill(QStringLiteral("ppt/notesSlides/notesSlide1.xml"), okPPTX,
                                     EditionFormat::Plain));
-        QVERIFY(IsOfficePartToFill(QStringLiteral("ppt/notesSlides/notesSlide1.xml"), okPPTX,
+        QVERIFY(isOfficePartToFill(QStringLiteral("ppt/notesSlides/notesSlide1.xml"), okPPTX,
                                    EditionFormat::Logic));
-        QVERIFY(!IsOfficePartToFill(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), okPPTX,
+        QVERIFY(!isOfficePartToFill(QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), okPPTX,
                                     EditionFormat::Logic));
     }
 
@@ -84,32 +84,32 @@ private slots:
     void everyTextPartWithBlocks()
     {
         const QString templatePath =
-            package({{QStringLiteral("word/document.xml"), Part("document", "[#if vip]VIP [#end][name]")},
-                     {QStringLiteral("word/header1.xml"), Part("hdr", "[#if vip]Dear [#end][name]")},
-                     {QStringLiteral("word/footnotes.xml"), Part("footnotes", "[#each g][#index][#end]")},
-                     {QStringLiteral("word/comments.xml"), Part("comments", "[name]")}},
+            package({{QStringLiteral("word/document.xml"), part("document", "[#if vip]VIP [#end][name]")},
+                     {QStringLiteral("word/header1.xml"), part("hdr", "[#if vip]Dear [#end][name]")},
+                     {QStringLiteral("word/footnotes.xml"), part("footnotes", "[#each g][#index][#end]")},
+                     {QStringLiteral("word/comments.xml"), part("comments", "[name]")}},
                     QStringLiteral("blocks.docx"));
         const QStringList answers{"name=Ann", "vip=yes", "g=3"};
         const PackageEntries logic = build(templatePath, okDOCX, EditionFormat::Logic, answers);
-        QVERIFY(EntryBytes(logic, "word/document.xml").contains(">VIP Ann</w:t>"));
-        QVERIFY(EntryBytes(logic, "word/header1.xml").contains(">Dear Ann</w:t>"));
-        QVERIFY(EntryBytes(logic, "word/footnotes.xml").contains(">123</w:t>"));
-        QCOMPARE(EntryBytes(logic, "word/comments.xml"), Part("comments", "[name]"));
+        QVERIFY(entryBytes(logic, "word/document.xml").contains(">VIP Ann</w:t>"));
+        QVERIFY(entryBytes(logic, "word/header1.xml").contains(">Dear Ann</w:t>"));
+        QVERIFY(entryBytes(logic, "word/footnotes.xml").contains(">123</w:t>"));
+        QCOMPARE(entryBytes(logic, "word/comments.xml"), part("comments", "[name]"));
         const PackageEntries plain = build(templatePath, okDOCX, EditionFormat::Plain, answers);
-        QVERIFY(EntryBytes(plain, "word/document.xml").contains("<w:t>[#if vip]VIP [#end]Ann</w:t>"));
-        QCOMPARE(EntryBytes(plain, "word/header1.xml"), Part("hdr", "[#if vip]Dear [#end][name]"));
+        QVERIFY(entryBytes(plain, "word/document.xml").contains("<w:t>[#if vip]VIP [#end]Ann</w:t>"));
+        QCOMPARE(entryBytes(plain, "word/header1.xml"), part("hdr", "[#if vip]Dear [#end][name]"));
     }
 
     // A part's problem names the part; nothing is built.
     void aFailureNamesItsPart()
     {
         const QString templatePath =
-            package({{QStringLiteral("word/document.xml"), Part("document", "fine")},
-                     {QStringLiteral("word/footer3.xml"), Part("ftr", "[#if vip]never closed")}},
+            package({{QStringLiteral("word/document.xml"), part("document", "fine")},
+                     {QStringLiteral("word/footer3.xml"), part("ftr", "[#if vip]never closed")}},
                     QStringLiteral("broken.docx"));
         TemplateEngine engine(m_dir.filePath(QStringLiteral("Lists")), 1);
         try {
-            PrepareDocument(templatePath, okDOCX, EngineFiller(engine, NameValueList(), EditionFormat::Logic),
+            prepareDocument(templatePath, okDOCX, engineFiller(engine, NameValueList(), EditionFormat::Logic),
                             EditionFormat::Logic);
             QFAIL("the build went on");
         } catch (const BuildError &error) {
@@ -129,7 +129,7 @@ private slots:
         QStringList answers{"g=5000"};
         QString text = blocks;
         try {
-            EngineFiller(engine, NameValueList(answers), EditionFormat::Logic)(text, okTXT);
+            engineFiller(engine, NameValueList(answers), EditionFormat::Logic)(text, okTXT);
             QFAIL("the copies went past the budget");
         } catch (const PelkoError &error) {
             QVERIFY2(error.message().startsWith("Filling \"[#each g]\" makes the document too large"),
@@ -139,7 +139,7 @@ private slots:
         for (int row = 1; row <= 5000; ++row)
             answers.append(QStringLiteral("f.%1=").arg(row) + value);
         text = blocks;
-        EngineFiller(engine, NameValueList(answers), EditionFormat::Logic)(text, okTXT);
+        engineFiller(engine, NameValueList(answers), EditionFormat::Logic)(text, okTXT);
         QCOMPARE(text.size(), 5000 * (value.size() + padding.size()));
         QVERIFY(text.startsWith(value + padding + value));
     }

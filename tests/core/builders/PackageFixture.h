@@ -14,7 +14,7 @@
 using PackageEntries = QList<QPair<QString, QByteArray>>;
 
 // Writes the entries, in order, with Deflate. Names are taken as given, unsafe ones included.
-inline bool WritePackage(const QString &path, const PackageEntries &entries)
+inline bool writePackage(const QString &path, const PackageEntries &entries)
 {
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -35,7 +35,7 @@ inline bool WritePackage(const QString &path, const PackageEntries &entries)
 }
 
 // Every entry of the package, in archive order; empty when it cannot be read.
-inline PackageEntries ReadPackage(const QString &path)
+inline PackageEntries readPackage(const QString &path)
 {
     PackageEntries entries;
     int code = 0;
@@ -60,7 +60,7 @@ inline PackageEntries ReadPackage(const QString &path)
 }
 
 // The compression method of every entry, in archive order.
-inline QList<int> PackageMethods(const QString &path)
+inline QList<int> packageMethods(const QString &path)
 {
     QList<int> methods;
     int code = 0;
@@ -76,7 +76,7 @@ inline QList<int> PackageMethods(const QString &path)
     return methods;
 }
 
-inline QByteArray EntryBytes(const PackageEntries &entries, const QString &name)
+inline QByteArray entryBytes(const PackageEntries &entries, const QString &name)
 {
     for (const auto &[entryName, bytes] : entries) {
         if (entryName == name)
@@ -86,7 +86,7 @@ inline QByteArray EntryBytes(const PackageEntries &entries, const QString &name)
 }
 
 // Raw Deflate data of `bytes`, as a zip entry stores it.
-inline QByteArray RawDeflate(const QByteArray &bytes)
+inline QByteArray rawDeflate(const QByteArray &bytes)
 {
     z_stream stream{};
     deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -101,7 +101,7 @@ inline QByteArray RawDeflate(const QByteArray &bytes)
     return out;
 }
 
-inline quint32 Crc32(const QByteArray &bytes)
+inline quint32 crc32(const QByteArray &bytes)
 {
     return quint32(crc32_z(0, reinterpret_cast<const Bytef *>(bytes.constData()), size_t(bytes.size())));
 }
@@ -112,20 +112,20 @@ struct RawEntry {
     QByteArray stored; // the bytes as they stand in the package
     quint16 method = 8;
     quint32 crc = 0;
-    quint32 size = 0;      // declared uncompressed size
-    int sharesDataOf = -1; // this entry's directory record points at that entry's header instead
+    quint32 size = 0;           // declared uncompressed size
+    int sharesDataOf = -1;      // this entry's directory record points at that entry's header instead
     quint32 dosTimeAndDate = 0; // last modification: the zip format's local time, then its date
 
     // An honest deflated entry.
     static RawEntry deflated(const QByteArray &name, const QByteArray &content)
     {
-        return {name, RawDeflate(content), 8, Crc32(content), quint32(content.size()), -1, 0};
+        return {name, rawDeflate(content), 8, crc32(content), quint32(content.size()), -1, 0};
     }
 };
 
 // Local headers, then the directory, then its end record; entries that share another's data
 // get no local header of their own.
-inline QByteArray RawPackage(const QList<RawEntry> &entries)
+inline QByteArray rawPackage(const QList<RawEntry> &entries)
 {
     const auto u16 = [](QByteArray &out, quint32 value) {
         out += char(value & 0xFF);

@@ -17,12 +17,12 @@ struct Entry {
     qint64 modified;
 };
 
-QByteArray Write(const QList<Entry> &entries)
+QByteArray write(const QList<Entry> &entries)
 {
     QList<DeflatedEntry> deflated;
     deflated.reserve(entries.size()); // the writer keeps pointers to them
     for (const Entry &entry : entries)
-        deflated.append(Deflate(entry.bytes));
+        deflated.append(deflate(entry.bytes));
     PackageWriter writer;
     for (qsizetype index = 0; index < entries.size(); ++index)
         writer.add(entries.at(index).name, deflated.at(index),
@@ -35,11 +35,12 @@ struct ZipDiscarder {
 };
 
 // The package opened by libzip with its consistency checks, or null.
-std::unique_ptr<zip_t, ZipDiscarder> OpenWithLibzip(const QByteArray &package)
+std::unique_ptr<zip_t, ZipDiscarder> openWithLibzip(const QByteArray &package)
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &error);
+    zip_source_t *source =
+        zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &error);
     zip_t *archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     if (!archive) {
         qWarning("libzip: %s", zip_error_strerror(&error));
@@ -49,7 +50,7 @@ std::unique_ptr<zip_t, ZipDiscarder> OpenWithLibzip(const QByteArray &package)
     return std::unique_ptr<zip_t, ZipDiscarder>(archive);
 }
 
-QByteArray ReadWithLibzip(zip_t *archive, zip_uint64_t index)
+QByteArray readWithLibzip(zip_t *archive, zip_uint64_t index)
 {
     zip_stat_t stat;
     zip_stat_index(archive, index, 0, &stat);
@@ -71,16 +72,17 @@ class PackageWriterTest : public QObject
 private slots:
     void entriesReadBackWithNamesContentsTimesAndPlainFileModes()
     {
-        const qint64 noon = QDateTime(QDate(2026, 12, 14), QTime(12, 30, 44), Qt::LocalTime).toSecsSinceEpoch();
+        const qint64 noon =
+            QDateTime(QDate(2026, 12, 14), QTime(12, 30, 44), Qt::LocalTime).toSecsSinceEpoch();
         const QList<Entry> entries{
             {QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>"), noon},
             {QStringLiteral("word/document.xml"), QByteArray(100000, 'x') + "<w:t>Ann</w:t>", noon},
             {QStringLiteral("word/media/Übersicht.png"), QByteArray("\x89PNG\0\xFF", 6), noon},
             {QStringLiteral("empty.xml"), QByteArray(), noon},
         };
-        const QByteArray package = Write(entries);
+        const QByteArray package = write(entries);
 
-        const auto archive = OpenWithLibzip(package);
+        const auto archive = openWithLibzip(package);
         QVERIFY(archive);
         QCOMPARE(zip_get_num_entries(archive.get(), 0), zip_int64_t(entries.size()));
         for (qsizetype index = 0; index < entries.size(); ++index) {
@@ -90,10 +92,12 @@ private slots:
             QCOMPARE(QString::fromUtf8(stat.name), entry.name);
             QCOMPARE(stat.comp_method, zip_uint16_t(ZIP_CM_DEFLATE));
             QCOMPARE(qint64(stat.mtime), entry.modified);
-            QCOMPARE(ReadWithLibzip(archive.get(), zip_uint64_t(index)), entry.bytes);
+            QCOMPARE(readWithLibzip(archive.get(), zip_uint64_t(index)), entry.bytes);
             zip_uint8_t system = 0;
             zip_uint32_t attributes = 0;
-            QCOMPARE(zip_file_get_external_attributes(archive.get(), zip_uint64_t(index), 0, &system, &attributes), 0);
+            QCOMPARE(
+                zip_file_get_external_attributes(archive.get(), zip_uint64_t(index), 0, &system, &attributes),
+                0);
             QCOMPARE(system, zip_uint8_t(ZIP_OPSYS_UNIX));
             QCOMPARE(attributes >> 16, 0100644u);
         }
@@ -111,13 +115,14 @@ private slots:
     {
         QList<Entry> entries;
         for (int index = 0; index < 70000; ++index)
-            entries.append({QStringLiteral("ppt/slides/slide%1.xml").arg(index), QByteArray::number(index), 0});
-        const QByteArray package = Write(entries);
+            entries.append(
+                {QStringLiteral("ppt/slides/slide%1.xml").arg(index), QByteArray::number(index), 0});
+        const QByteArray package = write(entries);
 
-        const auto archive = OpenWithLibzip(package);
+        const auto archive = openWithLibzip(package);
         QVERIFY(archive);
         QCOMPARE(zip_get_num_entries(archive.get(), 0), zip_int64_t(70000));
-        QCOMPARE(ReadWithLibzip(archive.get(), 69999), QByteArray("69999"));
+        QCOMPARE(readWithLibzip(archive.get(), 69999), QByteArray("69999"));
         const PackageReader reader(package);
         QCOMPARE(reader.entries().size(), 70000);
         QCOMPARE(reader.read(reader.entries().last(), 100), QByteArray("69999"));
@@ -127,7 +132,7 @@ private slots:
     {
         const QByteArray package = PackageWriter().finish();
         QCOMPARE(package.size(), 22);
-        const auto archive = OpenWithLibzip(package);
+        const auto archive = openWithLibzip(package);
         QVERIFY(archive);
         QCOMPARE(zip_get_num_entries(archive.get(), 0), zip_int64_t(0));
     }

@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, expected);
         qputenv("PELKO_SOFFICE", QFile::encodeName(fakeLibreOffice("soffice", script)));
         try {
-            PdfConversion::ConvertToPdf("not really a document", okDOCX,
+            PdfConversion::convertToPdf("not really a document", okDOCX,
                                         std::chrono::milliseconds(timeLimitMs));
             QFAIL("no error");
         } catch (const PelkoError &error) {
@@ -118,7 +118,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, pdf);
-        QCOMPARE(PdfConversion::LooksLikePdf(bytes), pdf);
+        QCOMPARE(PdfConversion::looksLikePdf(bytes), pdf);
     }
 
     // The window cancels from its own thread while a worker converts: the converter and what it
@@ -138,7 +138,7 @@ private slots:
         QString outcome;
         std::thread worker([&] {
             try {
-                PdfConversion::ConvertToPdf("document", okDOCX, 60s, &cancel);
+                PdfConversion::convertToPdf("document", okDOCX, 60s, &cancel);
                 outcome = QStringLiteral("converted");
             } catch (const PdfCancelled &) {
                 outcome = QStringLiteral("cancelled");
@@ -150,7 +150,7 @@ private slots:
         cancel.cancel();
         worker.join();
         QCOMPARE(outcome, QStringLiteral("cancelled"));
-        const QList<QByteArray> pids = ReadRegularFile(pidsFile).trimmed().split(' ');
+        const QList<QByteArray> pids = readRegularFile(pidsFile).trimmed().split(' ');
         QCOMPARE(pids.size(), 2);
         for (const QByteArray &pid : pids)
             QVERIFY2(!running(pid), pid.constData());
@@ -166,7 +166,7 @@ private slots:
                 QFile::encodeName(fakeLibreOffice("soffice", "touch '" + QFile::encodeName(ran) + "'\n")));
         PdfConversionCancel cancel;
         cancel.cancel();
-        QVERIFY_THROWS_EXCEPTION(PdfCancelled, PdfConversion::ConvertToPdf("document", okDOCX, 60s, &cancel));
+        QVERIFY_THROWS_EXCEPTION(PdfCancelled, PdfConversion::convertToPdf("document", okDOCX, 60s, &cancel));
         QVERIFY(!QFile::exists(ran));
         QCOMPARE(leftInTemp(), QStringList());
     }
@@ -180,7 +180,7 @@ private slots:
                     "convert", "for last; do :; done\n"
                                "out=\"$(dirname \"$last\")/$(basename \"$last\" .pptx).pdf\"\n"
                                "{ echo '%PDF-1.7'; printf '%s\\n' \"$@\"; echo '%%EOF'; } > \"$out\"\n")));
-        const QByteArray pdf = PdfConversion::ConvertToPdf("slides", okPPTX);
+        const QByteArray pdf = PdfConversion::convertToPdf("slides", okPPTX);
         QStringList lines = QString::fromUtf8(pdf).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.takeFirst(), QStringLiteral("%PDF-1.7"));
         QCOMPARE(lines.takeLast(), QStringLiteral("%%EOF"));
@@ -209,7 +209,7 @@ private slots:
         QFETCH(QString, expected);
         qputenv("PELKO_SOFFICE", program);
         try {
-            PdfConversion::RequirePdfFor(TOutputKind(kind));
+            PdfConversion::requirePdfFor(OutputKind(kind));
             QFAIL("no error");
         } catch (const PdfUnavailable &error) {
             QVERIFY2(error.message().contains(expected), qPrintable(error.message()));

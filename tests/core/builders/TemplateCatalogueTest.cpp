@@ -12,11 +12,11 @@ const QStringList KindExtensions{QStringLiteral("txt"), QStringLiteral("html"), 
                                  QStringLiteral("pptx")};
 
 // Each kind's templates as "base name|file name", sorted: the listing order is the file system's.
-QStringList Listed(const QList<CatalogueTemplate> &templates)
+QStringList listed(const QList<CatalogueTemplate> &templates)
 {
     QStringList listed;
     for (const CatalogueTemplate &entry : templates)
-        listed.append(entry.BaseName + u'|' + entry.FileName);
+        listed.append(entry.baseName + u'|' + entry.fileName);
     listed.sort();
     return listed;
 }
@@ -72,19 +72,19 @@ private slots:
             }
         }
 
-        const QList<QList<CatalogueTemplate>> catalogue = ScanTemplateFolder(dir.path(), KindExtensions);
+        const QList<QList<CatalogueTemplate>> catalogue = scanTemplateFolder(dir.path(), KindExtensions);
         QCOMPARE(catalogue.size(), 4);
-        QTEST(Listed(catalogue.at(0)), "txt");
-        QTEST(Listed(catalogue.at(1)), "html");
-        QTEST(Listed(catalogue.at(2)), "docx");
-        QTEST(Listed(catalogue.at(3)), "pptx");
+        QTEST(listed(catalogue.at(0)), "txt");
+        QTEST(listed(catalogue.at(1)), "html");
+        QTEST(listed(catalogue.at(2)), "docx");
+        QTEST(listed(catalogue.at(3)), "pptx");
     }
 
     void absentFolderListsNothing()
     {
         QTemporaryDir dir;
         const QList<QList<CatalogueTemplate>> catalogue =
-            ScanTemplateFolder(dir.filePath(QStringLiteral("Templates")), KindExtensions);
+            scanTemplateFolder(dir.filePath(QStringLiteral("Templates")), KindExtensions);
         QCOMPARE(catalogue, QList<QList<CatalogueTemplate>>(4));
     }
 
@@ -94,9 +94,9 @@ private slots:
         QFile file(dir.filePath(QStringLiteral("A.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         const QList<QList<CatalogueTemplate>> catalogue =
-            ScanTemplateFolder(dir.path(), {QStringLiteral("txt"), QStringLiteral("txt")});
-        QCOMPARE(Listed(catalogue.at(0)), QStringList());
-        QCOMPARE(Listed(catalogue.at(1)), QStringList{QStringLiteral("A|A.txt")});
+            scanTemplateFolder(dir.path(), {QStringLiteral("txt"), QStringLiteral("txt")});
+        QCOMPARE(listed(catalogue.at(0)), QStringList());
+        QCOMPARE(listed(catalogue.at(1)), QStringList{QStringLiteral("A|A.txt")});
     }
 };
 

@@ -18,14 +18,14 @@ class AnswerAndStrictBuildTest : public QObject
     OwnTemporaryFolders m_temporary;
     QTemporaryDir m_dir;
 
-    static KnownNames Names() { return {{"clientname", "clientcity", "datestart", "numberofguests"}, {}}; }
+    static KnownNames names() { return {{"clientname", "clientcity", "datestart", "numberofguests"}, {}}; }
 
-    static QStringList Summaries(const QList<TemplateFinding> &findings)
+    static QStringList summaries(const QList<TemplateFinding> &findings)
     {
         QStringList summaries;
         for (const TemplateFinding &finding : findings)
             summaries.append(QStringLiteral("%1 %2 %3")
-                                 .arg(FindingKindName(finding.kind), finding.part, finding.reference)
+                                 .arg(findingKindName(finding.kind), finding.part, finding.reference)
                                  .simplified());
         return summaries;
     }
@@ -34,12 +34,12 @@ class AnswerAndStrictBuildTest : public QObject
     QList<TemplateFinding> strictFindings(const QString &templatePath, const QStringList &answers)
     {
         EngineFixture engine;
-        StrictBuild strict(Names(), NameValueList(answers));
-        const TemplateFiller filler = [&](QString &text, TOutputKind kind) {
+        StrictBuild strict(names(), NameValueList(answers));
+        const TemplateFiller filler = [&](QString &text, OutputKind kind) {
             text = engine.fill(answers, text, kind);
         };
         const std::unique_ptr<PreparedDocument> document =
-            PrepareDocument(templatePath, *TemplateKindOf(templatePath), strict.watching(filler));
+            prepareDocument(templatePath, *templateKindOf(templatePath), strict.watching(filler));
         const QList<TemplateFinding> findings = strict.findings(*document);
         document->finish();
         return findings;
@@ -83,12 +83,12 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(bool, withEmpty);
         QFETCH(QStringList, expected);
-        QCOMPARE(Summaries(CheckAnswers(NameValueList(answers), {}, withEmpty)), expected);
+        QCOMPARE(summaries(checkAnswers(NameValueList(answers), {}, withEmpty)), expected);
     }
 
     void unreadableAnswerSaysWhatBuildsDo()
     {
-        const QList<TemplateFinding> findings = CheckAnswers(NameValueList({"datestart=31/12/2024"}));
+        const QList<TemplateFinding> findings = checkAnswers(NameValueList({"datestart=31/12/2024"}));
         QCOMPARE(findings.size(), 1);
         QCOMPARE(findings.first().excerpt, QStringLiteral("datestart=31/12/2024"));
         QCOMPARE(findings.first().message,
@@ -100,7 +100,7 @@ private slots:
     void numberOfTooManyDigitsSaysWhatBuildsWrite()
     {
         const QList<TemplateFinding> findings =
-            CheckAnswers(NameValueList({"numberofrate=99999999999999999999"}));
+            checkAnswers(NameValueList({"numberofrate=99999999999999999999"}));
         QCOMPARE(findings.size(), 1);
         QCOMPARE(
             findings.first().message,
@@ -115,8 +115,8 @@ private slots:
         const NameValueList answers(
             {"datestart=14.12.2026", "dateend=12/31/2026", "numberofrate=95,50", "numberofdays=2.5"});
         const QList<TemplateFinding> findings =
-            CheckAnswers(answers, EditionLocale::fromName(QStringLiteral("de-DE")));
-        QCOMPARE(Summaries(findings),
+            checkAnswers(answers, EditionLocale::fromName(QStringLiteral("de-DE")));
+        QCOMPARE(summaries(findings),
                  (QStringList{"unreadable-date dateend", "unreadable-number numberofdays"}));
         QCOMPARE(findings.at(0).message,
                  QStringLiteral("The answer \"12/31/2026\" to dateend names no real day (DD.MM.YYYY, such as "
@@ -125,7 +125,7 @@ private slots:
                  QStringLiteral("The answer \"2.5\" to numberofdays is no number (such as 1000 or 12,5), so "
                                 "builds count it as 0."));
         // Without the locale the same answers read the other way round.
-        QCOMPARE(Summaries(CheckAnswers(answers)),
+        QCOMPARE(summaries(checkAnswers(answers)),
                  (QStringList{"unreadable-date datestart", "unreadable-number numberofrate"}));
     }
 
@@ -176,18 +176,18 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text.toUtf8());
         file.close();
-        QCOMPARE(Summaries(strictFindings(file.fileName(), answers)), expected);
+        QCOMPARE(summaries(strictFindings(file.fileName(), answers)), expected);
     }
 
     // Every part of the package counts, not only those the build fills.
     void strictOfficeBuildLooksAtEveryPart()
     {
         const QString path = m_dir.filePath("Letter.docx");
-        QVERIFY(WriteDocx(path,
-                          WordParagraph("Dear [clientname]") + WordParagraph("[clientcity bullet-list]"),
-                          {{"word/footer1.xml", WordHeaderXml(WordParagraph("Page for [clientname]"))}}));
+        QVERIFY(writeDocx(path,
+                          wordParagraph("Dear [clientname]") + wordParagraph("[clientcity bullet-list]"),
+                          {{"word/footer1.xml", wordHeaderXml(wordParagraph("Page for [clientname]"))}}));
         const QList<TemplateFinding> findings = strictFindings(path, {"clientname=Ann", "clientcity=Porto"});
-        QCOMPARE(Summaries(findings),
+        QCOMPARE(summaries(findings),
                  (QStringList{"left-in-document word/document.xml [clientcity bullet-list]",
                               "left-in-document word/footer1.xml [clientname]"}));
         QCOMPARE(findings.first().line, 2);
@@ -204,7 +204,7 @@ private slots:
             }
             QByteArray documentBytes() const override { return {}; }
         };
-        const StrictBuild strict(Names(), NameValueList());
+        const StrictBuild strict(names(), NameValueList());
         QVERIFY_THROWS_EXCEPTION(PelkoError, strict.findings(Elsewhere()));
     }
 };

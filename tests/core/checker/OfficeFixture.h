@@ -36,20 +36,20 @@ private:
 inline const char *const WordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 // A paragraph of one run, as a word processor writes text typed in one go.
-inline QString WordParagraph(const QString &text, const QString &properties = QString())
+inline QString wordParagraph(const QString &text, const QString &properties = QString())
 {
     return QStringLiteral("<w:p>%1<w:r><w:t xml:space=\"preserve\">%2</w:t></w:r></w:p>")
         .arg(properties, text);
 }
 
 // The properties of a bulleted or numbered list paragraph.
-inline QString WordNumbering()
+inline QString wordNumbering()
 {
     return QStringLiteral("<w:pPr><w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\"0\"/>"
                           "<w:numId w:val=\"1\"/></w:numPr></w:pPr>");
 }
 
-inline QByteArray WordDocumentXml(const QString &body)
+inline QByteArray wordDocumentXml(const QString &body)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                           "<w:document xmlns:w=\"%1\" "
@@ -60,19 +60,19 @@ inline QByteArray WordDocumentXml(const QString &body)
 }
 
 // A Word template: the body's XML, and further parts by name (headers, footers...).
-inline bool WriteDocx(const QString &path, const QString &body, const PackageEntries &more = {})
+inline bool writeDocx(const QString &path, const QString &body, const PackageEntries &more = {})
 {
     PackageEntries entries{
         {QStringLiteral("[Content_Types].xml"),
          "<?xml version=\"1.0\"?><Types "
          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-        {QStringLiteral("word/document.xml"), WordDocumentXml(body)},
+        {QStringLiteral("word/document.xml"), wordDocumentXml(body)},
     };
     entries += more;
-    return WritePackage(path, entries);
+    return writePackage(path, entries);
 }
 
-inline QByteArray WordHeaderXml(const QString &paragraphs)
+inline QByteArray wordHeaderXml(const QString &paragraphs)
 {
     return QStringLiteral("<?xml version=\"1.0\"?><w:hdr xmlns:w=\"%1\">%2</w:hdr>")
         .arg(QLatin1String(WordNamespace), paragraphs)
@@ -80,19 +80,19 @@ inline QByteArray WordHeaderXml(const QString &paragraphs)
 }
 
 // A text box directly on a slide, holding the paragraphs given.
-inline QString SlideTextBox(const QString &paragraphs)
+inline QString slideTextBox(const QString &paragraphs)
 {
     return QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Box\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/>"
                           "</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>%1</p:txBody></p:sp>")
         .arg(paragraphs);
 }
 
-inline QString SlideParagraph(const QString &text)
+inline QString slideParagraph(const QString &text)
 {
     return QStringLiteral("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>%1</a:t></a:r></a:p>").arg(text);
 }
 
-inline QByteArray SlideXml(const QString &shapes)
+inline QByteArray slideXml(const QString &shapes)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                           "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
@@ -103,13 +103,13 @@ inline QByteArray SlideXml(const QString &shapes)
 }
 
 // A presentation template: one slide part per entry of `slides` (the shapes of each).
-inline bool WritePptx(const QString &path, const QStringList &slides, const PackageEntries &more = {})
+inline bool writePptx(const QString &path, const QStringList &slides, const PackageEntries &more = {})
 {
     PackageEntries entries{{QStringLiteral("[Content_Types].xml"),
                             "<?xml version=\"1.0\"?><Types "
                             "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}};
     for (int i = 0; i < slides.size(); ++i)
-        entries.append({QStringLiteral("ppt/slides/slide%1.xml").arg(i + 1), SlideXml(slides.at(i))});
+        entries.append({QStringLiteral("ppt/slides/slide%1.xml").arg(i + 1), slideXml(slides.at(i))});
     entries += more;
-    return WritePackage(path, entries);
+    return writePackage(path, entries);
 }

@@ -19,13 +19,13 @@ class SplitReferenceRepairTest : public QObject
     std::unique_ptr<OwnTemporaryFolders> m_temporary;
     QTemporaryDir m_dir;
 
-    static KnownNames Names() { return {{"clientname", "clientcity", "datestart", "items"}, {"colours"}}; }
+    static KnownNames names() { return {{"clientname", "clientcity", "datestart", "items"}, {"colours"}}; }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // The part with every text element's content taken out, and the blanks it was told to keep:
     // what must stay as it was.
-    static QByteArray Markup(QByteArray xml)
+    static QByteArray markup(QByteArray xml)
     {
         xml.replace(" xml:space=\"preserve\"", "");
         return QString::fromUtf8(xml)
@@ -34,18 +34,18 @@ class SplitReferenceRepairTest : public QObject
     }
 
     // The template built with the answers, and the text of its filled parts.
-    QByteArray Built(const QString &templatePath, TOutputKind kind, const QStringList &answers)
+    QByteArray builtDocument(const QString &templatePath, OutputKind kind, const QStringList &answers)
     {
         EngineFixture engine;
-        const TemplateFiller filler = [&](QString &text, TOutputKind partKind) {
+        const TemplateFiller filler = [&](QString &text, OutputKind partKind) {
             text = engine.fill(answers, text, partKind);
         };
-        const QString output = path(QStringLiteral("built") + TemplateExtensionOf(templatePath));
-        const std::unique_ptr<PreparedDocument> document = PrepareDocument(templatePath, kind, filler);
+        const QString output = path(QStringLiteral("built") + templateExtensionOf(templatePath));
+        const std::unique_ptr<PreparedDocument> document = prepareDocument(templatePath, kind, filler);
         document->saveTo(output);
         document->finish();
         QByteArray text;
-        for (const auto &[name, bytes] : ReadPackage(output)) {
+        for (const auto &[name, bytes] : readPackage(output)) {
             if (name.startsWith(u"word/document") || name.startsWith(u"ppt/slides/slide"))
                 text += bytes;
         }
@@ -72,13 +72,13 @@ private slots:
             "<w:p><w:r><w:t>[clientname caps</w:t></w:r><w:r><w:t>] thanks</w:t></w:r></w:p>"
             // A list that can be made once joined.
             "<w:p>" +
-            WordNumbering() + "<w:r><w:t>[ite</w:t></w:r><w:r><w:t>ms bullet-list]</w:t></w:r></w:p>" +
-            WordParagraph("[clientcity]");
+            wordNumbering() + "<w:r><w:t>[ite</w:t></w:r><w:r><w:t>ms bullet-list]</w:t></w:r></w:p>" +
+            wordParagraph("[clientcity]");
         const QByteArray styles = "<w:styles>unchanged</w:styles>";
-        QVERIFY(WriteDocx(path("Letter.docx"), body, {{"word/styles.xml", styles}}));
+        QVERIFY(writeDocx(path("Letter.docx"), body, {{"word/styles.xml", styles}}));
 
         const TemplateRepair repair =
-            RepairSplitReferences(path("Letter.docx"), path("Repaired.docx"), ReferenceNames(Names()));
+            repairSplitReferences(path("Letter.docx"), path("Repaired.docx"), ReferenceNames(names()));
         QStringList joined;
         for (const JoinedReference &reference : repair.joined)
             joined.append(QStringLiteral("%1 %2 %3 %4")
@@ -94,13 +94,13 @@ private slots:
         QVERIFY(repair.notJoined.isEmpty());
         QCOMPARE(repair.joined.first().excerpt, QStringLiteral("Dear [clientname capwords], welcome"));
 
-        const PackageEntries before = ReadPackage(path("Letter.docx"));
-        const PackageEntries after = ReadPackage(path("Repaired.docx"));
+        const PackageEntries before = readPackage(path("Letter.docx"));
+        const PackageEntries after = readPackage(path("Repaired.docx"));
         QCOMPARE(after.size(), before.size());
-        QCOMPARE(EntryBytes(after, "word/styles.xml"), styles);
-        QCOMPARE(EntryBytes(after, "[Content_Types].xml"), EntryBytes(before, "[Content_Types].xml"));
-        const QByteArray repaired = EntryBytes(after, "word/document.xml");
-        QCOMPARE(Markup(repaired), Markup(EntryBytes(before, "word/document.xml")));
+        QCOMPARE(entryBytes(after, "word/styles.xml"), styles);
+        QCOMPARE(entryBytes(after, "[Content_Types].xml"), entryBytes(before, "[Content_Types].xml"));
+        const QByteArray repaired = entryBytes(after, "word/document.xml");
+        QCOMPARE(markup(repaired), markup(entryBytes(before, "word/document.xml")));
         // Each reference in its first run, that run's formatting kept; the rest of the text stays put.
         for (const char *piece :
              {"<w:r><w:t xml:space=\"preserve\">Dear [clientname capwords]</w:t></w:r>",
@@ -111,10 +111,10 @@ private slots:
               "<w:t xml:space=\"preserve\"> &lt;ok&gt;</w:t>", "<w:t xml:space=\"preserve\"> thanks</w:t>"})
             QVERIFY2(repaired.contains(piece), piece);
 
-        QCOMPARE(TemplateChecker(Names()).check(path("Repaired.docx")), QList<TemplateFinding>());
-        const QByteArray built = Built(path("Repaired.docx"), okDOCX,
-                                       {"clientname=marta kowalski", "clientcity=Lisbon",
-                                        "datestart=4/1/2024", "items=Shop\\nTraining"});
+        QCOMPARE(TemplateChecker(names()).check(path("Repaired.docx")), QList<TemplateFinding>());
+        const QByteArray built = builtDocument(path("Repaired.docx"), okDOCX,
+                                               {"clientname=marta kowalski", "clientcity=Lisbon",
+                                                "datestart=4/1/2024", "items=Shop\\nTraining"});
         for (const char *answer : {"Dear Marta Kowalski</w:t>", "Lisbon", "Monday, 04/01/2024",
                                    "MARTA KOWALSKI</w:t>", "<w:t>Shop</w:t>", "<w:t>Training</w:t>"})
             QVERIFY2(built.contains(answer), built.constData());
@@ -124,34 +124,35 @@ private slots:
     void presentationRoundTrip()
     {
         const QString splitSlide =
-            SlideTextBox("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>From [date</a:t></a:r>"
+            slideTextBox("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>From [date</a:t></a:r>"
                          "<a:r><a:rPr lang=\"en-US\" b=\"1\"/><a:t>start long]</a:t></a:r></a:p>");
-        QVERIFY(WritePptx(path("Deck.pptx"), {SlideTextBox(SlideParagraph("[clientname]")), splitSlide}));
+        QVERIFY(writePptx(path("Deck.pptx"), {slideTextBox(slideParagraph("[clientname]")), splitSlide}));
         const TemplateRepair repair =
-            RepairSplitReferences(path("Deck.pptx"), path("Deck.pptx"), ReferenceNames(Names()));
+            repairSplitReferences(path("Deck.pptx"), path("Deck.pptx"), ReferenceNames(names()));
         QCOMPARE(repair.joined.size(), 1);
         QCOMPARE(repair.joined.first().part, QStringLiteral("ppt/slides/slide2.xml"));
-        const QByteArray slide = EntryBytes(ReadPackage(path("Deck.pptx")), "ppt/slides/slide2.xml");
+        const QByteArray slide = entryBytes(readPackage(path("Deck.pptx")), "ppt/slides/slide2.xml");
         QVERIFY2(slide.contains("<a:rPr lang=\"en-US\"/><a:t>From [datestart long]</a:t></a:r><a:r><a:rPr "
                                 "lang=\"en-US\" b=\"1\"/><a:t></a:t>"),
                  slide.constData());
-        const QByteArray built = Built(path("Deck.pptx"), okPPTX, {"clientname=Ann", "datestart=4/1/2024"});
+        const QByteArray built =
+            builtDocument(path("Deck.pptx"), okPPTX, {"clientname=Ann", "datestart=4/1/2024"});
         QVERIFY2(built.contains("From Monday, 04/01/2024") && built.contains("Ann"), built.constData());
     }
 
     // Text in a character data section is left for the author to retype.
     void whatCannotBeJoinedIsReported()
     {
-        QVERIFY(WriteDocx(path("Odd.docx"), "<w:p><w:r><w:t><![CDATA[[client]]></w:t></w:r>"
+        QVERIFY(writeDocx(path("Odd.docx"), "<w:p><w:r><w:t><![CDATA[[client]]></w:t></w:r>"
                                             "<w:r><w:t>name]</w:t></w:r></w:p>"));
         const TemplateRepair repair =
-            RepairSplitReferences(path("Odd.docx"), path("Odd2.docx"), ReferenceNames(Names()));
+            repairSplitReferences(path("Odd.docx"), path("Odd2.docx"), ReferenceNames(names()));
         QVERIFY(repair.joined.isEmpty());
         QCOMPARE(repair.notJoined.size(), 1);
         QCOMPARE(repair.notJoined.first().kind, FindingKind::SplitReference);
         QCOMPARE(repair.notJoined.first().reference, QStringLiteral("[clientname]"));
-        QCOMPARE(EntryBytes(ReadPackage(path("Odd2.docx")), "word/document.xml"),
-                 EntryBytes(ReadPackage(path("Odd.docx")), "word/document.xml"));
+        QCOMPARE(entryBytes(readPackage(path("Odd2.docx")), "word/document.xml"),
+                 entryBytes(readPackage(path("Odd.docx")), "word/document.xml"));
     }
 
     void failuresSayWhichSide_data()
@@ -177,9 +178,9 @@ private slots:
         QFile notZip(path("NotZip.docx"));
         QVERIFY(notZip.open(QIODevice::WriteOnly) && notZip.write("no zip") > 0);
         notZip.close();
-        QVERIFY(WriteDocx(path("Good.docx"), WordParagraph("[clientname]")));
+        QVERIFY(writeDocx(path("Good.docx"), wordParagraph("[clientname]")));
         try {
-            RepairSplitReferences(path(in), path(out), ReferenceNames(Names()));
+            repairSplitReferences(path(in), path(out), ReferenceNames(names()));
             QFAIL("no error");
         } catch (const BuildError &error) {
             QCOMPARE(int(error.stage()), stage);

@@ -17,12 +17,12 @@ class TemplateCheckerTest : public QObject
     QString templatePath(const QString &name) const { return m_edition->dataDir() + "Templates/" + name; }
 
     // "kind part paragraph-or-line reference" per finding, in order.
-    static QStringList Summaries(const QList<TemplateFinding> &findings)
+    static QStringList summaries(const QList<TemplateFinding> &findings)
     {
         QStringList summaries;
         for (const TemplateFinding &finding : findings) {
             summaries.append(QStringLiteral("%1 %2 %3 %4")
-                                 .arg(FindingKindName(finding.kind), finding.part)
+                                 .arg(findingKindName(finding.kind), finding.part)
                                  .arg(finding.line)
                                  .arg(finding.reference)
                                  .simplified());
@@ -157,7 +157,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, saying);
         const QList<TemplateFinding> findings = checkText(fileName, text);
-        QCOMPARE(Summaries(findings), expected);
+        QCOMPARE(summaries(findings), expected);
         if (!saying.isEmpty())
             QVERIFY2(findings.first().message.contains(saying), qPrintable(findings.first().message));
     }
@@ -172,7 +172,7 @@ private slots:
             findings.first().excerpt,
             QStringLiteral("…winding road that led us here, dear [clientnam], and now the sun sets slowly "
                            "over…"));
-        QCOMPARE(DescribeFinding(findings.first()), QStringLiteral("line 1: ") + findings.first().message +
+        QCOMPARE(describeFinding(findings.first()), QStringLiteral("line 1: ") + findings.first().message +
                                                         QStringLiteral("\n    ") + findings.first().excerpt);
     }
 
@@ -182,7 +182,7 @@ private slots:
     {
         const QList<TemplateFinding> findings =
             checkText("Note.txt", "Dear [clientnam],\nDear [clientnam],\nDear [clientcty],\n");
-        QCOMPARE(Summaries(findings), QStringList({"unknown-name 1 [clientnam]", "unknown-name 2 [clientnam]",
+        QCOMPARE(summaries(findings), QStringList({"unknown-name 1 [clientnam]", "unknown-name 2 [clientnam]",
                                                    "unknown-name 3 [clientcty]"}));
         const TemplateFinding &first = findings.at(0), &second = findings.at(1), &third = findings.at(2);
         QVERIFY(second.message.isSharedWith(first.message));
@@ -207,7 +207,7 @@ private slots:
             "w:type=\"spellStart\"/>"
             "<w:r><w:rPr><w:b/></w:rPr><w:t>name</w:t></w:r>"
             "<w:r><w:t xml:space=\"preserve\"> capwords], welcome</w:t></w:r></w:p>";
-        QTest::newRow("docx: typed in one go") << "A.docx" << WordParagraph("Dear [clientname capwords],")
+        QTest::newRow("docx: typed in one go") << "A.docx" << wordParagraph("Dear [clientname capwords],")
                                                << QString() << QString() << QStringList() << QString();
         QTest::newRow("docx: split over three runs")
             << "A.docx" << splitOverThreeRuns << QString() << QString()
@@ -220,15 +220,15 @@ private slots:
                            "unknown-name word/document.xml 1 [client]"}
             << "[client]";
         QTest::newRow("docx: list in a numbered paragraph")
-            << "A.docx" << WordParagraph("[items bullet-list]", WordNumbering()) << QString() << QString()
+            << "A.docx" << wordParagraph("[items bullet-list]", wordNumbering()) << QString() << QString()
             << QStringList() << QString();
         QTest::newRow("docx: list in a plain paragraph")
-            << "A.docx" << WordParagraph("Intro") + WordParagraph("[items number-list]") << QString()
+            << "A.docx" << wordParagraph("Intro") + wordParagraph("[items number-list]") << QString()
             << QString() << QStringList{"list-not-rendered word/document.xml 2 [items number-list]"}
             << "[items number-list]";
         QTest::newRow("docx: list in a table cell")
             << "A.docx"
-            << "<w:tbl><w:tr><w:tc>" + WordParagraph("[items list]", WordNumbering()) +
+            << "<w:tbl><w:tr><w:tc>" + wordParagraph("[items list]", wordNumbering()) +
                    "</w:tc></w:tr></w:tbl>"
             << QString() << QString() << QStringList{"list-not-rendered word/document.xml 1 [items list]"}
             << "[items list]";
@@ -237,9 +237,9 @@ private slots:
             << "A.docx"
             << "<w:p><w:r><w:t>Box:</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">"
                "<w:drawing><w:txbxContent>" +
-                   WordParagraph("[items list]", WordNumbering()) +
+                   wordParagraph("[items list]", wordNumbering()) +
                    "</w:txbxContent></w:drawing></mc:Choice><mc:Fallback><w:pict><w:txbxContent>" +
-                   WordParagraph("[items list]", WordNumbering()) +
+                   wordParagraph("[items list]", wordNumbering()) +
                    "</w:txbxContent></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>"
             << QString() << QString() << QStringList{"list-not-rendered word/document.xml 2 [items list]"}
             << "[items list]";
@@ -258,32 +258,32 @@ private slots:
                            "split-reference word/document.xml 2 [clientname]"}
             << "[clientname] and [clientname]";
         QTest::newRow("docx: a reference in a header")
-            << "A.docx" << WordParagraph("Body") << "word/header1.xml"
-            << QString::fromUtf8(WordHeaderXml(WordParagraph("For [clientname] of [nobody]")))
+            << "A.docx" << wordParagraph("Body") << "word/header1.xml"
+            << QString::fromUtf8(wordHeaderXml(wordParagraph("For [clientname] of [nobody]")))
             << QStringList{"not-filled word/header1.xml 1 [clientname]",
                            "not-filled word/header1.xml 1 [nobody]"}
             << "For [clientname] of [nobody]";
         QTest::newRow("pptx: list in a text box")
-            << "A.pptx" << SlideTextBox(SlideParagraph("[items number-list]")) << QString() << QString()
+            << "A.pptx" << slideTextBox(slideParagraph("[items number-list]")) << QString() << QString()
             << QStringList() << QString();
         QTest::newRow("pptx: list in a group of shapes")
             << "A.pptx"
-            << "<p:grpSp><p:nvGrpSpPr/><p:grpSpPr/>" + SlideTextBox(SlideParagraph("[items list]")) +
+            << "<p:grpSp><p:nvGrpSpPr/><p:grpSpPr/>" + slideTextBox(slideParagraph("[items list]")) +
                    "</p:grpSp>"
             << QString() << QString() << QStringList{"list-not-rendered ppt/slides/slide1.xml 1 [items list]"}
             << "[items list]";
         QTest::newRow("pptx: split over two runs")
             << "A.pptx"
-            << SlideTextBox("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>From [date</a:t></a:r>"
+            << slideTextBox("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>From [date</a:t></a:r>"
                             "<a:r><a:rPr lang=\"en-US\" b=\"1\"/><a:t>start long]</a:t></a:r></a:p>")
             << QString() << QString()
             << QStringList{"split-reference ppt/slides/slide1.xml 1 [datestart long]"}
             << "From [datestart long]";
         QTest::newRow("pptx: a reference in the speaker notes")
-            << "A.pptx" << SlideTextBox(SlideParagraph("Hi")) << "ppt/notesSlides/notesSlide1.xml"
+            << "A.pptx" << slideTextBox(slideParagraph("Hi")) << "ppt/notesSlides/notesSlide1.xml"
             << "<p:notes xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
                "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>" +
-                   SlideTextBox(SlideParagraph("Ask [clientname]")) + "</p:spTree></p:cSld></p:notes>"
+                   slideTextBox(slideParagraph("Ask [clientname]")) + "</p:spTree></p:cSld></p:notes>"
             << QStringList{"not-filled ppt/notesSlides/notesSlide1.xml 1 [clientname]"} << "Ask [clientname]";
     }
 
@@ -300,10 +300,10 @@ private slots:
             more.append({extraPart, extraXml.toUtf8()});
         QDir().mkpath(m_edition->dataDir() + "Templates");
         const QString path = templatePath(fileName);
-        QVERIFY(fileName.endsWith(u"docx") ? WriteDocx(path, content, more)
-                                           : WritePptx(path, {content}, more));
+        QVERIFY(fileName.endsWith(u"docx") ? writeDocx(path, content, more)
+                                           : writePptx(path, {content}, more));
         const QList<TemplateFinding> findings = TemplateChecker(m_edition->dataDir()).check(path);
-        QCOMPARE(Summaries(findings), expected);
+        QCOMPARE(summaries(findings), expected);
         if (!excerpt.isEmpty())
             QCOMPARE(findings.first().excerpt, excerpt);
     }
@@ -334,7 +334,7 @@ private slots:
         QFETCH(QString, saying);
         if (fileName.endsWith(u"pptx")) {
             QDir().mkpath(m_edition->dataDir() + "Templates");
-            QVERIFY(WritePackage(templatePath(fileName), {{part, bytes}}));
+            QVERIFY(writePackage(templatePath(fileName), {{part, bytes}}));
         } else {
             m_edition->write("Templates/" + fileName, bytes);
         }
@@ -394,7 +394,7 @@ private slots:
         checker.setAnswers(NameValueList(answers),
                            locale.isEmpty() ? EditionLocale() : EditionLocale::fromName(locale));
         const QList<TemplateFinding> findings = checker.check(templatePath("Note.txt"));
-        QCOMPARE(Summaries(findings), expected);
+        QCOMPARE(summaries(findings), expected);
         if (!saying.isEmpty())
             QVERIFY2(findings.first().message.contains(saying), qPrintable(findings.first().message));
         // Without the answers, none of it.
@@ -416,7 +416,7 @@ private slots:
     void withoutQuestionsOnlyListsAreKnown()
     {
         QFile::remove(m_edition->dataDir() + "vars.txt");
-        QCOMPARE(Summaries(checkText("Note.txt", "[colours] [clientname]")),
+        QCOMPARE(summaries(checkText("Note.txt", "[colours] [clientname]")),
                  QStringList{"unknown-name 1 [clientname]"});
     }
 };

@@ -13,9 +13,9 @@ class ConfigurationTest : public QObject
 private slots:
     void appDocDirIsBelowTheBase()
     {
-        QCOMPARE(AppDocDirFor(QStringLiteral("/Applications/Letters.app")),
+        QCOMPARE(appDocDirFor(QStringLiteral("/Applications/Letters.app")),
                  QStringLiteral("/Applications/Letters.app/Contents/Resources/Dorvapp/"));
-        QCOMPARE(AppDocDirFor(QStringLiteral("/opt/pelko/")),
+        QCOMPARE(appDocDirFor(QStringLiteral("/opt/pelko/")),
                  QStringLiteral("/opt/pelko/Contents/Resources/Dorvapp/"));
     }
 
@@ -37,7 +37,7 @@ private slots:
     {
         QFETCH(QString, executableDir);
         QFETCH(QString, baseDir);
-        QCOMPARE(BaseDirOfExecutableDir(executableDir), baseDir);
+        QCOMPARE(baseDirOfExecutableDir(executableDir), baseDir);
     }
 
     void readsKeys_data()
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, value);
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), file);
-        QCOMPARE(ReadConfigFile(edition.dataDir()).value(key), value);
+        QCOMPARE(readConfigFile(edition.dataDir()).value(key), value);
     }
 
     void editionLocale_data()
@@ -92,21 +92,21 @@ private slots:
         TestEdition edition;
         if (!file.isEmpty())
             edition.write(QStringLiteral("config.txt"), file);
-        QCOMPARE(ReadEditionLocale(edition.dataDir()).name(), name);
+        QCOMPARE(readEditionLocale(edition.dataDir()).name(), name);
     }
 
     void unknownLocaleThrows()
     {
         TestEdition edition;
         edition.write(QStringLiteral("config.txt"), "locale=Deutsch\n");
-        QVERIFY_THROWS_EXCEPTION(PelkoError, ReadEditionLocale(edition.dataDir()));
-        QVERIFY_THROWS_EXCEPTION(PelkoError, EditionLocaleOf(NameValueList({"locale=xx-YY"})));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, readEditionLocale(edition.dataDir()));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, editionLocaleOf(NameValueList({"locale=xx-YY"})));
     }
 
     void missingFileThrows()
     {
         TestEdition edition;
-        QVERIFY_THROWS_EXCEPTION(PelkoError, ReadConfigFile(edition.dataDir()));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, readConfigFile(edition.dataDir()));
     }
 };
 

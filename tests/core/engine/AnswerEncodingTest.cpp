@@ -66,19 +66,19 @@ private slots:
         QFETCH(QString, officeList);
         QFETCH(QString, html);
         QFETCH(QString, text);
-        QCOMPARE(PrepareAnswerForOfficeX(value, okDOCX, false), office);
-        QCOMPARE(PrepareAnswerForOfficeX(value, okPPTX, true), officeList);
-        QCOMPARE(PrepareAnswerForHTMLOutput(value), html);
-        QCOMPARE(PrepareAnswerForTextOutput(value), text);
+        QCOMPARE(prepareAnswerForOfficeX(value, okDOCX, false), office);
+        QCOMPARE(prepareAnswerForOfficeX(value, okPPTX, true), officeList);
+        QCOMPARE(prepareAnswerForHtmlOutput(value), html);
+        QCOMPARE(prepareAnswerForTextOutput(value), text);
     }
 
     void listTextPerKind()
     {
         const QString value = QStringLiteral("a & b\u2026");
-        QCOMPARE(EncodeAnswer(okDOCX, value).listText, QStringLiteral("a & b..."));
-        QCOMPARE(EncodeAnswer(okPPTX, value).encoded, QStringLiteral("a &amp; b..."));
-        QCOMPARE(EncodeAnswer(okTXT, value).listText, value);
-        QCOMPARE(EncodeAnswer(okHTML, value).listText, value);
+        QCOMPARE(encodeAnswer(okDOCX, value).listText, QStringLiteral("a & b..."));
+        QCOMPARE(encodeAnswer(okPPTX, value).encoded, QStringLiteral("a &amp; b..."));
+        QCOMPARE(encodeAnswer(okTXT, value).listText, value);
+        QCOMPARE(encodeAnswer(okHTML, value).listText, value);
     }
 };
 

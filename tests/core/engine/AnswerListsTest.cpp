@@ -11,15 +11,15 @@ class AnswerListsTest : public QObject
 {
     Q_OBJECT
 
-    static const QStringList &Colours()
+    static const QStringList &colours()
     {
         static const QStringList colours{"red", "green", "blue", "cyan", "magenta", "yellow"};
         return colours;
     }
 
-    static void WriteColours(EngineFixture &fixture)
+    static void writeColours(EngineFixture &fixture)
     {
-        fixture.writeList(QStringLiteral("Colours.txt"), Colours().join(u'\n'));
+        fixture.writeList(QStringLiteral("Colours.txt"), colours().join(u'\n'));
     }
 
 private slots:
@@ -41,7 +41,7 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, listName);
-        QCOMPARE(AnswerListName(fileName), listName);
+        QCOMPARE(answerListName(fileName), listName);
     }
 
     void loadsEntriesAsWritten()
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
         AnswerListTable lists;
-        LoadAnswerLists(fixture.listsFolder(), lists);
+        loadAnswerLists(fixture.listsFolder(), lists);
         QCOMPARE(lists.keys(), QStringList{"mixed"});
         QCOMPARE(lists.value("mixed"), (QStringList{"a", "", " b"}));
     }
@@ -70,7 +70,7 @@ private slots:
         fixture.writeList("colours .txt", "blue\n");
         QString text = QStringLiteral("[colours]");
         try {
-            fixture.engine().ReplaceVars(NameValueList(), okTXT, text);
+            fixture.engine().replaceVars(NameValueList(), okTXT, text);
             QFAIL("no error");
         } catch (const PelkoError &error) {
             QCOMPARE(error.message(), QStringLiteral("Duplicates not allowed"));
@@ -81,10 +81,10 @@ private slots:
     void picksFromTheList()
     {
         EngineFixture fixture;
-        WriteColours(fixture);
+        writeColours(fixture);
         const QStringList picks = fixture.fill({}, "[colours]|[COLOURS caps]").split(u'|');
-        QVERIFY2(Colours().contains(picks.at(0)), qPrintable(picks.at(0)));
-        QVERIFY2(Colours().contains(picks.at(1).toLower()) && picks.at(1) == picks.at(1).toUpper(),
+        QVERIFY2(colours().contains(picks.at(0)), qPrintable(picks.at(0)));
+        QVERIFY2(colours().contains(picks.at(1).toLower()) && picks.at(1) == picks.at(1).toUpper(),
                  qPrintable(picks.at(1)));
     }
 
@@ -94,7 +94,7 @@ private slots:
         bool plainDiffered = false;
         for (quint32 seed = 1; seed <= 40; ++seed) {
             EngineFixture fixture(seed);
-            WriteColours(fixture);
+            writeColours(fixture);
             const QStringList picks =
                 fixture
                     .fill({}, "[colours same]|[colours SAME]|[colours group1]|[colours group2]|"
@@ -102,7 +102,7 @@ private slots:
                     .split(u'|');
             QCOMPARE(picks.size(), 8);
             for (const QString &pick : picks)
-                QVERIFY2(Colours().contains(pick), qPrintable(pick));
+                QVERIFY2(colours().contains(pick), qPrintable(pick));
             QCOMPARE(picks.at(1), picks.at(0));
             QCOMPARE(picks.at(4), picks.at(2));
             groupsDiffered = groupsDiffered || picks.at(3) != picks.at(2) || picks.at(7) != picks.at(2);
@@ -115,13 +115,13 @@ private slots:
     void groupKeysArePerList()
     {
         EngineFixture fixture;
-        WriteColours(fixture);
+        writeColours(fixture);
         fixture.writeList("sizes.txt", "small\nlarge\n");
         for (int round = 0; round < 20; ++round) {
             const QStringList picks =
                 fixture.fill({}, "[sizes same]|[colours same]|[colours same]|[sizes same]").split(u'|');
             QVERIFY2(picks.at(0) == "small" || picks.at(0) == "large", qPrintable(picks.at(0)));
-            QVERIFY2(Colours().contains(picks.at(1)), qPrintable(picks.at(1)));
+            QVERIFY2(colours().contains(picks.at(1)), qPrintable(picks.at(1)));
             QCOMPARE(picks.at(2), picks.at(1));
             QCOMPARE(picks.at(3), picks.at(0));
         }
@@ -132,8 +132,8 @@ private slots:
         const QString text = QStringLiteral("[colours] [colours] [colours] [colours] [colours] [colours]");
         EngineFixture first(7);
         EngineFixture second(7);
-        WriteColours(first);
-        WriteColours(second);
+        writeColours(first);
+        writeColours(second);
         QCOMPARE(first.fill({}, text), second.fill({}, text));
     }
 
@@ -149,7 +149,7 @@ private slots:
             EngineFixture singleWalk(seed);
             EngineFixture passes(seed);
             for (EngineFixture *fixture : {&singleWalk, &passes}) {
-                WriteColours(*fixture);
+                writeColours(*fixture);
                 fixture->writeList(QStringLiteral("sizes.txt"), QStringLiteral("small\nlarge\nhuge\n"));
             }
             QCOMPARE(passes.fill(answers, text + QStringLiteral(" [x [a]")),
@@ -198,7 +198,7 @@ private slots:
         EngineFixture fixture;
         for (const QString &list : lists)
             fixture.writeList(list.section(u'|', 0, 0), list.section(u'|', 1));
-        QCOMPARE(fixture.fill(answers, text, TOutputKind(kind)), expected);
+        QCOMPARE(fixture.fill(answers, text, OutputKind(kind)), expected);
     }
 
     // The parts of one build share answers prepared once (the lists read once); every text still
@@ -213,7 +213,7 @@ private slots:
             EngineFixture separate(seed);
             EngineFixture prepared(seed);
             for (EngineFixture *fixture : {&separate, &prepared}) {
-                WriteColours(*fixture);
+                writeColours(*fixture);
                 fixture->writeList(QStringLiteral("sizes.txt"), QStringLiteral("small\nlarge\nhuge\n"));
                 fixture->writeList(QStringLiteral("entry.txt"),
                                    QStringLiteral("[a] in [colours]\n[sizes]!\n"));
@@ -221,7 +221,7 @@ private slots:
             const PreparedAnswers build = prepared.engine().prepare(NameValueList(answers));
             for (const QString &text : texts) {
                 QString filled = text;
-                prepared.engine().ReplaceVars(build, okDOCX, filled);
+                prepared.engine().replaceVars(build, okDOCX, filled);
                 QCOMPARE(filled, separate.fill(answers, text, okDOCX));
             }
         }
@@ -237,7 +237,7 @@ private slots:
                                   QStringLiteral("datestart=3/4/2026"),
                                   QStringLiteral("name=Ann \u201CA\u201D & <B>"),
                                   QStringLiteral("note=see [name]"), QStringLiteral("lines=one\r\ntwo\ttab")};
-        const QList<QPair<QString, TOutputKind>> texts{
+        const QList<QPair<QString, OutputKind>> texts{
             {QStringLiteral("[numberofprice x2,decimal1] [name caps] [datestart +1m,long] [colours same]"),
              okDOCX},
             {QStringLiteral("[numberofprice x2,decimal1] [name caps] [name] [lines] [colours]"), okPPTX},
@@ -251,7 +251,7 @@ private slots:
             EngineFixture separate(seed);
             EngineFixture prepared(seed);
             for (EngineFixture *fixture : {&separate, &prepared})
-                WriteColours(*fixture);
+                writeColours(*fixture);
             const PreparedAnswers build = prepared.engine().prepare(NameValueList(answers));
             for (qsizetype index = 0; index < texts.size(); ++index) {
                 // Halfway through, the numbers and dates are written otherwise.
@@ -260,7 +260,7 @@ private slots:
                         fixture->engine().setEditionLocale(EditionLocale::fromName(QStringLiteral("de-DE")));
                 }
                 QString filled = texts.at(index).first;
-                prepared.engine().ReplaceVars(build, texts.at(index).second, filled);
+                prepared.engine().replaceVars(build, texts.at(index).second, filled);
                 QCOMPARE(filled, separate.fill(answers, texts.at(index).first, texts.at(index).second));
             }
         }
@@ -274,7 +274,7 @@ private slots:
         const PreparedAnswers build = fixture.engine().prepare({});
         fixture.writeList(QStringLiteral("Colours.txt"), QStringLiteral("blue\n"));
         QString text = QStringLiteral("[colours]");
-        fixture.engine().ReplaceVars(build, okTXT, text);
+        fixture.engine().replaceVars(build, okTXT, text);
         QCOMPARE(text, QStringLiteral("red"));
         QCOMPARE(fixture.fill({}, "[colours]"), QStringLiteral("blue"));
     }

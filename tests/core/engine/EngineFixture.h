@@ -10,10 +10,10 @@
 class EngineFixture
 {
 public:
-    static QDate Today() { return QDate(2024, 6, 15); }
+    static QDate today() { return QDate(2024, 6, 15); }
 
     explicit EngineFixture(quint32 seed = 1)
-        : m_engine(listsFolder(), seed, &EngineFixture::Today)
+        : m_engine(listsFolder(), seed, &EngineFixture::today)
     {
     }
 
@@ -23,14 +23,14 @@ public:
     void writeList(const QString &fileName, const QString &text)
     {
         QDir().mkpath(listsFolder());
-        SetFileFromString(QDir(listsFolder()).filePath(fileName), text);
+        setFileFromString(QDir(listsFolder()).filePath(fileName), text);
     }
 
     // `answers`: name=value lines as the answers list holds them (escaped line breaks).
-    QString fill(const QStringList &answers, const QString &text, TOutputKind kind = okTXT)
+    QString fill(const QStringList &answers, const QString &text, OutputKind kind = okTXT)
     {
         QString result = text;
-        m_engine.ReplaceVars(NameValueList(answers), kind, result);
+        m_engine.replaceVars(NameValueList(answers), kind, result);
         return result;
     }
 

@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, item);
         QFETCH(int, stage);
-        QCOMPARE(int(StageActingOn(name, false, item)), stage);
+        QCOMPARE(int(stageActingOn(name, false, item)), stage);
         EngineFixture fixture;
         const QStringList answers{name + "=" + answer};
         const QString plain = fixture.fill(answers, "[" + name + "]");
@@ -101,18 +101,18 @@ private slots:
 
     void answerListsTakeTheirKeys()
     {
-        QCOMPARE(StageActingOn("colours", true, " Same "), ModifierStage::AnswerList);
-        QCOMPARE(StageActingOn("colours", true, "Group2"), ModifierStage::AnswerList);
+        QCOMPARE(stageActingOn("colours", true, " Same "), ModifierStage::AnswerList);
+        QCOMPARE(stageActingOn("colours", true, "Group2"), ModifierStage::AnswerList);
         // The date stage turns a list whose name begins with "date" into a date: nothing is picked.
-        QCOMPARE(StageActingOn("dates", true, "same"), ModifierStage::None);
+        QCOMPARE(stageActingOn("dates", true, "same"), ModifierStage::None);
     }
 
     void everyModifierWordActsSomewhere()
     {
-        for (const QString &word : ModifierWords()) {
-            const bool acts = StageActingOn("numberofx", false, word) != ModifierStage::None ||
-                              StageActingOn("datex", false, word) != ModifierStage::None ||
-                              StageActingOn("x", true, word) != ModifierStage::None;
+        for (const QString &word : modifierWords()) {
+            const bool acts = stageActingOn("numberofx", false, word) != ModifierStage::None ||
+                              stageActingOn("datex", false, word) != ModifierStage::None ||
+                              stageActingOn("x", true, word) != ModifierStage::None;
             QVERIFY2(acts, qPrintable(word));
         }
     }

@@ -12,7 +12,7 @@ class ModifiersTest : public QObject
 {
     Q_OBJECT
 
-    static QString FillOne(const QString &name, const QString &answer, const QString &modifiers)
+    static QString fillOne(const QString &name, const QString &answer, const QString &modifiers)
     {
         EngineFixture fixture;
         const QString reference = modifiers.isEmpty() ? "[" + name + "]" : "[" + name + " " + modifiers + "]";
@@ -150,28 +150,28 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, modifiers);
         QFETCH(QString, expected);
-        QCOMPARE(FillOne("numberofitems", answer, modifiers), expected);
+        QCOMPARE(fillOne("numberofitems", answer, modifiers), expected);
     }
 
     void numbersIgnoreTheRegion()
     {
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const QString filled = FillOne("numberofitems", "2.5", "x1.5");
+        const QString filled = fillOne("numberofitems", "2.5", "x1.5");
         QLocale::setDefault(before);
         QCOMPARE(filled, QStringLiteral("3.75"));
     }
 
     void numberTooLargeForWholeWriting()
     {
-        QVERIFY_THROWS_EXCEPTION(PelkoError, FillOne("numberofitems", "1e30", "integer"));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, fillOne("numberofitems", "1e30", "integer"));
     }
 
     void numberAndDateTestsLookAtTheNameAsWritten()
     {
-        QCOMPARE(FillOne("NumberOfPages", "3", ""), QStringLiteral("3"));
-        QCOMPARE(FillOne("signing date", "3/5/2024", ""), QStringLiteral("3/5/2024"));
-        QCOMPARE(FillOne("date_signed", "3/5/2024", ""), QStringLiteral("03/05/2024"));
+        QCOMPARE(fillOne("NumberOfPages", "3", ""), QStringLiteral("3"));
+        QCOMPARE(fillOne("signing date", "3/5/2024", ""), QStringLiteral("3/5/2024"));
+        QCOMPARE(fillOne("date_signed", "3/5/2024", ""), QStringLiteral("03/05/2024"));
     }
 
     void dates_data()
@@ -277,7 +277,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, modifiers);
         QFETCH(QString, expected);
-        QCOMPARE(FillOne("datedue", answer, modifiers), expected);
+        QCOMPARE(fillOne("datedue", answer, modifiers), expected);
     }
 
     // The engine handed an edition's locale: its date form and weekday names, its decimal
@@ -439,7 +439,7 @@ private slots:
         QFETCH(bool, fromTheAnswer);
         QFETCH(QString, message);
         try {
-            FillOne(name, answer, modifiers);
+            fillOne(name, answer, modifiers);
             QFAIL("filled");
         } catch (const AnswerError &error) {
             QVERIFY2(fromTheAnswer, qPrintable(error.message()));
@@ -478,16 +478,16 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, modifiers);
         QFETCH(QString, expected);
-        QCOMPARE(FillOne("datedue", answer, modifiers), expected);
+        QCOMPARE(fillOne("datedue", answer, modifiers), expected);
     }
 
     void mdyReading()
     {
-        const QDate today = EngineFixture::Today();
-        QCOMPARE(MDYStringToDate("12/31/1999", today), QDate(1999, 12, 31));
-        QCOMPARE(MDYStringToDate("1/2/3/4", today), today);
-        QCOMPARE(MDYStringToDate("1/ 2/2024", today), today);
-        QCOMPARE(MDYStringToDate("1/2/10000", today), today);
+        const QDate today = EngineFixture::today();
+        QCOMPARE(mdyStringToDate("12/31/1999", today), QDate(1999, 12, 31));
+        QCOMPARE(mdyStringToDate("1/2/3/4", today), today);
+        QCOMPARE(mdyStringToDate("1/ 2/2024", today), today);
+        QCOMPARE(mdyStringToDate("1/2/10000", today), today);
     }
 
     void letterCase_data()
@@ -538,15 +538,15 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, modifiers);
         QFETCH(QString, expected);
-        QCOMPARE(FillOne("title", answer, modifiers), expected);
+        QCOMPARE(fillOne("title", answer, modifiers), expected);
     }
 
     void capByDelimsOnEdges()
     {
-        QCOMPARE(CapWords(QString()), QString());
-        QCOMPARE(CapWords(QStringLiteral("a ")), QStringLiteral("A "));
+        QCOMPARE(capWords(QString()), QString());
+        QCOMPARE(capWords(QStringLiteral("a ")), QStringLiteral("A "));
         // A letter outside the basic plane (Deseret) is raised as one character.
-        QCOMPARE(CapWords(QStringLiteral("a \U00010428")), QStringLiteral("A \U00010400"));
+        QCOMPARE(capWords(QStringLiteral("a \U00010428")), QStringLiteral("A \U00010400"));
     }
 };
 

@@ -8,7 +8,7 @@
 namespace {
 
 // v1=[v2][v2], v2=[v3][v3], ...: every level doubles the text.
-QStringList DoublingAnswers(int levels)
+QStringList doublingAnswers(int levels)
 {
     QStringList answers;
     for (int level = 1; level < levels; ++level)
@@ -18,7 +18,7 @@ QStringList DoublingAnswers(int levels)
 }
 
 // The error, or an empty text when the fill went through.
-QString FillError(EngineFixture &fixture, const QStringList &answers, const QString &text)
+QString fillError(EngineFixture &fixture, const QStringList &answers, const QString &text)
 {
     try {
         fixture.fill(answers, text);
@@ -41,7 +41,7 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("reference");
-        QTest::newRow("answers doubling over 22 levels") << DoublingAnswers(22) << QString() << "[v";
+        QTest::newRow("answers doubling over 22 levels") << doublingAnswers(22) << QString() << "[v";
         // Nine levels of nested entries, ten references each: 10^9 picks.
         QTest::newRow("list entry referring to its list ten times")
             << QStringList() << QStringLiteral("[r]").repeated(10) << "\"[r]\"";
@@ -55,7 +55,7 @@ private slots:
         EngineFixture fixture;
         if (!list.isEmpty())
             fixture.writeList(QStringLiteral("r.txt"), list + u'\n');
-        const QString error = FillError(fixture, answers, answers.isEmpty() ? "[r]" : "[v1]");
+        const QString error = fillError(fixture, answers, answers.isEmpty() ? "[r]" : "[v1]");
         QVERIFY2(error.contains(reference), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("16 times")), qPrintable(error));
         QCOMPARE(fixture.engine().varReplacementRecursionDepth(), 0);
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(fixture.fill({"a=" + QString(300, u'a'), "b=" + QString(300, u'b')}, text).size(),
                  20000 * (600 + 2));
         // Twelve levels of doubling are a lot, but still ordinary in size.
-        QCOMPARE(fixture.fill(DoublingAnswers(12), "[v1]"), QString(8 << 11, u'x'));
+        QCOMPARE(fixture.fill(doublingAnswers(12), "[v1]"), QString(8 << 11, u'x'));
     }
 
     // The parts of one document share one budget: each slide alone is within it, all of them
@@ -79,7 +79,7 @@ private slots:
     void oneBudgetForAllTextsFilledWhileAScopeIsOpen()
     {
         EngineFixture fixture;
-        const QStringList answers = DoublingAnswers(17); // over a million characters a text
+        const QStringList answers = doublingAnswers(17); // over a million characters a text
         QString error;
         {
             const SubstitutionBudget::Scope build;

@@ -10,7 +10,7 @@ namespace {
 
 // The substitution done the slow and obvious way: lower the whole text for every search and
 // replace in place. Only for values that do not refer to their own variable (it would not end).
-QString FillLiterally(const QStringList &answers, QString text)
+QString fillLiterally(const QStringList &answers, QString text)
 {
     for (const QString &line : answers) {
         const QString pattern = u'[' + NameValueList::nameOf(line).toLower();
@@ -33,7 +33,7 @@ QString FillLiterally(const QStringList &answers, QString text)
     return text;
 }
 
-QString RandomPieces(std::mt19937 &random, const QStringList &pieces, int most)
+QString randomPieces(std::mt19937 &random, const QStringList &pieces, int most)
 {
     QString text;
     const int count = std::uniform_int_distribution<int>(0, most)(random);
@@ -210,13 +210,13 @@ private slots:
             for (const QString &name : names) {
                 QString value;
                 do
-                    value = RandomPieces(random, valuePieces, 4);
+                    value = randomPieces(random, valuePieces, 4);
                 while (value.toLower().contains(u'[' + name.toLower()));
                 answers.append(name + u'=' + value);
             }
             std::shuffle(answers.begin(), answers.end(), random);
-            const QString text = RandomPieces(random, pieces, 12);
-            QCOMPARE(fixture.fill(answers, text), FillLiterally(answers, text));
+            const QString text = randomPieces(random, pieces, 12);
+            QCOMPARE(fixture.fill(answers, text), fillLiterally(answers, text));
         }
     }
 
@@ -229,7 +229,8 @@ private slots:
             text += paragraph;
         EngineFixture fixture;
         const QString filled = fixture.fill({"name=Ann", "city=Zürich"}, text);
-        QCOMPARE(filled, QString(text).replace(QStringLiteral("[name]"), QStringLiteral("Ann"))
+        QCOMPARE(filled, QString(text)
+                             .replace(QStringLiteral("[name]"), QStringLiteral("Ann"))
                              .replace(QStringLiteral("[city]"), QStringLiteral("Zürich")));
     }
 
@@ -240,7 +241,7 @@ private slots:
         const NameValueList answers(QStringList{"Colours=blue", "a=x\\ny", "b=B"});
         const NameValueList before = answers;
         QString text = QStringLiteral("[colours] [a] [b]");
-        fixture.engine().ReplaceVars(answers, okDOCX, text);
+        fixture.engine().replaceVars(answers, okDOCX, text);
         QCOMPARE(text, QStringLiteral("red x</w:t><w:br/><w:t xml:space=\"preserve\">y B"));
         QCOMPARE(answers, before);
     }
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(fixture.engine().varReplacementRecursionDepth(), 0);
         QString text = QStringLiteral("[a] [datedue +9000y] [z]");
         QVERIFY_THROWS_EXCEPTION(
-            PelkoError, fixture.engine().ReplaceVars(
+            PelkoError, fixture.engine().replaceVars(
                             NameValueList(QStringList{"a=A", "datedue=1/1/2024", "z=Z"}), okTXT, text));
         QCOMPARE(fixture.engine().varReplacementRecursionDepth(), 0);
         QCOMPARE(text, QStringLiteral("A [datedue +9000y] [z]"));
@@ -261,7 +262,7 @@ private slots:
         text = QStringLiteral("[late]");
         QVERIFY_THROWS_EXCEPTION(
             PelkoError,
-            fixture.engine().ReplaceVars(NameValueList(QStringList{"datedue=1/1/2024"}), okTXT, text));
+            fixture.engine().replaceVars(NameValueList(QStringList{"datedue=1/1/2024"}), okTXT, text));
         QCOMPARE(fixture.engine().varReplacementRecursionDepth(), 0);
     }
 
@@ -284,7 +285,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, expected);
         EngineFixture fixture;
-        QCOMPARE(fixture.fill({"v=a\\r\\nb\\nc\\rd\u000Be\tf"}, "[v]", TOutputKind(kind)), expected);
+        QCOMPARE(fixture.fill({"v=a\\r\\nb\\nc\\rd\u000Be\tf"}, "[v]", OutputKind(kind)), expected);
     }
 
     void encodesPerKind()

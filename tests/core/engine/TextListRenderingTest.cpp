@@ -48,17 +48,17 @@ private slots:
         QFETCH(bool, numbered);
         QFETCH(QString, text);
         QFETCH(QString, html);
-        QCOMPARE(TextList(listText, numbered), text);
-        QCOMPARE(HtmlList(listText, numbered), html);
+        QCOMPARE(textList(listText, numbered), text);
+        QCOMPARE(htmlList(listText, numbered), html);
     }
 
     void everyOccurrenceIsReplaced()
     {
         QString text = QStringLiteral("[a list] and [a list] but [A list]");
-        AddAnswerAsList_TXT("[a list]", "x\ny", false, text);
+        addAnswerAsListTxt("[a list]", "x\ny", false, text);
         QCOMPARE(text, QStringLiteral("- x\n\n- y and - x\n\n- y but [A list]"));
         text = QStringLiteral("<p>[a number-list]</p>");
-        AddAnswerAsList_HTML("[a number-list]", "x", true, text);
+        addAnswerAsListHtml("[a number-list]", "x", true, text);
         QCOMPARE(text, QStringLiteral("<p><ol>\n<li>x</li></ol></p>"));
     }
 
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         EngineFixture fixture;
-        QCOMPARE(fixture.fill({"items=one\\r\\ntwo \u00A9"}, text, TOutputKind(kind)), expected);
+        QCOMPARE(fixture.fill({"items=one\\r\\ntwo \u00A9"}, text, OutputKind(kind)), expected);
     }
 };
 

@@ -7,12 +7,12 @@
 namespace {
 
 // Answers written as typed: "name=value" with a real line break in a value.
-NameValueList Answers(const QStringList &typed)
+NameValueList answersOf(const QStringList &typed)
 {
     NameValueList answers;
     for (const QString &line : typed) {
         const qsizetype equals = line.indexOf(u'=');
-        answers.append(line.left(equals) + u'=' + EscapeAnswer(line.mid(equals + 1)));
+        answers.append(line.left(equals) + u'=' + escapeAnswer(line.mid(equals + 1)));
     }
     return answers;
 }
@@ -110,7 +110,7 @@ private slots:
         ConditionError error;
         const std::shared_ptr<const Condition> parsed = Condition::parse(condition, edition, &error);
         QVERIFY2(parsed, qPrintable(error.message));
-        const BlockAnswers lookup(Answers(answers), edition, Today);
+        const BlockAnswers lookup(answersOf(answers), edition, Today);
         QTEST(parsed->isTrue(lookup), "expected");
     }
 
@@ -160,7 +160,7 @@ private slots:
         const auto parsed = Condition::parse(u"numberofprice > 5 and vip", {}, &error);
         QVERIFY(parsed);
         const BlockAnswers answers(
-            Answers({"vip=yes", "numberofprice=1", "numberofprice.1=9", "numberofprice.2=3"}), {}, Today);
+            answersOf({"vip=yes", "numberofprice=1", "numberofprice.1=9", "numberofprice.2=3"}), {}, Today);
         const RowScope first{nullptr, 1};
         const RowScope second{nullptr, 2};
         const RowScope third{nullptr, 3}; // no field of its own: the plain answer

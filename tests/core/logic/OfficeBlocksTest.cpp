@@ -11,23 +11,23 @@
 
 namespace {
 
-NameValueList Answers(const QStringList &typed)
+NameValueList answersOf(const QStringList &typed)
 {
     NameValueList answers;
     for (const QString &line : typed) {
         const qsizetype equals = line.indexOf(u'=');
-        answers.append(line.left(equals) + u'=' + EscapeAnswer(line.mid(equals + 1)));
+        answers.append(line.left(equals) + u'=' + escapeAnswer(line.mid(equals + 1)));
     }
     return answers;
 }
 
-// Word markup written short: "P(text)" a paragraph of one run, "R(b|text)" a bold run, tables of
+// Word markup written short: "p(text)" a paragraph of one run, "R(b|text)" a bold run, tables of
 // rows of cells.
-QString P(const QString &text)
+QString p(const QString &text)
 {
     return QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>").arg(text);
 }
-QString Runs(const QStringList &texts)
+QString runs(const QStringList &texts)
 {
     QString runs;
     for (const QString &text : texts) {
@@ -38,25 +38,25 @@ QString Runs(const QStringList &texts)
     }
     return QStringLiteral("<w:p>") + runs + QStringLiteral("</w:p>");
 }
-QString Cell(const QString &content)
+QString cellXml(const QString &content)
 {
-    return QStringLiteral("<w:tc><w:tcPr/>%1</w:tc>").arg(content.startsWith(u"<") ? content : P(content));
+    return QStringLiteral("<w:tc><w:tcPr/>%1</w:tc>").arg(content.startsWith(u"<") ? content : p(content));
 }
-QString Row(const QStringList &cells)
+QString rowXml(const QStringList &cells)
 {
     QString row = QStringLiteral("<w:tr>");
     for (const QString &cell : cells)
-        row += Cell(cell);
+        row += cellXml(cell);
     return row + QStringLiteral("</w:tr>");
 }
-QString Table(const QList<QStringList> &rows)
+QString tableXml(const QList<QStringList> &rows)
 {
     QString table = QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid/>");
     for (const QStringList &row : rows)
-        table += Row(row);
+        table += rowXml(row);
     return table + QStringLiteral("</w:tbl>");
 }
-QString Document(const QString &body)
+QString document(const QString &body)
 {
     return QStringLiteral(
                "<?xml version=\"1.0\"?><w:document "
@@ -67,22 +67,22 @@ QString Document(const QString &body)
 // What a reader sees of a part: paragraphs by their text, "{" rows "}" for tables (cells split by
 // ";", paragraphs in a cell by "/"), "|" between the body's children; "[sect]" for a paragraph
 // holding section settings.
-QString Describe(pugi::xml_node node);
-QString DescribeChildren(pugi::xml_node parent, const QString &separator)
+QString describe(pugi::xml_node node);
+QString describeChildren(pugi::xml_node parent, const QString &separator)
 {
     QStringList parts;
     for (pugi::xml_node child : parent.children()) {
         const std::string_view name = child.name();
         if (name == "w:p" || name == "w:tbl" || name == "a:p" || name == "a:tbl" || name == "w:tr" ||
             name == "a:tr" || name == "w:tc" || name == "a:tc")
-            parts.append(Describe(child));
+            parts.append(describe(child));
         else if (name == "a:txBody" || name == "p:txBody" || name == "p:graphicFrame" ||
                  name == "a:graphic" || name == "a:graphicData")
-            parts.append(DescribeChildren(child, separator));
+            parts.append(describeChildren(child, separator));
     }
     return parts.join(separator);
 }
-QString Describe(pugi::xml_node node)
+QString describe(pugi::xml_node node)
 {
     const std::string_view name = node.name();
     if (name == "w:p" || name == "a:p") {
@@ -94,13 +94,13 @@ QString Describe(pugi::xml_node node)
         return text;
     }
     if (name == "w:tbl" || name == "a:tbl")
-        return u'{' + DescribeChildren(node, QStringLiteral(" ")) + u'}';
+        return u'{' + describeChildren(node, QStringLiteral(" ")) + u'}';
     if (name == "w:tr" || name == "a:tr")
-        return DescribeChildren(node, QStringLiteral(";"));
-    return DescribeChildren(node, QStringLiteral("/"));
+        return describeChildren(node, QStringLiteral(";"));
+    return describeChildren(node, QStringLiteral("/"));
 }
 
-QString DescribePart(const QString &xml)
+QString describePart(const QString &xml)
 {
     pugi::xml_document document;
     const QByteArray bytes = xml.toUtf8();
@@ -109,19 +109,19 @@ QString DescribePart(const QString &xml)
         return QStringLiteral("<not XML>");
     pugi::xml_node root = document.document_element();
     if (pugi::xml_node body = root.child("w:body"))
-        return DescribeChildren(body, QStringLiteral("|"));
+        return describeChildren(body, QStringLiteral("|"));
     if (pugi::xml_node tree = root.child("p:cSld").child("p:spTree")) {
         QStringList shapes;
         for (pugi::xml_node shape : tree.children())
-            shapes.append(DescribeChildren(shape, QStringLiteral("/")));
+            shapes.append(describeChildren(shape, QStringLiteral("/")));
         return shapes.join(QStringLiteral("|"));
     }
-    return DescribeChildren(root, QStringLiteral("|"));
+    return describeChildren(root, QStringLiteral("|"));
 }
 
 // What Word and PowerPoint refuse in a part: a cell that does not end with a paragraph, a table
 // without rows, two tables that touch, a text body without a paragraph. Empty when none.
-QString StructureProblem(const QString &xml)
+QString structureProblem(const QString &xml)
 {
     pugi::xml_document document;
     const QByteArray bytes = xml.toUtf8();
@@ -145,18 +145,18 @@ QString StructureProblem(const QString &xml)
     return QString();
 }
 
-QString Resolved(const QString &xml, const QStringList &answers, bool word = true)
+QString resolved(const QString &xml, const QStringList &answers, bool word = true)
 {
     QString built = xml;
     CopyNumbers numbers;
-    const BlockAnswers lookup(Answers(answers), {}, QDate(2026, 6, 1));
-    ResolveOfficeBlocks(
+    const BlockAnswers lookup(answersOf(answers), {}, QDate(2026, 6, 1));
+    resolveOfficeBlocks(
         built, word, lookup, [](qsizetype, QStringView) {}, numbers,
         [&lookup](const QString &name) { return lookup.hasLowered(name) || lookup.hasLowered(name + ".1"); });
-    const QString problem = Xml10Problem(built);
+    const QString problem = xml10Problem(built);
     if (!problem.isEmpty())
         return QStringLiteral("<not XML: ") + problem + u'>';
-    if (const QString structure = StructureProblem(built); !structure.isEmpty())
+    if (const QString structure = structureProblem(built); !structure.isEmpty())
         return QStringLiteral("<invalid: ") + structure + u'>';
     return built;
 }
@@ -179,63 +179,63 @@ private slots:
         const QStringList rows{"items=2", "item.1=pen", "numberofprice.1=1", "item.2=ink",
                                "numberofprice.2=2"};
         QTest::newRow("paragraphs of tags go")
-            << P("a") + P("[#if vip]") + P("b") + P("[#end]") + P("c") << vip << "a|b|c";
+            << p("a") + p("[#if vip]") + p("b") + p("[#end]") + p("c") << vip << "a|b|c";
         QTest::newRow("false drops the paragraphs")
-            << P("a") + P("[#if vip]") + P("b") + P("[#end]") + P("c") << none << "a|c";
+            << p("a") + p("[#if vip]") + p("b") + p("[#end]") + p("c") << none << "a|c";
         QTest::newRow("a table between the tags")
-            << P("[#if vip]") + Table({{"x", "y"}}) + P("[#end]") + P("c") << none << "c";
+            << p("[#if vip]") + tableXml({{"x", "y"}}) + p("[#end]") + p("c") << none << "c";
         QTest::newRow("else branch of paragraphs")
-            << P("[#if vip]") + P("yes") + P("[#else]") + P("no") + P("[#end]") << none << "no";
+            << p("[#if vip]") + p("yes") + p("[#else]") + p("no") + p("[#end]") << none << "no";
         QTest::newRow("inline keeps the paragraph")
-            << P("Dear [#if vip]valued [#end]client") << none << "Dear client";
+            << p("Dear [#if vip]valued [#end]client") << none << "Dear client";
         QTest::newRow("inline over runs")
-            << Runs({"*Dear [#if vip]", "valued", "*[#end] client"}) << vip << "Dear valued client";
+            << runs({"*Dear [#if vip]", "valued", "*[#end] client"}) << vip << "Dear valued client";
         QTest::newRow("an if that fills its paragraph")
-            << P("a") + P("[#if vip]only for VIPs[#end]") + P("c") << none << "a|c";
-        QTest::newRow("...and its else") << P("[#if vip]VIP[#else]guest[#end]") << none << "guest";
+            << p("a") + p("[#if vip]only for VIPs[#end]") + p("c") << none << "a|c";
+        QTest::newRow("...and its else") << p("[#if vip]VIP[#else]guest[#end]") << none << "guest";
         QTest::newRow("tag in a paragraph of text, text before")
-            << P("a") + P("Intro [#if vip]") + P("b") + P("[#end]") << none << "a|Intro ";
+            << p("a") + p("Intro [#if vip]") + p("b") + p("[#end]") << none << "a|Intro ";
         QTest::newRow("tag in a paragraph of text, text after")
-            << P("[#if vip]Heading") + P("b") + P("[#end]") + P("c") << none << "c";
+            << p("[#if vip]Heading") + p("b") + p("[#end]") + p("c") << none << "c";
         QTest::newRow("tag in a paragraph of text, kept")
-            << P("[#if vip]Heading") + P("b") + P("tail[#end]") << vip << "Heading|b|tail";
+            << p("[#if vip]Heading") + p("b") + p("tail[#end]") << vip << "Heading|b|tail";
         QTest::newRow("rows: tags in the row's cells")
-            << Table({{"Item", "Price"}, {"[#each items][item]", "[numberofprice][#end]"}, {"Total", "3"}})
+            << tableXml({{"Item", "Price"}, {"[#each items][item]", "[numberofprice][#end]"}, {"Total", "3"}})
             << rows << "{Item;Price [item.1];[numberofprice.1] [item.2];[numberofprice.2] Total;3}";
         QTest::newRow("rows: rows of tags go")
-            << Table({{"[#each items]", ""}, {"[#index]", "[item]"}, {"[#end]", ""}}) << rows
+            << tableXml({{"[#each items]", ""}, {"[#index]", "[item]"}, {"[#end]", ""}}) << rows
             << "{1;[item.1] 2;[item.2]}|";
         QTest::newRow("rows: an if over rows")
-            << Table({{"a", "b"}, {"[#if vip]", ""}, {"c", "d"}, {"[#end]", ""}}) << none << "{a;b}|";
+            << tableXml({{"a", "b"}, {"[#if vip]", ""}, {"c", "d"}, {"[#end]", ""}}) << none << "{a;b}|";
         QTest::newRow("a table left without rows goes")
-            << P("x") + Table({{"[#each items]", ""}, {"[item]", ""}, {"[#end]", ""}}) + P("y")
+            << p("x") + tableXml({{"[#each items]", ""}, {"[item]", ""}, {"[#end]", ""}}) + p("y")
             << QStringList{"items=0"} << "x|y";
         QTest::newRow("the only table goes, a paragraph stays")
-            << Table({{"[#each items][item]", "x"}, {"[#index]", ""}, {"[#end]", ""}})
+            << tableXml({{"[#each items][item]", "x"}, {"[#index]", ""}, {"[#end]", ""}})
             << QStringList{"items=0"} << "";
-        QTest::newRow("in a cell") << Table({{P("[#if vip]") + P("VIP") + P("[#end]") + P("all"), "b"}})
+        QTest::newRow("in a cell") << tableXml({{p("[#if vip]") + p("VIP") + p("[#end]") + p("all"), "b"}})
                                    << vip << "{VIP/all;b}|";
         QTest::newRow("a cell keeps a paragraph")
-            << Table({{P("[#if vip]") + P("VIP") + P("[#end]"), "b"}}) << none << "{;b}|";
+            << tableXml({{p("[#if vip]") + p("VIP") + p("[#end]"), "b"}}) << none << "{;b}|";
         QTest::newRow("tables that would touch keep a paragraph")
-            << Table({{"t1"}}) + P("[#if vip]") + P("x") + P("[#end]") + Table({{"t2"}}) << none
+            << tableXml({{"t1"}}) + p("[#if vip]") + p("x") + p("[#end]") + tableXml({{"t2"}}) << none
             << "{t1}||{t2}|";
         QTest::newRow("the section's paragraph stays")
-            << P("[#if vip]") + P("x") +
+            << p("[#if vip]") + p("x") +
                    QStringLiteral("<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>s</w:t></w:r></w:p>") +
-                   P("[#end]") + P("z")
+                   p("[#end]") + p("z")
             << none << "[sect]|z";
         QTest::newRow("nested inline in paragraphs")
-            << P("[#if a]") + P("x [#if b]B[#else]b[#end] y") + P("[#end]") << QStringList{"a=yes"}
+            << p("[#if a]") + p("x [#if b]B[#else]b[#end] y") + p("[#end]") << QStringList{"a=yes"}
             << "x b y";
         QTest::newRow("rows with an inline if")
-            << Table({{"[#each items][item]", "[#if numberofprice > 1]dear[#else]cheap[#end][#end]"}}) << rows
-            << "{[item.1];cheap [item.2];dear}";
-        QTest::newRow("index inline") << P("[#each items]([#index])[#end]") << rows << "(1)(2)";
+            << tableXml({{"[#each items][item]", "[#if numberofprice > 1]dear[#else]cheap[#end][#end]"}})
+            << rows << "{[item.1];cheap [item.2];dear}";
+        QTest::newRow("index inline") << p("[#each items]([#index])[#end]") << rows << "(1)(2)";
         QTest::newRow("tags and references split over runs")
-            << Runs({"[#i", "*f vip", "]yes[#e", "nd] [it", "*em]"}) + P("[#each items][item][#end]") << rows
+            << runs({"[#i", "*f vip", "]yes[#e", "nd] [it", "*em]"}) + p("[#each items][item][#end]") << rows
             << " [item]|[item.1][item.2]";
-        QTest::newRow("entities around a tag") << P("a &amp; [#if numberofx &gt; 1]big[#end] &lt;b&gt;")
+        QTest::newRow("entities around a tag") << p("a &amp; [#if numberofx &gt; 1]big[#end] &lt;b&gt;")
                                                << QStringList{"numberofx=2"} << "a & big <b>";
     }
 
@@ -243,20 +243,20 @@ private slots:
     {
         QFETCH(QString, body);
         QFETCH(QStringList, answers);
-        QTEST(DescribePart(Resolved(Document(body), answers)), "expected");
+        QTEST(describePart(resolved(document(body), answers)), "expected");
     }
 
     // Inline copies that cross runs keep each run's formatting.
     void formattingStaysWithTheRuns()
     {
-        const QString built = Resolved(Document(Runs({"*[#each items]", "[item]", "*, [#end]"})),
+        const QString built = resolved(document(runs({"*[#each items]", "[item]", "*, [#end]"})),
                                        {"items=2", "item.1=pen", "item.2=ink"});
         QCOMPARE(built.count(QStringLiteral("<w:b/>")), 4);
         QVERIFY2(built.contains(QStringLiteral("<w:t>[item.1]</w:t>")) &&
                      built.contains(QStringLiteral("<w:t>[item.2]</w:t>")),
                  qPrintable(built));
         // A text element that lost a tag keeps its blanks.
-        const QString kept = Resolved(Document(Runs({"Dear [#if vip]x[#end] ", "*friend"})), {});
+        const QString kept = resolved(document(runs({"Dear [#if vip]x[#end] ", "*friend"})), {});
         QVERIFY2(kept.contains(QStringLiteral("<w:t xml:space=\"preserve\">Dear  </w:t>")), qPrintable(kept));
     }
 
@@ -267,7 +267,7 @@ private slots:
             QStringLiteral("<w:p w14:paraId=\"1A2B3C4D\" w14:textId=\"77777777\"><w:bookmarkStart w:id=\"5\" "
                            "w:name=\"b\"/><w:r><w:t>x</w:t></w:r><w:bookmarkEnd w:id=\"5\"/><w:r><w:drawing>"
                            "<wp:docPr id=\"9\" name=\"pic\"/></w:drawing></w:r></w:p>");
-        const QString built = Resolved(Document(P("[#each items]") + row + P("[#end]")), {"items=3"});
+        const QString built = resolved(document(p("[#each items]") + row + p("[#end]")), {"items=3"});
         const auto values = [&built](const QString &pattern) {
             QStringList found;
             QRegularExpressionMatchIterator matches = QRegularExpression(pattern).globalMatch(built);
@@ -330,7 +330,7 @@ private slots:
         QFETCH(QStringList, answers);
         const QString slide = QStringLiteral("<p:sld xmlns:a=\"a\" xmlns:p=\"p\"><p:cSld><p:spTree>") + tree +
                               QStringLiteral("</p:spTree></p:cSld></p:sld>");
-        QTEST(DescribePart(Resolved(slide, answers, false)), "expected");
+        QTEST(describePart(resolved(slide, answers, false)), "expected");
     }
 
     // Placements that cannot be built are refused, quoting both ends and saying where they are.
@@ -339,39 +339,39 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("message");
         QTest::newRow("from the body into a table")
-            << P("[#if vip]") + Table({{"[#end]"}})
+            << p("[#if vip]") + tableXml({{"[#end]"}})
             << "\"[#if vip]\" (paragraph 1, in the body) and \"[#end]\" (paragraph 2, in a table cell) "
                "cannot be built";
         QTest::newRow("across two tables")
-            << Table({{"[#each items]"}}) + Table({{"[#end]"}}) << "cannot be built";
+            << tableXml({{"[#each items]"}}) + tableXml({{"[#end]"}}) << "cannot be built";
         QTest::newRow("tag inside a paragraph's text")
-            << P("a [#if vip] b") + P("[#end]") << "stands inside its paragraph";
+            << p("a [#if vip] b") + p("[#end]") << "stands inside its paragraph";
         QTest::newRow("else in a row of text")
-            << Table({{"[#if vip]"}, {"x [#else]"}, {"[#end]"}}) << "stands in a row of other text";
-        QTest::newRow("unbalanced") << P("[#if vip]") + P("x") << "never closed";
-        QTest::newRow("unknown keyword") << P("[#iff vip]") << "is no block tag";
+            << tableXml({{"[#if vip]"}, {"x [#else]"}, {"[#end]"}}) << "stands in a row of other text";
+        QTest::newRow("unbalanced") << p("[#if vip]") + p("x") << "never closed";
+        QTest::newRow("unknown keyword") << p("[#iff vip]") << "is no block tag";
     }
 
     void refusesWhatCannotBeBuilt()
     {
         QFETCH(QString, body);
         QFETCH(QString, message);
-        const QString xml = Document(body);
-        const QList<LogicProblem> problems = CheckOfficeBlocks(xml, {});
+        const QString xml = document(body);
+        const QList<LogicProblem> problems = checkOfficeBlocks(xml, {});
         QVERIFY(!problems.isEmpty());
         QVERIFY2(problems.first().message.contains(message), qPrintable(problems.first().message));
         QString built = xml;
         CopyNumbers numbers;
-        QVERIFY_THROWS_EXCEPTION(PelkoError, ResolveOfficeBlocks(built, true, BlockAnswers({}, {}, {}),
+        QVERIFY_THROWS_EXCEPTION(PelkoError, resolveOfficeBlocks(built, true, BlockAnswers({}, {}, {}),
                                                                  [](qsizetype, QStringView) {}, numbers, {}));
     }
 
     // What --repair-template and builds join: the first run takes the whole text.
     void joinsSplitTagsAndKnownReferences()
     {
-        QString xml = Document(Runs({"*[#if a", " = 1]", "x", "[client", "name] [other", "one]"}));
+        QString xml = document(runs({"*[#if a", " = 1]", "x", "[client", "name] [other", "one]"}));
         QList<JoinedSplit> joined;
-        const int count = JoinSplitReferences(
+        const int count = joinSplitReferences(
             xml, true, [](const QString &name) { return name == u"clientname"; }, &joined);
         QCOMPARE(count, 2);
         QCOMPARE(joined.size(), 2);
@@ -383,7 +383,7 @@ private slots:
         // A name nobody fills is left as typed; the blanks after a joined one are kept.
         QVERIFY2(xml.contains(QStringLiteral("<w:t>one]</w:t>")), qPrintable(xml));
         QVERIFY2(xml.contains(QStringLiteral("<w:t xml:space=\"preserve\"> [other</w:t>")), qPrintable(xml));
-        QCOMPARE(Xml10Problem(xml), QString());
+        QCOMPARE(xml10Problem(xml), QString());
     }
 };
 

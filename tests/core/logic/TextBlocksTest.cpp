@@ -7,12 +7,12 @@
 
 namespace {
 
-NameValueList Answers(const QStringList &typed)
+NameValueList answersOf(const QStringList &typed)
 {
     NameValueList answers;
     for (const QString &line : typed) {
         const qsizetype equals = line.indexOf(u'=');
-        answers.append(line.left(equals) + u'=' + EscapeAnswer(line.mid(equals + 1)));
+        answers.append(line.left(equals) + u'=' + escapeAnswer(line.mid(equals + 1)));
     }
     return answers;
 }
@@ -31,11 +31,11 @@ struct CountingBudget {
     }
 };
 
-QString Resolved(const QString &text, const QStringList &answers)
+QString resolved(const QString &text, const QStringList &answers)
 {
     QString resolved = text;
     CountingBudget budget;
-    ResolveTextBlocks(resolved, BlockAnswers(Answers(answers), {}, QDate(2026, 6, 1)), budget.budget());
+    resolveTextBlocks(resolved, BlockAnswers(answersOf(answers), {}, QDate(2026, 6, 1)), budget.budget());
     return resolved;
 }
 
@@ -99,7 +99,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, answers);
-        QTEST(Resolved(text, answers), "expected");
+        QTEST(resolved(text, answers), "expected");
     }
 
     void reportsWhatStopsABuild_data()
@@ -137,7 +137,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, message);
         QFETCH(int, kind);
-        const QList<LogicProblem> problems = CheckTextBlocks(text, {});
+        const QList<LogicProblem> problems = checkTextBlocks(text, {});
         QVERIFY(!problems.isEmpty());
         QCOMPARE(problems.first().place, line);
         QVERIFY2(problems.first().message.contains(message), qPrintable(problems.first().message));
@@ -145,7 +145,7 @@ private slots:
         // A build stops with the same, naming the line; the text stays as it was.
         QString built = text;
         try {
-            ResolveTextBlocks(built, BlockAnswers({}, {}, QDate(2026, 1, 1)), CountingBudget().budget());
+            resolveTextBlocks(built, BlockAnswers({}, {}, QDate(2026, 1, 1)), CountingBudget().budget());
             QFAIL("the build went on");
         } catch (const PelkoError &error) {
             QVERIFY2(error.message().startsWith(QStringLiteral("Line %1: ").arg(line)),
@@ -157,21 +157,21 @@ private slots:
     // A million rows, or rows copied inside rows, stop at the budget before the copies are made.
     void copiesDrawOnTheBudget()
     {
-        const BlockAnswers answers(Answers({"g=1000000", "h=1000"}), {}, QDate(2026, 1, 1));
+        const BlockAnswers answers(answersOf({"g=1000000", "h=1000"}), {}, QDate(2026, 1, 1));
         for (const QString &text : {QStringLiteral("[#each g]row[#end]"),
                                     QStringLiteral("[#each h][#each h][#each h]x[#end][#end][#end]"),
                                     QStringLiteral("[#each g][#end]")}) {
             CountingBudget budget;
             budget.most = 100000;
             QString built = text;
-            QVERIFY_THROWS_EXCEPTION(PelkoError, ResolveTextBlocks(built, answers, budget.budget()));
+            QVERIFY_THROWS_EXCEPTION(PelkoError, resolveTextBlocks(built, answers, budget.budget()));
             QVERIFY(budget.spent <= budget.most + 10000);
             QCOMPARE(built, text);
         }
         CountingBudget budget;
-        QCOMPARE(Resolved(QStringLiteral("[#each g]ab[#end]"), {"g=3"}), QStringLiteral("ababab"));
+        QCOMPARE(resolved(QStringLiteral("[#each g]ab[#end]"), {"g=3"}), QStringLiteral("ababab"));
         QString built = QStringLiteral("[#each g]ab[#end]");
-        ResolveTextBlocks(built, BlockAnswers(Answers({"g=3"}), {}, {}), budget.budget());
+        resolveTextBlocks(built, BlockAnswers(answersOf({"g=3"}), {}, {}), budget.budget());
         QCOMPARE(budget.spent, 3 * (RowCopyCost + 2));
     }
 };

@@ -39,14 +39,14 @@ private slots:
 
         const QList<BuiltAnswers> kept = store.list();
         QCOMPARE(kept.size(), 3);
-        QCOMPARE(kept.at(0).DocumentPath, QStringLiteral("/tmp/empty.html"));
-        QCOMPARE(kept.at(1).DocumentPath, odd);
-        QCOMPARE(kept.at(1).Built, at("2026-01-02T13:32:00.500Z"));
-        QCOMPARE(kept.at(2).DocumentPath, QStringLiteral("/tmp/older.txt"));
+        QCOMPARE(kept.at(0).documentPath, QStringLiteral("/tmp/empty.html"));
+        QCOMPARE(kept.at(1).documentPath, odd);
+        QCOMPARE(kept.at(1).built, at("2026-01-02T13:32:00.500Z"));
+        QCOMPARE(kept.at(2).documentPath, QStringLiteral("/tmp/older.txt"));
         QCOMPARE(store.answersOf(kept.at(1)).lines(), lines);
         QVERIFY(store.answersOf(kept.at(0)).isEmpty());
         // Answers may be private: only their owner reads them.
-        QCOMPARE(QFileInfo(kept.at(1).FilePath).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+        QCOMPARE(QFileInfo(kept.at(1).filePath).permissions() & (QFile::ReadGroup | QFile::ReadOther),
                  QFileDevice::Permissions());
     }
 
@@ -60,8 +60,8 @@ private slots:
                        first.addSecs(60 * i));
         const QList<BuiltAnswers> kept = store.list();
         QCOMPARE(kept.size(), BuiltAnswersStore::MaxCount);
-        QCOMPARE(kept.constFirst().DocumentPath, QStringLiteral("/tmp/51.txt"));
-        QCOMPARE(kept.constLast().DocumentPath, QStringLiteral("/tmp/2.txt"));
+        QCOMPARE(kept.constFirst().documentPath, QStringLiteral("/tmp/51.txt"));
+        QCOMPARE(kept.constLast().documentPath, QStringLiteral("/tmp/2.txt"));
         QCOMPARE(store.answersOf(kept.constLast()).lines(), QStringList{QStringLiteral("n=2")});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), BuiltAnswersStore::MaxCount);
     }
@@ -83,9 +83,9 @@ private slots:
         }
         const QList<BuiltAnswers> kept = store.list();
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(kept.constFirst().DocumentPath, QStringLiteral("/tmp/a.txt"));
+        QCOMPARE(kept.constFirst().documentPath, QStringLiteral("/tmp/a.txt"));
         BuiltAnswers gone = kept.constFirst();
-        QVERIFY(QFile::remove(gone.FilePath));
+        QVERIFY(QFile::remove(gone.filePath));
         QVERIFY_THROWS_EXCEPTION(PelkoError, store.answersOf(gone));
     }
 

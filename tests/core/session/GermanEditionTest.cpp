@@ -5,7 +5,7 @@
 #include "core/edition/Configuration.h"
 #include "core/engine/TemplateEngine.h"
 #include "core/session/ProjectSession.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,11 +29,11 @@ class GermanEditionTest : public QObject
             const std::optional<QuestionLine> line = session.currentQuestionLine();
             if (!line)
                 break;
-            for (const QString &answer : candidates.value(line->VariableName)) {
+            for (const QString &answer : candidates.value(line->variableName)) {
                 session.setDraft(answer);
                 if (session.commitDraft())
                     break;
-                refused[line->VariableName].append(answer);
+                refused[line->variableName].append(answer);
             }
         } while (session.setQueuePosition(session.queuePosition() + 1));
         return refused;
@@ -45,8 +45,8 @@ class GermanEditionTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_session.setEditionLocale(ReadEditionLocale(dataDir()));
-        m_session.setQuestionModel(ReadQuestionModel(dataDir() + QStringLiteral("vars.txt")));
+        m_session.setEditionLocale(readEditionLocale(dataDir()));
+        m_session.setQuestionModel(readQuestionModel(dataDir() + QStringLiteral("vars.txt")));
         const QHash<QString, QStringList> refused =
             answerAll(m_session, {{"kundenname", {"erika mustermann"}},
                                   {"datebeginn", {"12/14/2026", "2026-12-14", "14.12.2026"}},
@@ -85,14 +85,14 @@ private slots:
         engine.setEditionLocale(m_session.editionLocale());
         const QString output = m_dir.filePath(templateName);
         auto document =
-            PrepareDocument(dataDir() + QStringLiteral("Templates/") + templateName,
-                            part.isEmpty() ? okTXT : okDOCX, EngineFiller(engine, m_session.answers()));
+            prepareDocument(dataDir() + QStringLiteral("Templates/") + templateName,
+                            part.isEmpty() ? okTXT : okDOCX, engineFiller(engine, m_session.answers()));
         document->saveTo(output);
         document->finish();
         QFile file(output);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text =
-            QString::fromUtf8(part.isEmpty() ? file.readAll() : EntryBytes(ReadPackage(output), part));
+            QString::fromUtf8(part.isEmpty() ? file.readAll() : entryBytes(readPackage(output), part));
         for (const char *expected :
              {"Angebot für Erika Mustermann", "beginnt am Montag, 14.12.2026;",
               "folgt am 28.12.2026 (ein Montag)", "beträgt 95,50 Euro", "also 764,00 Euro"})

@@ -40,33 +40,33 @@ private slots:
     void writesUtf16WithMarkAndLfAfterEveryLine()
     {
         writeBytes(path(), QByteArray(500, 'x')); // an older, longer project
-        WriteProjectFile(path(), NameValueList({QStringLiteral("clientname=Åsa"), QStringLiteral("plan=")}));
+        writeProjectFile(path(), NameValueList({QStringLiteral("clientname=Åsa"), QStringLiteral("plan=")}));
         QCOMPARE(readBytes(path()),
                  QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("clientname=Åsa\nplan=\n")));
     }
 
     void emptyProjectIsTheMarkAlone()
     {
-        WriteProjectFile(path(), NameValueList());
+        writeProjectFile(path(), NameValueList());
         QCOMPARE(readBytes(path()), QByteArray("\xFF\xFE", 2));
-        QCOMPARE(ReadProjectFile(path()), NameValueList());
+        QCOMPARE(readProjectFile(path()), NameValueList());
     }
 
     void everyLineComesBackAsItWasSaved()
     {
         const NameValueList answers({
             QStringLiteral("deliverables=") +
-                EscapeAnswer(QStringLiteral("Shop pages\r\nOrder tracking\r\n")),
+                escapeAnswer(QStringLiteral("Shop pages\r\nOrder tracking\r\n")),
             QStringLiteral("unknownvariable=kept in its place"),
             QStringLiteral("plan="),
             QString(),
             QStringLiteral("a line without an equals sign"),
             QStringLiteral("path=C:\\new\\folder"),
         });
-        WriteProjectFile(path(), answers);
-        const NameValueList read = ReadProjectFile(path());
+        writeProjectFile(path(), answers);
+        const NameValueList read = readProjectFile(path());
         QCOMPARE(read, answers);
-        QCOMPARE(UnescapeAnswer(read.value(QStringLiteral("deliverables"))),
+        QCOMPARE(unescapeAnswer(read.value(QStringLiteral("deliverables"))),
                  QStringLiteral("Shop pages\r\nOrder tracking\r\n"));
     }
 
@@ -76,7 +76,7 @@ private slots:
         writeBytes(path(), QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("clientname=Ann\nnote=x") +
                                                              QChar(0xDC00) + QStringLiteral("y\nplan=go\n")));
         QList<int> mended;
-        QCOMPARE(ReadProjectFile(path(), &mended),
+        QCOMPARE(readProjectFile(path(), &mended),
                  NameValueList({QStringLiteral("clientname=Ann"), QStringLiteral("note=x\uFFFDy"),
                                 QStringLiteral("plan=go")}));
         QCOMPARE(mended, QList<int>{2});
@@ -99,7 +99,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         writeBytes(path(), bytes);
-        QCOMPARE(ReadProjectFile(path()),
+        QCOMPARE(readProjectFile(path()),
                  NameValueList({QStringLiteral("clientname=Zoë"), QStringLiteral("numberofweeks=6")}));
     }
 
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, reason);
         writeBytes(path(), bytes);
         try {
-            ReadProjectFile(path());
+            readProjectFile(path());
             QFAIL("read as a project");
         } catch (const PelkoError &error) {
             QVERIFY2(error.message().contains(u'"' + path() + u'"'), qPrintable(error.message()));
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         writeBytes(path(), bytes);
-        QCOMPARE(ReadProjectFile(path()), NameValueList());
+        QCOMPARE(readProjectFile(path()), NameValueList());
     }
 
     // A project cut short by someone else while it is read gives what was there before or a
@@ -160,13 +160,13 @@ private slots:
     {
         const QString answer = QString(32 * 1024 * 1024, u'x');
         for (const int delayMs : {0, 2, 5, 10, 20, 40}) {
-            WriteProjectFile(path(), NameValueList({QStringLiteral("q=") + answer}));
+            writeProjectFile(path(), NameValueList({QStringLiteral("q=") + answer}));
             std::thread cutter([this, delayMs] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
                 QFile::resize(path(), 8);
             });
             try {
-                const NameValueList read = ReadProjectFile(path());
+                const NameValueList read = readProjectFile(path());
                 QVERIFY(read.lines().size() == 1 && read.value(QStringLiteral("q")).startsWith(u'x'));
             } catch (const PelkoError &error) {
                 QVERIFY2(error.message().contains(path()), qPrintable(error.message()));
@@ -177,7 +177,7 @@ private slots:
 
     void missingFileIsAnError()
     {
-        QVERIFY_THROWS_EXCEPTION(PelkoError, ReadProjectFile(path(QStringLiteral("none.pelq"))));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, readProjectFile(path(QStringLiteral("none.pelq"))));
     }
 };
 

@@ -10,14 +10,14 @@
 namespace {
 
 // Sections of 3, 2 and 4 questions; q2 takes a date and q4 a number.
-QuestionModel ThreeTwoFour()
+QuestionModel threeTwoFour()
 {
-    return ParseQuestionModel("(A)\nq1=One\ndate2=Two\nq3=Three\n(B)\nnumberof4=Four\nq5=Five\n"
+    return parseQuestionModel("(A)\nq1=One\ndate2=Two\nq3=Three\n(B)\nnumberof4=Four\nq5=Five\n"
                               "(C)\nq6=Six\nq7=Seven\nq8=Eight\nq9=Nine\n");
 }
 
 // What the answer box does when the user types `text` and moves on.
-bool Record(ProjectSession &session, const QString &text)
+bool record(ProjectSession &session, const QString &text)
 {
     session.setDraft(text);
     return session.commitDraft();
@@ -33,7 +33,7 @@ private slots:
     void movesAcrossSectionsAndStopsAtTheEnds()
     {
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         QSignalSpy moved(&session, &ProjectSession::placeChanged);
 
         session.moveToPrevious();
@@ -64,23 +64,23 @@ private slots:
     void recordsByTheEnteredQuestionsRule()
     {
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         QVERIFY(session.setQueuePosition(1));
-        QCOMPARE(session.currentQuestionLine()->VariableName, QStringLiteral("date2"));
-        QVERIFY(!Record(session, QStringLiteral("tomorrow")));
+        QCOMPARE(session.currentQuestionLine()->variableName, QStringLiteral("date2"));
+        QVERIFY(!record(session, QStringLiteral("tomorrow")));
         QVERIFY(session.answers().isEmpty());
-        QVERIFY(Record(session, QStringLiteral("  12/31/2026\n")));
+        QVERIFY(record(session, QStringLiteral("  12/31/2026\n")));
         QCOMPARE(session.answers().value("DATE2"), QStringLiteral("12/31/2026"));
 
         QVERIFY(session.setQueuePosition(0));
-        QVERIFY(Record(session, QStringLiteral("two\nlines")));
+        QVERIFY(record(session, QStringLiteral("two\nlines")));
         QCOMPARE(session.answers().lines(), (QStringList{"date2=12/31/2026", "q1=two\\nlines"}));
         QCOMPARE(session.answerText("q1"), QStringLiteral("two\nlines"));
 
         // Outside the model nothing is entered and the rule is gone.
         session.clear();
         QVERIFY(!session.currentQuestionLine());
-        QCOMPARE(session.answerRule().RegExp, QString());
+        QCOMPARE(session.answerRule().regExp, QString());
     }
 
     // The edition's locale decides the rule, also for the question entered before it was set;
@@ -88,20 +88,20 @@ private slots:
     void recordsInTheEditionsLocale()
     {
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         QVERIFY(session.setQueuePosition(1));
-        QCOMPARE(session.answerRule().Form, QStringLiteral("MM/DD/YYYY"));
+        QCOMPARE(session.answerRule().form, QStringLiteral("MM/DD/YYYY"));
         session.setEditionLocale(EditionLocale::fromName(QStringLiteral("de-DE")));
         QCOMPARE(session.editionLocale().name(), QStringLiteral("de-DE"));
-        QCOMPARE(session.answerRule().Form, QStringLiteral("DD.MM.YYYY"));
-        QVERIFY(!Record(session, QStringLiteral("12/14/2026")));
-        QVERIFY(Record(session, QStringLiteral("14.12.2026")));
+        QCOMPARE(session.answerRule().form, QStringLiteral("DD.MM.YYYY"));
+        QVERIFY(!record(session, QStringLiteral("12/14/2026")));
+        QVERIFY(record(session, QStringLiteral("14.12.2026")));
 
         QVERIFY(session.setQueuePosition(3));
-        QCOMPARE(session.currentQuestionLine()->VariableName, QStringLiteral("numberof4"));
-        QCOMPARE(session.answerRule().Form, QStringLiteral("1234,56"));
-        QVERIFY(!Record(session, QStringLiteral("95.50")));
-        QVERIFY(Record(session, QStringLiteral("95,50")));
+        QCOMPARE(session.currentQuestionLine()->variableName, QStringLiteral("numberof4"));
+        QCOMPARE(session.answerRule().form, QStringLiteral("1234,56"));
+        QVERIFY(!record(session, QStringLiteral("95.50")));
+        QVERIFY(record(session, QStringLiteral("95,50")));
         QCOMPARE(session.answers().lines(), (QStringList{"date2=14.12.2026", "numberof4=95,50"}));
     }
 
@@ -126,7 +126,7 @@ private slots:
         QFETCH(int, length);
         QFETCH(QString, beginning);
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         session.setAnswers(NameValueList(line.isEmpty() ? QStringList() : QStringList{line}));
         QCOMPARE(session.answerLength(QStringLiteral("q1")), length);
         QCOMPARE(session.answerBeginning(QStringLiteral("q1"), take), beginning);
@@ -136,7 +136,7 @@ private slots:
     {
         ProjectSession session;
         QVERIFY(!session.isComplete()); // no questions at all
-        session.setQuestionModel(ParseQuestionModel("(A)\na=A?\nb=B?\n(B)\nA=Again?\n"));
+        session.setQuestionModel(parseQuestionModel("(A)\na=A?\nb=B?\n(B)\nA=Again?\n"));
         QCOMPARE(session.unansweredVariables(), (QStringList{"a", "b"}));
         session.setAnswers(NameValueList({"a=1", "b= \t "}));
         QVERIFY(!session.isComplete());
@@ -148,7 +148,7 @@ private slots:
     void completenessCheckIsHeard()
     {
         ProjectSession session;
-        session.setQuestionModel(ParseQuestionModel("(A)\na=A?\n"));
+        session.setQuestionModel(parseQuestionModel("(A)\na=A?\n"));
         QSignalSpy checked(&session, &ProjectSession::completenessChecked);
         QSignalSpy answers(&session, &ProjectSession::answersChanged);
         QVERIFY(!session.checkCompleteness());
@@ -164,7 +164,7 @@ private slots:
     {
         QTemporaryDir dir;
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         session.setAnswers(NameValueList({"q1=kept"}));
         QVERIFY(session.setQueuePosition(4));
         session.setDraft(QStringLiteral("typed"));
@@ -201,7 +201,7 @@ private slots:
             file.write("Nothing here is an answer.\n");
         }
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         session.saveProject(dir.filePath("kept.pelq"));
         session.setAnswers(NameValueList({"q1=kept"}));
         QVERIFY(session.setQueuePosition(4));
@@ -222,7 +222,7 @@ private slots:
         const QString empty = dir.filePath("empty.pelq");
         QFile(empty).open(QIODevice::WriteOnly);
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         session.setAnswers(NameValueList({"q1=gone"}));
 
         session.loadProject(empty);
@@ -254,22 +254,22 @@ private slots:
         }
         ProjectSession session;
         QVERIFY(session.invalidAnswers().isEmpty());
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         session.loadProject(project);
         const QList<InvalidAnswer> invalid = session.invalidAnswers();
         QCOMPARE(invalid.size(), 2);
-        QCOMPARE(invalid.at(0).VariableName, QStringLiteral("date2"));
-        QCOMPARE(invalid.at(0).QueuePosition, 1);
-        QCOMPARE(invalid.at(0).Answer, QStringLiteral("31/4/2026"));
-        QCOMPARE(invalid.at(0).Message, DateAnswerMessage);
-        QCOMPARE(invalid.at(1).VariableName, QStringLiteral("numberof4"));
-        QCOMPARE(invalid.at(1).QueuePosition, 3);
+        QCOMPARE(invalid.at(0).variableName, QStringLiteral("date2"));
+        QCOMPARE(invalid.at(0).queuePosition, 1);
+        QCOMPARE(invalid.at(0).answer, QStringLiteral("31/4/2026"));
+        QCOMPARE(invalid.at(0).message, DateAnswerMessage);
+        QCOMPARE(invalid.at(1).variableName, QStringLiteral("numberof4"));
+        QCOMPARE(invalid.at(1).queuePosition, 3);
 
         // Typing a good answer over one takes it off the list.
         QVERIFY(session.setQueuePosition(1));
-        QVERIFY(Record(session, QStringLiteral("4/30/2026")));
+        QVERIFY(record(session, QStringLiteral("4/30/2026")));
         QCOMPARE(session.invalidAnswers().size(), 1);
-        QCOMPARE(session.invalidAnswers().at(0).VariableName, QStringLiteral("numberof4"));
+        QCOMPARE(session.invalidAnswers().at(0).variableName, QStringLiteral("numberof4"));
     }
 
     void projectRoundTripKeepsEveryLineInItsPlace()
@@ -284,12 +284,12 @@ private slots:
             file.write("clientnotes=Zo\xC3\xAB kept\r\nq1=old\r\nplan=\r\nq3=C:\\Users\\ann\r\n");
         }
         ProjectSession session;
-        session.setQuestionModel(ParseQuestionModel("(A)\nq1=One\nplan=Plan\nq3=Three\n"));
+        session.setQuestionModel(parseQuestionModel("(A)\nq1=One\nplan=Plan\nq3=Three\n"));
         session.loadProject(byHand);
         QCOMPARE(session.unansweredVariables(), QStringList{"plan"});
         QCOMPARE(session.answerText("q3"), QStringLiteral("C:\\Users\\ann"));
 
-        QVERIFY(Record(session, QStringLiteral("two\nlines, one \\ backslash")));
+        QVERIFY(record(session, QStringLiteral("two\nlines, one \\ backslash")));
         const QString saved = dir.filePath("saved.pelq");
         session.saveProject(saved);
 
@@ -297,7 +297,7 @@ private slots:
                                    QStringLiteral("q1=two\\nlines, one \\ backslash"),
                                    "plan=", QStringLiteral("q3=C:\\Users\\ann")};
         ProjectSession reopened;
-        reopened.setQuestionModel(ParseQuestionModel("(A)\nq1=One\nplan=Plan\nq3=Three\n"));
+        reopened.setQuestionModel(parseQuestionModel("(A)\nq1=One\nplan=Plan\nq3=Three\n"));
         reopened.loadProject(saved);
         QCOMPARE(reopened.answers().lines(), expected);
         QCOMPARE(reopened.answerText("q1"), QStringLiteral("two\nlines, one \\ backslash"));
@@ -329,7 +329,7 @@ private slots:
         QFETCH(int, position);
         QTemporaryDir dir;
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         QSignalSpy accepted(&session, &ProjectSession::draftAccepted);
         session.setDraft(QStringLiteral("  typed  "));
         QVERIFY(session.answers().isEmpty());
@@ -356,9 +356,9 @@ private slots:
     void refusedDraftStaysWithItsQuestion()
     {
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         QVERIFY(session.setQueuePosition(3)); // numberof4
-        QVERIFY(Record(session, QStringLiteral("2")));
+        QVERIFY(record(session, QStringLiteral("2")));
         session.setDraft(QStringLiteral("two or three"));
         QVERIFY(!session.moveToNext());
         QCOMPARE(session.queuePosition(), 3);
@@ -428,7 +428,7 @@ private slots:
             file.write((loaded.isEmpty() ? QStringLiteral("other=1") : loaded.join(u'\n')).toUtf8() + "\n");
         }
         ProjectSession session;
-        session.setQuestionModel(ParseQuestionModel(vars));
+        session.setQuestionModel(parseQuestionModel(vars));
         session.loadProject(project);
         if (!typed.isNull())
             session.setDraft(typed);
@@ -449,13 +449,13 @@ private slots:
     {
         QTemporaryDir dir;
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         QSignalSpy flips(&session, &ProjectSession::unsavedChangesChanged);
         session.setDraft(QStringLiteral("a"));
         QVERIFY(session.hasUnsavedChanges());
         session.setDraft(QString());
         QVERIFY(!session.hasUnsavedChanges()); // typed and taken back
-        QVERIFY(Record(session, QStringLiteral("one")));
+        QVERIFY(record(session, QStringLiteral("one")));
         QVERIFY(session.hasUnsavedChanges());
         session.setDraft(QStringLiteral(" one\n"));
         QVERIFY(session.hasUnsavedChanges());
@@ -502,8 +502,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, kept);
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
-        QVERIFY(Record(session, QStringLiteral("one")));
+        session.setQuestionModel(threeTwoFour());
+        QVERIFY(record(session, QStringLiteral("one")));
         QVERIFY(session.setQueuePosition(3));
         session.setDraft(typed);
         QCOMPARE(session.answersWithDraft().lines(), kept);
@@ -527,7 +527,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(int, count);
         ProjectSession session;
-        session.setQuestionModel(ThreeTwoFour());
+        session.setQuestionModel(threeTwoFour());
         session.setAnswers(NameValueList(line.isEmpty() ? QStringList() : QStringList{line}));
         QCOMPARE(session.answerCharacterCount(QStringLiteral("q1")), count);
         QCOMPARE(session.answerCharacterCount(QStringLiteral("q1")), session.answerText("q1").size());

@@ -141,13 +141,13 @@ private slots:
         RecoveryStore nextStart(folder);
         const std::optional<RecoveredAnswers> found = nextStart.nextLeftBehind();
         QVERIFY(found);
-        QCOMPARE(found->FilePath, written);
-        QCOMPARE(found->Edition, QStringLiteral("Lettres d'Anne"));
-        QCOMPARE(found->Place.ProjectPath, project);
-        QCOMPARE(found->Place.Variable, variable);
-        QCOMPARE(found->Place.QueuePosition, position);
-        QCOMPARE(found->Place.Written, at("2026-12-14T13:32:05.250Z"));
-        QCOMPARE(RecoveryStore::readAnswers(found->FilePath).Answers.lines(), lines);
+        QCOMPARE(found->filePath, written);
+        QCOMPARE(found->edition, QStringLiteral("Lettres d'Anne"));
+        QCOMPARE(found->place.projectPath, project);
+        QCOMPARE(found->place.variable, variable);
+        QCOMPARE(found->place.queuePosition, position);
+        QCOMPARE(found->place.written, at("2026-12-14T13:32:05.250Z"));
+        QCOMPARE(RecoveryStore::readAnswers(found->filePath).answers.lines(), lines);
         QVERIFY(!nextStart.nextLeftBehind());
     }
 
@@ -166,9 +166,9 @@ private slots:
         RecoveryStore nextStart(dir.path());
         const std::optional<RecoveredAnswers> found = nextStart.nextLeftBehind();
         QVERIFY(found);
-        QVERIFY(name.startsWith(found->Edition) && !found->Edition.isEmpty() && found->Edition.size() < 2000);
-        QCOMPARE(found->Place.Variable, QString());
-        QCOMPARE(found->Place.QueuePosition, 3);
+        QVERIFY(name.startsWith(found->edition) && !found->edition.isEmpty() && found->edition.size() < 2000);
+        QCOMPARE(found->place.variable, QString());
+        QCOMPARE(found->place.queuePosition, 3);
     }
 
     void aLiveWindowsFileIsNeverOffered()
@@ -211,10 +211,10 @@ private slots:
         RecoveryStore nextStart(dir.path());
         const std::optional<RecoveredAnswers> found = nextStart.nextLeftBehind();
         QVERIFY(found);
-        QCOMPARE(RecoveryStore::readAnswers(found->FilePath).Answers.lines(),
+        QCOMPARE(RecoveryStore::readAnswers(found->filePath).answers.lines(),
                  (QStringList{QStringLiteral("clientname=Ann Lee"), QStringLiteral("notes=first\\nsecond")}));
-        QCOMPARE(found->Place.ProjectPath, QStringLiteral("/home/ann/Offer.pelq"));
-        QCOMPARE(found->Place.Written, at("2026-12-14T14:32:00Z"));
+        QCOMPARE(found->place.projectPath, QStringLiteral("/home/ann/Offer.pelq"));
+        QCOMPARE(found->place.written, at("2026-12-14T14:32:00Z"));
         // While one start offers it, another does not; kept, the next start offers it again.
         RecoveryStore thirdStart(dir.path());
         QVERIFY(!thirdStart.nextLeftBehind());
@@ -222,7 +222,7 @@ private slots:
         RecoveryStore fourthStart(dir.path());
         const std::optional<RecoveredAnswers> again = fourthStart.nextLeftBehind();
         QVERIFY(again);
-        QCOMPARE(again->FilePath, found->FilePath);
+        QCOMPARE(again->filePath, found->filePath);
 
         fourthStart.discard(*again);
         QCOMPARE(filesIn(dir.path()), QStringList());
@@ -251,11 +251,11 @@ private slots:
         RecoveryStore nextStart(dir.path());
         const std::optional<RecoveredAnswers> found = nextStart.nextLeftBehind();
         QVERIFY(found);
-        QCOMPARE(RecoveryStore::readAnswers(found->FilePath).Answers.value(QStringLiteral("clientname")),
+        QCOMPARE(RecoveryStore::readAnswers(found->filePath).answers.value(QStringLiteral("clientname")),
                  QStringLiteral("Ann Lee"));
         QCOMPARE(filesIn(dir.path()),
-                 (QStringList{QFileInfo(found->FilePath).fileName(),
-                              QFileInfo(found->FilePath).fileName() + QStringLiteral(".lock")}));
+                 (QStringList{QFileInfo(found->filePath).fileName(),
+                              QFileInfo(found->filePath).fileName() + QStringLiteral(".lock")}));
     }
 
     void newestFirstAndUnreadableFilesLeftAlone()
@@ -268,7 +268,7 @@ private slots:
         RecoveryStore nextStart(dir.path());
         QStringList times;
         while (const std::optional<RecoveredAnswers> found = nextStart.nextLeftBehind())
-            times.append(found->Place.Written.toString(Qt::ISODate));
+            times.append(found->place.written.toString(Qt::ISODate));
         QCOMPARE(times,
                  (QStringList{"2026-12-14T11:00:00Z", "2026-12-14T10:00:00Z", "2026-12-14T09:00:00Z"}));
         QVERIFY(QFileInfo::exists(foreign));
@@ -327,7 +327,7 @@ private slots:
             found = nextStart.nextLeftBehind();
             QVERIFY(!watch.seen());
             QVERIFY(found);
-            QCOMPARE(found->FilePath, good);
+            QCOMPARE(found->filePath, good);
             QVERIFY(!nextStart.nextLeftBehind());
         }
         QVERIFY(QFileInfo(odd).isSymLink() || QFileInfo::exists(odd));
@@ -354,9 +354,9 @@ private slots:
     void onlyTheFileOfferedIsLocked()
     {
         QTemporaryDir dir;
-        constexpr int LeftBehind = 300;
+        constexpr int leftBehind = 300;
         QString newest;
-        for (int i = 0; i < LeftBehind; ++i) {
+        for (int i = 0; i < leftBehind; ++i) {
             const QString path = dir.filePath(QStringLiteral("%1.recovery").arg(i, 4, 10, QChar(u'0')));
             const QDateTime written = at("2026-12-14T09:00:00Z").addSecs(i);
             writeFile(path, encodeRecoveryFile(QString(), {QString(), QString(), -1, written},
@@ -373,17 +373,17 @@ private slots:
         for (int fd = 0; fd < 4096; ++fd)
             open += ::fcntl(fd, F_GETFD) != -1;
         rlimit tight = before;
-        tight.rlim_cur = rlim_t(open + LeftBehind / 2);
+        tight.rlim_cur = rlim_t(open + leftBehind / 2);
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
         const auto restore = qScopeGuard([&before] { ::setrlimit(RLIMIT_NOFILE, &before); });
 
         RecoveryStore nextStart(dir.path());
         const std::optional<RecoveredAnswers> found = nextStart.nextLeftBehind();
         QVERIFY(found);
-        QCOMPARE(found->FilePath, newest);
+        QCOMPARE(found->filePath, newest);
         // The window goes on: files open as before.
         QList<int> opened;
-        for (int i = 0; i < LeftBehind / 4; ++i)
+        for (int i = 0; i < leftBehind / 4; ++i)
             opened.append(::open("/dev/null", O_RDONLY | O_CLOEXEC));
         for (const int fd : opened)
             if (fd >= 0)

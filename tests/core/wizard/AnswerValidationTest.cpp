@@ -72,8 +72,8 @@ private slots:
         QFETCH(QString, variable);
         QFETCH(QString, answer);
         QFETCH(bool, accepted);
-        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(variable + "=Question?"));
-        QCOMPARE(IsAcceptableAnswer(answer, rule), accepted);
+        const AnswerRule rule = answerRuleFor(splitQuestionLine(variable + "=Question?"));
+        QCOMPARE(isAcceptableAnswer(answer, rule), accepted);
     }
 
     void messages_data()
@@ -98,7 +98,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QString, message);
-        QCOMPARE(AnswerRuleFor(SplitQuestionLine(line)).ErrorMessage, message);
+        QCOMPARE(answerRuleFor(splitQuestionLine(line)).errorMessage, message);
     }
 
     // An edition's locale: its date form and decimal separator, and messages that name them.
@@ -161,8 +161,8 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, accepted);
         const AnswerRule rule =
-            AnswerRuleFor(SplitQuestionLine(variable + "=Question?"), EditionLocale::fromName(locale));
-        QCOMPARE(IsAcceptableAnswer(answer, rule), accepted);
+            answerRuleFor(splitQuestionLine(variable + "=Question?"), EditionLocale::fromName(locale));
+        QCOMPARE(isAcceptableAnswer(answer, rule), accepted);
     }
 
     void formsAndMessagesInTheEditionsLocale_data()
@@ -203,16 +203,16 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, form);
         QFETCH(QString, message);
-        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(line), EditionLocale::fromName(locale));
-        QCOMPARE(rule.Form, form);
-        QCOMPARE(rule.ErrorMessage, message);
-        QCOMPARE(AnswerFormFor(rule.Kind, rule.Locale), form);
+        const AnswerRule rule = answerRuleFor(splitQuestionLine(line), EditionLocale::fromName(locale));
+        QCOMPARE(rule.form, form);
+        QCOMPARE(rule.errorMessage, message);
+        QCOMPARE(answerFormFor(rule.kind, rule.locale), form);
     }
 
     void ownMessageKeepsTheExpression()
     {
-        QCOMPARE(AnswerRuleFor(SplitQuestionLine("datex=When?|||Like this.")).RegExp, DateAnswerRegExp);
-        QCOMPARE(AnswerRuleFor(SplitQuestionLine("name=Who?|||Say it.")).RegExp, QString());
+        QCOMPARE(answerRuleFor(splitQuestionLine("datex=When?|||Like this.")).regExp, DateAnswerRegExp);
+        QCOMPARE(answerRuleFor(splitQuestionLine("name=Who?|||Say it.")).regExp, QString());
     }
 };
 

@@ -5,7 +5,7 @@
 #include "core/base/TextUtil.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/QuestionLine.h"
-#include "core/wizard/VariableFile.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QTest>
 
@@ -44,12 +44,12 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, reported);
         // "Datum" takes any text: the prefixes compare with their letter case.
-        const QuestionModel model = ParseQuestionModel(
+        const QuestionModel model = parseQuestionModel(
             "(One)\ndatestart=Start\nnotes=Notes\nnumberofrate=Rate\n(Two)\nDatum=Datum\n"
             "numberofweeks=Weeks|||Weeks, as digits.\ndateend=End|||\ndatestart=Start again\n");
         QStringList seen;
-        for (const InvalidAnswer &invalid : InvalidAnswers(model.Questions, NameValueList(answers)))
-            seen.append(invalid.VariableName + u':' + invalid.Answer + u':' + invalid.Message);
+        for (const InvalidAnswer &invalid : findInvalidAnswers(model.questions, NameValueList(answers)))
+            seen.append(invalid.variableName + u':' + invalid.answer + u':' + invalid.message);
         QCOMPARE(seen, reported);
     }
 
@@ -87,31 +87,31 @@ private slots:
         QFETCH(QString, variable);
         QFETCH(QString, escaped);
         QFETCH(bool, refused);
-        const QuestionModel model = ParseQuestionModel("(One)\ndatestart=Start\nnumberofrate=Rate\n");
-        const QString whole = TrimControl(UnescapeAnswer(escaped));
-        const AnswerRule rule = AnswerRuleFor(SplitQuestionLine(variable + "=Q"));
-        QCOMPARE(!IsAcceptableAnswer(whole, rule), refused);
+        const QuestionModel model = parseQuestionModel("(One)\ndatestart=Start\nnumberofrate=Rate\n");
+        const QString whole = trimControl(unescapeAnswer(escaped));
+        const AnswerRule rule = answerRuleFor(splitQuestionLine(variable + "=Q"));
+        QCOMPARE(!isAcceptableAnswer(whole, rule), refused);
         const NameValueList answers({variable + u'=' + escaped});
-        const QList<InvalidAnswer> invalid = InvalidAnswers(model.Questions, answers);
+        const QList<InvalidAnswer> invalid = findInvalidAnswers(model.questions, answers);
         QCOMPARE(invalid.size(), refused ? 1 : 0);
-        const QList<InvalidAnswer> shortened = InvalidAnswers(model.Questions, answers, {}, 80);
+        const QList<InvalidAnswer> shortened = findInvalidAnswers(model.questions, answers, {}, 80);
         QCOMPARE(shortened.size(), refused ? 1 : 0);
         if (refused) {
-            QCOMPARE(invalid.at(0).Answer, whole);
-            QCOMPARE(shortened.at(0).Answer, whole.left(80));
-            QCOMPARE(shortened.at(0).VariableName, variable);
+            QCOMPARE(invalid.at(0).answer, whole);
+            QCOMPARE(shortened.at(0).answer, whole.left(80));
+            QCOMPARE(shortened.at(0).variableName, variable);
         }
     }
 
     void reportsTheFirstQuestionOfAVariable()
     {
         const QuestionModel model =
-            ParseQuestionModel("(One)\nq=Q\ndatestart=Start\n(Two)\nnumberofx=X\nDateStart=Again\n");
+            parseQuestionModel("(One)\nq=Q\ndatestart=Start\n(Two)\nnumberofx=X\nDateStart=Again\n");
         const QList<InvalidAnswer> invalid =
-            InvalidAnswers(model.Questions, NameValueList({"datestart=x", "numberofx=y"}));
+            findInvalidAnswers(model.questions, NameValueList({"datestart=x", "numberofx=y"}));
         QCOMPARE(invalid.size(), 2);
-        QCOMPARE(invalid.at(0).QueuePosition, 1);
-        QCOMPARE(invalid.at(1).QueuePosition, 2);
+        QCOMPARE(invalid.at(0).queuePosition, 1);
+        QCOMPARE(invalid.at(1).queuePosition, 2);
     }
 };
 

@@ -1,10 +1,10 @@
+#include "core/wizard/QuestionModel.h"
 #include "common/TestRegistry.h"
 #include "core/base/NameValueList.h"
 #include "core/base/PelkoError.h"
 #include "core/wizard/AnswersComplete.h"
 #include "core/wizard/QuestionLine.h"
 #include "core/wizard/QuestionQueue.h"
-#include "core/wizard/VariableFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,25 +61,25 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, names);
         QFETCH(Sections, questions);
-        const QuestionModel model = ParseQuestionModel(text);
-        QCOMPARE(model.SectionNames, names);
-        QCOMPARE(model.Questions, questions);
+        const QuestionModel model = parseQuestionModel(text);
+        QCOMPARE(model.sectionNames, names);
+        QCOMPARE(model.questions, questions);
         int total = 0;
         for (const QStringList &section : questions)
             total += int(section.size());
-        QCOMPARE(model.TotalQuestions, total);
+        QCOMPARE(model.totalQuestions, total);
     }
 
     void totalCountsDuplicateVariables()
     {
-        const QuestionModel model = ParseQuestionModel("(A)\nx=1\nX=2\n(B)\nx=3\n");
-        QCOMPARE(model.TotalQuestions, 3);
+        const QuestionModel model = parseQuestionModel("(A)\nx=1\nX=2\n(B)\nx=3\n");
+        QCOMPARE(model.totalQuestions, 3);
     }
 
     void unreadableFileThrows()
     {
         QTemporaryDir dir;
-        QVERIFY_THROWS_EXCEPTION(PelkoError, ReadQuestionModel(dir.filePath("missing.txt")));
+        QVERIFY_THROWS_EXCEPTION(PelkoError, readQuestionModel(dir.filePath("missing.txt")));
     }
 
     void questionLinePieces_data()
@@ -116,31 +116,31 @@ private slots:
         QFETCH(QString, question);
         QFETCH(bool, hasMessage);
         QFETCH(QString, message);
-        const QuestionLine pieces = SplitQuestionLine(line);
-        QCOMPARE(pieces.VariableName, variable);
-        QCOMPARE(QuestionVariableName(line), variable);
-        QCOMPARE(pieces.QuestionText, question);
-        QCOMPARE(pieces.ErrorMessage.has_value(), hasMessage);
+        const QuestionLine pieces = splitQuestionLine(line);
+        QCOMPARE(pieces.variableName, variable);
+        QCOMPARE(questionVariableName(line), variable);
+        QCOMPARE(pieces.questionText, question);
+        QCOMPARE(pieces.errorMessage.has_value(), hasMessage);
         if (hasMessage)
-            QCOMPARE(*pieces.ErrorMessage, message);
+            QCOMPARE(*pieces.errorMessage, message);
     }
 
     void queuePositions()
     {
         // Sections of 3, 2 and 4 questions.
         const Sections model{{"a=", "b=", "c="}, {"d=", "e="}, {"f=", "g=", "h=", "i="}};
-        QCOMPARE(QueuePositionOf(model, {2, 1}), 6);
-        QCOMPARE(QueuePositionOf(model, {1, 0}), 3);
+        QCOMPARE(queuePositionOf(model, {2, 1}), 6);
+        QCOMPARE(queuePositionOf(model, {1, 0}), 3);
         for (int position = 0; position < 9; ++position) {
-            const std::optional<QuestionPlace> place = PlaceAtQueuePosition(model, position);
+            const std::optional<QuestionPlace> place = placeAtQueuePosition(model, position);
             QVERIFY(place);
-            QCOMPARE(QueuePositionOf(model, *place), position);
+            QCOMPARE(queuePositionOf(model, *place), position);
         }
-        QCOMPARE(PlaceAtQueuePosition(model, 6)->Section, 2);
-        QCOMPARE(PlaceAtQueuePosition(model, 6)->Question, 1);
-        QVERIFY(!PlaceAtQueuePosition(model, 9));
-        QVERIFY(!PlaceAtQueuePosition(model, -1));
-        QVERIFY(!PlaceAtQueuePosition({}, 0));
+        QCOMPARE(placeAtQueuePosition(model, 6)->section, 2);
+        QCOMPARE(placeAtQueuePosition(model, 6)->question, 1);
+        QVERIFY(!placeAtQueuePosition(model, 9));
+        QVERIFY(!placeAtQueuePosition(model, -1));
+        QVERIFY(!placeAtQueuePosition({}, 0));
     }
 
     void jumpNumbersRoundHalfToEven_data()
@@ -159,7 +159,7 @@ private slots:
     {
         QFETCH(double, number);
         QFETCH(int, position);
-        QCOMPARE(QueuePositionForJumpNumber(number), position);
+        QCOMPARE(queuePositionForJumpNumber(number), position);
     }
 
     void completeness_data()
@@ -177,8 +177,8 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(bool, complete);
         const Sections model{{"a=Q1", " b =Q2"}, {"c=Q3"}};
-        QCOMPARE(AllQuestionsAnswered(model, NameValueList(answers)), complete);
-        QVERIFY(AllQuestionsAnswered({}, NameValueList()));
+        QCOMPARE(allQuestionsAnswered(model, NameValueList(answers)), complete);
+        QVERIFY(allQuestionsAnswered({}, NameValueList()));
     }
 };
 

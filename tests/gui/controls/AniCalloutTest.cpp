@@ -41,10 +41,10 @@ struct Stage {
     {
         auto *callout = new TAniCallout(&window);
         callout->setGeometry(100, 100, 150, 100);
-        callout->SetLockedControl(background);
-        callout->SetLockOpacity(0.5);
-        callout->OnCalloutShow = [this](QObject *) { ++shown; };
-        callout->OnCalloutHide = [this](QObject *) { ++hidden; };
+        callout->setLockedControl(background);
+        callout->setLockOpacity(0.5);
+        callout->onCalloutShow = [this](QObject *) { ++shown; };
+        callout->onCalloutHide = [this](QObject *) { ++hidden; };
         return callout;
     }
 
@@ -55,7 +55,7 @@ struct Stage {
 TFloatAnimation *runningOpacityAnimation(QWidget *widget)
 {
     for (TFloatAnimation *animation : widget->findChildren<TFloatAnimation *>(Qt::FindDirectChildrenOnly)) {
-        if (animation->Running() && animation->PropertyName() == "Opacity")
+        if (animation->running() && animation->propertyName() == "Opacity")
             return animation;
     }
     return nullptr;
@@ -73,66 +73,66 @@ private slots:
         QWidget window;
         TAniCallout panel(&window);
         QVERIFY(panel.isHidden());
-        QVERIFY(!panel.IsChecked());
-        QCOMPARE(panel.LockOpacity(), 0.15);
-        QVERIFY(panel.EnableLock());
-        QVERIFY(panel.EnableBgClickUnlock());
-        QCOMPARE(panel.AnimationTime(), 0.2);
-        QVERIFY(panel.LockLayer()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QCOMPARE(WidgetOpacity(panel.LockLayer()), 0.0);
+        QVERIFY(!panel.isChecked());
+        QCOMPARE(panel.lockOpacity(), 0.15);
+        QVERIFY(panel.enableLock());
+        QVERIFY(panel.enableBgClickUnlock());
+        QCOMPARE(panel.animationTime(), 0.2);
+        QVERIFY(panel.lockLayer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(widgetOpacity(panel.lockLayer()), 0.0);
     }
 
     void popInAndOutWithAnimation()
     {
         Stage stage;
-        stage.panel->PopIn(true);
-        QVERIFY(stage.panel->IsChecked());
+        stage.panel->popIn(true);
+        QVERIFY(stage.panel->isChecked());
         QCOMPARE(stage.shown, 1);
         TFloatAnimation *fadeIn = runningOpacityAnimation(stage.panel);
         QVERIFY(fadeIn);
-        QCOMPARE(fadeIn->StartValue(), 0.0);
-        QCOMPARE(fadeIn->Duration(), 0.2);
-        QWidget *layer = stage.panel->LockLayer();
+        QCOMPARE(fadeIn->startValue(), 0.0);
+        QCOMPARE(fadeIn->duration(), 0.2);
+        QWidget *layer = stage.panel->lockLayer();
         QCOMPARE(layer->geometry(), stage.background->geometry());
-        QCOMPARE(runningOpacityAnimation(layer)->StopValue(), 0.5);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.panel), 1.0, Generous);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(layer), 0.5, Generous);
+        QCOMPARE(runningOpacityAnimation(layer)->stopValue(), 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.panel), 1.0, Generous);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(layer), 0.5, Generous);
         // The panel lies above its layer, and the layer above the window's controls.
         QCOMPARE(stage.window.childAt(150, 150), stage.panel);
         QCOMPARE(stage.window.childAt(20, 20), layer);
 
-        stage.panel->PopIn(true);
+        stage.panel->popIn(true);
         QCOMPARE(stage.shown, 1);
 
-        stage.panel->PopOut(true);
+        stage.panel->popOut(true);
         QVERIFY(stage.panel->isHidden());
         QCOMPARE(stage.hidden, 1);
         QCOMPARE(stage.window.childAt(20, 20), stage.button);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(layer), 0.0, Generous);
-        stage.panel->PopOut(true);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(layer), 0.0, Generous);
+        stage.panel->popOut(true);
         QCOMPARE(stage.hidden, 1);
     }
 
     void popInWithoutAnimationShowsAtOnce()
     {
         Stage stage;
-        stage.panel->PopIn(false);
-        QCOMPARE(WidgetOpacity(stage.panel), 1.0);
-        QCOMPARE(WidgetOpacity(stage.panel->LockLayer()), 0.5);
-        QVERIFY(!runningOpacityAnimation(stage.panel->LockLayer()));
-        stage.panel->PopOut(false);
-        QCOMPARE(WidgetOpacity(stage.panel->LockLayer()), 0.0);
+        stage.panel->popIn(false);
+        QCOMPARE(widgetOpacity(stage.panel), 1.0);
+        QCOMPARE(widgetOpacity(stage.panel->lockLayer()), 0.5);
+        QVERIFY(!runningOpacityAnimation(stage.panel->lockLayer()));
+        stage.panel->popOut(false);
+        QCOMPARE(widgetOpacity(stage.panel->lockLayer()), 0.0);
     }
 
     void panelWithoutLockedControlHasNoLayer()
     {
         Stage stage;
-        stage.panel->SetLockedControl(nullptr);
-        stage.panel->PopIn(true);
-        QVERIFY(stage.panel->IsChecked());
-        QVERIFY(stage.panel->LockLayer()->isHidden());
+        stage.panel->setLockedControl(nullptr);
+        stage.panel->popIn(true);
+        QVERIFY(stage.panel->isChecked());
+        QVERIFY(stage.panel->lockLayer()->isHidden());
         QCOMPARE(stage.window.childAt(20, 20), stage.button);
-        stage.panel->PopOut(true);
+        stage.panel->popOut(true);
         QCOMPARE(stage.hidden, 1);
     }
 
@@ -148,21 +148,21 @@ private slots:
         QFETCH(bool, bgClickUnlocks);
         Stage stage;
         QVERIFY(stage.exposed);
-        stage.panel->SetEnableBgClickUnlock(bgClickUnlocks);
+        stage.panel->setEnableBgClickUnlock(bgClickUnlocks);
         QSignalSpy buttonClicks(stage.button, &QPushButton::clicked);
-        stage.panel->PopIn(true);
+        stage.panel->popIn(true);
 
         stage.clickAt(QPoint(20, 20));
         QCOMPARE(buttonClicks.count(), 0);
-        QCOMPARE(stage.panel->IsChecked(), !bgClickUnlocks);
+        QCOMPARE(stage.panel->isChecked(), !bgClickUnlocks);
         QCOMPARE(stage.hidden, bgClickUnlocks ? 1 : 0);
         if (!bgClickUnlocks)
             return;
         // The layer lets clicks through at once, while it is still fading out.
-        QVERIFY(runningOpacityAnimation(stage.panel->LockLayer()));
+        QVERIFY(runningOpacityAnimation(stage.panel->lockLayer()));
         stage.clickAt(QPoint(20, 20));
         QCOMPARE(buttonClicks.count(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.panel->LockLayer()), 0.0, Generous);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.panel->lockLayer()), 0.0, Generous);
     }
 
     void tabStaysInThePanelWhileItLocks_data()
@@ -183,8 +183,8 @@ private slots:
         auto *second = new QPushButton(QStringLiteral("second"), stage.panel);
         auto *off = new QPushButton(QStringLiteral("off"), stage.panel);
         off->setEnabled(false);
-        stage.panel->SetEnableLock(locking);
-        stage.panel->PopIn(false);
+        stage.panel->setEnableLock(locking);
+        stage.panel->popIn(false);
         first->setFocus();
 
         QTest::keyClick(first, Qt::Key_Tab);
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), second);
 
         // Closed, the panel lets the keyboard go where it will again.
-        stage.panel->PopOut(false);
+        stage.panel->popOut(false);
         stage.button->setFocus();
         QTest::keyClick(stage.button, Qt::Key_Tab);
         QVERIFY(!stage.panel->isAncestorOf(QApplication::focusWidget()));
@@ -208,54 +208,54 @@ private slots:
     void lockOpacityWhileClosedOnlyStores()
     {
         Stage stage;
-        stage.panel->SetLockOpacity(0.3);
-        QCOMPARE(WidgetOpacity(stage.panel->LockLayer()), 0.0);
-        QVERIFY(!runningOpacityAnimation(stage.panel->LockLayer()));
-        stage.panel->PopIn(false);
-        QCOMPARE(WidgetOpacity(stage.panel->LockLayer()), 0.3);
+        stage.panel->setLockOpacity(0.3);
+        QCOMPARE(widgetOpacity(stage.panel->lockLayer()), 0.0);
+        QVERIFY(!runningOpacityAnimation(stage.panel->lockLayer()));
+        stage.panel->popIn(false);
+        QCOMPARE(widgetOpacity(stage.panel->lockLayer()), 0.3);
     }
 
     void lockOpacityWhileOpenFades()
     {
         Stage stage;
-        stage.panel->PopIn(false);
-        stage.panel->SetLockOpacity(0.7);
-        TFloatAnimation *fade = runningOpacityAnimation(stage.panel->LockLayer());
+        stage.panel->popIn(false);
+        stage.panel->setLockOpacity(0.7);
+        TFloatAnimation *fade = runningOpacityAnimation(stage.panel->lockLayer());
         QVERIFY(fade);
-        QCOMPARE(fade->StartValue(), 0.5);
-        QCOMPARE(fade->StopValue(), 0.7);
-        QCOMPARE(fade->Duration(), stage.panel->AnimationTime());
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.panel->LockLayer()), 0.7, Generous);
+        QCOMPARE(fade->startValue(), 0.5);
+        QCOMPARE(fade->stopValue(), 0.7);
+        QCOMPARE(fade->duration(), stage.panel->animationTime());
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.panel->lockLayer()), 0.7, Generous);
     }
 
     void enableLockWhileOpenActsAtOnce()
     {
         Stage stage;
-        QWidget *layer = stage.panel->LockLayer();
-        stage.panel->PopIn(true);
+        QWidget *layer = stage.panel->lockLayer();
+        stage.panel->popIn(true);
         // Switched off in the middle of the fade-in: the layer goes at once and stays gone.
-        stage.panel->SetEnableLock(false);
-        QCOMPARE(WidgetOpacity(layer), 0.0);
+        stage.panel->setEnableLock(false);
+        QCOMPARE(widgetOpacity(layer), 0.0);
         QVERIFY(!runningOpacityAnimation(layer));
         QCOMPARE(stage.window.childAt(20, 20), stage.button);
 
-        stage.panel->SetEnableLock(true);
-        QCOMPARE(WidgetOpacity(layer), 0.5);
+        stage.panel->setEnableLock(true);
+        QCOMPARE(widgetOpacity(layer), 0.5);
         QCOMPARE(stage.window.childAt(20, 20), layer);
 
-        stage.panel->SetEnableLock(false);
-        stage.panel->PopOut(true);
+        stage.panel->setEnableLock(false);
+        stage.panel->popOut(true);
         QVERIFY(!runningOpacityAnimation(layer));
-        QCOMPARE(WidgetOpacity(layer), 0.0);
+        QCOMPARE(widgetOpacity(layer), 0.0);
     }
 
     void enableLockWhileClosedOnlyStores()
     {
         Stage stage;
-        stage.panel->SetEnableLock(false);
-        QVERIFY(!stage.panel->EnableLock());
-        stage.panel->PopIn(true);
-        QVERIFY(stage.panel->LockLayer()->isHidden());
+        stage.panel->setEnableLock(false);
+        QVERIFY(!stage.panel->enableLock());
+        stage.panel->popIn(true);
+        QVERIFY(stage.panel->lockLayer()->isHidden());
         QCOMPARE(stage.window.childAt(20, 20), stage.button);
     }
 
@@ -287,30 +287,30 @@ private slots:
         QFETCH(bool, firstCloses);
         Stage stage;
         TAniCallout *other = stage.addPanel();
-        stage.panel->SetGroupName(first);
-        other->SetGroupName(second);
-        QCOMPARE(stage.panel->GroupName(), first.trimmed());
+        stage.panel->setGroupName(first);
+        other->setGroupName(second);
+        QCOMPARE(stage.panel->groupName(), first.trimmed());
 
-        stage.panel->PopIn(true);
-        other->PopIn(true);
-        QVERIFY(other->IsChecked());
-        QCOMPARE(stage.panel->IsChecked(), !firstCloses);
+        stage.panel->popIn(true);
+        other->popIn(true);
+        QVERIFY(other->isChecked());
+        QCOMPARE(stage.panel->isChecked(), !firstCloses);
         QCOMPARE(stage.hidden, firstCloses ? 1 : 0);
         // The closed panel's layer fades while the new one's comes in.
         if (firstCloses)
-            QCOMPARE(runningOpacityAnimation(stage.panel->LockLayer())->StopValue(), 0.0);
-        QCOMPARE(runningOpacityAnimation(other->LockLayer())->StopValue(), 0.5);
+            QCOMPARE(runningOpacityAnimation(stage.panel->lockLayer())->stopValue(), 0.0);
+        QCOMPARE(runningOpacityAnimation(other->lockLayer())->stopValue(), 0.5);
     }
 
     void groupStaysWithinItsWindow()
     {
         Stage one;
         Stage two;
-        one.panel->SetGroupName(QStringLiteral("tools"));
-        two.panel->SetGroupName(QStringLiteral("tools"));
-        one.panel->PopIn(false);
-        two.panel->PopIn(false);
-        QVERIFY(one.panel->IsChecked());
+        one.panel->setGroupName(QStringLiteral("tools"));
+        two.panel->setGroupName(QStringLiteral("tools"));
+        one.panel->popIn(false);
+        two.panel->popIn(false);
+        QVERIFY(one.panel->isChecked());
     }
 
     void groupNameStored_data()
@@ -328,26 +328,26 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, stored);
         TAniCallout panel;
-        panel.SetGroupName(name);
-        QCOMPARE(panel.GroupNameStored(), stored);
+        panel.setGroupName(name);
+        QCOMPARE(panel.groupNameStored(), stored);
     }
 
     void isCheckedPopsWithAnimation()
     {
         Stage stage;
-        stage.panel->SetIsChecked(true);
-        QVERIFY(stage.panel->IsChecked());
+        stage.panel->setIsChecked(true);
+        QVERIFY(stage.panel->isChecked());
         QVERIFY(runningOpacityAnimation(stage.panel));
-        stage.panel->SetIsChecked(false);
-        QVERIFY(!stage.panel->IsChecked());
-        QVERIFY(runningOpacityAnimation(stage.panel->LockLayer()));
+        stage.panel->setIsChecked(false);
+        QVERIFY(!stage.panel->isChecked());
+        QVERIFY(runningOpacityAnimation(stage.panel->lockLayer()));
     }
 
     void layerFollowsTheWindowAndGoesWithThePanel()
     {
         auto stage = std::make_unique<Stage>();
-        stage->panel->PopIn(false);
-        QPointer<QWidget> layer = stage->panel->LockLayer();
+        stage->panel->popIn(false);
+        QPointer<QWidget> layer = stage->panel->lockLayer();
         stage->window.resize(400, 350);
         stage->background->resize(400, 350);
         QTRY_COMPARE_WITH_TIMEOUT(layer->geometry(), QRect(0, 0, 400, 350), Generous);
@@ -381,9 +381,9 @@ private slots:
         QFETCH(QPointF, besidePointer);
         TAniCallout panel;
         panel.resize(225, 98);
-        panel.SetCalloutPosition(position);
-        panel.SetCalloutOffset(offset);
-        const QPainterPath outline = panel.OutlinePath();
+        panel.setCalloutPosition(position);
+        panel.setCalloutOffset(offset);
+        const QPainterPath outline = panel.outlinePath();
         QVERIFY(outline.contains(nearTip));
         QVERIFY(!outline.contains(besidePointer));
         QVERIFY(outline.contains(QPointF(112.5, 49)));

@@ -24,12 +24,12 @@ struct Stage {
         stop->setGeometry(0, 81, 615, 464);
         rectangle = new TAniRectangle(&window);
         rectangle->setGeometry(0, 0, 50, 50);
-        rectangle->SetStartOpacity(0.43);
-        rectangle->SetMidOpacity(0.8);
-        rectangle->SetFadeInTime(0.38);
-        rectangle->SetFadeOutDelay(0.05);
-        rectangle->SetFadeOutTime(0.2);
-        rectangle->SetShapeshiftTime(0.3);
+        rectangle->setStartOpacity(0.43);
+        rectangle->setMidOpacity(0.8);
+        rectangle->setFadeInTime(0.38);
+        rectangle->setFadeOutDelay(0.05);
+        rectangle->setFadeOutTime(0.2);
+        rectangle->setShapeshiftTime(0.3);
         window.show();
     }
     QWidget window;
@@ -52,14 +52,14 @@ private slots:
         window.show();
         QVERIFY(rectangle.isHidden());
         QVERIFY(rectangle.testAttribute(Qt::WA_TransparentForMouseEvents));
-        QCOMPARE(rectangle.StartOpacity(), 0.43);
-        QCOMPARE(rectangle.MidOpacity(), 0.8);
-        QCOMPARE(rectangle.FadeInTime(), 0.38);
-        QCOMPARE(rectangle.FadeOutDelay(), 0.1);
-        QCOMPARE(rectangle.FadeOutTime(), 0.1);
-        QCOMPARE(rectangle.ShapeshiftTime(), 0.2);
-        QCOMPARE(rectangle.FillColor(), QColor(0xFF, 0xFF, 0xFF));
-        QCOMPARE(rectangle.StrokeColor(), QColor(0xD3, 0xD3, 0xD3));
+        QCOMPARE(rectangle.startOpacity(), 0.43);
+        QCOMPARE(rectangle.midOpacity(), 0.8);
+        QCOMPARE(rectangle.fadeInTime(), 0.38);
+        QCOMPARE(rectangle.fadeOutDelay(), 0.1);
+        QCOMPARE(rectangle.fadeOutTime(), 0.1);
+        QCOMPARE(rectangle.shapeshiftTime(), 0.2);
+        QCOMPARE(rectangle.fillColor(), QColor(0xFF, 0xFF, 0xFF));
+        QCOMPARE(rectangle.strokeColor(), QColor(0xD3, 0xD3, 0xD3));
     }
 
     void flightStartsOverTheStartControlAndEndsInvisibleOverTheStopControl_data()
@@ -75,16 +75,16 @@ private slots:
         Stage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         if (in)
-            stage.rectangle->AnimateInControls(stage.start, stage.stop);
+            stage.rectangle->animateInControls(stage.start, stage.stop);
         else
-            stage.rectangle->AnimateOutControls(stage.start, stage.stop);
+            stage.rectangle->animateOutControls(stage.start, stage.stop);
 
         QVERIFY(stage.rectangle->isVisible());
         QCOMPARE(stage.rectangle->geometry(), QRect(8, 0, 78, 81));
-        QCOMPARE(WidgetOpacity(stage.rectangle), 0.43);
+        QCOMPARE(widgetOpacity(stage.rectangle), 0.43);
 
         QTRY_COMPARE_WITH_TIMEOUT(stage.rectangle->geometry(), QRect(0, 81, 615, 464), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.rectangle), 0.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.rectangle), 0.0, 10000);
         QVERIFY(stage.rectangle->isVisible());
         QVERIFY(stage.rectangle->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
@@ -94,41 +94,41 @@ private slots:
         Stage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         // Long phases, so the state between them can be seen without tight timing.
-        stage.rectangle->SetShapeshiftTime(0.2);
-        stage.rectangle->SetFadeInTime(0.2);
-        stage.rectangle->SetFadeOutDelay(3.0);
-        stage.rectangle->AnimateIn(QRectF(10, 10, 20, 20), QRectF(100, 200, 300, 100));
+        stage.rectangle->setShapeshiftTime(0.2);
+        stage.rectangle->setFadeInTime(0.2);
+        stage.rectangle->setFadeOutDelay(3.0);
+        stage.rectangle->animateIn(QRectF(10, 10, 20, 20), QRectF(100, 200, 300, 100));
 
         // Moved and brightened, and still waiting for the final fade.
         QTRY_COMPARE_WITH_TIMEOUT(stage.rectangle->geometry(), QRect(100, 200, 300, 100), 2500);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.rectangle), 0.8, 2500);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.rectangle), 0.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.rectangle), 0.8, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.rectangle), 0.0, 10000);
     }
 
     void animateOutBrightensInPlaceBeforeMoving()
     {
         Stage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
-        stage.rectangle->SetFadeOutTime(0.2);
-        stage.rectangle->SetFadeOutDelay(3.0);
-        stage.rectangle->AnimateOut(QRectF(10, 10, 20, 20), QRectF(100, 200, 300, 100));
+        stage.rectangle->setFadeOutTime(0.2);
+        stage.rectangle->setFadeOutDelay(3.0);
+        stage.rectangle->animateOut(QRectF(10, 10, 20, 20), QRectF(100, 200, 300, 100));
 
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.rectangle), 0.8, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.rectangle), 0.8, 2500);
         // Brightened on the start area; the move waits for the pause to pass.
         QCOMPARE(stage.rectangle->geometry(), QRect(10, 10, 20, 20));
         QTRY_COMPARE_WITH_TIMEOUT(stage.rectangle->geometry(), QRect(100, 200, 300, 100), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.rectangle), 0.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.rectangle), 0.0, 10000);
     }
 
     void secondFlightMovesOnFromTheFirstFlightsTarget()
     {
         Stage stage;
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
-        stage.rectangle->SetShapeshiftTime(5.0);
-        stage.rectangle->AnimateIn(QRectF(0, 0, 10, 10), QRectF(100, 100, 50, 50));
+        stage.rectangle->setShapeshiftTime(5.0);
+        stage.rectangle->animateIn(QRectF(0, 0, 10, 10), QRectF(100, 100, 50, 50));
         // The second call ends the first move at its target, and the new move starts there.
-        stage.rectangle->SetShapeshiftTime(0.1);
-        stage.rectangle->AnimateIn(QRectF(20, 20, 10, 10), QRectF(300, 300, 40, 40));
+        stage.rectangle->setShapeshiftTime(0.1);
+        stage.rectangle->animateIn(QRectF(20, 20, 10, 10), QRectF(300, 300, 40, 40));
         QCOMPARE(stage.rectangle->geometry(), QRect(100, 100, 50, 50));
         QTRY_COMPARE_WITH_TIMEOUT(stage.rectangle->geometry(), QRect(300, 300, 40, 40), 10000);
     }
@@ -143,11 +143,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         TAniRectangle *rectangle = WindowProbe(form).attentionRectangle();
         QCOMPARE(rectangle->parentWidget(), &form);
-        QCOMPARE(rectangle->FadeOutDelay(), 0.05);
-        QCOMPARE(rectangle->FadeOutTime(), 0.2);
-        QCOMPARE(rectangle->ShapeshiftTime(), 0.3);
-        QCOMPARE(rectangle->AbsoluteRectOf(WindowProbe(form).newProjectButton()), QRectF(8, 0, 78, 81));
-        QCOMPARE(rectangle->AbsoluteRectOf(WindowProbe(form).workArea()), QRectF(0, 81, 615, 464));
+        QCOMPARE(rectangle->fadeOutDelay(), 0.05);
+        QCOMPARE(rectangle->fadeOutTime(), 0.2);
+        QCOMPARE(rectangle->shapeshiftTime(), 0.3);
+        QCOMPARE(rectangle->absoluteRectOf(WindowProbe(form).newProjectButton()), QRectF(8, 0, 78, 81));
+        QCOMPARE(rectangle->absoluteRectOf(WindowProbe(form).workArea()), QRectF(0, 81, 615, 464));
     }
 
     void controlsAreMeasuredInTheRectanglesParent()
@@ -158,7 +158,7 @@ private slots:
         auto *inner = new QWidget(frame);
         inner->setGeometry(5, 6, 70, 80);
         TAniRectangle rectangle(&window);
-        QCOMPARE(rectangle.AbsoluteRectOf(inner), QRectF(35, 46, 70, 80));
+        QCOMPARE(rectangle.absoluteRectOf(inner), QRectF(35, 46, 70, 80));
     }
 };
 

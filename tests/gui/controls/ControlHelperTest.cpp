@@ -43,14 +43,14 @@ QWidget *makeImage(QWidget *parent)
 
 qreal rotationOf(const QWidget *control)
 {
-    return static_cast<const TImage *>(control)->RotationAngle();
+    return static_cast<const TImage *>(control)->rotationAngle();
 }
 
 // The one-shot animation of `property` that is running on `control`, if any.
 TFloatAnimation *runningAnimation(QObject *control, const QByteArray &property)
 {
     for (TFloatAnimation *animation : control->findChildren<TFloatAnimation *>(Qt::FindDirectChildrenOnly)) {
-        if (animation->Running() && animation->PropertyName() == property)
+        if (animation->running() && animation->propertyName() == property)
             return animation;
     }
     return nullptr;
@@ -66,10 +66,10 @@ private slots:
     void uxAniTwiceGivesOneHelper()
     {
         QWidget control;
-        TUXAni *first = UXAni(&control);
-        QCOMPARE(UXAni(&control), first);
+        TUXAni *first = uxAni(&control);
+        QCOMPARE(uxAni(&control), first);
         QCOMPARE(control.findChildren<TUXAni *>().size(), 1);
-        QCOMPARE(TControlChildrenHelper(&control).FindChildByClass(TUXAni::staticMetaObject), first);
+        QCOMPARE(TControlChildrenHelper(&control).findChildByClass(TUXAni::staticMetaObject), first);
     }
 
     void helperNeedsAWidgetOwner()
@@ -92,15 +92,15 @@ private slots:
         new QLabel(QStringLiteral("second"), &control);
         const TControlChildrenHelper helper(&control);
         // QLabel derives from QFrame, so a frame lookup finds the first label, not the widget.
-        QCOMPARE(helper.FindChildByClass(QFrame::staticMetaObject), first);
-        QCOMPARE(helper.FindChildByClass(QWidget::staticMetaObject), plain);
-        QCOMPARE(helper.FindChildByClass(QPushButton::staticMetaObject), nullptr);
+        QCOMPARE(helper.findChildByClass(QFrame::staticMetaObject), first);
+        QCOMPARE(helper.findChildByClass(QWidget::staticMetaObject), plain);
+        QCOMPARE(helper.findChildByClass(QPushButton::staticMetaObject), nullptr);
 
         QString seen;
-        helper.RunForChild<QLabel>([&](QLabel *label) { seen = label->text(); });
+        helper.runForChild<QLabel>([&](QLabel *label) { seen = label->text(); });
         QCOMPARE(seen, QStringLiteral("first"));
         bool called = false;
-        helper.RunForChild<QPushButton>([&](QPushButton *) { called = true; });
+        helper.runForChild<QPushButton>([&](QPushButton *) { called = true; });
         QVERIFY(!called);
     }
 
@@ -108,7 +108,7 @@ private slots:
     {
         auto owner = std::make_unique<QObject>();
         QObject *sender = nullptr;
-        const TNotifyEvent handler = TEventHandler::Init(owner.get(), [&](QObject *s) { sender = s; });
+        const TNotifyEvent handler = TEventHandler::init(owner.get(), [&](QObject *s) { sender = s; });
         handler(owner.get());
         QCOMPARE(sender, owner.get());
 
@@ -123,16 +123,16 @@ private slots:
     {
         Stage stage;
         stage.control->hide();
-        UXAni(stage.control)->EaseIn(1, 0.2);
+        uxAni(stage.control)->easeIn(1, 0.2);
 
         QVERIFY(!stage.control->isHidden());
         TFloatAnimation *fade = runningAnimation(stage.control, "Opacity");
         QVERIFY(fade);
-        QCOMPARE(fade->StartValue(), 0.0);
-        QCOMPARE(fade->StopValue(), 1.0);
-        QCOMPARE(fade->Duration(), 0.2);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.control), 1.0, Generous);
-        QVERIFY(UXAni(stage.control)->IsEasedIn());
+        QCOMPARE(fade->startValue(), 0.0);
+        QCOMPARE(fade->stopValue(), 1.0);
+        QCOMPARE(fade->duration(), 0.2);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.control), 1.0, Generous);
+        QVERIFY(uxAni(stage.control)->isEasedIn());
     }
 
     void easeOutLeavesTheControlShownButClickThrough()
@@ -140,19 +140,19 @@ private slots:
         Stage stage;
         QCOMPARE(stage.window.childAt(50, 50), stage.control);
 
-        UXAni(stage.control)->EaseOut(0.2);
+        uxAni(stage.control)->easeOut(0.2);
         QCOMPARE(stage.window.childAt(50, 50), stage.button);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.control), 0.0, Generous);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.control), 0.0, Generous);
         QVERIFY(!stage.control->isHidden());
-        QVERIFY(!UXAni(stage.control)->IsEasedIn());
+        QVERIFY(!uxAni(stage.control)->isEasedIn());
 
-        // Plain EaseIn fades back from 0 but leaves clicks passing through; EaseInForHit takes them.
-        UXAni(stage.control)->EaseIn(1, 0.2);
-        QCOMPARE(runningAnimation(stage.control, "Opacity")->StartValue(), 0.0);
+        // Plain easeIn fades back from 0 but leaves clicks passing through; easeInForHit takes them.
+        uxAni(stage.control)->easeIn(1, 0.2);
+        QCOMPARE(runningAnimation(stage.control, "Opacity")->startValue(), 0.0);
         QCOMPARE(stage.window.childAt(50, 50), stage.button);
-        UXAni(stage.control)->EaseInForHit(1, 0.2);
+        uxAni(stage.control)->easeInForHit(1, 0.2);
         QCOMPARE(stage.window.childAt(50, 50), stage.control);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.control), 1.0, Generous);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.control), 1.0, Generous);
     }
 
     void isEasedInThresholds_data()
@@ -174,113 +174,113 @@ private slots:
         QFETCH(bool, easedIn);
         Stage stage;
         stage.control->setHidden(hidden);
-        SetWidgetOpacity(stage.control, opacity);
-        QCOMPARE(UXAni(stage.control)->IsEasedIn(), easedIn);
+        setWidgetOpacity(stage.control, opacity);
+        QCOMPARE(uxAni(stage.control)->isEasedIn(), easedIn);
     }
 
     void stopAllAnimationMakesAnEasedOutControlOpaque()
     {
         Stage stage;
-        UXAni(stage.control)->EaseOut(0.05);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.control), 0.0, Generous);
-        UXAni(stage.control)->StopAllAnimation();
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.control), 1.0, Generous);
+        uxAni(stage.control)->easeOut(0.05);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.control), 0.0, Generous);
+        uxAni(stage.control)->stopAllAnimation();
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.control), 1.0, Generous);
     }
 
     void briefShakeComesToRestAndDoesNotRepeat()
     {
         Stage stage(makeImage);
-        TUXAni *ani = UXAni(stage.control);
-        ani->ShakeBriefly(0);
+        TUXAni *ani = uxAni(stage.control);
+        ani->shakeBriefly(0);
 
-        TFloatAnimation *swing = ani->PosAnimation();
-        QVERIFY(swing->Running());
-        QCOMPARE(swing->PropertyName(), QByteArray("RotationAngle"));
-        QCOMPARE(swing->Duration(), 0.12);
-        QVERIFY(swing->Loop());
-        QVERIFY(swing->AutoReverse());
-        QVERIFY(!ani->RepeatShake());
-        QVERIFY(ani->ShakeRestartTimer()->isActive());
-        QCOMPARE(ani->ShakeRestartTimer()->interval(), 1000000);
+        TFloatAnimation *swing = ani->posAnimation();
+        QVERIFY(swing->running());
+        QCOMPARE(swing->propertyName(), QByteArray("RotationAngle"));
+        QCOMPARE(swing->duration(), 0.12);
+        QVERIFY(swing->loop());
+        QVERIFY(swing->autoReverse());
+        QVERIFY(!ani->repeatShake());
+        QVERIFY(ani->shakeRestartTimer()->isActive());
+        QCOMPARE(ani->shakeRestartTimer()->interval(), 1000000);
 
         qreal widest = 0.0;
         QTRY_VERIFY_WITH_TIMEOUT((widest = std::max(widest, std::abs(rotationOf(stage.control)))) > 2.0,
                                  Generous);
-        QTRY_VERIFY_WITH_TIMEOUT(!swing->Running(), Generous);
+        QTRY_VERIFY_WITH_TIMEOUT(!swing->running(), Generous);
         QCOMPARE(rotationOf(stage.control), 0.0);
-        QCOMPARE(swing->StartValue(), 0.0);
-        QCOMPARE(swing->StopValue(), 0.0);
+        QCOMPARE(swing->startValue(), 0.0);
+        QCOMPARE(swing->stopValue(), 0.0);
         QVERIFY(widest <= 30.0);
     }
 
     void repeatingShakeRestartsUntilStopped()
     {
         Stage stage(makeImage);
-        TUXAni *ani = UXAni(stage.control);
-        ani->ShakeBriefly(1200);
-        TFloatAnimation *swing = ani->PosAnimation();
-        QVERIFY(ani->RepeatShake());
-        QCOMPARE(ani->ShakeRestartTimer()->interval(), 1200);
+        TUXAni *ani = uxAni(stage.control);
+        ani->shakeBriefly(1200);
+        TFloatAnimation *swing = ani->posAnimation();
+        QVERIFY(ani->repeatShake());
+        QCOMPARE(ani->shakeRestartTimer()->interval(), 1200);
 
         // The first shake dies away within a second, and the next one swings at full width again.
-        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyIsNull(swing->StopValue()), Generous);
-        QTRY_VERIFY_WITH_TIMEOUT(swing->StopValue() > 20.0, Generous);
-        QVERIFY(swing->Running());
-        QVERIFY(ani->ShakeRestartTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyIsNull(swing->stopValue()), Generous);
+        QTRY_VERIFY_WITH_TIMEOUT(swing->stopValue() > 20.0, Generous);
+        QVERIFY(swing->running());
+        QVERIFY(ani->shakeRestartTimer()->isActive());
 
-        ani->StopShaking();
-        QVERIFY(!ani->ShakeRestartTimer()->isActive());
-        QVERIFY(!swing->Running());
+        ani->stopShaking();
+        QVERIFY(!ani->shakeRestartTimer()->isActive());
+        QVERIFY(!swing->running());
         QTRY_COMPARE_WITH_TIMEOUT(rotationOf(stage.control), 0.0, Generous);
     }
 
     void secondBriefShakeSwingsAgain()
     {
         Stage stage(makeImage);
-        TUXAni *ani = UXAni(stage.control);
-        ani->ShakeBriefly(0);
-        QTRY_VERIFY_WITH_TIMEOUT(ani->PosAnimation()->StopValue() < 25.0, Generous);
-        ani->ShakeBriefly(0);
-        QCOMPARE(ani->PosAnimation()->StartValue(), -30.0);
-        QCOMPARE(ani->PosAnimation()->StopValue(), 30.0);
-        QVERIFY(ani->PosAnimation()->Running());
+        TUXAni *ani = uxAni(stage.control);
+        ani->shakeBriefly(0);
+        QTRY_VERIFY_WITH_TIMEOUT(ani->posAnimation()->stopValue() < 25.0, Generous);
+        ani->shakeBriefly(0);
+        QCOMPARE(ani->posAnimation()->startValue(), -30.0);
+        QCOMPARE(ani->posAnimation()->stopValue(), 30.0);
+        QVERIFY(ani->posAnimation()->running());
     }
 
     void flashOnceEndsOpaque()
     {
         Stage stage;
-        TUXAni *ani = UXAni(stage.control);
-        ani->FlashOnce(0.5);
-        TFloatAnimation *flash = ani->OpacityAnimation();
-        QVERIFY(flash->Running());
-        QCOMPARE(flash->PropertyName(), QByteArray("Opacity"));
-        QCOMPARE(flash->StartValue(), 1.0);
-        QCOMPARE(flash->StopValue(), 0.2);
-        QCOMPARE(flash->Duration(), 0.5);
-        QVERIFY(flash->AutoReverse());
-        QVERIFY(!flash->Loop());
+        TUXAni *ani = uxAni(stage.control);
+        ani->flashOnce(0.5);
+        TFloatAnimation *flash = ani->opacityAnimation();
+        QVERIFY(flash->running());
+        QCOMPARE(flash->propertyName(), QByteArray("Opacity"));
+        QCOMPARE(flash->startValue(), 1.0);
+        QCOMPARE(flash->stopValue(), 0.2);
+        QCOMPARE(flash->duration(), 0.5);
+        QVERIFY(flash->autoReverse());
+        QVERIFY(!flash->loop());
 
-        QTRY_VERIFY_WITH_TIMEOUT(WidgetOpacity(stage.control) < 0.8, Generous);
-        QTRY_VERIFY_WITH_TIMEOUT(!flash->Running(), Generous);
-        QCOMPARE(WidgetOpacity(stage.control), 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetOpacity(stage.control) < 0.8, Generous);
+        QTRY_VERIFY_WITH_TIMEOUT(!flash->running(), Generous);
+        QCOMPARE(widgetOpacity(stage.control), 1.0);
     }
 
     void fadeStartedWhileFlashingStartsFromTheFlashEnd()
     {
         Stage stage;
-        TUXAni *ani = UXAni(stage.control);
-        ani->StartFlashing(0.3);
-        QVERIFY(ani->OpacityAnimation()->Loop());
-        QTRY_VERIFY_WITH_TIMEOUT(WidgetOpacity(stage.control) < 0.9, Generous);
+        TUXAni *ani = uxAni(stage.control);
+        ani->startFlashing(0.3);
+        QVERIFY(ani->opacityAnimation()->loop());
+        QTRY_VERIFY_WITH_TIMEOUT(widgetOpacity(stage.control) < 0.9, Generous);
 
-        ani->EaseIn(1.0, 0.5);
-        QVERIFY(!ani->OpacityAnimation()->Running());
-        QCOMPARE(WidgetOpacity(stage.control), 0.2);
+        ani->easeIn(1.0, 0.5);
+        QVERIFY(!ani->opacityAnimation()->running());
+        QCOMPARE(widgetOpacity(stage.control), 0.2);
         TFloatAnimation *fade = runningAnimation(stage.control, "Opacity");
         QVERIFY(fade);
-        QCOMPARE(fade->StartValue(), 0.2);
-        QCOMPARE(fade->StopValue(), 1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(stage.control), 1.0, Generous);
+        QCOMPARE(fade->startValue(), 0.2);
+        QCOMPARE(fade->stopValue(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(stage.control), 1.0, Generous);
     }
 
     void dimmedImageInsideAFadingParentIsDrawn()
@@ -294,9 +294,9 @@ private slots:
         image->setGeometry(0, 0, 64, 64);
         QPixmap red(32, 32);
         red.fill(Qt::red);
-        image->SetPicture(QIcon(red));
-        SetWidgetOpacity(image, 0.5);
-        SetWidgetOpacity(panel, 0.5);
+        image->setPicture(QIcon(red));
+        setWidgetOpacity(image, 0.5);
+        setWidgetOpacity(panel, 0.5);
         window.show();
 
         // A quarter of red over white: the picture is drawn, faded twice.
@@ -305,18 +305,18 @@ private slots:
         QVERIFY(qAbs(centre.green() - 191) <= 2);
 
         // Back at full opacity the parent keeps no effect that could disturb its children.
-        SetWidgetOpacity(panel, 1.0);
+        setWidgetOpacity(panel, 1.0);
         QCOMPARE(panel->graphicsEffect(), nullptr);
-        QCOMPARE(WidgetOpacity(panel), 1.0);
+        QCOMPARE(widgetOpacity(panel), 1.0);
     }
 
     void controlMayGoWhileAnimating()
     {
         auto stage = std::make_unique<Stage>(makeImage);
-        TUXAni *ani = UXAni(stage->control);
-        ani->StartFlashing(0.1);
-        ani->ShakeBriefly(100);
-        ani->EaseOut(0.5);
+        TUXAni *ani = uxAni(stage->control);
+        ani->startFlashing(0.1);
+        ani->shakeBriefly(100);
+        ani->easeOut(0.5);
         QPointer<TUXAni> helper(ani);
         QTest::qWait(150);
         delete stage->control;

@@ -35,10 +35,10 @@ private slots:
         TImageButton button;
         button.resize(78, 81);
         auto *image = new TImage(&button);
-        button.SetImageMargin(imageMargin);
+        button.setImageMargin(imageMargin);
 
-        QCOMPARE(button.TextMargins(), QMargins(0, captionTop, 0, 0));
-        QCOMPARE(button.ImageMargins(), QMargins(0, imageMargin, 0, 0));
+        QCOMPARE(button.textMargins(), QMargins(0, captionTop, 0, 0));
+        QCOMPARE(button.imageMargins(), QMargins(0, imageMargin, 0, 0));
         QCOMPARE(image->geometry(), QRect(0, imageMargin, 78, 32));
     }
 
@@ -47,7 +47,7 @@ private slots:
         QTest::addColumn<TImageAlign>("align");
         QTest::addColumn<QMargins>("textMargins");
         QTest::addColumn<QRect>("imageGeometry");
-        // Button 100 x 80, picture 32 x 32, ImageMargin 12 (gap 6).
+        // Button 100 x 80, picture 32 x 32, imageMargin 12 (gap 6).
         QTest::newRow("left") << TImageAlign::Left << QMargins(38, 0, 0, 0) << QRect(12, 0, 32, 80);
         QTest::newRow("right") << TImageAlign::Right << QMargins(0, 0, 38, 0) << QRect(56, 0, 32, 80);
         QTest::newRow("bottom") << TImageAlign::Bottom << QMargins(0, 0, 0, 38) << QRect(0, 36, 100, 32);
@@ -63,10 +63,10 @@ private slots:
         TImageButton button;
         button.resize(100, 80);
         auto *image = new TImage(&button);
-        button.SetImageMargin(12);
-        button.SetImageAlign(align);
+        button.setImageMargin(12);
+        button.setImageAlign(align);
 
-        QCOMPARE(button.TextMargins(), textMargins);
+        QCOMPARE(button.textMargins(), textMargins);
         QCOMPARE(image->geometry(), imageGeometry);
     }
 
@@ -75,13 +75,13 @@ private slots:
         TImageButton button;
         button.resize(100, 80);
         auto *image = new TImage(&button);
-        button.SetImageMargin(14);
-        const QMargins captionBefore = button.TextMargins();
+        button.setImageMargin(14);
+        const QMargins captionBefore = button.textMargins();
         image->resize(20, 20);
-        button.SetImageAlign(TImageAlign::Center);
+        button.setImageAlign(TImageAlign::Center);
 
-        QCOMPARE(button.ImageMargins(), QMargins());
-        QCOMPARE(button.TextMargins(), captionBefore);
+        QCOMPARE(button.imageMargins(), QMargins());
+        QCOMPARE(button.textMargins(), captionBefore);
         QCOMPARE(image->geometry(), QRect(40, 30, 20, 20));
     }
 
@@ -90,7 +90,7 @@ private slots:
         TImageButton button;
         button.resize(78, 81);
         auto *image = new TImage(&button);
-        button.SetImageMargin(14);
+        button.setImageMargin(14);
         // A hidden widget hears of its new size only when shown.
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
@@ -102,20 +102,20 @@ private slots:
     {
         TImageButton button;
         button.resize(78, 73);
-        button.SetImageMargin(10);
+        button.setImageMargin(10);
         auto *image = new TImage(&button);
         button.ensurePolished();
         QCOMPARE(image->geometry(), QRect(0, 10, 78, 32));
-        QCOMPARE(button.TextMargins().top(), 37);
+        QCOMPARE(button.textMargins().top(), 37);
     }
 
     void buttonWithoutPictureKeepsItsCaptionArea()
     {
         TImageButton button;
         button.resize(78, 81);
-        button.SetImageMargin(14);
-        QVERIFY(!button.FirstImage());
-        QCOMPARE(button.TextMargins(), QMargins());
+        button.setImageMargin(14);
+        QVERIFY(!button.firstImage());
+        QCOMPARE(button.textMargins(), QMargins());
     }
 
     void clicksOnThePictureReachTheButton()
@@ -123,7 +123,7 @@ private slots:
         TImageButton button;
         button.resize(78, 81);
         auto *image = new TImage(&button);
-        button.SetImageMargin(14);
+        button.setImageMargin(14);
         QVERIFY(image->testAttribute(Qt::WA_TransparentForMouseEvents));
         QCOMPARE(button.childAt(image->geometry().center()), nullptr);
     }
@@ -133,15 +133,15 @@ private slots:
         TImageButton button;
         auto *first = new TImage(&button);
         auto *second = new TImage(&button);
-        SetWidgetOpacity(second, 0.3);
+        setWidgetOpacity(second, 0.3);
 
         button.setEnabled(false);
-        QCOMPARE(WidgetOpacity(first), 0.5);
-        QCOMPARE(WidgetOpacity(second), 0.5);
+        QCOMPARE(widgetOpacity(first), 0.5);
+        QCOMPARE(widgetOpacity(second), 0.5);
 
         button.setEnabled(true);
-        QCOMPARE(WidgetOpacity(first), 1.0);
-        QCOMPARE(WidgetOpacity(second), 1.0);
+        QCOMPARE(widgetOpacity(first), 1.0);
+        QCOMPARE(widgetOpacity(second), 1.0);
     }
 
     void keyboardActivatesTheButton_data()
@@ -190,28 +190,28 @@ private slots:
             auto *button = qobject_cast<TImageButton *>(expected.button);
             QVERIFY2(button, qPrintable(expected.button->objectName()));
             QCOMPARE(button->size(), expected.size);
-            QCOMPARE(button->ImageMargin(), expected.imageMargin);
-            QCOMPARE(button->StyleLookup(), QStringLiteral("toolbutton"));
-            QVERIFY2(button->FirstImage() && !button->FirstImage()->Picture().isNull(),
+            QCOMPARE(button->imageMargin(), expected.imageMargin);
+            QCOMPARE(button->styleLookup(), QStringLiteral("toolbutton"));
+            QVERIFY2(button->firstImage() && !button->firstImage()->picture().isNull(),
                      qPrintable(button->objectName()));
-            QCOMPARE(button->FirstImage()->geometry(),
+            QCOMPARE(button->firstImage()->geometry(),
                      QRect(0, expected.imageMargin, expected.size.width(), 32));
         }
         QCOMPARE(WindowProbe(form).saveProjectIcon(),
-                 qobject_cast<TImageButton *>(WindowProbe(form).saveProjectButton())->FirstImage());
+                 qobject_cast<TImageButton *>(WindowProbe(form).saveProjectButton())->firstImage());
         QCOMPARE(WindowProbe(form).buildIcon(),
-                 qobject_cast<TImageButton *>(WindowProbe(form).buildButton())->FirstImage());
+                 qobject_cast<TImageButton *>(WindowProbe(form).buildButton())->firstImage());
         // Build starts disabled, its picture dimmed.
-        QCOMPARE(WidgetOpacity(WindowProbe(form).buildIcon()), 0.5);
+        QCOMPARE(widgetOpacity(WindowProbe(form).buildIcon()), 0.5);
     }
 
     void styleLookupFallsBackToTheDefaultLook()
     {
         TImageButton button;
         QCOMPARE(button.property("StyleLookup").toString(), QStringLiteral("Buttonstyle"));
-        button.SetStyleLookup(QStringLiteral("toolbutton"));
+        button.setStyleLookup(QStringLiteral("toolbutton"));
         QCOMPARE(button.property("StyleLookup").toString(), QStringLiteral("toolbutton"));
-        button.SetStyleLookup(QString());
+        button.setStyleLookup(QString());
         QCOMPARE(button.property("StyleLookup").toString(), QStringLiteral("Buttonstyle"));
     }
 };

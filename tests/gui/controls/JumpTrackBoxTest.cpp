@@ -42,7 +42,7 @@ struct BoxInWindow {
     }
 };
 
-QString Decimal(const QString &number)
+QString decimal(const QString &number)
 {
     QString text = number;
     return text.replace(u'.', QLocale().decimalPoint());
@@ -75,7 +75,7 @@ private slots:
         w.typeNumber(typed);
         QCOMPARE(w.box->value(), value);
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(w.shown(), Decimal(typed));
+        QCOMPARE(w.shown(), decimal(typed));
     }
 
     void wholeNumbersShowWithoutDecimals()
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(w.shown(), QStringLiteral("5"));
         w.box->setValue(5.25); // held with one decimal
         QCOMPARE(w.box->value(), 5.3);
-        QCOMPARE(w.shown(), Decimal("5.3"));
+        QCOMPARE(w.shown(), decimal("5.3"));
         w.box->setValue(40); // set by the program: within the slider's span
         QCOMPARE(w.shown(), QStringLiteral("13"));
     }

@@ -35,9 +35,9 @@ private slots:
         QPalette dark = original;
         dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
         QApplication::setPalette(dark);
-        const int onDark = outlineLightness(KitIcon(QStringLiteral("next")));
+        const int onDark = outlineLightness(kitIcon(QStringLiteral("next")));
         QApplication::setPalette(original);
-        const int onLight = outlineLightness(KitIcon(QStringLiteral("next")));
+        const int onLight = outlineLightness(kitIcon(QStringLiteral("next")));
         QVERIFY2(onDark >= 180, qPrintable(QString::number(onDark)));
         QVERIFY2(onLight >= 0 && onLight <= 120, qPrintable(QString::number(onLight)));
     }

@@ -36,7 +36,7 @@ QAbstractButton *buttonCaptioned(const QMessageBox &box, const QString &caption)
 struct ScriptedAnswer {
     ScriptedAnswer(const QString &caption, bool tickCheckBox = false)
     {
-        TMessageDialogEx::SetModalRunner([this, caption, tickCheckBox](QMessageBox &box) {
+        TMessageDialogEx::setModalRunner([this, caption, tickCheckBox](QMessageBox &box) {
             seenCheckBox = box.checkBox() != nullptr;
             if (box.checkBox() && tickCheckBox)
                 box.checkBox()->setChecked(true);
@@ -44,7 +44,7 @@ struct ScriptedAnswer {
                 button->click();
         });
     }
-    ~ScriptedAnswer() { TMessageDialogEx::SetModalRunner(nullptr); }
+    ~ScriptedAnswer() { TMessageDialogEx::setModalRunner(nullptr); }
     bool seenCheckBox = false;
 };
 
@@ -57,14 +57,14 @@ class MessageDialogExTest : public QObject
 private slots:
     void defaultButtonComesFirstWithItsCaption()
     {
-        const auto box = TMessageDialogEx::CreateAlert(
+        const auto box = TMessageDialogEx::createAlert(
             QStringLiteral("Keep the changes?"), TMsgDlgType::mtConfirmation,
             {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, {QStringLiteral("Keep"), QStringLiteral("Discard")},
             TMsgDlgBtn::mbNo, false);
         QCOMPARE(captionsOf(*box), QStringList({QStringLiteral("Discard"), QStringLiteral("Keep")}));
         QCOMPARE(box->defaultButton(), box->buttons().constFirst());
-        QCOMPARE(TMessageDialogEx::ResultCodeOf(box->buttons().constFirst()), 7);
-        QCOMPARE(TMessageDialogEx::ResultCodeOf(box->buttons().constLast()), 6);
+        QCOMPARE(TMessageDialogEx::resultCodeOf(box->buttons().constFirst()), 7);
+        QCOMPARE(TMessageDialogEx::resultCodeOf(box->buttons().constLast()), 6);
     }
 
     void buttonOrderStaysWhenTheDefaultIsFirstOrAbsent_data()
@@ -77,7 +77,7 @@ private slots:
     void buttonOrderStaysWhenTheDefaultIsFirstOrAbsent()
     {
         QFETCH(TMsgDlgBtn, defaultButton);
-        const auto box = TMessageDialogEx::CreateAlert(
+        const auto box = TMessageDialogEx::createAlert(
             QStringLiteral("Go on?"), TMsgDlgType::mtInformation,
             {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel}, {}, defaultButton, false);
         QCOMPARE(captionsOf(*box),
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, resultCode);
         ScriptedAnswer answer(caption);
-        const int result = TMessageDialogEx::Show(QStringLiteral("Message"), TMsgDlgType::mtWarning,
+        const int result = TMessageDialogEx::show(QStringLiteral("Message"), TMsgDlgType::mtWarning,
                                                   {TMsgDlgBtn::mbIgnore, button}, {}, button);
         QCOMPARE(result, resultCode);
     }
@@ -120,7 +120,7 @@ private slots:
     {
         ScriptedAnswer answer(QStringLiteral("Discard"));
         const int result =
-            TMessageDialogEx::Show(QStringLiteral("Keep the changes?"), TMsgDlgType::mtConfirmation,
+            TMessageDialogEx::show(QStringLiteral("Keep the changes?"), TMsgDlgType::mtConfirmation,
                                    {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                                    {QStringLiteral("Keep"), QStringLiteral("Discard")}, TMsgDlgBtn::mbNo);
         QCOMPARE(result, 7);
@@ -166,15 +166,15 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, shownMessage);
         QFETCH(QString, icon);
-        const auto box = TMessageDialogEx::CreateAlert(message, type, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbHelp},
+        const auto box = TMessageDialogEx::createAlert(message, type, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbHelp},
                                                        {}, TMsgDlgBtn::mbOK, false);
         QCOMPARE(box->text(), title);
         QCOMPARE(box->informativeText(), shownMessage);
         // The kit's drawing, never one of the style's stock icons.
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QVERIFY(!box->iconPixmap().isNull());
-        QCOMPARE(box->iconPixmap().toImage(), TMessageDialogEx::MessageIconPixmap(icon, *box).toImage());
-        QCOMPARE(box->iconPixmap().toImage(), KitIcon(icon)
+        QCOMPARE(box->iconPixmap().toImage(), TMessageDialogEx::messageIconPixmap(icon, *box).toImage());
+        QCOMPARE(box->iconPixmap().toImage(), kitIcon(icon)
                                                   .pixmap(box->iconPixmap().deviceIndependentSize().toSize(),
                                                           box->iconPixmap().devicePixelRatio())
                                                   .toImage());
@@ -186,7 +186,7 @@ private slots:
     void aSentenceKeepsAReadingWidthUnderAShortTitle()
     {
         const QString sentence = QStringLiteral("Type the date of the meeting like 12/31/2026.");
-        const auto box = TMessageDialogEx::CreateAlert(sentence, TMsgDlgType::mtInformation,
+        const auto box = TMessageDialogEx::createAlert(sentence, TMsgDlgType::mtInformation,
                                                        {TMsgDlgBtn::mbClose}, {}, TMsgDlgBtn::mbClose, false);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
@@ -216,7 +216,7 @@ private slots:
     {
         QFETCH(QList<TMsgDlgBtn>, buttons);
         QFETCH(QString, escape);
-        const auto box = TMessageDialogEx::CreateAlert(QStringLiteral("Go on?"), TMsgDlgType::mtConfirmation,
+        const auto box = TMessageDialogEx::createAlert(QStringLiteral("Go on?"), TMsgDlgType::mtConfirmation,
                                                        buttons, {}, buttons.constFirst(), false);
         QCOMPARE(box->escapeButton() ? box->escapeButton()->text() : QString(), escape);
     }
@@ -233,13 +233,13 @@ private slots:
         QFETCH(bool, tick);
         ScriptedAnswer answer(QStringLiteral("OK"), tick);
         bool doNotShow = !tick;
-        const int result = TMessageDialogEx::Show(QStringLiteral("Tip"), TMsgDlgType::mtInformation,
+        const int result = TMessageDialogEx::show(QStringLiteral("Tip"), TMsgDlgType::mtInformation,
                                                   {TMsgDlgBtn::mbOK}, {}, TMsgDlgBtn::mbOK, &doNotShow);
         QVERIFY(answer.seenCheckBox);
         QCOMPARE(doNotShow, tick);
         QCOMPARE(result, 1);
 
-        const auto box = TMessageDialogEx::CreateAlert(QStringLiteral("Tip"), TMsgDlgType::mtInformation,
+        const auto box = TMessageDialogEx::createAlert(QStringLiteral("Tip"), TMsgDlgType::mtInformation,
                                                        {TMsgDlgBtn::mbOK}, {}, TMsgDlgBtn::mbOK, true);
         QCOMPARE(box->checkBox()->text(), QStringLiteral("Do not show again"));
     }
@@ -247,7 +247,7 @@ private slots:
     void withoutTheFlagNoCheckBoxIsShown()
     {
         ScriptedAnswer answer(QStringLiteral("OK"), true);
-        TMessageDialogEx::Show(QStringLiteral("Tip"), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, {},
+        TMessageDialogEx::show(QStringLiteral("Tip"), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, {},
                                TMsgDlgBtn::mbOK, nullptr);
         QVERIFY(!answer.seenCheckBox);
     }
@@ -279,16 +279,16 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QString, error);
         bool shown = false;
-        TMessageDialogEx::SetModalRunner([&](QMessageBox &) { shown = true; });
+        TMessageDialogEx::setModalRunner([&](QMessageBox &) { shown = true; });
         bool doNotShow = true;
         QString thrown;
         try {
-            TMessageDialogEx::Show(QStringLiteral("Message"), type, buttons, captions, TMsgDlgBtn::mbOK,
+            TMessageDialogEx::show(QStringLiteral("Message"), type, buttons, captions, TMsgDlgBtn::mbOK,
                                    &doNotShow);
         } catch (const PelkoError &e) {
             thrown = e.message();
         }
-        TMessageDialogEx::SetModalRunner(nullptr);
+        TMessageDialogEx::setModalRunner(nullptr);
         QCOMPARE(thrown, error);
         QVERIFY(!shown);
         QVERIFY(doNotShow);

@@ -21,7 +21,7 @@ private slots:
         qint64 ranAfter = -1;
         QThread *ranOn = nullptr;
         // The handle is dropped at once, as the window's callers do.
-        TTaskTimeoutHelper::SetTimeout(500, [&] {
+        TTaskTimeoutHelper::setTimeout(500, [&] {
             ran = true;
             ranAfter = clock.elapsed();
             ranOn = QThread::currentThread();
@@ -38,41 +38,41 @@ private slots:
         ITask task;
         // Stands in for an event handler of the window.
         QTimer::singleShot(0, this, [&] {
-            task = TTaskTimeoutHelper::SetTimeout(0, [&] { events << QStringLiteral("procedure"); });
+            task = TTaskTimeoutHelper::setTimeout(0, [&] { events << QStringLiteral("procedure"); });
             events << QStringLiteral("handler returns");
         });
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
         QCOMPARE(events, QStringList({QStringLiteral("handler returns"), QStringLiteral("procedure")}));
-        QCOMPARE(task->Status(), TTaskStatus::Completed);
+        QCOMPARE(task->status(), TTaskStatus::Completed);
     }
 
     void cancelledCallNeverRuns()
     {
         bool cancelledRan = false;
         bool laterRan = false;
-        ITask task = TTaskTimeoutHelper::SetTimeout(500, [&] { cancelledRan = true; });
-        QTimer::singleShot(100, this, [task] { task->Cancel(); });
+        ITask task = TTaskTimeoutHelper::setTimeout(500, [&] { cancelledRan = true; });
+        QTimer::singleShot(100, this, [task] { task->cancel(); });
         // A call due after the cancelled one tells when it would have run.
-        TTaskTimeoutHelper::SetTimeout(800, [&] { laterRan = true; });
+        TTaskTimeoutHelper::setTimeout(800, [&] { laterRan = true; });
         QTRY_VERIFY_WITH_TIMEOUT(laterRan, 10000);
         QVERIFY(!cancelledRan);
-        QCOMPARE(task->Status(), TTaskStatus::Canceled);
+        QCOMPARE(task->status(), TTaskStatus::Canceled);
     }
 
     void cancelAfterTheCallRanChangesNothing()
     {
         int runs = 0;
-        ITask task = TTaskTimeoutHelper::SetTimeout(0, [&] { ++runs; });
-        QTRY_COMPARE_WITH_TIMEOUT(task->Status(), TTaskStatus::Completed, 10000);
-        task->Cancel();
-        QCOMPARE(task->Status(), TTaskStatus::Completed);
+        ITask task = TTaskTimeoutHelper::setTimeout(0, [&] { ++runs; });
+        QTRY_COMPARE_WITH_TIMEOUT(task->status(), TTaskStatus::Completed, 10000);
+        task->cancel();
+        QCOMPARE(task->status(), TTaskStatus::Completed);
         QCOMPARE(runs, 1);
     }
 
     void failingProcedureEndsTheTaskQuietly()
     {
-        ITask task = TTaskTimeoutHelper::SetTimeout(0, [] { throw std::runtime_error("boom"); });
-        QTRY_COMPARE_WITH_TIMEOUT(task->Status(), TTaskStatus::Exception, 10000);
+        ITask task = TTaskTimeoutHelper::setTimeout(0, [] { throw std::runtime_error("boom"); });
+        QTRY_COMPARE_WITH_TIMEOUT(task->status(), TTaskStatus::Exception, 10000);
     }
 };
 

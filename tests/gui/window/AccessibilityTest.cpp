@@ -8,7 +8,7 @@
 
 namespace {
 
-QAccessibleInterface *AccessibleOf(QObject *object)
+QAccessibleInterface *accessibleOf(QObject *object)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
     if (!accessible)
@@ -92,14 +92,14 @@ private slots:
         };
         for (const Named &named : window) {
             QVERIFY(named.control);
-            QAccessibleInterface *accessible = AccessibleOf(named.control);
+            QAccessibleInterface *accessible = accessibleOf(named.control);
             const QString shown = named.control->objectName();
             QVERIFY2(accessible->role() == named.role, qPrintable(shown));
             QCOMPARE(accessible->text(QAccessible::Name), named.name);
             QVERIFY2(!accessible->state().invisible, qPrintable(shown));
         }
         // The strip tells where in the questions the user is.
-        QAccessibleValueInterface *place = AccessibleOf(ui.questionJumpStrip())->valueInterface();
+        QAccessibleValueInterface *place = accessibleOf(ui.questionJumpStrip())->valueInterface();
         QVERIFY(place);
         QCOMPARE(place->currentValue().toInt(), 1);
         QCOMPARE(place->minimumValue().toInt(), 1);
@@ -115,7 +115,7 @@ private slots:
             {ui.finishButton(), QAccessible::Button, "Finish"},
         };
         for (const Named &named : panel) {
-            QAccessibleInterface *accessible = AccessibleOf(named.control);
+            QAccessibleInterface *accessible = accessibleOf(named.control);
             QVERIFY2(accessible->role() == named.role, qPrintable(named.control->objectName()));
             QCOMPARE(accessible->text(QAccessible::Name), named.name);
         }
@@ -129,7 +129,7 @@ private slots:
             {ui.closeJumpButton(), QAccessible::Button, "Close"},
         };
         for (const Named &named : jump) {
-            QAccessibleInterface *accessible = AccessibleOf(named.control);
+            QAccessibleInterface *accessible = accessibleOf(named.control);
             QVERIFY2(accessible->role() == named.role, qPrintable(named.control->objectName()));
             QCOMPARE(accessible->text(QAccessible::Name), named.name);
         }
@@ -143,15 +143,15 @@ private slots:
             edition.write(QStringLiteral("Templates/Letter.txt"), "[name]");
             edition.write(QStringLiteral("Templates/Note.txt"), "[name]");
         });
-        QAccessibleInterface *panel = AccessibleOf(w.ui().buildPanel());
-        QAccessibleInterface *jump = AccessibleOf(w.ui().questionJumpBox());
+        QAccessibleInterface *panel = accessibleOf(w.ui().buildPanel());
+        QAccessibleInterface *jump = accessibleOf(w.ui().questionJumpBox());
         for (QAccessibleInterface *hidden : {panel, jump}) {
             QVERIFY(hidden->state().invisible);
             QCOMPARE(hidden->childCount(), 0);
             QCOMPARE(hidden->child(0), nullptr);
         }
         // The window's own tree does not reach the template list either.
-        QList<QAccessibleInterface *> reached{AccessibleOf(w.form.get())};
+        QList<QAccessibleInterface *> reached{accessibleOf(w.form.get())};
         for (qsizetype i = 0; i < reached.size(); ++i)
             for (int child = 0; child < reached.at(i)->childCount(); ++child)
                 if (QAccessibleInterface *found = reached.at(i)->child(child))
@@ -162,7 +162,7 @@ private slots:
         w.openPanel();
         QVERIFY(!panel->state().invisible);
         QVERIFY(panel->childCount() > 0);
-        QAccessibleInterface *templates = AccessibleOf(w.ui().templateList());
+        QAccessibleInterface *templates = accessibleOf(w.ui().templateList());
         QCOMPARE(panel->indexOfChild(templates) >= 0, true);
         QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
         QVERIFY(!w.ui().buildPanel()->isVisible());
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(told.announcements(),
                  QStringList{"Every question has an answer. Build (Ctrl+B) makes a document from them."});
         // The strip's place follows the question shown.
-        QCOMPARE(AccessibleOf(w.ui().questionJumpStrip())->valueInterface()->currentValue().toInt(), 2);
+        QCOMPARE(accessibleOf(w.ui().questionJumpStrip())->valueInterface()->currentValue().toInt(), 2);
     }
 };
 

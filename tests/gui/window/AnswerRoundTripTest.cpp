@@ -11,7 +11,7 @@ namespace {
 const QString DateMessage = QStringLiteral("Please enter a valid date as mm/dd/yyyy.");
 
 // Builds the edition's one TXT template from the build panel into `path`.
-void BuildText(const WizardWindow &w, const QString &path)
+void buildText(const WizardWindow &w, const QString &path)
 {
     QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
     QVERIFY(w.ui().buildPanel()->isVisible());
@@ -71,8 +71,8 @@ private slots:
 
         // A built document.
         const QString document = out.filePath(QStringLiteral("note.txt"));
-        BuildText(w, document);
-        QCOMPARE(GetFileToString(document), u'<' + typed + QStringLiteral(">\n"));
+        buildText(w, document);
+        QCOMPARE(getFileToString(document), u'<' + typed + QStringLiteral(">\n"));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
     }
 
@@ -140,7 +140,7 @@ private slots:
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QCOMPARE(w.shownNumber(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().missingAnswerMark()->isVisible() ||
-                                     WidgetOpacity(w.ui().missingAnswerMark()) == 0.0,
+                                     widgetOpacity(w.ui().missingAnswerMark()) == 0.0,
                                  5000);
         QVERIFY(w.ui().buildButton()->isEnabled());
 
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(w.shownNumber(), 2);
         QCOMPARE(w.shownAnswer(), QStringLiteral("31/4/2026"));
         QVERIFY(w.ui().missingAnswerMark()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
 
         // No: the build goes ahead with the answers as they are (from a question whose answer
         // the box takes).

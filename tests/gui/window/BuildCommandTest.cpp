@@ -17,7 +17,7 @@ namespace {
 
 // A stand-in for LibreOffice in `folder`: a shell script that runs `body` with $last set to the
 // document it is given. Its path; empty when it could not be written.
-QString StandInLibreOffice(const QTemporaryDir &folder, const QByteArray &body)
+QString standInLibreOffice(const QTemporaryDir &folder, const QByteArray &body)
 {
     const QString program = folder.filePath(QStringLiteral("soffice"));
     QFile script(program);
@@ -33,13 +33,13 @@ const QString CannotUse =
 const QString ErrorProcessing = QStringLiteral("Error processing template file.");
 
 // A text and an office template of one line each: "Letter" under TXT and "Letter" under DOCX.
-void LetterTemplates(const TestEdition &edition)
+void letterTemplates(const TestEdition &edition)
 {
     edition.write(QStringLiteral("Templates/Letter.txt"), "Dear [name capwords]\n");
-    WriteDocxTemplate(edition, QStringLiteral("Templates/Letter.docx"), "Dear [name capwords]");
+    writeDocxTemplate(edition, QStringLiteral("Templates/Letter.docx"), "Dear [name capwords]");
 }
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -59,7 +59,7 @@ private slots:
         QTemporaryDir out;
         BuildWindow w([](const TestEdition &edition) {
             // The extension in capitals: on this file system it names another file than ".docx".
-            WriteDocxTemplate(edition, QStringLiteral("Templates/Offer.DOCX"), "Dear [name capwords]");
+            writeDocxTemplate(edition, QStringLiteral("Templates/Offer.DOCX"), "Dear [name capwords]");
             edition.write(QStringLiteral("Templates/Note.txt"), "[name caps]");
             edition.write(QStringLiteral("Templates/Memo.txt"), "memo");
         });
@@ -68,13 +68,13 @@ private slots:
         QVERIFY(w.form->session().hasUnsavedChanges());
 
         QAbstractButton *view = w.ui().viewDocumentButton();
-        TUXAni *viewShake = UXAni(w.ui().viewDocumentIcon());
+        TUXAni *viewShake = uxAni(w.ui().viewDocumentIcon());
         QElapsedTimer sinceEnabled;
         bool shakingWhenEnabled = true;
-        OnEvent(view, QEvent::EnabledChange, [&](QEvent *) {
+        onEvent(view, QEvent::EnabledChange, [&](QEvent *) {
             if (view->isEnabled()) {
                 sinceEnabled.start();
-                shakingWhenEnabled = viewShake->ShakeRestartTimer()->isActive();
+                shakingWhenEnabled = viewShake->shakeRestartTimer()->isActive();
             }
             return false;
         });
@@ -89,11 +89,11 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
                  QStringList{QStringLiteral("Word document (*.docx)")});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("docx"));
-        const TFileDialog &panel = w.ui().documentBuilder()->documentSavePanel();
-        QCOMPARE(panel.Filter, QStringLiteral("Word document (*.docx)|*.docx"));
-        QCOMPARE(panel.DefaultExt, QStringLiteral("docx"));
-        QCOMPARE(panel.FileName, offer);
-        QVERIFY2(DocxText(offer).contains("<w:t>Dear Ann Lee</w:t>"), DocxText(offer).constData());
+        const FileDialog &panel = w.ui().documentBuilder()->documentSavePanel();
+        QCOMPARE(panel.filter, QStringLiteral("Word document (*.docx)|*.docx"));
+        QCOMPARE(panel.defaultExt, QStringLiteral("docx"));
+        QCOMPARE(panel.fileName, offer);
+        QVERIFY2(docxText(offer).contains("<w:t>Dear Ann Lee</w:t>"), docxText(offer).constData());
         QCOMPARE(temp.entries(), QStringList());
 
         // Saved: the answers count as saved, View is on at once and shakes half a second later.
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(view->isEnabled());
         QVERIFY(sinceEnabled.isValid());
         QVERIFY(!shakingWhenEnabled);
-        QTRY_VERIFY_WITH_TIMEOUT(viewShake->ShakeRestartTimer()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewShake->shakeRestartTimer()->isActive(), 10000);
         QVERIFY(sinceEnabled.elapsed() >= 500);
         QTest::mouseClick(view, Qt::LeftButton);
         QCOMPARE(w.dialogs->opened, QStringList{offer});
@@ -131,7 +131,7 @@ private slots:
     void answersOfABuildAreKeptAndOfferedBeneathOpen()
     {
         QTemporaryDir out;
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         QVERIFY(w.form->session().hasUnsavedChanges());
         QMenu *menu = w.form->findChild<QMenu *>(QStringLiteral("recentProjectsMenu"));
         QVERIFY(menu);
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(w.recorded(QStringLiteral("name")), QStringLiteral("ann lee"));
         QVERIFY(w.form->session().hasUnsavedChanges());
         QCOMPARE(w.form->session().projectPath(), QString());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - New Project*"));
         QVERIFY(w.ui().buildButton()->isEnabled());
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList());
     }
@@ -193,7 +193,7 @@ private slots:
     void cancelledSavePanelShowsNothingAndLeavesNothing()
     {
         QFETCH(QString, kind);
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(kind);
@@ -227,7 +227,7 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old document");
         }
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(kind);
@@ -242,8 +242,8 @@ private slots:
 
         // The file and the system's reason, as a failed project save gives them.
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
-                 QStringList{CannotSaveText(document, reason)});
-        QCOMPARE(ReadAll(document), QByteArray("old document"));
+                 QStringList{cannotSaveText(document, reason)});
+        QCOMPARE(readAll(document), QByteArray("old document"));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("letter")});
         QCOMPARE(temp.entries(), QStringList());
@@ -277,7 +277,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, replacement);
         QFETCH(QString, shown);
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         // The catalogue was read at start-up; the file changes after.
         const QString path = w.edition.dataDir() + QStringLiteral("Templates/") + file;
@@ -305,7 +305,7 @@ private slots:
     void aBuildUnderWayShowsTheBusyCursorAndKeepsItsPanel()
     {
         QTemporaryDir out;
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(QStringLiteral("DOCX"));
@@ -320,7 +320,7 @@ private slots:
         QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QTest::mouseClick(w.ui().finishButton(), Qt::LeftButton);
         QTest::keyClick(w.ui().templateList(), Qt::Key_Escape);
-        QTest::mouseClick(w.ui().buildPanel()->LockLayer(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().buildPanel()->lockLayer(), Qt::LeftButton);
         QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
         QVERIFY(w.ui().buildPanel()->isVisible());
 
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 1);
         QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("first.docx"))));
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("second.docx"))));
-        QTest::mouseClick(w.ui().buildPanel()->LockLayer(), Qt::LeftButton);
+        QTest::mouseClick(w.ui().buildPanel()->lockLayer(), Qt::LeftButton);
         QVERIFY(!w.ui().buildPanel()->isVisible());
     }
 
@@ -344,7 +344,7 @@ private slots:
     {
         QFETCH(bool, closeAnyway);
         QTemporaryDir out;
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(QStringLiteral("DOCX"));
@@ -369,7 +369,7 @@ private slots:
         if (!closeAnyway) {
             // The window works on as before.
             w.build(document);
-            QVERIFY(DocxText(document).contains("Dear Ann Lee"));
+            QVERIFY(docxText(document).contains("Dear Ann Lee"));
         }
     }
 
@@ -400,7 +400,7 @@ private slots:
         QFETCH(QString, suffix);
         qputenv("PELKO_SOFFICE", "/nonexistent/soffice");
         BuildWindow w([](const TestEdition &edition) {
-            LetterTemplates(edition);
+            letterTemplates(edition);
             edition.write(QStringLiteral("Templates/Letter.html"), "<p>[name]</p>\n");
             QVERIFY(QFile::copy(QStringLiteral(PELKO_SAMPLE_BASE_DIR
                                                "/Contents/Resources/Dorvapp/Templates/Project kick-off.pptx"),
@@ -417,7 +417,7 @@ private slots:
 
     void destroyingTheWindowDuringABuildWaitsForIt()
     {
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(QStringLiteral("DOCX"));
@@ -434,11 +434,11 @@ private slots:
     {
         QTemporaryDir out;
         // Stands in for LibreOffice: "converts" the document it is given into a PDF beside it.
-        const QString program = StandInLibreOffice(out, "printf '%%PDF-from %s\\n%%%%EOF\\n' \"$(basename "
+        const QString program = standInLibreOffice(out, "printf '%%PDF-from %s\\n%%%%EOF\\n' \"$(basename "
                                                         "\"$last\")\" > \"${last%.*}.pdf\"\n");
         QVERIFY(!program.isEmpty());
         qputenv("PELKO_SOFFICE", QFile::encodeName(program));
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(QStringLiteral("DOCX"));
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel),
                  QStringList{QStringLiteral("Word document (*.docx);;PDF document (*.pdf)")});
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error), QStringList());
-        QCOMPARE(ReadAll(pdf), QByteArray("%PDF-from document.docx\n%%EOF\n"));
+        QCOMPARE(readAll(pdf), QByteArray("%PDF-from document.docx\n%%EOF\n"));
         QCOMPARE(w.form->session().lastSavedDocument(), pdf);
         QTest::mouseClick(w.ui().viewDocumentButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->opened, QStringList{pdf});
@@ -475,7 +475,7 @@ private slots:
         QFETCH(QString, way);
         QTemporaryDir out;
         // Stands in for a slow LibreOffice: writes part of a PDF, starts a child, and waits.
-        const QString program = StandInLibreOffice(out, "echo partial > \"${last%.*}.pdf\"\n"
+        const QString program = standInLibreOffice(out, "echo partial > \"${last%.*}.pdf\"\n"
                                                         "sleep 300 &\n"
                                                         "echo $$ $! > \"$PIDS/pids.new\"\n"
                                                         "mv \"$PIDS/pids.new\" \"$PIDS/pids\"\n"
@@ -486,7 +486,7 @@ private slots:
         const QString pidsFile = out.filePath(QStringLiteral("pids"));
         const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
 
-        BuildWindow w(LetterTemplates);
+        BuildWindow w(letterTemplates);
         OwnTemporaryFolder temp;
         w.openPanel();
         w.choose(QStringLiteral("DOCX"));
@@ -509,7 +509,7 @@ private slots:
         QVERIFY(!w.form->findChild<QProgressDialog *>(QStringLiteral("pdfProgress")));
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(w.form->session().lastSavedDocument().isEmpty());
-        const QList<QByteArray> pids = ReadAll(pidsFile).trimmed().split(' ');
+        const QList<QByteArray> pids = readAll(pidsFile).trimmed().split(' ');
         QCOMPARE(pids.size(), 2);
         const auto running = [](const QByteArray &pid) {
             QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
@@ -589,13 +589,13 @@ private slots:
         QCOMPARE(pelkoBuild.exitCode(), 0);
 
         if (file.endsWith(u'x')) {
-            const PackageEntries built = ReadPackage(fromWindow);
+            const PackageEntries built = readPackage(fromWindow);
             QVERIFY(!built.isEmpty());
-            QCOMPARE(built, ReadPackage(fromCommandLine));
+            QCOMPARE(built, readPackage(fromCommandLine));
         } else {
-            const QByteArray built = ReadAll(fromWindow);
+            const QByteArray built = readAll(fromWindow);
             QVERIFY(built.contains("Northwind Glassworks"));
-            QCOMPARE(built, ReadAll(fromCommandLine));
+            QCOMPARE(built, readAll(fromCommandLine));
         }
         QCOMPARE(temp.entries(), QStringList());
     }

@@ -13,7 +13,7 @@ namespace {
 
 // Writes each named template, or makes a folder for a name ending in "/"; the content does not
 // matter to the catalogue.
-std::function<void(const TestEdition &)> Templates(const QStringList &names)
+std::function<void(const TestEdition &)> templates(const QStringList &names)
 {
     return [names](const TestEdition &edition) {
         for (const QString &name : names) {
@@ -57,7 +57,7 @@ private slots:
     {
         QFETCH(QStringList, files);
         QFETCH(QStringList, kinds);
-        BuildWindow w(Templates(files));
+        BuildWindow w(templates(files));
         w.openPanel();
         QCOMPARE(w.shownKinds(), kinds);
         QTEST(w.selectedKind(), "chosen");
@@ -81,7 +81,7 @@ private slots:
 
     void choosingAKindListsItsTemplates()
     {
-        BuildWindow w(Templates({"A.txt", "A.TXT", ".txt", "Letter.html", "Letters.docx/"}));
+        BuildWindow w(templates({"A.txt", "A.TXT", ".txt", "Letter.html", "Letters.docx/"}));
         w.openPanel();
         QCOMPARE(w.shownKinds(), (QStringList{"TXT", "HTML", "DOCX"}));
         QStringList txt = w.templateLines();
@@ -97,10 +97,10 @@ private slots:
 
     void toolBarBuildOpensAndClosesThePanel()
     {
-        BuildWindow w(Templates({"A.txt"}));
+        BuildWindow w(templates({"A.txt"}));
         QVERIFY(!w.ui().buildPanel()->isVisible());
         w.openPanel();
-        QVERIFY(w.ui().buildPanel()->LockLayer()->isVisible());
+        QVERIFY(w.ui().buildPanel()->lockLayer()->isVisible());
         QCOMPARE(QApplication::focusWidget(), w.ui().templateList());
 
         QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton);
@@ -122,7 +122,7 @@ private slots:
     // In a short window the panel gives up template lines, never its foot; it grows back.
     void panelStaysWithinAShortWindow()
     {
-        BuildWindow w(Templates({"A.txt", "B.txt"}));
+        BuildWindow w(templates({"A.txt", "B.txt"}));
         const int fullHeight = w.ui().buildPanel()->height();
         w.form->resize(w.form->width(), w.form->minimumSizeHint().height());
         w.openPanel();
@@ -149,25 +149,25 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
                  QStringList{QStringLiteral("Type the date like 12/31/2026.")});
         QVERIFY(w.ui().missingAnswerMark()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(UXAni(w.ui().missingAnswerMark())->IsEasedIn(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(uxAni(w.ui().missingAnswerMark())->isEasedIn(), 5000);
         QCOMPARE(w.recorded(QStringLiteral("dateofletter")), QStringLiteral("1/2/2026"));
     }
 
     void pointingAtBuildStopsItsShake()
     {
-        BuildWindow w(Templates({"A.txt"}));
-        TUXAni *shake = UXAni(w.ui().buildIcon());
-        shake->ShakeBriefly(0);
-        QVERIFY(shake->ShakeRestartTimer()->isActive());
+        BuildWindow w(templates({"A.txt"}));
+        TUXAni *shake = uxAni(w.ui().buildIcon());
+        shake->shakeBriefly(0);
+        QVERIFY(shake->shakeRestartTimer()->isActive());
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(w.ui().buildButton(), &enter);
-        QVERIFY(!shake->ShakeRestartTimer()->isActive());
-        QVERIFY(!shake->PosAnimation()->Running());
+        QVERIFY(!shake->shakeRestartTimer()->isActive());
+        QVERIFY(!shake->posAnimation()->running());
     }
 
     void withoutTemplatesBuildDoesNothing()
     {
-        BuildWindow w(Templates({}));
+        BuildWindow w(templates({}));
         w.openPanel();
         w.build(QString());
         QVERIFY(w.dialogs->shown.isEmpty());
@@ -179,8 +179,8 @@ private slots:
     {
         OwnTemporaryFolder temp;
         BuildWindow w([](const TestEdition &edition) {
-            Templates({"A.txt"})(edition);
-            WriteDocxTemplate(edition, QStringLiteral("Templates/B.docx"), "[name]");
+            templates({"A.txt"})(edition);
+            writeDocxTemplate(edition, QStringLiteral("Templates/B.docx"), "[name]");
         });
         w.openPanel();
         QStringList order;
@@ -221,7 +221,7 @@ private slots:
     {
         QFETCH(QString, focused);
         QFETCH(bool, builds);
-        BuildWindow w(Templates({"A.txt", "B.txt"}));
+        BuildWindow w(templates({"A.txt", "B.txt"}));
         QTest::keyClick(w.ui().answerBox(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(w.ui().buildPanel()->isVisible());
         QCOMPARE(w.selectedKind(), QStringLiteral("TXT"));
@@ -246,10 +246,10 @@ private slots:
         BuildWindow w([](const TestEdition &edition) {
             edition.write(QStringLiteral("Templates/Sound.txt"), "Dear [name capwords]\n");
             edition.write(QStringLiteral("Templates/Faulty.txt"), "Dear [nobody]\nYours, [name capwrods]\n");
-            WriteDocxTemplate(edition, QStringLiteral("Templates/Offer.docx"), "Dear [name");
+            writeDocxTemplate(edition, QStringLiteral("Templates/Offer.docx"), "Dear [name");
         });
         w.openPanel();
-        const QImage mark = KitIcon(QStringLiteral("warning")).pixmap(16, 16).toImage();
+        const QImage mark = kitIcon(QStringLiteral("warning")).pixmap(16, 16).toImage();
         const auto findingsOf = [&w](const QString &fileName) {
             return TemplateChecker(w.form->dataFolder())
                 .check(w.form->dataFolder() + "Templates/" + fileName);
@@ -262,7 +262,7 @@ private slots:
             QCOMPARE(item->toolTip().isEmpty(), findings.isEmpty());
             const QString described = item->data(Qt::AccessibleDescriptionRole).toString();
             for (const TemplateFinding &finding : findings)
-                QVERIFY2(described.contains(DescribeFinding(finding)), qPrintable(described));
+                QVERIFY2(described.contains(describeFinding(finding)), qPrintable(described));
         };
 
         w.choose(QStringLiteral("TXT"));
@@ -292,7 +292,7 @@ private slots:
 
     void anExtensionNoBuilderTakesIsRefused()
     {
-        BuildWindow w(Templates({"A.txt"}));
+        BuildWindow w(templates({"A.txt"}));
         // Only a kind list whose captions were changed can name such an extension.
         w.kind(QStringLiteral("TXT"))->setText(QStringLiteral("RTF"));
         w.openPanel();

@@ -43,20 +43,20 @@ private:
 };
 
 // A DOCX template whose main part holds `text` in one run, written into the edition.
-inline void WriteDocxTemplate(const TestEdition &edition, const QString &relativePath, const QByteArray &text)
+inline void writeDocxTemplate(const TestEdition &edition, const QString &relativePath, const QByteArray &text)
 {
     const QString path = edition.dataDir() + relativePath;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(WritePackage(
+    QVERIFY(writePackage(
         path, {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
                {QStringLiteral("word/document.xml"),
                 "<w:document><w:body><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:body></w:document>"}}));
 }
 
 // The text of a built DOCX's main part.
-inline QByteArray DocxText(const QString &path)
+inline QByteArray docxText(const QString &path)
 {
-    return EntryBytes(ReadPackage(path), QStringLiteral("word/document.xml"));
+    return entryBytes(readPackage(path), QStringLiteral("word/document.xml"));
 }
 
 // A window over an edition of one question, "name", answered "ann lee" (so Build is enabled),

@@ -9,14 +9,14 @@ private slots:
     void panelsOfferTheFilterAndReportThePath()
     {
         WizardWindow w("(S)\nq=Q?\n");
-        TFileDialog &open = w.form->projectOpenPanel();
+        FileDialog &open = w.form->projectOpenPanel();
         w.dialogs->openPaths.enqueue(QStringLiteral("/x/My plan.abc"));
         QVERIFY(w.ui().openProjectByDialog(open));
-        QCOMPARE(open.FileName, QStringLiteral("/x/My plan.abc"));
+        QCOMPARE(open.fileName, QStringLiteral("/x/My plan.abc"));
 
-        TFileDialog &save = w.form->projectSavePanel();
+        FileDialog &save = w.form->projectSavePanel();
         QVERIFY(!w.ui().saveProjectByDialog(save)); // cancelled
-        QCOMPARE(save.FileName, QString());
+        QCOMPARE(save.fileName, QString());
         QCOMPARE(w.dialogs->shown.size(), 2);
         QCOMPARE(w.dialogs->shown.at(0).kind, ScriptedDialogs::Kind::OpenPanel);
         QCOMPARE(w.dialogs->shown.at(0).text, QStringLiteral("Project Files (*.abc)"));
@@ -33,7 +33,7 @@ private slots:
 
         w.dialogs->savePaths.enqueue(QStringLiteral("/x/anything"));
         QVERIFY(w.ui().saveProjectByDialog(w.form->projectSavePanel()));
-        QCOMPARE(w.form->projectSavePanel().FileName, QStringLiteral("/x/anything"));
+        QCOMPARE(w.form->projectSavePanel().fileName, QStringLiteral("/x/anything"));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{QString()});
         QCOMPARE(w.dialogs->lastSaveSuffix, QString());
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString AccessibleName(QWidget *widget)
+QString accessibleName(QWidget *widget)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();
@@ -18,7 +18,7 @@ QString AccessibleName(QWidget *widget)
 
 // What shows the control: a control that stands in for its parent's focus (the jump box's
 // number field) shows it through the parent's frame.
-QImage LookOf(QWidget *control)
+QImage lookOf(QWidget *control)
 {
     QWidget *parent = control->parentWidget();
     return (parent && parent->focusProxy() == control ? parent : control)->grab().toImage();
@@ -26,7 +26,7 @@ QImage LookOf(QWidget *control)
 
 // Tabs from the focused control round to it again. Every stop must have a name a screen reader
 // can read and must look different while it has the focus. Returns the stops in order.
-QList<QWidget *> WalkTabStops(const WizardWindow &w)
+QList<QWidget *> walkTabStops(const WizardWindow &w)
 {
     QList<QWidget *> stops;
     QWidget *start = QApplication::focusWidget();
@@ -40,20 +40,20 @@ QList<QWidget *> WalkTabStops(const WizardWindow &w)
         stops.append(current);
         const QString name =
             current->objectName().isEmpty() ? current->metaObject()->className() : current->objectName();
-        if (AccessibleName(current).trimmed().isEmpty())
+        if (accessibleName(current).trimmed().isEmpty())
             qWarning("no accessible name: %s", qPrintable(name));
         w.waitForAnimations();
-        const QImage focused = LookOf(current);
+        const QImage focused = lookOf(current);
         QTest::keyClick(current, Qt::Key_Tab);
         w.waitForAnimations();
-        if (LookOf(current) == focused)
+        if (lookOf(current) == focused)
             qWarning("no visible focus mark: %s", qPrintable(name));
         current = QApplication::focusWidget();
     } while (current != start);
     return stops;
 }
 
-QStringList NamesOf(const QList<QWidget *> &widgets)
+QStringList namesOf(const QList<QWidget *> &widgets)
 {
     QStringList names;
     for (const QWidget *widget : widgets)
@@ -85,10 +85,10 @@ private slots:
         QVERIFY(w.ui().buildButton()->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
         FailOnWarnings strict;
-        const QList<QWidget *> stops = WalkTabStops(w);
+        const QList<QWidget *> stops = walkTabStops(w);
         // The links of the section name and the question (each link a stop of its own), the tool
         // bar, the answer box and the navigation.
-        QCOMPARE(NamesOf(stops),
+        QCOMPARE(namesOf(stops),
                  QStringList({"answerBox", "previousButton", "questionJumpStrip", "nextButton",
                               "newProjectButton", "openProjectButton", "recentProjectsButton",
                               "saveProjectButton", "buildButton", "supportButton", "faqButton",
@@ -104,8 +104,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.ui().questionJumpBox()->isVisible(), 5000);
         QCOMPARE(QApplication::focusWidget(), w.ui().jumpTrackBox()->numberBox());
         FailOnWarnings strict;
-        QCOMPARE(NamesOf(WalkTabStops(w)), QStringList({"numberBox", "closeJumpButton"}));
-        QCOMPARE(AccessibleName(w.ui().closeJumpButton()), QStringLiteral("Close"));
+        QCOMPARE(namesOf(walkTabStops(w)), QStringList({"numberBox", "closeJumpButton"}));
+        QCOMPARE(accessibleName(w.ui().closeJumpButton()), QStringLiteral("Close"));
     }
 
     void everyStopOfTheBuildPanelShowsItsFocus()
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(w.ui().buildPanel()->isVisible());
         QCOMPARE(QApplication::focusWidget(), w.ui().templateList());
         FailOnWarnings strict;
-        QCOMPARE(NamesOf(WalkTabStops(w)),
+        QCOMPARE(namesOf(walkTabStops(w)),
                  QStringList({"templateList", "buildDocumentButton", "finishButton", "documentKindList"}));
     }
 
@@ -161,7 +161,7 @@ private slots:
 
     void progressSaysWhereTheUserIs()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         QCOMPARE(w.ui().progressBar()->toolTip(), QStringLiteral("Question 1 of 9"));
         w.answerAndNext(QStringLiteral("1"));
         w.answerAndNext(QStringLiteral("2"));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(w.ui().progressBar()->toolTip(), QStringLiteral("Question 4 of 9"));
         QCOMPARE(w.ui().progressBar()->accessibleDescription(), QStringLiteral("Question 4 of 9"));
         // The answer box tells a screen reader which question it answers.
-        QCOMPARE(AccessibleName(w.ui().answerBox()), QStringLiteral("Answer"));
+        QCOMPARE(accessibleName(w.ui().answerBox()), QStringLiteral("Answer"));
         QCOMPARE(w.ui().answerBox()->accessibleDescription(), QStringLiteral("Question 4"));
     }
 

@@ -25,7 +25,7 @@
 namespace {
 
 // A socket file that no one listens on: a connection to it is refused.
-void BindWithoutListening(const QString &socketPath)
+void bindWithoutListening(const QString &socketPath)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     QVERIFY(fd >= 0);
@@ -49,24 +49,24 @@ private slots:
         QTemporaryDir runtime;
         const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
         InstanceChannel first(socketPath);
-        QCOMPARE(first.HandOverOrListen({}), InstanceChannel::Role::Listening);
+        QCOMPARE(first.handOverOrListen({}), InstanceChannel::Role::Listening);
         // Only this user may reach the window.
         QCOMPARE(QFileInfo(socketPath).permissions() &
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
-        QSignalSpy received(&first, &InstanceChannel::PathsReceived);
+        QSignalSpy received(&first, &InstanceChannel::pathsReceived);
 
         const QStringList paths{QStringLiteral("/home/ann/Client one.pelq"),
                                 QStringLiteral("/tmp/ü;\"x\".pelq")};
         InstanceChannel second(socketPath);
-        QCOMPARE(second.HandOverOrListen(paths), InstanceChannel::Role::HandedOver);
+        QCOMPARE(second.handOverOrListen(paths), InstanceChannel::Role::HandedOver);
         // Taken while the second start waited for the window's answer.
         QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), paths);
 
         // A start without a path only brings the window forward.
         InstanceChannel third(socketPath);
-        QCOMPARE(third.HandOverOrListen({}), InstanceChannel::Role::HandedOver);
+        QCOMPARE(third.handOverOrListen({}), InstanceChannel::Role::HandedOver);
         QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), QStringList());
     }
@@ -120,8 +120,8 @@ private slots:
         QTemporaryDir runtime;
         const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
         InstanceChannel window(socketPath);
-        QCOMPARE(window.HandOverOrListen({}), InstanceChannel::Role::Listening);
-        QSignalSpy received(&window, &InstanceChannel::PathsReceived);
+        QCOMPARE(window.handOverOrListen({}), InstanceChannel::Role::Listening);
+        QSignalSpy received(&window, &InstanceChannel::pathsReceived);
 
         QLocalSocket sender;
         sender.connectToServer(socketPath);
@@ -145,7 +145,7 @@ private slots:
 
         // The window still takes the next start's paths.
         InstanceChannel later(socketPath);
-        QCOMPARE(later.HandOverOrListen({QStringLiteral("/next.pelq")}), InstanceChannel::Role::HandedOver);
+        QCOMPARE(later.handOverOrListen({QStringLiteral("/next.pelq")}), InstanceChannel::Role::HandedOver);
         QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeLast().at(0).toStringList(), QStringList{"/next.pelq"});
     }
@@ -155,13 +155,13 @@ private slots:
         QTemporaryDir runtime;
         const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
         // A socket file that no one listens on any more.
-        BindWithoutListening(socketPath);
+        bindWithoutListening(socketPath);
         QVERIFY(QFileInfo::exists(socketPath));
         InstanceChannel restarted(socketPath);
-        QCOMPARE(restarted.HandOverOrListen({QStringLiteral("/x.pelq")}), InstanceChannel::Role::Listening);
-        QSignalSpy received(&restarted, &InstanceChannel::PathsReceived);
+        QCOMPARE(restarted.handOverOrListen({QStringLiteral("/x.pelq")}), InstanceChannel::Role::Listening);
+        QSignalSpy received(&restarted, &InstanceChannel::pathsReceived);
         InstanceChannel later(socketPath);
-        QCOMPARE(later.HandOverOrListen({QStringLiteral("/y.pelq")}), InstanceChannel::Role::HandedOver);
+        QCOMPARE(later.handOverOrListen({QStringLiteral("/y.pelq")}), InstanceChannel::Role::HandedOver);
         QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), QStringList{"/y.pelq"});
     }
@@ -173,15 +173,15 @@ private slots:
         QTemporaryDir runtime;
         const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
         InstanceChannel window(socketPath);
-        QCOMPARE(window.HandOverOrListen({}), InstanceChannel::Role::Listening);
+        QCOMPARE(window.handOverOrListen({}), InstanceChannel::Role::Listening);
         QVERIFY(QFile::remove(socketPath));
-        BindWithoutListening(socketPath);
+        bindWithoutListening(socketPath);
         struct stat refusing;
         QCOMPARE(::lstat(QFile::encodeName(socketPath).constData(), &refusing), 0);
 
         InstanceChannel later(socketPath);
         later.setHandOverWaitMs(1000);
-        QCOMPARE(later.HandOverOrListen({QStringLiteral("/x.pelq")}), InstanceChannel::Role::Alone);
+        QCOMPARE(later.handOverOrListen({QStringLiteral("/x.pelq")}), InstanceChannel::Role::Alone);
         struct stat after;
         QCOMPARE(::lstat(QFile::encodeName(socketPath).constData(), &after), 0);
         QCOMPARE(after.st_ino, refusing.st_ino);
@@ -194,12 +194,12 @@ private slots:
         QTemporaryDir runtime;
         const QString socketPath = runtime.filePath(QStringLiteral("pelko-test"));
         InstanceChannel window(socketPath);
-        QCOMPARE(window.HandOverOrListen({}), InstanceChannel::Role::Listening);
-        constexpr int Beyond = 4;
+        QCOMPARE(window.handOverOrListen({}), InstanceChannel::Role::Listening);
+        constexpr int beyond = 4;
         QObject holder;
         QList<QLocalSocket *> idle;
         QList<bool> ended;
-        for (int i = 0; i < InstanceChannel::MaxConnections + Beyond; ++i) {
+        for (int i = 0; i < InstanceChannel::MaxConnections + beyond; ++i) {
             auto *socket = new QLocalSocket(&holder);
             ended.append(false);
             connect(socket, &QLocalSocket::disconnected, &holder, [&ended, i] { ended[i] = true; });
@@ -210,14 +210,14 @@ private slots:
             QTest::qWait(5);
         }
         const QList<bool> oldestOnly =
-            QList<bool>(Beyond, true) + QList<bool>(InstanceChannel::MaxConnections, false);
+            QList<bool>(beyond, true) + QList<bool>(InstanceChannel::MaxConnections, false);
         QTRY_COMPARE_WITH_TIMEOUT(ended, oldestOnly, InstanceChannel::ConnectionTimeoutMs / 2);
         QTRY_COMPARE_WITH_TIMEOUT(ended, QList<bool>(ended.size(), true),
                                   InstanceChannel::ConnectionTimeoutMs * 3);
 
-        QSignalSpy received(&window, &InstanceChannel::PathsReceived);
+        QSignalSpy received(&window, &InstanceChannel::pathsReceived);
         InstanceChannel later(socketPath);
-        QCOMPARE(later.HandOverOrListen({QStringLiteral("/next.pelq")}), InstanceChannel::Role::HandedOver);
+        QCOMPARE(later.handOverOrListen({QStringLiteral("/next.pelq")}), InstanceChannel::Role::HandedOver);
         QVERIFY(received.count() > 0 || received.wait(5000));
         QCOMPARE(received.takeFirst().at(0).toStringList(), QStringList{"/next.pelq"});
     }
@@ -239,7 +239,7 @@ private slots:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
         const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
-        const QString socketPath = InstanceChannel::SocketPathFor(
+        const QString socketPath = InstanceChannel::socketPathFor(
             QStringLiteral(PELKO_SAMPLE_BASE_DIR "/Contents/Resources/Dorvapp/"));
         qputenv("XDG_RUNTIME_DIR", runtimeBefore);
         QVERIFY(!socketPath.isEmpty());
@@ -294,9 +294,9 @@ private slots:
                 qputenv("XDG_RUNTIME_DIR", previous);
         });
         const QString letters =
-            InstanceChannel::SocketPathFor(QStringLiteral("/opt/letters/Contents/Resources/Dorvapp/"));
+            InstanceChannel::socketPathFor(QStringLiteral("/opt/letters/Contents/Resources/Dorvapp/"));
         const QString offers =
-            InstanceChannel::SocketPathFor(QStringLiteral("/opt/offers/Contents/Resources/Dorvapp/"));
+            InstanceChannel::socketPathFor(QStringLiteral("/opt/offers/Contents/Resources/Dorvapp/"));
         QVERIFY(!letters.isEmpty());
         QVERIFY(letters != offers);
         QCOMPARE(QFileInfo(letters).absolutePath(), runtime.path());

@@ -11,7 +11,7 @@ class KeyboardTest : public QObject
 private slots:
     void returnIsANewLineAndCtrlReturnMovesOn()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         QTest::keyClicks(w.ui().answerBox(), "one");
         QTest::keyClick(w.ui().answerBox(), Qt::Key_Return);
         QTest::keyClicks(w.ui().answerBox(), "two");
@@ -29,7 +29,7 @@ private slots:
 #ifndef Q_OS_MACOS
     void altArrowsMoveLikeBackAndForward()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.type("one");
         QTest::keyClick(w.ui().answerBox(), Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(w.shownNumber(), 2);
@@ -41,7 +41,7 @@ private slots:
 
     void shortcutsShownInTooltips()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const QString ctrlReturn = QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText);
         const QString ctrlShiftReturn =
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText);
@@ -66,7 +66,7 @@ private slots:
 
     void tabLeavesTheAnswerBox()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.type("one");
         QTest::keyClick(w.ui().answerBox(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != w.ui().answerBox());
@@ -75,7 +75,7 @@ private slots:
 
     void jumpStripReachableByKeyboard()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.ui().questionJumpStrip()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.ui().questionJumpStrip(), Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(w.ui().questionJumpBox()->isVisible(), 5000);

@@ -20,7 +20,7 @@ struct StepTimes {
 
 // Runs `step` from the event loop, as a click comes, waits until `done` and a little beyond for
 // what follows it, and says how it went; a duration of -1 when `done` never came.
-StepTimes TimesOf(const std::function<void()> &step, const std::function<bool()> &done)
+StepTimes timesOf(const std::function<void()> &step, const std::function<bool()> &done)
 {
     QElapsedTimer sinceTurn;
     QElapsedTimer sinceStart;
@@ -75,10 +75,10 @@ private slots:
             big += line;
         big = big.trimmed();
         NameValueList answers;
-        answers.setValue(variable, EscapeAnswer(big));
+        answers.setValue(variable, escapeAnswer(big));
         answers.setValue(QStringLiteral("town"), QStringLiteral("Lisbon"));
         const QString project = out.filePath(QStringLiteral("big.abc"));
-        WriteProjectFile(project, answers);
+        writeProjectFile(project, answers);
         const QString letter = out.filePath(QStringLiteral("letter.txt"));
 
         // A build may grow to 16 times its template and 16 MiB more: this one has room for the answer.
@@ -92,7 +92,7 @@ private slots:
         QStringList stepNames;
         w.dialogs->openPaths.enqueue(project);
         stepNames << QStringLiteral("open");
-        steps << TimesOf([&] { QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton); },
+        steps << timesOf([&] { QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton); },
                          [&] { return w.form->session().projectPath() == project; });
         // Shown in part, read-only, and said so.
         QVERIFY(w.ui().answerBox()->isReadOnly());
@@ -110,14 +110,14 @@ private slots:
         QVERIFY(w.ui().answerBox()->geometry().bottom() < clear->mapTo(page, QPoint(0, 0)).y());
         if (plain) {
             stepNames << QStringLiteral("next") << QStringLiteral("previous");
-            steps << TimesOf([&] { w.next(); }, [&] { return w.form->session().currentVar() == u"town"; });
-            steps << TimesOf([&] { w.previous(); },
+            steps << timesOf([&] { w.next(); }, [&] { return w.form->session().currentVar() == u"town"; });
+            steps << timesOf([&] { w.previous(); },
                              [&] { return w.form->session().currentVar() == u"name"; });
             QVERIFY(w.ui().answerBox()->isReadOnly());
 
             w.dialogs->savePaths.enqueue(letter);
             stepNames << QStringLiteral("build panel");
-            steps << TimesOf(
+            steps << timesOf(
                 [&] { QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton); },
                 [&] { return !w.ui().isCheckingTemplates() && w.ui().buildPanel()->isVisible(); });
             const QList<QListWidgetItem *> text =
@@ -126,10 +126,10 @@ private slots:
             w.ui().documentKindList()->setCurrentItem(text.constFirst());
             w.ui().templateList()->setCurrentRow(0);
             stepNames << QStringLiteral("build");
-            steps << TimesOf([&] { QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton); },
+            steps << timesOf([&] { QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton); },
                              [&] { return !w.dialogs->savePaths.size() && !w.ui().isBuilding(); });
             QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error).join(u'|').left(500), QString());
-            QVERIFY(GetFileToString(letter) == big + u'\n' + QString::fromLatin1(padding));
+            QVERIFY(getFileToString(letter) == big + u'\n' + QString::fromLatin1(padding));
             QVERIFY(!w.form->session().hasUnsavedChanges());
             QTest::keyClick(w.ui().buildPanel(), Qt::Key_Escape);
             QTRY_VERIFY(!w.ui().buildPanel()->isVisible());
@@ -139,7 +139,7 @@ private slots:
             QCOMPARE(w.form->session().currentVar(), variable);
             w.dialogs->confirmAnswers.enqueue(true);
             stepNames << QStringLiteral("build");
-            steps << TimesOf(
+            steps << timesOf(
                 [&] { QTest::mouseClick(w.ui().buildButton(), Qt::LeftButton); },
                 [&] { return w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).size() == 1; });
             const QString refusal = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation).value(0);
@@ -151,10 +151,10 @@ private slots:
         const QString copy = out.filePath(QStringLiteral("copy.abc"));
         w.dialogs->savePaths.enqueue(copy);
         stepNames << QStringLiteral("save");
-        steps << TimesOf([&] { QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton); },
+        steps << timesOf([&] { QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton); },
                          [&] { return w.form->session().projectPath() == copy; });
         QVERIFY(!w.form->session().hasUnsavedChanges());
-        QVERIFY(ReadProjectFile(copy).value(variable) == EscapeAnswer(big));
+        QVERIFY(readProjectFile(copy).value(variable) == escapeAnswer(big));
         // Every step came to its end, and the window kept turning while the file was read: a read
         // on the user-interface thread stalls for the whole step. How short the stalls are is
         // the window benchmark's (bench/window), which reads this line.

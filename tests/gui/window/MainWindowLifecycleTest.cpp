@@ -50,14 +50,14 @@ private slots:
         edition.write(QStringLiteral("config.txt"), config);
         edition.write(QStringLiteral("vars.txt"), "(Section)\nname=Your name?\n");
         Window w = openWindow(edition);
-        QCOMPARE(ShownTitle(*w.form), caption);
+        QCOMPARE(shownTitle(*w.form), caption);
         QVERIFY(w.dialogs->shown.isEmpty());
         QVERIFY(!w.form->terminationRequested());
         QVERIFY(!w.ui().buildButton()->isEnabled());
         QCOMPARE(w.form->dataFolder(), edition.dataDir());
-        for (const TFileDialog &dialog : {w.form->projectOpenPanel(), w.form->projectSavePanel()}) {
-            QCOMPARE(dialog.DefaultExt, QStringLiteral(".abc"));
-            QCOMPARE(dialog.Filter, QStringLiteral("Project Files (*.abc)|*.abc"));
+        for (const FileDialog &dialog : {w.form->projectOpenPanel(), w.form->projectSavePanel()}) {
+            QCOMPARE(dialog.defaultExt, QStringLiteral(".abc"));
+            QCOMPARE(dialog.filter, QStringLiteral("Project Files (*.abc)|*.abc"));
         }
     }
 
@@ -83,7 +83,7 @@ private slots:
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\n");
         Window w = openWindow(edition);
         w.form->showProjectName(name);
-        QCOMPARE(ShownTitle(*w.form), caption);
+        QCOMPARE(shownTitle(*w.form), caption);
     }
 
     void missingConfigurationReportsAndAsksToEnd()
@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error),
                  QStringList{"Could not find configuration file. Please reinstall the program."});
         QVERIFY(w.form->terminationRequested());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral(" - New Project"));
-        QCOMPARE(w.form->projectOpenPanel().Filter, QStringLiteral("Project Files (*.)|*."));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral(" - New Project"));
+        QCOMPARE(w.form->projectOpenPanel().filter, QStringLiteral("Project Files (*.)|*."));
     }
 
     void bannerLoadedWhenPresent()

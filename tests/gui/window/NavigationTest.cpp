@@ -14,7 +14,7 @@ class NavigationTest : public QObject
 private slots:
     void sectionsFollowOneAnother()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.answerAndNext("1");
         w.answerAndNext("2");
         QCOMPARE(w.shownCaption(), QStringLiteral("First"));
@@ -63,7 +63,7 @@ private slots:
 
     void progressGlidesFromWhereItIs()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         QTRY_COMPARE_WITH_TIMEOUT(w.ui().progressBar()->progress(), 100.0 / 9, 5000);
         w.answerAndNext("x");
         QCOMPARE(w.ui().progressAnimation()->state(), QAbstractAnimation::Running);
@@ -82,9 +82,9 @@ private slots:
         QCOMPARE(w.recorded("b"), QStringLiteral("y"));
         QVERIFY(w.ui().buildButton()->isEnabled());
         for (TImage *icon : {w.ui().saveProjectIcon(), w.ui().buildIcon()}) {
-            TUXAni *animation = UXAni(icon);
-            QVERIFY(animation->ShakeRestartTimer()->isActive());
-            QVERIFY(!animation->RepeatShake());
+            TUXAni *animation = uxAni(icon);
+            QVERIFY(animation->shakeRestartTimer()->isActive());
+            QVERIFY(!animation->repeatShake());
         }
         QVERIFY(w.dialogs->shown.isEmpty());
     }
@@ -97,8 +97,8 @@ private slots:
         w.next();
         QCOMPARE(w.shownNumber(), 2);
         QVERIFY(!w.ui().buildButton()->isEnabled());
-        QVERIFY(!UXAni(w.ui().saveProjectIcon())->ShakeRestartTimer()->isActive());
-        QVERIFY(!UXAni(w.ui().buildIcon())->ShakeRestartTimer()->isActive());
+        QVERIFY(!uxAni(w.ui().saveProjectIcon())->shakeRestartTimer()->isActive());
+        QVERIFY(!uxAni(w.ui().buildIcon())->shakeRestartTimer()->isActive());
     }
 
     void buildKeepsItsStateWhileAnswersChange()
@@ -128,7 +128,7 @@ private slots:
 
     void positionsBeyondTheLastChangeNothing()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         QVERIFY(w.form->session().setQueuePosition(6));
         QCOMPARE(w.form->session().currentSection(), 2);
         QCOMPARE(w.form->session().currentQuestion(), 1);
@@ -140,7 +140,7 @@ private slots:
     // too and offers to go to the first.
     void buildSaysWhichAnswersAreMissing()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.answerAndNext("one");
         w.answerAndNext("two");
         w.next(); // refused: q3 stays without an answer

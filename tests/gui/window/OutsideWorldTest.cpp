@@ -16,7 +16,7 @@ const QString kLoadQuestion =
     QStringLiteral("Do you want to save the changes to your answers before loading another project?");
 
 // Writes a project beside the edition and returns its path.
-QString WriteProject(const WizardWindow &w, const QString &name, const QByteArray &bytes)
+QString writeProject(const WizardWindow &w, const QString &name, const QByteArray &bytes)
 {
     const QString path = w.edition.baseDir() + QStringLiteral("/projects/") + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -28,7 +28,7 @@ QString WriteProject(const WizardWindow &w, const QString &name, const QByteArra
 
 // A drag over `target` with `data`, entered, moved and dropped as the system delivers it.
 // Returns whether the drop was taken as a copy.
-bool DragAndDrop(QWidget *target, const QMimeData &data)
+bool dragAndDrop(QWidget *target, const QMimeData &data)
 {
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -44,7 +44,7 @@ bool DragAndDrop(QWidget *target, const QMimeData &data)
     return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
-QMimeData *FilesData(const QStringList &paths)
+QMimeData *filesData(const QStringList &paths)
 {
     auto *data = new QMimeData;
     QList<QUrl> urls;
@@ -63,8 +63,8 @@ class OutsideWorldTest : public QObject
 private slots:
     void systemFileOpenRequestAsksOverUnsavedChanges()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        const QString path = WriteProject(w, QStringLiteral("from finder.abc"), "q1=From outside\n");
+        WizardWindow w(threeTwoFourVars());
+        const QString path = writeProject(w, QStringLiteral("from finder.abc"), "q1=From outside\n");
         w.type(QStringLiteral("unsaved"));
 
         QFileOpenEvent declined(path);
@@ -77,7 +77,7 @@ private slots:
         QFileOpenEvent accepted(path);
         QApplication::sendEvent(qApp, &accepted);
         QCOMPARE(w.shownAnswer(), QStringLiteral("From outside"));
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - from finder.abc"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - from finder.abc"));
         QVERIFY(!w.form->session().hasUnsavedChanges());
 
         // Nothing unsaved: no question.
@@ -96,18 +96,18 @@ private slots:
     void twoDroppedFilesLoadInTurn()
     {
         QFETCH(bool, ontoAnswerBox);
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const QString first =
-            WriteProject(w, QStringLiteral("first.abc"), "q1=First\nq2=Only in the first\n");
-        const QString second = WriteProject(w, QStringLiteral("second.txt"), "q1=Second\n");
+            writeProject(w, QStringLiteral("first.abc"), "q1=First\nq2=Only in the first\n");
+        const QString second = writeProject(w, QStringLiteral("second.txt"), "q1=Second\n");
         w.type(QStringLiteral("unsaved"));
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
 
-        std::unique_ptr<QMimeData> data(FilesData({first, second}));
+        std::unique_ptr<QMimeData> data(filesData({first, second}));
         QWidget *target = ontoAnswerBox ? w.ui().answerBox()->viewport() : w.form.get();
-        QVERIFY(DragAndDrop(target, *data));
+        QVERIFY(dragAndDrop(target, *data));
         // The drop returns at once; the files load after it.
-        QTRY_COMPARE_WITH_TIMEOUT(ShownTitle(*w.form), QStringLiteral("Letters - second.txt"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownTitle(*w.form), QStringLiteral("Letters - second.txt"), 5000);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kLoadQuestion});
         QCOMPARE(w.form->session().answers().lines(), QStringList{"q1=Second"});
         QCOMPARE(w.shownAnswer(), QStringLiteral("Second"));
@@ -116,27 +116,27 @@ private slots:
 
     void textDragIsLeftAlone()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         QMimeData text;
         text.setText(QStringLiteral("dragged words"));
-        QVERIFY(!DragAndDrop(w.form.get(), text));
+        QVERIFY(!dragAndDrop(w.form.get(), text));
 
         // The answer box still takes dropped text as its own, and no project is loaded.
-        QVERIFY(DragAndDrop(w.ui().answerBox()->viewport(), text));
+        QVERIFY(dragAndDrop(w.ui().answerBox()->viewport(), text));
         QCOMPARE(w.shownAnswer(), QStringLiteral("dragged words"));
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - New Project*"));
         QVERIFY(w.dialogs->shown.isEmpty());
 
         // Links to pages on the web are no files either.
         QMimeData web;
         web.setUrls({QUrl(QStringLiteral("https://example.org/plan.abc"))});
-        QVERIFY(!DragAndDrop(w.form.get(), web));
+        QVERIFY(!dragAndDrop(w.form.get(), web));
     }
 
     void fileFromOutsideWaitsForAnOpenDialog()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        const QString path = WriteProject(w, QStringLiteral("later.abc"), "q1=Later\n");
+        WizardWindow w(threeTwoFourVars());
+        const QString path = writeProject(w, QStringLiteral("later.abc"), "q1=Later\n");
         QDialog busy(w.form.get());
         busy.setModal(true);
         busy.show();
@@ -151,7 +151,7 @@ private slots:
 
     void unreadableFileFromOutsideKeepsTheWork()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.type(QStringLiteral("unsaved"));
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         const QString missing = w.edition.baseDir() + QStringLiteral("/gone.abc");
@@ -161,7 +161,7 @@ private slots:
         QVERIFY2(errors.first().contains(missing), qPrintable(errors.first()));
         QCOMPARE(w.shownAnswer(), QStringLiteral("unsaved"));
         QVERIFY(w.form->session().hasUnsavedChanges());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - New Project*"));
     }
 
     // Thousands of starts handing over files that cannot be opened, while a box is on screen:
@@ -177,12 +177,12 @@ private slots:
     void failuresHandedOverTogetherAreToldInOneBox()
     {
         QFETCH(bool, unsaved);
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         if (unsaved)
             w.type(QStringLiteral("unsaved"));
         const QString missing = w.edition.baseDir() + QStringLiteral("/gone.abc");
         const QString other = w.edition.baseDir() + QStringLiteral("/not there either.abc");
-        const QString good = WriteProject(w, QStringLiteral("good.abc"), "q1=Good\n");
+        const QString good = writeProject(w, QStringLiteral("good.abc"), "q1=Good\n");
         QDialog busy(w.form.get());
         busy.setModal(true);
         busy.show();
@@ -208,16 +208,16 @@ private slots:
     void commandLineProjectOpensAtStartUp()
     {
         // Over the default project, named relative to the folder the program was started in.
-        WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n",
+        WizardWindow w(threeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n",
                        {{QStringLiteral("default.abc"), "q1=Default\n"}});
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - default.abc"));
-        const QString path = WriteProject(w, QStringLiteral("client one.abc"), "q1=Client one\n");
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - default.abc"));
+        const QString path = writeProject(w, QStringLiteral("client one.abc"), "q1=Client one\n");
         const QStringList paths =
-            ProjectPathsOfArguments({QStringLiteral("projects/client one.abc")}, w.edition.baseDir());
+            projectPathsOfArguments({QStringLiteral("projects/client one.abc")}, w.edition.baseDir());
         QCOMPARE(paths, QStringList{path});
         for (const QString &argument : paths)
             w.form->openFileFromOutside(argument);
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - client one.abc"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - client one.abc"));
         QCOMPARE(w.shownAnswer(), QStringLiteral("Client one"));
         QVERIFY(w.dialogs->shown.isEmpty());
     }
@@ -242,7 +242,7 @@ private slots:
     {
         QFETCH(QString, argument);
         QFETCH(QString, path);
-        QCOMPARE(ProjectPathsOfArguments({argument}, QStringLiteral("/start")), QStringList{path});
+        QCOMPARE(projectPathsOfArguments({argument}, QStringLiteral("/start")), QStringList{path});
     }
 
     // The program answers these before it looks for a display: with none to find, it still prints
@@ -307,7 +307,7 @@ private slots:
     {
         QFETCH(QByteArray, config);
         QFETCH(QStringList, opened);
-        WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n" + config);
+        WizardWindow w(threeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n" + config);
         for (QAbstractButton *button : {w.ui().supportButton(), w.ui().faqButton(), w.ui().tutorialsButton()})
             QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.dialogs->opened, opened);

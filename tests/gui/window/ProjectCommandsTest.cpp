@@ -23,7 +23,7 @@ const QString kLoadQuestion =
 const QString kNewQuestion =
     QStringLiteral("Do you want to save the changes to your answers before starting a new project?");
 
-void WriteFile(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -31,13 +31,13 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray ReadFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-QByteArray Utf16Project(const QString &text)
+QByteArray utf16Project(const QString &text)
 {
     return QByteArray("\xFF\xFE", 2) +
            QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
@@ -51,16 +51,16 @@ struct Shown {
     QString caption;
     QString answerBox;
 
-    static Shown Of(const WizardWindow &w)
+    static Shown of(const WizardWindow &w)
     {
         return {w.form->session().answers().lines(), w.form->session().queuePosition(),
-                w.form->session().hasUnsavedChanges(), ShownTitle(*w.form), w.shownAnswer()};
+                w.form->session().hasUnsavedChanges(), shownTitle(*w.form), w.shownAnswer()};
     }
     bool operator==(const Shown &) const = default;
 };
 
-// A window on question 4 of ThreeTwoFourVars() with answers to q1 to q3 and q4 typed, unsaved.
-void WorkInProgress(WizardWindow &w)
+// A window on question 4 of threeTwoFourVars() with answers to q1 to q3 and q4 typed, unsaved.
+void workInProgress(WizardWindow &w)
 {
     w.answerAndNext(QStringLiteral("one"));
     w.answerAndNext(QStringLiteral("two"));
@@ -83,10 +83,10 @@ class ProjectCommandsTest : public QObject
 private slots:
     void openShowsTheFirstQuestionWithNothingUnsaved()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        WorkInProgress(w);
+        WizardWindow w(threeTwoFourVars());
+        workInProgress(w);
         const QString path = projectPath(w, QStringLiteral("My plan.abc"));
-        WriteFile(path, "q1=First\\nanswer\r\nnotaquestion=kept\r\nq5=Five\r\n");
+        writeFile(path, "q1=First\\nanswer\r\nnotaquestion=kept\r\nq5=Five\r\n");
 
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         w.dialogs->openPaths.enqueue(path);
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(w.form->session().answers().lines(),
                  (QStringList{"q1=First\\nanswer", "notaquestion=kept", "q5=Five"}));
         QVERIFY(!w.form->session().hasUnsavedChanges());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - My plan.abc"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - My plan.abc"));
         QVERIFY(!w.ui().buildButton()->isEnabled());
         QVERIFY(!w.ui().previousButton()->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
@@ -113,7 +113,7 @@ private slots:
     {
         WizardWindow w("(A)\na=A?\nb=B?\n");
         const QString path = projectPath(w, QStringLiteral("done.abc"));
-        WriteFile(path, Utf16Project(QStringLiteral("a=1\nb=2\n")));
+        writeFile(path, utf16Project(QStringLiteral("a=1\nb=2\n")));
         w.dialogs->openPaths.enqueue(path);
         QElapsedTimer clock;
         clock.start();
@@ -121,30 +121,30 @@ private slots:
         QVERIFY(w.ui().buildButton()->isEnabled());
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).isEmpty());
 
-        TUXAni *buildIcon = UXAni(w.ui().buildIcon());
-        QVERIFY(!buildIcon->ShakeRestartTimer()->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(buildIcon->ShakeRestartTimer()->isActive(), 5000);
+        TUXAni *buildIcon = uxAni(w.ui().buildIcon());
+        QVERIFY(!buildIcon->shakeRestartTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(buildIcon->shakeRestartTimer()->isActive(), 5000);
         QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(!buildIcon->RepeatShake());
-        QVERIFY(!UXAni(w.ui().saveProjectIcon())->ShakeRestartTimer()->isActive());
+        QVERIFY(!buildIcon->repeatShake());
+        QVERIFY(!uxAni(w.ui().saveProjectIcon())->shakeRestartTimer()->isActive());
     }
 
     void openDeclinedOrCancelledChangesNothing()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        WorkInProgress(w);
-        const Shown before = Shown::Of(w);
+        WizardWindow w(threeTwoFourVars());
+        workInProgress(w);
+        const Shown before = Shown::of(w);
 
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Cancel);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).isEmpty());
-        QVERIFY(Shown::Of(w) == before);
+        QVERIFY(Shown::of(w) == before);
 
         w.dialogs->unsavedChoices.enqueue(
             Dialogs::UnsavedChoice::DontSave); // and then the panel is cancelled
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::OpenPanel).size(), 1);
-        QVERIFY(Shown::Of(w) == before);
+        QVERIFY(Shown::of(w) == before);
     }
 
     // Refused at once with the reason: a FIFO would wait for a writer for ever, a device might
@@ -167,15 +167,15 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, reason);
-        WizardWindow w(ThreeTwoFourVars());
-        WorkInProgress(w);
+        WizardWindow w(threeTwoFourVars());
+        workInProgress(w);
         const QString path = name.startsWith(u'/') ? name : projectPath(w, name);
         QVERIFY(QDir().mkpath(projectPath(w, QString())));
         if (name == u"folder.abc")
             QVERIFY(QDir().mkpath(path));
         if (name == u"fifo.abc")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        const Shown before = Shown::Of(w);
+        const Shown before = Shown::of(w);
 
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         w.dialogs->openPaths.enqueue(path);
@@ -185,22 +185,22 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
         QVERIFY2(errors.first().contains(reason), qPrintable(errors.first()));
-        QVERIFY(Shown::Of(w) == before);
+        QVERIFY(Shown::of(w) == before);
         QCOMPARE(w.shownNumber(), 4);
     }
 
     void newAnsweredNoKeepsTheWorkAndStillFlies()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        WorkInProgress(w);
-        const Shown before = Shown::Of(w);
+        WizardWindow w(threeTwoFourVars());
+        workInProgress(w);
+        const Shown before = Shown::of(w);
         TAniRectangle *flight = w.ui().attentionRectangle();
         QVERIFY(!flight->isVisible());
 
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Cancel);
         QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges), QStringList{kNewQuestion});
-        QVERIFY(Shown::Of(w) == before);
+        QVERIFY(Shown::of(w) == before);
         // The flight starts on the New button and ends over the work area.
         QVERIFY(flight->isVisible());
         QCOMPARE(flight->geometry(), QRect(w.ui().newProjectButton()->mapTo(w.form.get(), QPoint(0, 0)),
@@ -213,26 +213,26 @@ private slots:
         QCOMPARE(w.shownNumber(), 1);
         QCOMPARE(w.shownAnswer(), QString());
         QVERIFY(!w.form->session().hasUnsavedChanges());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - New Project"));
     }
 
     void saveRecordsTheBoxAndAsksForAPathEveryTime()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.answerAndNext(QStringLiteral("one"));
         w.type(QStringLiteral("two\nlines"));
         const QString path = projectPath(w, QStringLiteral("saved.abc"));
         QDir().mkpath(QFileInfo(path).absolutePath());
 
         w.dialogs->savePaths.enqueue(path);
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - New Project*"));
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{"Project Files (*.abc)"});
         QCOMPARE(w.dialogs->lastSaveSuffix, QStringLiteral("abc"));
         QCOMPARE(w.dialogs->lastSaveSuggestion, QString());
-        QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
+        QCOMPARE(readFile(path), utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
         QVERIFY(!w.form->session().hasUnsavedChanges());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - saved.abc"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - saved.abc"));
 
         // No silent save to the same file: the panel comes again, and cancelling it saves nothing.
         w.type(QStringLiteral(" more"));
@@ -241,8 +241,8 @@ private slots:
         // It starts from the project's own file.
         QCOMPARE(w.dialogs->lastSaveSuggestion, path);
         QVERIFY(w.form->session().hasUnsavedChanges());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - saved.abc*"));
-        QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - saved.abc*"));
+        QCOMPARE(readFile(path), utf16Project(QStringLiteral("q1=one\nq2=two\\nlines\n")));
     }
 
     void unsavedBoxSaveGoesOnOnlyOnceSaved_data()
@@ -257,10 +257,10 @@ private slots:
     void unsavedBoxSaveGoesOnOnlyOnceSaved()
     {
         QFETCH(QString, command);
-        WizardWindow w(ThreeTwoFourVars());
-        WorkInProgress(w);
+        WizardWindow w(threeTwoFourVars());
+        workInProgress(w);
         const QString other = projectPath(w, QStringLiteral("other.abc"));
-        WriteFile(other, "q1=from other\n");
+        writeFile(other, "q1=from other\n");
         const QString saved = projectPath(w, QStringLiteral("saved.abc"));
         const auto run = [&] {
             if (command == QLatin1String("open")) {
@@ -282,13 +282,13 @@ private slots:
         QCOMPARE(w.shownNumber(), 4);
         QCOMPARE(w.shownAnswer(), QStringLiteral("typed"));
         QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("one"));
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - New Project*"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - New Project*"));
         w.dialogs->openPaths.clear();
 
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Save);
         w.dialogs->savePaths.enqueue(saved);
         run();
-        QCOMPARE(ReadFile(saved), Utf16Project(QStringLiteral("q1=one\nq2=two\nq3=three\nq4=typed\n")));
+        QCOMPARE(readFile(saved), utf16Project(QStringLiteral("q1=one\nq2=two\nq3=three\nq4=typed\n")));
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::UnsavedChanges).size(), 2);
         if (command == QLatin1String("open"))
             QCOMPARE(w.recorded(QStringLiteral("q1")), QStringLiteral("from other"));
@@ -311,11 +311,11 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, why);
-        WizardWindow w(ThreeTwoFourVars());
-        WorkInProgress(w);
+        WizardWindow w(threeTwoFourVars());
+        workInProgress(w);
         const QString path = projectPath(w, QStringLiteral("not a project.abc"));
-        WriteFile(path, bytes);
-        const Shown before = Shown::Of(w);
+        writeFile(path, bytes);
+        const Shown before = Shown::of(w);
 
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         w.dialogs->openPaths.enqueue(path);
@@ -323,36 +323,36 @@ private slots:
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(path) && errors.first().contains(why), qPrintable(errors.first()));
-        QVERIFY(Shown::Of(w) == before);
+        QVERIFY(Shown::of(w) == before);
     }
 
     void emptyFileOpensWithoutAnswersAndTheCaptionSaysSo()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const QString path = projectPath(w, QStringLiteral("blank.abc"));
-        WriteFile(path, QByteArray());
+        writeFile(path, QByteArray());
         w.dialogs->openPaths.enqueue(path);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QVERIFY(w.dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
         QVERIFY(w.form->session().answers().isEmpty());
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - blank.abc (empty project)"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - blank.abc (empty project)"));
         // Once answers are saved into it, it is a project like any other.
         w.type(QStringLiteral("first"));
         w.dialogs->savePaths.enqueue(path);
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - blank.abc"));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - blank.abc"));
     }
 
     void mendedUtf16LinesAreNamed()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const QString path = projectPath(w, QStringLiteral("mended.abc"));
         // Line 2 holds half of a surrogate pair.
-        QByteArray bytes = Utf16Project(QStringLiteral("q1=fine\nq2=x"));
+        QByteArray bytes = utf16Project(QStringLiteral("q1=fine\nq2=x"));
         bytes += QByteArray("\x00\xD8", 2);
         const char16_t rest[] = u"y\nq3=z\n";
         bytes += QByteArray(reinterpret_cast<const char *>(rest), sizeof rest - sizeof rest[0]);
-        WriteFile(path, bytes);
+        writeFile(path, bytes);
         w.dialogs->openPaths.enqueue(path);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         const QStringList warnings = w.dialogs->texts(ScriptedDialogs::Kind::Information);
@@ -366,12 +366,12 @@ private slots:
     {
         QSettings(QSettings::UserScope, QStringLiteral("Pelko"), QStringLiteral("window"))
             .remove("recentProjects");
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const QString first = projectPath(w, QStringLiteral("first.abc"));
         const QString second = projectPath(w, QStringLiteral("second.abc"));
         const QString saved = projectPath(w, QStringLiteral("saved.abc"));
-        WriteFile(first, "q1=from first\n");
-        WriteFile(second, "q1=from second\n");
+        writeFile(first, "q1=from first\n");
+        writeFile(second, "q1=from second\n");
         QMenu *menu = w.form->findChild<QMenu *>(QStringLiteral("recentProjectsMenu"));
         QVERIFY(menu);
         const auto offered = [menu] {
@@ -413,7 +413,7 @@ private slots:
 
         // Two projects of one name are told apart by their folders.
         const QString twin = projectPath(w, QStringLiteral("other/first.abc"));
-        WriteFile(twin, "q1=from the other first\n");
+        writeFile(twin, "q1=from the other first\n");
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         w.dialogs->openPaths.enqueue(twin);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
@@ -451,9 +451,9 @@ private slots:
     void inputWaitsWhileALargeProjectIsRead()
     {
         QFETCH(bool, close);
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const QString path = projectPath(w, QStringLiteral("large.abc"));
-        WriteFile(path, "q2=second\nq1=" + QByteArray(5'000'000, 'x') + '\n');
+        writeFile(path, "q2=second\nq1=" + QByteArray(5'000'000, 'x') + '\n');
         w.dialogs->openPaths.enqueue(path);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         QVERIFY(QApplication::overrideCursor());
@@ -492,11 +492,11 @@ private slots:
     void commandsRunInTheOrderTheyCame()
     {
         QFETCH(bool, newFirst);
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const QString large = projectPath(w, QStringLiteral("large.abc"));
-        WriteFile(large, "q2=second\nq1=" + QByteArray(5'000'000, 'x') + '\n');
+        writeFile(large, "q2=second\nq1=" + QByteArray(5'000'000, 'x') + '\n');
         const QString handed = projectPath(w, QStringLiteral("handed.abc"));
-        WriteFile(handed, "q1=handed over\n");
+        writeFile(handed, "q1=handed over\n");
         auto *commands = w.form->findChild<ProjectCommands *>(QStringLiteral("projectCommands"));
         QVERIFY(commands);
         w.dialogs->openPaths.enqueue(large);
@@ -523,14 +523,14 @@ private slots:
 
     void failedSaveKeepsTheOldFileByteForByte()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        WorkInProgress(w);
+        WizardWindow w(threeTwoFourVars());
+        workInProgress(w);
         const QString folder = projectPath(w, QStringLiteral("locked"));
         const QString path = folder + QStringLiteral("/kept.abc");
-        const QByteArray old = Utf16Project(QStringLiteral("q1=old answer\n"));
-        WriteFile(path, old);
+        const QByteArray old = utf16Project(QStringLiteral("q1=old answer\n"));
+        writeFile(path, old);
         w.form->showProjectName(QStringLiteral("kept.abc"));
-        const Shown before = Shown::Of(w);
+        const Shown before = Shown::of(w);
         {
             UnwritableFolder locked(folder);
             if (!locked.holds())
@@ -541,11 +541,11 @@ private slots:
         const QStringList errors = w.dialogs->texts(ScriptedDialogs::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
-        QCOMPARE(ReadFile(path), old);
+        QCOMPARE(readFile(path), old);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"kept.abc"});
         QVERIFY(w.form->session().hasUnsavedChanges());
-        QCOMPARE(ShownTitle(*w.form), before.caption);
+        QCOMPARE(shownTitle(*w.form), before.caption);
         QCOMPARE(w.form->session().answers().value("q4"), QStringLiteral("typed")); // recorded
     }
 
@@ -565,8 +565,8 @@ private slots:
         w.dialogs->savePaths.enqueue(path);
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel), QStringList{QString()});
-        QCOMPARE(ReadFile(path), Utf16Project(QStringLiteral("a=x\n")));
-        QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - no extension"));
+        QCOMPARE(readFile(path), utf16Project(QStringLiteral("a=x\n")));
+        QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - no extension"));
     }
 
     void defaultProjectAtStartUp_data()
@@ -601,11 +601,11 @@ private slots:
         QFETCH(QString, answer);
         TestEdition prepared; // only a place for the link's target
         const QString target = prepared.dataDir() + QStringLiteral("shipped.abc");
-        WriteFile(target, "q1=Shipped answer\n");
+        writeFile(target, "q1=Shipped answer\n");
         QHash<QString, QByteArray> files;
         if (kind == u"file")
             files.insert(QStringLiteral("default.abc"), "q1=Shipped answer\r\n");
-        WizardWindow w(ThreeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n", files);
+        WizardWindow w(threeTwoFourVars(), "app_name=Letters\nproject_extension=abc\n", files);
         if (kind != u"file" && kind != u"none") {
             // Made after start-up, then the window is made again over the same edition.
             const QString path = w.form->dataFolder() + QStringLiteral("default.abc");
@@ -621,7 +621,7 @@ private slots:
             w.dialogs = dialogs.get();
             w.form = std::make_unique<MainWindow>(w.edition.baseDir(), std::move(dialogs));
         }
-        QCOMPARE(ShownTitle(*w.form), caption);
+        QCOMPARE(shownTitle(*w.form), caption);
         QCOMPARE(w.shownAnswer(), answer);
         QVERIFY(w.dialogs->shown.isEmpty());
         QVERIFY(!w.form->session().hasUnsavedChanges());
@@ -629,7 +629,7 @@ private slots:
 
     void newOpenAndSaveAnswerTheStandardKeys()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         const struct {
             QAbstractButton *button;
             QKeySequence::StandardKey key;

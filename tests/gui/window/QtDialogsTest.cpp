@@ -34,12 +34,12 @@ class BoxRecorder
 public:
     BoxRecorder(const QString &iconName, const QString &press)
     {
-        TMessageDialogEx::SetModalRunner([this, iconName, press](QMessageBox &box) {
+        TMessageDialogEx::setModalRunner([this, iconName, press](QMessageBox &box) {
             shown.title = box.text();
             shown.message = box.informativeText();
             shown.textFlags = box.textInteractionFlags();
             shown.icon = box.iconPixmap().toImage();
-            shown.expectedIcon = TMessageDialogEx::MessageIconPixmap(iconName, box).toImage();
+            shown.expectedIcon = TMessageDialogEx::messageIconPixmap(iconName, box).toImage();
             for (QAbstractButton *button : box.buttons()) {
                 shown.buttons.append(button->text());
                 QVERIFY(button->icon().isNull());
@@ -51,7 +51,7 @@ public:
                     button->click();
         });
     }
-    ~BoxRecorder() { TMessageDialogEx::SetModalRunner(nullptr); }
+    ~BoxRecorder() { TMessageDialogEx::setModalRunner(nullptr); }
 
     ShownBox shown;
 };

@@ -43,7 +43,7 @@ class QuestionJumpTest : public QObject
 private slots:
     void incompleteProjectOffersNoJump()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.answerAndNext("1");
         openJumpCallout(w);
         QCOMPARE(w.ui().jumpHeaderLabel()->text(), QStringLiteral("Please complete the project first"));
@@ -57,7 +57,7 @@ private slots:
 
     void completeProjectOffersTheJump()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         answerAll(w, 8);
         w.type("answer 9"); // typed but not yet confirmed with Next
         openJumpCallout(w);
@@ -82,7 +82,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, shown);
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         answerAll(w, 8);
         w.type("answer 9");
         openJumpCallout(w);
@@ -187,7 +187,7 @@ private slots:
 
     void sliderJumpsToo()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         answerAll(w, 8);
         w.type("answer 9");
         openJumpCallout(w);
@@ -203,7 +203,7 @@ private slots:
 
     void closeButtonAndEscapeCloseTheCallout()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         openJumpCallout(w);
         QTest::mouseClick(w.ui().closeJumpButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().questionJumpBox()->isVisible(), 5000);
@@ -217,7 +217,7 @@ private slots:
 
     void escapeDropsANumberNotYetEntered()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         answerAll(w, 8);
         w.type("answer 9");
         openJumpCallout(w);
@@ -235,7 +235,7 @@ private slots:
 
     void jumpLineSwellsOnHover()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         QCOMPARE(w.ui().questionJumpStripLine()->strokeThickness(), 1.0);
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(w.ui().questionJumpStrip(), &enter);

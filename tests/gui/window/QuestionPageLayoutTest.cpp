@@ -9,14 +9,14 @@
 
 namespace {
 
-QByteArray SampleVars()
+QByteArray sampleVars()
 {
     QFile file(QStringLiteral(PELKO_SOURCE_DIR "/data/vars.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The label's text laid out at the label's width, as its own document lays it out.
-QSizeF LaidOut(const QLabel *label)
+QSizeF laidOut(const QLabel *label)
 {
     QTextDocument document;
     document.setDocumentMargin(0);
@@ -28,12 +28,12 @@ QSizeF LaidOut(const QLabel *label)
 
 // Neither text of the page is cut: each label is as large as its wrapped text, lies on the
 // page, and the page lies in the scrolling area's view or can be scrolled through.
-void CheckNothingClipped(const WizardWindow &w)
+void checkNothingClipped(const WizardWindow &w)
 {
     QScrollArea *area = w.ui().questionTextArea();
     QWidget *page = w.ui().questionTexts();
     for (QLabel *label : {w.ui().sectionLabel(), w.ui().questionLabel()}) {
-        const QSizeF text = LaidOut(label);
+        const QSizeF text = laidOut(label);
         QVERIFY2(text.width() <= label->width(), qPrintable(label->objectName()));
         QVERIFY2(text.height() <= label->height(), qPrintable(label->objectName()));
         QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->objectName()));
@@ -58,12 +58,12 @@ class QuestionPageLayoutTest : public QObject
 private slots:
     void sampleEditionShowsEveryTextWhole()
     {
-        WizardWindow w(SampleVars());
+        WizardWindow w(sampleVars());
         const int total = w.form->session().totalQuestions();
         QVERIFY(total > 0);
         for (int position = 0; position < total; ++position) {
             QVERIFY(w.form->session().setQueuePosition(position));
-            CheckNothingClipped(w);
+            checkNothingClipped(w);
             if (QTest::currentTestFailed())
                 qWarning("question %d: %s", position + 1, qPrintable(w.shownQuestion()));
             QCOMPARE(w.ui().questionTextArea()->verticalScrollBar()->maximum(), 0);
@@ -80,18 +80,18 @@ private slots:
         QScrollArea *area = w.ui().questionTextArea();
 
         // A short question under a long section name: the name wraps.
-        CheckNothingClipped(w);
+        checkNothingClipped(w);
         QVERIFY(w.ui().sectionLabel()->height() > 25);
 
         // A question of a few lines takes room from the answer box and does not scroll.
         w.answerAndNext(QStringLiteral("a"));
-        CheckNothingClipped(w);
+        checkNothingClipped(w);
         QCOMPARE(area->verticalScrollBar()->maximum(), 0);
         QVERIFY(w.ui().answerBox()->height() < 204);
 
         // A question longer than all the room scrolls, down to its last link.
         w.answerAndNext(QStringLiteral("b"));
-        CheckNothingClipped(w);
+        checkNothingClipped(w);
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
         QCOMPARE(w.ui().answerBox()->height(), 110);
         QCOMPARE(area->focusPolicy(), Qt::TabFocus);
@@ -149,7 +149,7 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("vars.txt")), qPrintable(shown));
         QVERIFY2(shown.contains(why), qPrintable(shown));
         QVERIFY2(shown.contains(QDir::toNativeSeparators(dataFolder)), qPrintable(shown));
-        CheckNothingClipped(w);
+        checkNothingClipped(w);
 
         // The folder is a link the author can open.
         w.ui().questionLabel()->setFocus(Qt::TabFocusReason);

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(w.shownNumber(), 1);
         QVERIFY(w.form->session().answers().isEmpty());
         QVERIFY(w.ui().missingAnswerMark()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
         QVERIFY(w.ui().answerStatus()->isVisible());
         QCOMPARE(w.ui().answerStatus()->text(), said);
 
@@ -140,7 +140,7 @@ private slots:
         // taken.
         w.ui().nextButton()->setFocus(Qt::TabFocusReason);
         w.ui().answerBox()->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
         QCOMPARE(w.ui().answerStatus()->text(), said);
     }
 
@@ -152,12 +152,12 @@ private slots:
         w.answerAndNext(QStringLiteral("Ada"));
         w.type(QStringLiteral("two"));
         w.next();
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
         w.clearAnswer();
         w.type(QStringLiteral("2"));
         w.next();
         QCOMPARE(w.shownNumber(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
         QCOMPARE(w.ui().answerStatus()->text(),
                  QStringLiteral("Every question has an answer. Build (%1) makes a document from them.")
                      .arg(QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)));
@@ -180,9 +180,9 @@ private slots:
             answer += QStringLiteral("Forty-two characters and one line break.\n");
         answer.chop(1);
         NameValueList answers;
-        answers.setValue(QStringLiteral("notes"), EscapeAnswer(answer));
+        answers.setValue(QStringLiteral("notes"), escapeAnswer(answer));
         const QString project = dir.filePath(QStringLiteral("long.abc"));
-        WriteProjectFile(project, answers);
+        writeProjectFile(project, answers);
         WizardWindow w("(S)\nnotes=Notes?\n");
         w.dialogs->openPaths.enqueue(project);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
@@ -213,29 +213,29 @@ private slots:
         QCOMPARE(w.shownNumber(), 2);
         QCOMPARE(w.shownAnswer(), QStringLiteral("two or three"));
         QVERIFY(w.ui().missingAnswerMark()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
 
         // Mended and accepted, the answer is what the question shows from then on.
         w.answerAndNext("3");
         QCOMPARE(w.recorded(QStringLiteral("numberofkids")), QStringLiteral("3"));
         w.previous();
         QCOMPARE(w.shownAnswer(), QStringLiteral("3"));
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
     }
 
     void markStaysWhenFocusReturnsWithTheWindowButNotOnTheNextQuestion()
     {
         WizardWindow w("(S)\nname=Who?\nlast=Last?\n");
         w.next();
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 1.0, 5000);
         QFocusEvent windowBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(w.ui().answerBox(), &windowBack);
         QTest::qWait(300);
-        QCOMPARE(WidgetOpacity(w.ui().missingAnswerMark()), 1.0);
+        QCOMPARE(widgetOpacity(w.ui().missingAnswerMark()), 1.0);
         w.type("Ada");
         w.next();
         QCOMPARE(w.shownNumber(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(WidgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetOpacity(w.ui().missingAnswerMark()), 0.0, 5000);
     }
 
     void nothingRecordedWhileTheBuildPanelIsOpen()
@@ -244,12 +244,12 @@ private slots:
             edition.write(QStringLiteral("Templates/Letter.txt"), "[numberofx]");
         });
         w.type("many");
-        w.ui().buildPanel()->PopIn(false);
+        w.ui().buildPanel()->popIn(false);
         QTest::mouseClick(w.ui().buildDocumentButton(), Qt::LeftButton);
         QVERIFY(w.form->session().answers().isEmpty());
         QVERIFY(w.dialogs->shown.isEmpty());
         QVERIFY(!w.ui().isBuilding());
-        w.ui().buildPanel()->PopOut(false);
+        w.ui().buildPanel()->popOut(false);
         w.next();
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Information),
                  QStringList{"Please enter a valid number."});

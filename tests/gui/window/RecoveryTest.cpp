@@ -20,18 +20,18 @@ namespace {
 
 // The answers files in the window's recovery folder (their locks and the files being written
 // left out).
-QStringList RecoveryFiles(const WizardWindow &w)
+QStringList recoveryFiles(const WizardWindow &w)
 {
     return QDir(w.recoveryFolder()).entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden);
 }
 
-QByteArray RecoveryBytes(const WizardWindow &w)
+QByteArray recoveryBytes(const WizardWindow &w)
 {
-    QFile file(QDir(w.recoveryFolder()).filePath(RecoveryFiles(w).value(0)));
+    QFile file(QDir(w.recoveryFolder()).filePath(recoveryFiles(w).value(0)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ProjectCommands &CommandsOf(MainWindow &window)
+ProjectCommands &commandsOf(MainWindow &window)
 {
     auto *commands = window.findChild<ProjectCommands *>(QStringLiteral("projectCommands"));
     if (!commands)
@@ -40,15 +40,15 @@ ProjectCommands &CommandsOf(MainWindow &window)
 }
 
 // The window is on screen and done with what it does at start, the restore offer among it.
-void WaitUntilStarted(MainWindow &window)
+void waitUntilStarted(MainWindow &window)
 {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(!CommandsOf(window).hasCommandsUnderWay(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!commandsOf(window).hasCommandsUnderWay(), 10000);
 }
 
 // Ends the window the way a crash would, leaving its files, and starts another on the same
 // edition and data folder, answering the restore offer with `choice`.
-void CrashAndStartAgain(WizardWindow &w, Dialogs::RestoreChoice choice)
+void crashAndStartAgain(WizardWindow &w, Dialogs::RestoreChoice choice)
 {
     w.form.reset();
     auto dialogs = std::make_unique<ScriptedDialogs>();
@@ -56,7 +56,7 @@ void CrashAndStartAgain(WizardWindow &w, Dialogs::RestoreChoice choice)
     w.dialogs = dialogs.get();
     w.form = std::make_unique<MainWindow>(w.edition.baseDir(), std::move(dialogs));
     w.form->show();
-    WaitUntilStarted(*w.form);
+    waitUntilStarted(*w.form);
 }
 
 // The file size limit of the program refuses every byte while it lives, as a full disk does.
@@ -95,31 +95,31 @@ private slots:
     // unsaved (a save, New, a close) the file goes.
     void answersAreKeptWhileUnsaved()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        QVERIFY(RecoveryFiles(w).isEmpty());
+        WizardWindow w(threeTwoFourVars());
+        QVERIFY(recoveryFiles(w).isEmpty());
         w.type(QStringLiteral("one"));
-        QVERIFY(RecoveryFiles(w).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
+        QVERIFY(recoveryFiles(w).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(w).size(), 1, 10000);
 
         const QString path = w.edition.baseDir() + QStringLiteral("/saved.abc");
         w.dialogs->savePaths.enqueue(path);
         QTest::mouseClick(w.ui().saveProjectButton(), Qt::LeftButton);
-        QVERIFY(RecoveryFiles(w).isEmpty());
+        QVERIFY(recoveryFiles(w).isEmpty());
 
         w.answerAndNext(QStringLiteral("two"));
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(w).size(), 1, 10000);
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         QTest::mouseClick(w.ui().newProjectButton(), Qt::LeftButton);
-        QVERIFY(RecoveryFiles(w).isEmpty());
+        QVERIFY(recoveryFiles(w).isEmpty());
 
         w.answerAndNext(QStringLiteral("three"));
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(w).size(), 1, 10000);
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::Cancel);
         QVERIFY(!w.form->close());
-        QCOMPARE(RecoveryFiles(w).size(), 1);
+        QCOMPARE(recoveryFiles(w).size(), 1);
         w.dialogs->unsavedChoices.enqueue(Dialogs::UnsavedChoice::DontSave);
         QVERIFY(w.form->close());
-        QVERIFY(RecoveryFiles(w).isEmpty());
+        QVERIFY(recoveryFiles(w).isEmpty());
     }
 
     // The offer says what it would restore; Restore goes on at the question the user was on,
@@ -136,9 +136,9 @@ private slots:
     void leftBehindAnswersAreOffered()
     {
         QFETCH(Dialogs::RestoreChoice, choice);
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         // What is typed is kept a moment later; how long a moment is answersAreKeptWhileUnsaved's.
-        CommandsOf(*w.form).setRecoveryDelays(100, 1000);
+        commandsOf(*w.form).setRecoveryDelays(100, 1000);
         const QString path = w.edition.baseDir() + QStringLiteral("/letter.abc");
         QFile project(path);
         QVERIFY(project.open(QIODevice::WriteOnly));
@@ -147,21 +147,21 @@ private slots:
         w.dialogs->openPaths.enqueue(path);
         QTest::mouseClick(w.ui().openProjectButton(), Qt::LeftButton);
         w.answerAndNext(QStringLiteral("changed"));
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!RecoveryBytes(w).isEmpty(), 10000);
-        const QByteArray atNext = RecoveryBytes(w);
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(w).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!recoveryBytes(w).isEmpty(), 10000);
+        const QByteArray atNext = recoveryBytes(w);
         // Typed in the box, not yet recorded: it is kept too, a moment later.
         w.type(QStringLiteral("in the box"));
-        QTRY_VERIFY_WITH_TIMEOUT(RecoveryBytes(w) != atNext, 10000);
-        const std::optional<RecoveryFileContent> kept = decodeRecoveryFile(RecoveryBytes(w));
+        QTRY_VERIFY_WITH_TIMEOUT(recoveryBytes(w) != atNext, 10000);
+        const std::optional<RecoveryFileContent> kept = decodeRecoveryFile(recoveryBytes(w));
         QVERIFY(kept);
-        const QString leftBehind = RecoveryFiles(w).constFirst();
+        const QString leftBehind = recoveryFiles(w).constFirst();
 
-        CrashAndStartAgain(w, choice);
+        crashAndStartAgain(w, choice);
         const QStringList offers = w.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer);
         QCOMPARE(offers.size(), 1);
         QVERIFY(w.dialogs->restoreOfferedOverShownWindow);
-        const QDateTime written = kept->Place.Written.toLocalTime();
+        const QDateTime written = kept->place.written.toLocalTime();
         for (const QString &part :
              {QStringLiteral("Pelko ended without saving"), QStringLiteral("Edition: Letters"),
               QStringLiteral("Project: letter.abc"), QLocale().toString(written.date(), QLocale::LongFormat),
@@ -175,17 +175,17 @@ private slots:
             QCOMPARE(w.shownAnswer(), QStringLiteral("in the box"));
             QCOMPARE(w.form->session().projectPath(), path);
             QVERIFY(w.form->session().hasUnsavedChanges());
-            QCOMPARE(ShownTitle(*w.form), QStringLiteral("Letters - letter.abc*"));
+            QCOMPARE(shownTitle(*w.form), QStringLiteral("Letters - letter.abc*"));
             // They are the new window's to keep now: its own file holds them, the other goes.
-            QTRY_VERIFY_WITH_TIMEOUT(RecoveryFiles(w).size() == 1 && !RecoveryFiles(w).contains(leftBehind),
+            QTRY_VERIFY_WITH_TIMEOUT(recoveryFiles(w).size() == 1 && !recoveryFiles(w).contains(leftBehind),
                                      10000);
         } else {
             QVERIFY(w.form->session().answers().isEmpty());
             QVERIFY(!w.form->session().hasUnsavedChanges());
-            QCOMPARE(RecoveryFiles(w).size(), choice == Dialogs::RestoreChoice::Later ? 1 : 0);
+            QCOMPARE(recoveryFiles(w).size(), choice == Dialogs::RestoreChoice::Later ? 1 : 0);
         }
         // Restored or kept, they are offered again after another crash; discarded, never.
-        CrashAndStartAgain(w, Dialogs::RestoreChoice::Restore);
+        crashAndStartAgain(w, Dialogs::RestoreChoice::Restore);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer).size(),
                  choice == Dialogs::RestoreChoice::Discard ? 0 : 1);
         if (choice != Dialogs::RestoreChoice::Discard)
@@ -196,10 +196,10 @@ private slots:
     // edition, whose questions are others.
     void editionsKeepTheirAnswersApart()
     {
-        WizardWindow letters(ThreeTwoFourVars());
-        CommandsOf(*letters.form).setRecoveryDelays(100, 1000);
+        WizardWindow letters(threeTwoFourVars());
+        commandsOf(*letters.form).setRecoveryDelays(100, 1000);
         letters.type(QStringLiteral("for the letters"));
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(letters).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(letters).size(), 1, 10000);
         letters.form.reset();
 
         TestEdition offers;
@@ -210,10 +210,10 @@ private slots:
         {
             MainWindow other(offers.baseDir(), std::move(dialogs));
             other.show();
-            WaitUntilStarted(other);
+            waitUntilStarted(other);
             QCOMPARE(scripted->texts(ScriptedDialogs::Kind::RestoreOffer), QStringList());
         }
-        CrashAndStartAgain(letters, Dialogs::RestoreChoice::Restore);
+        crashAndStartAgain(letters, Dialogs::RestoreChoice::Restore);
         QCOMPARE(letters.dialogs->texts(ScriptedDialogs::Kind::RestoreOffer).size(), 1);
         QCOMPARE(letters.recorded(QStringLiteral("q1")), QStringLiteral("for the letters"));
     }
@@ -222,13 +222,13 @@ private slots:
     // after the first change is over.
     void steadyTypingIsKeptWithinTheLongestWait()
     {
-        WizardWindow w(ThreeTwoFourVars());
-        CommandsOf(*w.form).setRecoveryDelays(400, 1000);
+        WizardWindow w(threeTwoFourVars());
+        commandsOf(*w.form).setRecoveryDelays(400, 1000);
         bool keptWhileTyping = false;
         for (int key = 0; key < 30 && !keptWhileTyping; ++key) {
             QTest::keyClick(w.ui().answerBox(), Qt::Key_A);
             QTest::qWait(100);
-            keptWhileTyping = !RecoveryFiles(w).isEmpty();
+            keptWhileTyping = !recoveryFiles(w).isEmpty();
         }
         QVERIFY(keptWhileTyping);
     }
@@ -237,11 +237,11 @@ private slots:
     // succeeds again.
     void failedWriteIsToldOnce()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.answerAndNext(QStringLiteral("kept"));
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!RecoveryBytes(w).isEmpty(), 10000);
-        const QByteArray before = RecoveryBytes(w);
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(w).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!recoveryBytes(w).isEmpty(), 10000);
+        const QByteArray before = recoveryBytes(w);
         {
             const FileSizeLimit full;
             w.answerAndNext(QStringLiteral("not kept"));
@@ -250,9 +250,9 @@ private slots:
         }
         const QString told = w.dialogs->texts(ScriptedDialogs::Kind::Error).constFirst();
         QVERIFY2(told.contains(QStringLiteral("cannot keep your unsaved answers safe")), qPrintable(told));
-        QCOMPARE(RecoveryBytes(w), before);
+        QCOMPARE(recoveryBytes(w), before);
         w.answerAndNext(QStringLiteral("kept again"));
-        QTRY_VERIFY_WITH_TIMEOUT(RecoveryBytes(w).contains("kept again"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(recoveryBytes(w).contains("kept again"), 10000);
         QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::Error).size(), 1);
         QCOMPARE(QDir(w.recoveryFolder()).entryList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden),
                  QStringList());
@@ -262,14 +262,14 @@ private slots:
     // the file is there.
     void largeAnswersAreWrittenOffTheWindowsThread()
     {
-        WizardWindow w(ThreeTwoFourVars());
+        WizardWindow w(threeTwoFourVars());
         w.type(QStringLiteral("x"));
         w.form->session().setAnswers(NameValueList({QStringLiteral("q9=") + QString(30'000'000, u'y')}));
         QVERIFY(w.form->session().hasUnsavedChanges());
         w.next();
-        QVERIFY(RecoveryFiles(w).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(w).size(), 1, 30000);
-        QVERIFY(QFileInfo(QDir(w.recoveryFolder()).filePath(RecoveryFiles(w).constFirst())).size() >
+        QVERIFY(recoveryFiles(w).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(w).size(), 1, 30000);
+        QVERIFY(QFileInfo(QDir(w.recoveryFolder()).filePath(recoveryFiles(w).constFirst())).size() >
                 30'000'000);
     }
 
@@ -326,7 +326,7 @@ private slots:
                                       QStringLiteral("Jane")}),
                                  10000);
         const QString folder = RecoveryStore::folderFor(home.filePath(QStringLiteral("data/Pelko")),
-                                                        AppDocDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)));
+                                                        appDocDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)));
         const auto answersFiles = [&folder] {
             return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files);
         };
@@ -348,7 +348,7 @@ private slots:
             scripted->restoreChoices.enqueue(Dialogs::RestoreChoice::Restore);
             MainWindow window(QStringLiteral(PELKO_SAMPLE_BASE_DIR), std::move(dialogs));
             window.show();
-            WaitUntilStarted(window);
+            waitUntilStarted(window);
             QCOMPARE(scripted->texts(ScriptedDialogs::Kind::RestoreOffer).size(), 1);
             QVERIFY(window.session().hasUnsavedChanges());
             QVERIFY2(window.session().answers().lines().join(u'\n').contains(QStringLiteral("=Jane")),

@@ -9,7 +9,7 @@
 namespace {
 
 // An answer each question of the sample edition accepts, by the kind its name gives it.
-QString AcceptedAnswerFor(const QString &variable)
+QString acceptedAnswerFor(const QString &variable)
 {
     if (variable.startsWith(QStringLiteral("date")))
         return QStringLiteral("12/31/2026");
@@ -18,7 +18,7 @@ QString AcceptedAnswerFor(const QString &variable)
     return QStringLiteral("Answer to ") + variable + QStringLiteral("\nsecond line");
 }
 
-QByteArray SampleVars()
+QByteArray sampleVars()
 {
     QFile file(QStringLiteral(PELKO_SOURCE_DIR "/data/vars.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -34,7 +34,7 @@ class SampleEditionTest : public QObject
 private slots:
     void sampleEditionEndToEndWithTheKeyboard()
     {
-        WizardWindow w(SampleVars());
+        WizardWindow w(sampleVars());
         QVERIFY(w.dialogs->shown.isEmpty());
         const int total = w.form->session().totalQuestions();
         QCOMPARE(total, 13);
@@ -46,20 +46,20 @@ private slots:
             const QString variable = w.form->session().currentVar();
             variables.append(variable);
             QCOMPARE(QApplication::focusWidget(), w.ui().answerBox());
-            w.type(AcceptedAnswerFor(variable));
+            w.type(acceptedAnswerFor(variable));
             w.nextByKeyboard();
         }
         QCOMPARE(w.shownNumber(), total);
         QVERIFY(w.dialogs->shown.isEmpty());
         QVERIFY(w.ui().buildButton()->isEnabled());
         for (const QString &variable : variables)
-            QCOMPARE(UnescapeAnswer(w.recorded(variable)), AcceptedAnswerFor(variable));
+            QCOMPARE(unescapeAnswer(w.recorded(variable)), acceptedAnswerFor(variable));
 
         // Back to the start; every answer shows again.
         for (int number = total; number > 1; --number)
             w.previousByKeyboard();
         QCOMPARE(w.shownNumber(), 1);
-        QCOMPARE(w.shownAnswer(), AcceptedAnswerFor(variables.first()));
+        QCOMPARE(w.shownAnswer(), acceptedAnswerFor(variables.first()));
         QVERIFY(!w.ui().previousButton()->isEnabled());
 
         // By number: open the jump box, type the number, confirm, close.
@@ -71,7 +71,7 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("10"));
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(w.shownNumber(), 10);
-        QCOMPARE(w.shownAnswer(), AcceptedAnswerFor(variables.at(9)));
+        QCOMPARE(w.shownAnswer(), acceptedAnswerFor(variables.at(9)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!w.ui().questionJumpBox()->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.ui().answerBox(), 5000);
@@ -81,10 +81,10 @@ private slots:
 
     void sampleEditionEndToEndWithTheMouse()
     {
-        WizardWindow w(SampleVars());
+        WizardWindow w(sampleVars());
         const int total = w.form->session().totalQuestions();
         for (int number = 1; number <= total; ++number) {
-            w.type(AcceptedAnswerFor(w.form->session().currentVar()));
+            w.type(acceptedAnswerFor(w.form->session().currentVar()));
             w.next();
         }
         QVERIFY(w.ui().buildButton()->isEnabled());

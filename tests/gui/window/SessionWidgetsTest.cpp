@@ -26,7 +26,7 @@ namespace {
 
 QuestionModel threeQuestions()
 {
-    return ParseQuestionModel("(First)\na=Question A\nb=Question B\n(Second)\nc=Question C\n");
+    return parseQuestionModel("(First)\na=Question A\nb=Question B\n(Second)\nc=Question C\n");
 }
 
 template <typename T> T *child(const QObject *parent, const char *name)
@@ -125,7 +125,7 @@ private slots:
         ProjectSession session;
         ScriptedDialogs dialogs;
         QuestionPage page(session, dialogs);
-        session.setQuestionModel(ParseQuestionModel("(S)\nname=Who?\nnumberofkids=How many?\n"));
+        session.setQuestionModel(parseQuestionModel("(S)\nname=Who?\nnumberofkids=How many?\n"));
         auto *status = child<QLabel>(&page, "answerStatus");
         QVERIFY(status->isHidden());
         QVERIFY(!session.commitDraft(ProjectSession::Refusal::Announced));
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(session.answerText(QStringLiteral("a")), QStringLiteral("1"));
         QCOMPARE(header->text(), QStringLiteral("Please complete the project first"));
         QVERIFY(!track->isEnabled());
-        box.PopOut(false);
+        box.popOut(false);
 
         session.setAnswers(NameValueList({"a=1", "b=2", "c=3"}));
         box.open(&window);

@@ -1,6 +1,6 @@
-#include "gui/window/Translations.h"
 #include "common/TestEdition.h"
 #include "common/TestRegistry.h"
+#include "gui/window/WindowTranslations.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -12,7 +12,7 @@ class TranslationsTest : public QObject
 {
     Q_OBJECT
 
-    static QString translationsDir() { return TranslationsDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)); }
+    static QString translationsDir() { return translationsDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)); }
 
     // A standard button's text as Qt's own translations give it.
     static QString cancelText() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
@@ -54,7 +54,7 @@ private slots:
         QFETCH(QString, cancel);
         QCOMPARE(cancelText(), QStringLiteral("Cancel"));
         {
-            const WindowTranslations translations(translationsDir(), WindowLanguages(pinned, system));
+            const WindowTranslations translations(translationsDir(), windowLanguages(pinned, system));
             QCOMPARE(translations.language(), language);
             QCOMPARE(translations.programFile(),
                      language.isEmpty() ? QString() : translationsDir() + "pelko_" + language + ".qm");
@@ -83,9 +83,9 @@ private slots:
         TestEdition edition;
         if (!config.isEmpty())
             edition.write(QStringLiteral("config.txt"), config);
-        QCOMPARE(PinnedLanguageOf(edition.baseDir()), pinned);
+        QCOMPARE(pinnedLanguageOf(edition.baseDir()), pinned);
         const WindowTranslations translations(
-            translationsDir(), WindowLanguages(PinnedLanguageOf(edition.baseDir()), {"de-DE"}));
+            translationsDir(), windowLanguages(pinnedLanguageOf(edition.baseDir()), {"de-DE"}));
         QCOMPARE(translations.language(), pinned.isEmpty() ? QStringLiteral("de") : pinned);
     }
 };

@@ -3,7 +3,7 @@
 #include "gui/controls/Image.h"
 #include "gui/controls/MessageDialogEx.h"
 #include "gui/window/QtDialogs.h"
-#include "gui/window/Translations.h"
+#include "gui/window/WindowTranslations.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -44,7 +44,7 @@ struct GermanEditionWindow : WizardWindow {
 std::unique_ptr<WindowTranslations> speaking(const QString &language)
 {
     return std::make_unique<WindowTranslations>(
-        TranslationsDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)),
+        translationsDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)),
         QStringList{language.isEmpty() ? QStringLiteral("en") : language});
 }
 
@@ -266,7 +266,7 @@ private slots:
 
         QByteArray built;
         if (kind == QStringLiteral("DOCX")) {
-            built = DocxText(path);
+            built = docxText(path);
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -318,17 +318,17 @@ private slots:
         edition.write(QStringLiteral("config.txt"), "app_name=Letters\nlanguage=" + pinned.toUtf8() + "\n");
         // As the program starts: the translations first, then the window.
         const WindowTranslations translations(
-            TranslationsDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)),
-            WindowLanguages(PinnedLanguageOf(edition.baseDir()), QLocale(system).uiLanguages()));
+            translationsDirFor(QStringLiteral(PELKO_SAMPLE_BASE_DIR)),
+            windowLanguages(pinnedLanguageOf(edition.baseDir()), QLocale(system).uiLanguages()));
         WizardWindow w("(A)\nq1=Question?\n", "app_name=Letters\nproject_extension=abc\n");
         QCOMPARE(QStringList({w.ui().nextButton()->text(), w.ui().saveProjectButton()->text(),
-                              w.ui().supportButton()->toolTip(), ShownTitle(*w.form)}),
+                              w.ui().supportButton()->toolTip(), shownTitle(*w.form)}),
                  texts);
         QVERIFY2(w.ui().nextButton()->toolTip().startsWith(nextTooltip),
                  qPrintable(w.ui().nextButton()->toolTip()));
 
         QStringList shown;
-        TMessageDialogEx::SetModalRunner([&shown](QMessageBox &messageBox) {
+        TMessageDialogEx::setModalRunner([&shown](QMessageBox &messageBox) {
             QStringList buttons;
             for (QAbstractButton *button : messageBox.buttons())
                 buttons.append(button->text());
@@ -339,7 +339,7 @@ private slots:
         });
         QtDialogs dialogs;
         const bool confirmed = dialogs.confirm(w.form.get(), QStringLiteral("?"));
-        TMessageDialogEx::SetModalRunner(nullptr);
+        TMessageDialogEx::setModalRunner(nullptr);
         QVERIFY(!confirmed);
         QCOMPARE(shown, box);
     }
@@ -351,7 +351,7 @@ private slots:
         const auto arrows = [] {
             WizardWindow w("(S)\na=First?\nb=Second?\n");
             const auto image = [&w](const char *name) {
-                return w.form->findChild<TImage *>(QLatin1String(name))->Picture().pixmap(32, 32).toImage();
+                return w.form->findChild<TImage *>(QLatin1String(name))->picture().pixmap(32, 32).toImage();
             };
             return std::pair(image("previousIcon"), image("nextIcon"));
         };

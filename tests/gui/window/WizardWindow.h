@@ -136,7 +136,7 @@ struct WizardWindow {
 };
 
 // Sections of 3, 2 and 4 plain questions named q1 to q9.
-inline QByteArray ThreeTwoFourVars()
+inline QByteArray threeTwoFourVars()
 {
     return "(First)\nq1=Question 1\nq2=Question 2\nq3=Question 3\n"
            "(Second)\nq4=Question 4\nq5=Question 5\n"

@@ -11,7 +11,7 @@ public:
     // Throws BuildError (Stage::Template, "Cannot use the specified template file...") when
     // the template cannot be read or is not a regular file, is empty ("Operation aborted") or
     // cannot be filled.
-    TextBuild(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler);
+    TextBuild(const QString &templatePath, OutputKind kind, const TemplateFiller &filler);
 
     QByteArray documentBytes() const override;
 

@@ -14,13 +14,13 @@
 // Whether a package entry is one of the parts an office build fills: it stands in the folder of
 // `partPattern` (sub-folders not searched) and its name is the pattern's last component or, for
 // "*.xml", any name ending so, letter case significant.
-bool IsOfficePartToFill(const QString &entryName, const QString &partPattern);
+bool isOfficePartToFill(const QString &entryName, const QString &partPattern);
 
 // Whether a package entry is a part that a build of `kind` (okDOCX or okPPTX) fills in an edition of
 // `format`: the main text (DocxParts) or the slides (PptxParts); with blocks (EditionFormat::Logic)
 // also the headers, footers, footnotes and endnotes of word/, or the speaker notes of
 // ppt/notesSlides/.
-bool IsOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format);
+bool isOfficePartToFill(const QString &entryName, OutputKind kind, EditionFormat format);
 
 // A DOCX or PPTX document, made in memory: the parts that carry the text are read from the
 // template package, filled one by one as UTF-8 text (markup included) and compressed again; every
@@ -42,14 +42,14 @@ public:
     // is not a regular file or not a package that can be read safely, when a part to fill
     // declares more than MostPartBytes or does not inflate to what it declares, is empty or
     // cannot be filled.
-    OfficeBuild(const QString &templatePath, const QString &partPattern, TOutputKind kind,
+    OfficeBuild(const QString &templatePath, const QString &partPattern, OutputKind kind,
                 const TemplateFiller &filler);
     // The same from the template's bytes.
-    OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+    OfficeBuild(QByteArray templateBytes, const QString &partPattern, OutputKind kind,
                 const TemplateFiller &filler);
-    // The parts of `kind` that an edition of `format` fills (IsOfficePartToFill). With blocks, a
+    // The parts of `kind` that an edition of `format` fills (isOfficePartToFill). With blocks, a
     // part's failure names the part.
-    OfficeBuild(const QString &templatePath, TOutputKind kind, EditionFormat format,
+    OfficeBuild(const QString &templatePath, OutputKind kind, EditionFormat format,
                 const TemplateFiller &filler);
 
     QByteArray documentBytes() const override;
@@ -58,7 +58,7 @@ public:
     const QStringList &filledParts() const { return m_filledParts; }
 
 private:
-    void build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill, TOutputKind kind,
+    void build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill, OutputKind kind,
                bool namePartInFailure, const TemplateFiller &filler);
 
     struct OutputEntry {

@@ -8,11 +8,11 @@
 // letter case). Word: a paragraph directly in the document body, with numbering of its own, one
 // of whose runs holds the reference in its text. Slides: a paragraph of a text box directly in
 // the slide's shape tree, one of whose runs holds the reference.
-bool WordListRendererTakes(pugi::xml_node paragraph, const QString &reference);
-bool SlideListRendererTakes(pugi::xml_node paragraph, const QString &reference);
+bool wordListRendererTakes(pugi::xml_node paragraph, const QString &reference);
+bool slideListRendererTakes(pugi::xml_node paragraph, const QString &reference);
 // The paragraph's own numbering (w:pPr/w:numPr with w:ilvl and w:numId); numbering that comes
 // from a paragraph style does not count.
-bool HasOwnWordNumbering(pugi::xml_node paragraph);
+bool hasOwnWordNumbering(pugi::xml_node paragraph);
 
 // Lists in Word and slide parts: the paragraph (Word) or the text box (slide) that holds the
 // reference is replaced by one paragraph per non-empty line of the answer. The renderers parse
@@ -25,16 +25,14 @@ public:
     // Only numbered paragraphs directly in the body count: the template's numbering (level and
     // id) is kept, so the numbered flag is not used. A reference in a plain paragraph stays.
     // True when the text was changed; nothing is thrown.
-    bool AddAnswerAsList_DOCX(const QString &reference, const QString &listText, bool numbered,
-                              QString &text);
+    bool addAnswerAsListDocx(const QString &reference, const QString &listText, bool numbered, QString &text);
     // Only shapes directly in the slide's shape tree count; every paragraph of a matching text
     // box is replaced. True when the text was changed; nothing is thrown.
-    bool AddAnswerAsList_PPTX(const QString &reference, const QString &listText, bool numbered,
-                              QString &text);
+    bool addAnswerAsListPptx(const QString &reference, const QString &listText, bool numbered, QString &text);
 
 private:
     bool loadPart(const QString &text);
     QString savedPart() const;
 
-    pugi::xml_document XMLDoc;
+    pugi::xml_document m_xmlDoc;
 };

@@ -1,4 +1,4 @@
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 
 #include "core/base/TextUtil.h"
 
@@ -17,20 +17,20 @@ struct StringWriter : pugi::xml_writer {
 };
 
 // The non-empty lines of the answer, trimmed.
-QStringList OfficeListItems(const QString &listText)
+QStringList officeListItems(const QString &listText)
 {
     QStringList items;
     QString normalised = listText;
     normalised.replace(u'\r', u'\n');
     for (const QString &piece : normalised.split(u'\n')) {
-        const QString item = TrimControl(piece);
+        const QString item = trimControl(piece);
         if (!item.isEmpty())
             items.append(item);
     }
     return items;
 }
 
-QString TextOf(pugi::xml_node textElement)
+QString textOf(pugi::xml_node textElement)
 {
     if (!textElement || !textElement.first_child())
         return {};
@@ -44,22 +44,22 @@ QString TextOf(pugi::xml_node textElement)
 }
 
 // Whether the first text element of one of the paragraph's runs holds the reference.
-bool ParagraphHolds(pugi::xml_node paragraph, const char *runName, const char *textName,
+bool paragraphHolds(pugi::xml_node paragraph, const char *runName, const char *textName,
                     const QString &loweredReference)
 {
     for (pugi::xml_node run : paragraph.children(runName)) {
-        if (TextOf(run.child(textName)).toLower().contains(loweredReference))
+        if (textOf(run.child(textName)).toLower().contains(loweredReference))
             return true;
     }
     return false;
 }
 
-void SetText(pugi::xml_node element, const QString &text)
+void setText(pugi::xml_node element, const QString &text)
 {
     element.text().set(text.toUtf8().constData());
 }
 
-void AppendWordListParagraph(pugi::xml_node paragraph, const char *level, const char *numberingId,
+void appendWordListParagraph(pugi::xml_node paragraph, const char *level, const char *numberingId,
                              const QString &item)
 {
     pugi::xml_node properties = paragraph.append_child("w:pPr");
@@ -78,18 +78,18 @@ void AppendWordListParagraph(pugi::xml_node paragraph, const char *level, const 
         pugi::xml_node text = run.append_child("w:t");
         if (pieces.at(i).front().isSpace() || pieces.at(i).back().isSpace())
             text.append_attribute("xml:space") = "preserve";
-        SetText(text, pieces.at(i));
+        setText(text, pieces.at(i));
     }
 }
 
-void SetEnglishRunAttributes(pugi::xml_node properties)
+void setEnglishRunAttributes(pugi::xml_node properties)
 {
     properties.append_attribute("lang") = "en-US";
     properties.append_attribute("dirty") = "0";
     properties.append_attribute("smtClean") = "0";
 }
 
-void AppendSlideListParagraph(pugi::xml_node textBody, const QString &item, bool numbered)
+void appendSlideListParagraph(pugi::xml_node textBody, const QString &item, bool numbered)
 {
     pugi::xml_node paragraph = textBody.append_child("a:p");
     if (numbered) {
@@ -100,41 +100,41 @@ void AppendSlideListParagraph(pugi::xml_node textBody, const QString &item, bool
         properties.append_child("a:buAutoNum").append_attribute("type") = "arabicPeriod";
     }
     pugi::xml_node run = paragraph.append_child("a:r");
-    SetEnglishRunAttributes(run.append_child("a:rPr"));
-    SetText(run.append_child("a:t"), item);
-    SetEnglishRunAttributes(paragraph.append_child("a:endParaRPr"));
+    setEnglishRunAttributes(run.append_child("a:rPr"));
+    setText(run.append_child("a:t"), item);
+    setEnglishRunAttributes(paragraph.append_child("a:endParaRPr"));
 }
 
-bool IsNamed(pugi::xml_node node, std::string_view name)
+bool isNamed(pugi::xml_node node, std::string_view name)
 {
     return node.type() == pugi::node_element && name == node.name();
 }
 
 } // namespace
 
-bool HasOwnWordNumbering(pugi::xml_node paragraph)
+bool hasOwnWordNumbering(pugi::xml_node paragraph)
 {
     const pugi::xml_node numbering = paragraph.child("w:pPr").child("w:numPr");
     return numbering.child("w:ilvl") && numbering.child("w:numId");
 }
 
-bool WordListRendererTakes(pugi::xml_node paragraph, const QString &reference)
+bool wordListRendererTakes(pugi::xml_node paragraph, const QString &reference)
 {
     const pugi::xml_node body = paragraph.parent();
-    return IsNamed(paragraph, "w:p") && IsNamed(body, "w:body") && IsNamed(body.parent(), "w:document") &&
-           body.parent().parent().type() == pugi::node_document && HasOwnWordNumbering(paragraph) &&
-           ParagraphHolds(paragraph, "w:r", "w:t", reference.toLower());
+    return isNamed(paragraph, "w:p") && isNamed(body, "w:body") && isNamed(body.parent(), "w:document") &&
+           body.parent().parent().type() == pugi::node_document && hasOwnWordNumbering(paragraph) &&
+           paragraphHolds(paragraph, "w:r", "w:t", reference.toLower());
 }
 
-bool SlideListRendererTakes(pugi::xml_node paragraph, const QString &reference)
+bool slideListRendererTakes(pugi::xml_node paragraph, const QString &reference)
 {
     const pugi::xml_node textBody = paragraph.parent();
     const pugi::xml_node shapeTree = textBody.parent().parent();
-    return IsNamed(paragraph, "a:p") && IsNamed(textBody, "p:txBody") && IsNamed(textBody.parent(), "p:sp") &&
-           IsNamed(shapeTree, "p:spTree") && IsNamed(shapeTree.parent(), "p:cSld") &&
-           IsNamed(shapeTree.parent().parent(), "p:sld") &&
+    return isNamed(paragraph, "a:p") && isNamed(textBody, "p:txBody") && isNamed(textBody.parent(), "p:sp") &&
+           isNamed(shapeTree, "p:spTree") && isNamed(shapeTree.parent(), "p:cSld") &&
+           isNamed(shapeTree.parent().parent(), "p:sld") &&
            shapeTree.parent().parent().parent().type() == pugi::node_document &&
-           ParagraphHolds(paragraph, "a:r", "a:t", reference.toLower());
+           paragraphHolds(paragraph, "a:r", "a:t", reference.toLower());
 }
 
 bool OfficeListRenderer::loadPart(const QString &text)
@@ -142,8 +142,8 @@ bool OfficeListRenderer::loadPart(const QString &text)
     const QByteArray bytes = text.toUtf8();
     // Line ends are normalised as every XML reader does; all other white space is kept.
     const pugi::xml_parse_result parsed =
-        XMLDoc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_full | pugi::parse_ws_pcdata,
-                           pugi::encoding_utf8);
+        m_xmlDoc.load_buffer(bytes.constData(), size_t(bytes.size()),
+                             pugi::parse_full | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     return bool(parsed);
 }
 
@@ -151,27 +151,27 @@ QString OfficeListRenderer::savedPart() const
 {
     StringWriter writer;
     // No declaration is added: the part keeps the one it had, if any.
-    XMLDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    m_xmlDoc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return QString::fromStdString(writer.bytes);
 }
 
-bool OfficeListRenderer::AddAnswerAsList_DOCX(const QString &reference, const QString &listText, bool,
-                                              QString &text)
+bool OfficeListRenderer::addAnswerAsListDocx(const QString &reference, const QString &listText, bool,
+                                             QString &text)
 {
     if (!loadPart(text))
         return false;
-    pugi::xml_node body = XMLDoc.child("w:document").child("w:body");
+    pugi::xml_node body = m_xmlDoc.child("w:document").child("w:body");
     if (!body)
         return false;
     const QString loweredReference = reference.toLower();
-    const QStringList items = OfficeListItems(listText);
+    const QStringList items = officeListItems(listText);
     bool built = false;
     for (pugi::xml_node child = body.first_child(); child;) {
         const pugi::xml_node next = child.next_sibling();
-        if (WordListRendererTakes(child, loweredReference)) {
+        if (wordListRendererTakes(child, loweredReference)) {
             const pugi::xml_node numbering = child.child("w:pPr").child("w:numPr");
             for (const QString &item : items) {
-                AppendWordListParagraph(body.insert_child_before("w:p", child),
+                appendWordListParagraph(body.insert_child_before("w:p", child),
                                         numbering.child("w:ilvl").attribute("w:val").value(),
                                         numbering.child("w:numId").attribute("w:val").value(), item);
                 built = true;
@@ -186,16 +186,16 @@ bool OfficeListRenderer::AddAnswerAsList_DOCX(const QString &reference, const QS
     return true;
 }
 
-bool OfficeListRenderer::AddAnswerAsList_PPTX(const QString &reference, const QString &listText,
-                                              bool numbered, QString &text)
+bool OfficeListRenderer::addAnswerAsListPptx(const QString &reference, const QString &listText, bool numbered,
+                                             QString &text)
 {
     if (!loadPart(text))
         return false;
-    const pugi::xml_node shapeTree = XMLDoc.child("p:sld").child("p:cSld").child("p:spTree");
+    const pugi::xml_node shapeTree = m_xmlDoc.child("p:sld").child("p:cSld").child("p:spTree");
     if (!shapeTree)
         return false;
     const QString loweredReference = reference.toLower();
-    const QStringList items = OfficeListItems(listText);
+    const QStringList items = officeListItems(listText);
     bool built = false;
     for (pugi::xml_node shape : shapeTree.children("p:sp")) {
         pugi::xml_node textBody = shape.child("p:txBody");
@@ -205,7 +205,7 @@ bool OfficeListRenderer::AddAnswerAsList_PPTX(const QString &reference, const QS
             const std::string_view name = child.name();
             if (name == "a:lstStyle")
                 listStyleSeen = true;
-            else if (SlideListRendererTakes(child, loweredReference)) {
+            else if (slideListRendererTakes(child, loweredReference)) {
                 holdsReference = true;
                 break;
             }
@@ -217,7 +217,7 @@ bool OfficeListRenderer::AddAnswerAsList_PPTX(const QString &reference, const QS
         if (!listStyleSeen)
             textBody.append_child("a:lstStyle");
         for (const QString &item : items) {
-            AppendSlideListParagraph(textBody, item, numbered);
+            appendSlideListParagraph(textBody, item, numbered);
             built = true;
         }
     }

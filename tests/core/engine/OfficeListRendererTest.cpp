@@ -1,4 +1,4 @@
-#include "core/engine/OfficeListRendering.h"
+#include "core/engine/OfficeListRenderer.h"
 #include "common/TestRegistry.h"
 #include "common/WellFormedXml.h"
 #include "core/engine/EngineFixture.h"
@@ -21,7 +21,7 @@ const QString NumberedWordParagraph =
                    "w:val=\"7\"/></w:numPr>"
                    "</w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>%1</w:t></w:r></w:p>");
 
-QString WordListParagraphs(const QStringList &items)
+QString wordListParagraphs(const QStringList &items)
 {
     QString paragraphs;
     for (const QString &item : items)
@@ -44,7 +44,7 @@ const QString SlideTitleAndReference =
     QStringLiteral("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>Our benefits</a:t></a:r></a:p>"
                    "<a:p><a:r><a:t>%1</a:t></a:r></a:p>");
 
-QString SlideListParagraphs(const QStringList &items, bool numbered)
+QString slideListParagraphs(const QStringList &items, bool numbered)
 {
     QString paragraphs = QStringLiteral("<a:lstStyle/>");
     for (const QString &item : items) {
@@ -65,7 +65,7 @@ const QStringList BenefitItems{"Dental", "Vision", "R&amp;D - lab"};
 
 } // namespace
 
-class OfficeListRenderingTest : public QObject
+class OfficeListRendererTest : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private slots:
         if (reference.contains("caps"))
             items = {"DENTAL", "VISION", "R&amp;D - LAB"};
         // The paragraph in the table is not rendered; its reference stays.
-        QCOMPARE(filled, WordPart.arg(WordListParagraphs(items)));
+        QCOMPARE(filled, WordPart.arg(wordListParagraphs(items)));
     }
 
     void wordPartLeftAsIs_data()
@@ -134,7 +134,7 @@ private slots:
         const QString filled =
             fixture.fill({Benefits}, SlidePart.arg(SlideTitleAndReference.arg(reference)), okPPTX);
         // The title line goes with the rest of the box; the grouped shape is not searched.
-        QCOMPARE(filled, SlidePart.arg(SlideListParagraphs(BenefitItems, numbered)));
+        QCOMPARE(filled, SlidePart.arg(slideListParagraphs(BenefitItems, numbered)));
     }
 
     void slideKeepsItsOwnListStyle()
@@ -143,7 +143,7 @@ private slots:
         const QString box =
             QStringLiteral("<a:lstStyle><a:lvl1pPr/></a:lstStyle><a:p><a:r><a:t>[benefits list]</a:t>"
                            "</a:r></a:p>");
-        QString expected = SlideListParagraphs({"one"}, false);
+        QString expected = slideListParagraphs({"one"}, false);
         expected.replace("<a:lstStyle/>", "<a:lstStyle><a:lvl1pPr/></a:lstStyle>");
         QCOMPARE(fixture.fill({"benefits=one"}, SlidePart.arg(box), okPPTX), SlidePart.arg(expected));
     }
@@ -161,7 +161,7 @@ private slots:
         const QString filled =
             fixture.fill({"benefits=one\\n[benefits list]"},
                          WordPart.arg(NumberedWordParagraph.arg("[benefits list]")), okDOCX);
-        QCOMPARE(filled, WordPart.arg(WordListParagraphs({"one", "[benefits list]"})));
+        QCOMPARE(filled, WordPart.arg(wordListParagraphs({"one", "[benefits list]"})));
     }
 
     // Control characters pasted into answers (a manual line break, stray C0 codes, U+FFFE, half
@@ -186,9 +186,9 @@ private slots:
         EngineFixture fixture;
         const QString answer = QStringLiteral("benefits=a\u0001b\u000Bc\td\u001F\uFFFE\uFFFFe") +
                                QChar(0xDC00) + QStringLiteral("\\nf\u0000g");
-        const QString filled = fixture.fill({answer}, part, TOutputKind(kind));
+        const QString filled = fixture.fill({answer}, part, OutputKind(kind));
         QVERIFY(filled != part);
-        QCOMPARE(Xml10Problem(filled), QString());
+        QCOMPARE(xml10Problem(filled), QString());
     }
 
     void wordListItemsBreakAtVerticalTabsAndKeepTabs()
@@ -197,9 +197,9 @@ private slots:
         const QString filled =
             fixture.fill({"benefits=one\u000Btwo\tthree"},
                          WordPart.arg(NumberedWordParagraph.arg("[benefits list]")), okDOCX);
-        QString second = WordListParagraphs({"two"});
+        QString second = wordListParagraphs({"two"});
         second.replace("<w:t>two</w:t>", "<w:t>two</w:t><w:tab/><w:t>three</w:t>");
-        QCOMPARE(filled, WordPart.arg(WordListParagraphs({"one"}) + second));
+        QCOMPARE(filled, WordPart.arg(wordListParagraphs({"one"}) + second));
     }
 
     void brokenPartsAreLeftAlone_data()
@@ -215,11 +215,11 @@ private slots:
         QFETCH(QString, part);
         OfficeListRenderer renderer;
         QString text = part;
-        QVERIFY(!renderer.AddAnswerAsList_DOCX("[a list]", "x", false, text));
-        QVERIFY(!renderer.AddAnswerAsList_PPTX("[a list]", "x", true, text));
+        QVERIFY(!renderer.addAnswerAsListDocx("[a list]", "x", false, text));
+        QVERIFY(!renderer.addAnswerAsListPptx("[a list]", "x", true, text));
         QCOMPARE(text, part);
     }
 };
 
-PELKO_TEST(OfficeListRenderingTest)
-#include "OfficeListRenderingTest.moc"
+PELKO_TEST(OfficeListRendererTest)
+#include "OfficeListRendererTest.moc"

@@ -1,4 +1,4 @@
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 #include "common/TestRegistry.h"
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
@@ -7,9 +7,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,18 +18,18 @@
 
 #include <new>
 
-class OfficeBuilderTest : public QObject
+class OfficeBuildTest : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QStringList m_received;
-    QList<TOutputKind> m_kinds;
+    QList<OutputKind> m_kinds;
 
     // Stands in for the template engine: [name] becomes Ann; every text received is kept.
     TemplateFiller fakeEngine()
     {
-        return [this](QString &text, TOutputKind kind) {
+        return [this](QString &text, OutputKind kind) {
             m_received.append(text);
             m_kinds.append(kind);
             text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
@@ -55,7 +55,7 @@ class OfficeBuilderTest : public QObject
     QString package(const PackageEntries &entries, const QString &name = QStringLiteral("in.docx"))
     {
         const QString path = m_dir.filePath(name);
-        if (!WritePackage(path, entries))
+        if (!writePackage(path, entries))
             qFatal("cannot write the package fixture");
         return path;
     }
@@ -79,7 +79,7 @@ class OfficeBuilderTest : public QObject
         OfficeBuild document(templatePath, OfficeBuild::DocxParts, okDOCX, fakeEngine());
         document.saveTo(outputPath());
         document.finish();
-        return ReadPackage(outputPath());
+        return readPackage(outputPath());
     }
 
     // The reason a build of the template is refused for; empty when it is not refused.
@@ -124,17 +124,17 @@ private slots:
         const PackageEntries in = docxEntries("<w:document><w:t>Dear [name]</w:t></w:document>");
         const PackageEntries out = buildDocx(package(in));
 
-        QCOMPARE(m_kinds, QList<TOutputKind>{okDOCX});
-        QCOMPARE(EntryBytes(out, QStringLiteral("word/document.xml")),
+        QCOMPARE(m_kinds, QList<OutputKind>{okDOCX});
+        QCOMPARE(entryBytes(out, QStringLiteral("word/document.xml")),
                  QByteArray("\xEF\xBB\xBF<w:document><w:t>Dear Ann</w:t></w:document>\n"));
         QCOMPARE(out.size(), in.size());
         for (const auto &[name, bytes] : in) {
             if (name != u"word/document.xml")
-                QCOMPARE(EntryBytes(out, name), bytes);
+                QCOMPARE(entryBytes(out, name), bytes);
         }
         for (const auto &[name, bytes] : out)
             QVERIFY2(!name.endsWith(u'/') && !name.contains(u'\\'), qPrintable(name));
-        QCOMPARE(PackageMethods(outputPath()), QList<int>(in.size(), ZIP_CM_DEFLATE));
+        QCOMPARE(packageMethods(outputPath()), QList<int>(in.size(), ZIP_CM_DEFLATE));
     }
 
     // Office programs look for [Content_Types].xml first; whatever the order, it is the template's.
@@ -160,7 +160,7 @@ private slots:
             document += "<w:p><w:t>Dear [name], grüße aus Köln.</w:t></w:p>";
         document += "</w:document>";
         const PackageEntries out = buildDocx(package(docxEntries(document)));
-        QCOMPARE(EntryBytes(out, QStringLiteral("word/document.xml")),
+        QCOMPARE(entryBytes(out, QStringLiteral("word/document.xml")),
                  "\xEF\xBB\xBF" + QByteArray(document).replace("[name]", "Ann") + '\n');
     }
 
@@ -170,13 +170,13 @@ private slots:
             "<w:p><w:r><w:t>[na</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>me]</w:t></w:r></w:p>";
         const PackageEntries out = buildDocx(package(docxEntries(document)));
         QCOMPARE(m_received, QStringList{QString::fromUtf8(document)});
-        QCOMPARE(EntryBytes(out, QStringLiteral("word/document.xml")), "\xEF\xBB\xBF" + document + '\n');
+        QCOMPARE(entryBytes(out, QStringLiteral("word/document.xml")), "\xEF\xBB\xBF" + document + '\n');
     }
 
     void partWithCrLfComesBackWithLfAndMark()
     {
         const PackageEntries out = buildDocx(package(docxEntries("<?xml?>\r\n<w:t>[name]</w:t>\r\n")));
-        QCOMPARE(EntryBytes(out, QStringLiteral("word/document.xml")),
+        QCOMPARE(entryBytes(out, QStringLiteral("word/document.xml")),
                  QByteArray("\xEF\xBB\xBF<?xml?>\n<w:t>Ann</w:t>\n"));
     }
 
@@ -204,15 +204,15 @@ private slots:
         document.saveTo(output);
         document.finish();
 
-        const PackageEntries out = ReadPackage(output);
-        QCOMPARE(m_kinds, QList<TOutputKind>(3, okPPTX));
+        const PackageEntries out = readPackage(output);
+        QCOMPARE(m_kinds, QList<OutputKind>(3, okPPTX));
         for (const char *number : {"1", "2", "3"}) {
-            QCOMPARE(EntryBytes(out, QStringLiteral("ppt/slides/slide%1.xml").arg(number)),
+            QCOMPARE(entryBytes(out, QStringLiteral("ppt/slides/slide%1.xml").arg(number)),
                      QStringLiteral("\uFEFF<p:sld>%1 Ann</p:sld>\n").arg(number).toUtf8());
         }
         for (const auto &[name, bytes] : in) {
             if (!name.startsWith(u"ppt/slides/slide"))
-                QCOMPARE(EntryBytes(out, name), bytes);
+                QCOMPARE(entryBytes(out, name), bytes);
         }
     }
 
@@ -225,7 +225,7 @@ private slots:
         };
         QList<SubstitutionBudget *> budgets;
         OfficeBuild(package(in, QStringLiteral("in.pptx")), OfficeBuild::PptxParts, okPPTX,
-                    [&](QString &, TOutputKind) { budgets.append(SubstitutionBudget::current()); });
+                    [&](QString &, OutputKind) { budgets.append(SubstitutionBudget::current()); });
         QCOMPARE(budgets.size(), 2);
         QVERIFY(budgets.first() != nullptr);
         QCOMPARE(budgets.last(), budgets.first());
@@ -255,7 +255,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("dated.docx"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(RawPackage({types, document, undated}));
+        file.write(rawPackage({types, document, undated}));
         file.close();
         buildDocx(path);
 
@@ -280,22 +280,22 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("not a zip") << QByteArray("PK but not really a package") << "not a zip package";
         QTest::newRow("empty main part")
-            << RawPackage({RawEntry::deflated("word/document.xml", "")}) << "is empty";
+            << rawPackage({RawEntry::deflated("word/document.xml", "")}) << "is empty";
         QTest::newRow("main part only a mark")
-            << RawPackage({RawEntry::deflated("word/document.xml", "\xEF\xBB\xBF")}) << "is empty";
-        const QByteArray good = RawPackage({RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>")});
+            << rawPackage({RawEntry::deflated("word/document.xml", "\xEF\xBB\xBF")}) << "is empty";
+        const QByteArray good = rawPackage({RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>")});
         QTest::newRow("cut short") << good.left(good.size() - 30) << "not a zip package";
         RawEntry damaged = RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>");
         damaged.crc ^= 1;
-        QTest::newRow("wrong checksum") << RawPackage({damaged}) << "does not match its checksum";
+        QTest::newRow("wrong checksum") << rawPackage({damaged}) << "does not match its checksum";
         RawEntry squeezed = RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>");
         squeezed.method = 12;
-        QTest::newRow("other compression") << RawPackage({squeezed}) << "is compressed with method 12";
-        QTest::newRow("NUL in a name") << RawPackage({RawEntry::deflated(QByteArray("word/a\0b", 8), "x")})
+        QTest::newRow("other compression") << rawPackage({squeezed}) << "is compressed with method 12";
+        QTest::newRow("NUL in a name") << rawPackage({RawEntry::deflated(QByteArray("word/a\0b", 8), "x")})
                                        << "has a control character in its name";
         // The zip writer cannot write such a name again.
         QTest::newRow("control character in a name")
-            << RawPackage({RawEntry::deflated("ppt/sli\x06\x06slide2.xml", "x")})
+            << rawPackage({RawEntry::deflated("ppt/sli\x06\x06slide2.xml", "x")})
             << "has a control character in its name";
     }
 
@@ -327,7 +327,7 @@ private slots:
     {
         const QString path = package(docxEntries("<w:t>[name]</w:t>"));
         try {
-            OfficeBuild(path, OfficeBuild::DocxParts, okDOCX, [](QString &, TOutputKind) {
+            OfficeBuild(path, OfficeBuild::DocxParts, okDOCX, [](QString &, OutputKind) {
                 throw PelkoError(QStringLiteral("Duplicates not allowed"));
             });
             QFAIL("the build went through");
@@ -342,7 +342,7 @@ private slots:
         const QString path = package(docxEntries("<w:t>[name]</w:t>"));
         try {
             OfficeBuild(path, OfficeBuild::DocxParts, okDOCX,
-                        [](QString &, TOutputKind) { throw std::bad_alloc(); });
+                        [](QString &, OutputKind) { throw std::bad_alloc(); });
             QFAIL("the build went through");
         } catch (const BuildError &error) {
             QVERIFY(error.notEnoughMemory());
@@ -382,7 +382,7 @@ private slots:
                        -1};
         const QString path =
             writeFile(QStringLiteral("bomb.docx"),
-                      RawPackage({RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>"), media}));
+                      rawPackage({RawEntry::deflated("word/document.xml", "<w:t>[name]</w:t>"), media}));
         OfficeBuild document(path, OfficeBuild::DocxParts, okDOCX, fakeEngine());
         document.saveTo(outputPath());
         int code = 0;
@@ -414,12 +414,12 @@ private slots:
             slides.append(again);
         }
         QTest::newRow("directory records sharing one block")
-            << RawPackage(slides) << OfficeBuild::PptxParts << "entries overlap";
+            << rawPackage(slides) << OfficeBuild::PptxParts << "entries overlap";
 
         RawEntry lying = RawEntry::deflated("word/document.xml", QByteArray(1 << 20, '<'));
         lying.size = 1000;
         QTest::newRow("part inflating past what it declares")
-            << RawPackage({lying}) << OfficeBuild::DocxParts << "inflates past the size it declares";
+            << rawPackage({lying}) << OfficeBuild::DocxParts << "inflates past the size it declares";
 
         // Declared honestly, but beyond what a part to fill may hold.
         QByteArray zeros(1 << 20, '\0');
@@ -440,7 +440,7 @@ private slots:
         deflateEnd(&stream);
         const RawEntry huge{"word/document.xml", deflated, 8, quint32(crc), quint32(megabytes) << 20, -1};
         QTest::newRow("part declaring more than 512 MiB")
-            << RawPackage({huge}) << OfficeBuild::DocxParts
+            << rawPackage({huge}) << OfficeBuild::DocxParts
             << "declares 537,919,488 bytes, more than the 536,870,912";
     }
 
@@ -471,7 +471,7 @@ private slots:
             QCOMPARE(zip_close(archive), 0);
         }
         // The unchanged entry is copied from the template, but not as a link.
-        QCOMPARE(EntryBytes(buildDocx(path), QStringLiteral("word/link")), QByteArray("../../../etc"));
+        QCOMPARE(entryBytes(buildDocx(path), QStringLiteral("word/link")), QByteArray("../../../etc"));
         int code = 0;
         zip_t *output = zip_open(QFile::encodeName(outputPath()).constData(), ZIP_RDONLY, &code);
         QVERIFY(output);
@@ -502,8 +502,8 @@ private slots:
             QCOMPARE(zip_close(archive), 0);
         }
         const PackageEntries out = buildDocx(path);
-        QCOMPARE(EntryBytes(out, QStringLiteral("word/media/stored.bin")), picture);
-        QCOMPARE(PackageMethods(outputPath()), QList<int>(out.size(), ZIP_CM_DEFLATE));
+        QCOMPARE(entryBytes(out, QStringLiteral("word/media/stored.bin")), picture);
+        QCOMPARE(packageMethods(outputPath()), QList<int>(out.size(), ZIP_CM_DEFLATE));
     }
 
     // The window keeps the filled document while its save panel is open: still nothing on disk,
@@ -540,9 +540,9 @@ private slots:
     {
         OfficeBuild document(package(docxEntries("<w:t>[name]</w:t>")), OfficeBuild::DocxParts, okDOCX,
                              fakeEngine());
-        ExpectFailedSaveKeepsTheOldFile(document, m_dir.filePath(QStringLiteral("locked")));
+        expectFailedSaveKeepsTheOldFile(document, m_dir.filePath(QStringLiteral("locked")));
     }
 };
 
-PELKO_TEST(OfficeBuilderTest)
-#include "OfficeBuilderTest.moc"
+PELKO_TEST(OfficeBuildTest)
+#include "OfficeBuildTest.moc"

@@ -10,15 +10,15 @@
 
 // The translations folder below a base folder (the bundle, or the executable's folder):
 // base + "/Contents/Resources/translations/".
-QString TranslationsDirFor(const QString &baseDir);
+QString translationsDirFor(const QString &baseDir);
 
 // The `language` key of the edition's config.txt below `baseDir` (such as "de"); empty when there
 // is none or the file cannot be read (the window reports that itself).
-QString PinnedLanguageOf(const QString &baseDir);
+QString pinnedLanguageOf(const QString &baseDir);
 
 // The languages to try, in order: the pinned language alone when there is one, else the
 // system's (QLocale::system().uiLanguages()).
-QStringList WindowLanguages(const QString &pinned, const QStringList &systemLanguages);
+QStringList windowLanguages(const QString &pinned, const QStringList &systemLanguages);
 
 // Installs on the application, for as long as it lives, the translations of the first of
 // `languages` that is English or that the program has a translation for ("de-AT" takes

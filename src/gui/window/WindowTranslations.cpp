@@ -1,4 +1,4 @@
-#include "gui/window/Translations.h"
+#include "gui/window/WindowTranslations.h"
 
 #include "core/base/PelkoError.h"
 #include "core/base/TextUtil.h"
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 
-QString TranslationsDirFor(const QString &baseDir)
+QString translationsDirFor(const QString &baseDir)
 {
     QString base = baseDir;
     while (base.size() > 1 && base.endsWith(u'/'))
@@ -16,16 +16,16 @@ QString TranslationsDirFor(const QString &baseDir)
     return base + QStringLiteral("/Contents/Resources/translations/");
 }
 
-QString PinnedLanguageOf(const QString &baseDir)
+QString pinnedLanguageOf(const QString &baseDir)
 {
     try {
-        return TrimControl(ReadConfigFile(AppDocDirFor(baseDir)).value(ConfigKey::Language));
+        return trimControl(readConfigFile(appDocDirFor(baseDir)).value(ConfigKey::Language));
     } catch (const PelkoError &) {
         return {};
     }
 }
 
-QStringList WindowLanguages(const QString &pinned, const QStringList &systemLanguages)
+QStringList windowLanguages(const QString &pinned, const QStringList &systemLanguages)
 {
     return pinned.isEmpty() ? systemLanguages : QStringList{pinned};
 }

@@ -1,14 +1,14 @@
-#include "core/builders/TextBuilder.h"
+#include "core/builders/TextBuild.h"
 
 #include "core/base/StringFns.h"
 #include "core/builders/BuildError.h"
 #include "core/engine/SubstitutionBudget.h"
 
-TextBuild::TextBuild(const QString &templatePath, TOutputKind kind, const TemplateFiller &filler)
+TextBuild::TextBuild(const QString &templatePath, OutputKind kind, const TemplateFiller &filler)
     : PreparedDocument(templatePath)
 {
     try {
-        m_text = DecodeText(ReadRegularFile(templatePath));
+        m_text = decodeText(readRegularFile(templatePath));
         if (m_text.isEmpty())
             throw PelkoError(BuildMessage::EmptyTemplate);
         const SubstitutionBudget::Scope budget;
@@ -20,5 +20,5 @@ TextBuild::TextBuild(const QString &templatePath, TOutputKind kind, const Templa
 
 QByteArray TextBuild::documentBytes() const
 {
-    return EncodeText(m_text, TextEncoding::Utf8);
+    return encodeText(m_text, TextEncoding::Utf8);
 }

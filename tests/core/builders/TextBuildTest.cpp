@@ -1,4 +1,4 @@
-#include "core/builders/TextBuilder.h"
+#include "core/builders/TextBuild.h"
 #include "common/TestRegistry.h"
 #include "common/UnwritableFolder.h"
 #include "core/builders/BuildError.h"
@@ -12,18 +12,18 @@
 
 #include <sys/stat.h>
 
-class TextBuilderTest : public QObject
+class TextBuildTest : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QList<TOutputKind> m_kinds;
+    QList<OutputKind> m_kinds;
     int m_fills = 0;
 
     // Stands in for the template engine: [name] becomes Ann.
     TemplateFiller fakeEngine()
     {
-        return [this](QString &text, TOutputKind kind) {
+        return [this](QString &text, OutputKind kind) {
             ++m_fills;
             m_kinds.append(kind);
             text.replace(QStringLiteral("[name]"), QStringLiteral("Ann"));
@@ -46,10 +46,10 @@ class TextBuilderTest : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
-    QByteArray build(const QString &templatePath, TOutputKind kind = okTXT)
+    QByteArray build(const QString &templatePath, OutputKind kind = okTXT)
     {
         const QString output = m_dir.filePath(QStringLiteral("out.txt"));
-        PrepareDocument(templatePath, kind, fakeEngine())->saveTo(output);
+        prepareDocument(templatePath, kind, fakeEngine())->saveTo(output);
         return readBytes(output);
     }
 
@@ -67,7 +67,7 @@ private slots:
         bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
         QCOMPARE(build(writeTemplate(bytes)), QByteArray("\xEF\xBB\xBF"
                                                          "Dear Ann,\nsee you soon.\n"));
-        QCOMPARE(m_kinds, QList<TOutputKind>{okTXT});
+        QCOMPARE(m_kinds, QList<OutputKind>{okTXT});
     }
 
     void windows1252TemplateReachesTheDocumentAsTheSameLetters()
@@ -76,7 +76,7 @@ private slots:
             writeTemplate(QByteArray("Caf\xE9 for [name] \x80 5"), QStringLiteral("page.html"));
         QCOMPARE(build(path, okHTML), QByteArray("\xEF\xBB\xBF"
                                                  "Caf\xC3\xA9 for Ann \xE2\x82\xAC 5\n"));
-        QCOMPARE(m_kinds, QList<TOutputKind>{okHTML});
+        QCOMPARE(m_kinds, QList<OutputKind>{okHTML});
     }
 
     void filledTextIsWrittenAsLfEndedLines_data()
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, filled);
         QFETCH(QByteArray, written);
         const QString output = m_dir.filePath(QStringLiteral("out.txt"));
-        TextBuild document(writeTemplate("x"), okTXT, [&](QString &text, TOutputKind) { text = filled; });
+        TextBuild document(writeTemplate("x"), okTXT, [&](QString &text, OutputKind) { text = filled; });
         document.saveTo(output);
         QCOMPARE(readBytes(output), written);
     }
@@ -170,7 +170,7 @@ private slots:
         QByteArray package;
         {
             const QString path = m_dir.filePath(QStringLiteral("fixture.docx"));
-            if (!WritePackage(path, {{QStringLiteral("word/document.xml"), text}}))
+            if (!writePackage(path, {{QStringLiteral("word/document.xml"), text}}))
                 qFatal("cannot write the package fixture");
             package = readBytes(path);
         }
@@ -193,7 +193,7 @@ private slots:
             QVERIFY(QFile::link(templatePath, output));
         }
         std::unique_ptr<PreparedDocument> document =
-            PrepareDocument(templatePath, *TemplateKindOf(templatePath), fakeEngine());
+            prepareDocument(templatePath, *templateKindOf(templatePath), fakeEngine());
         try {
             document->saveTo(output);
             QFAIL("the template was replaced");
@@ -207,7 +207,7 @@ private slots:
 
     void engineFailureIsATemplateFailure()
     {
-        const auto failingEngine = [](QString &, TOutputKind) {
+        const auto failingEngine = [](QString &, OutputKind) {
             throw PelkoError(QStringLiteral("Duplicates not allowed"));
         };
         try {
@@ -223,7 +223,7 @@ private slots:
     void failedSaveKeepsTheFileThatWasThere()
     {
         TextBuild document(writeTemplate("Dear [name]"), okTXT, fakeEngine());
-        ExpectFailedSaveKeepsTheOldFile(document, m_dir.filePath(QStringLiteral("locked")));
+        expectFailedSaveKeepsTheOldFile(document, m_dir.filePath(QStringLiteral("locked")));
     }
 
     void kindFollowsTheExtension_data()
@@ -243,10 +243,10 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(int, kind);
-        const std::optional<TOutputKind> found = TemplateKindOf(path);
+        const std::optional<OutputKind> found = templateKindOf(path);
         QCOMPARE(found ? int(*found) : -1, kind);
     }
 };
 
-PELKO_TEST(TextBuilderTest)
-#include "TextBuilderTest.moc"
+PELKO_TEST(TextBuildTest)
+#include "TextBuildTest.moc"

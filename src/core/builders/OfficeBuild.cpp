@@ -1,4 +1,4 @@
-#include "core/builders/OfficeBuilder.h"
+#include "core/builders/OfficeBuild.h"
 
 #include "core/base/FreshMemory.h"
 #include "core/base/StringFns.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The zip format's form of now. Converting the clock to local time takes a lock for the whole
 // process (see LocalToday.h): each thread converts once a second.
-ZipTime ZipTimeNow()
+ZipTime zipTimeNow()
 {
     thread_local qint64 second = -1;
     thread_local ZipTime time;
@@ -29,13 +29,13 @@ ZipTime ZipTimeNow()
     return time;
 }
 
-// What DecodeText(bytes, TextEncoding::Utf8) gives, a piece at a time, each piece's bytes given
-// back to the system once decoded (ReleaseBlockPages): a part of many megabytes is then never held
-// whole as bytes beside its text. Nothing when the bytes are not UTF-8, which DecodeText reads as
+// What decodeText(bytes, TextEncoding::Utf8) gives, a piece at a time, each piece's bytes given
+// back to the system once decoded (releaseBlockPages): a part of many megabytes is then never held
+// whole as bytes beside its text. Nothing when the bytes are not UTF-8, which decodeText reads as
 // Windows-1252 instead: the caller reads them again for that.
-std::optional<QString> DecodeUtf8Releasing(QByteArray bytes)
+std::optional<QString> decodeUtf8Releasing(QByteArray bytes)
 {
-    constexpr qsizetype PieceLength = qsizetype(1) << 20;
+    constexpr qsizetype pieceLength = qsizetype(1) << 20;
     QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
@@ -47,11 +47,11 @@ std::optional<QString> DecodeUtf8Releasing(QByteArray bytes)
     for (qsizetype from = 0; from < body.size();) {
         // Pieces end before a byte that starts a character, so that each decodes on its own as
         // the whole would: a piece holds no sequence cut short unless the bytes hold one anyway.
-        qsizetype to = std::min(body.size(), from + PieceLength);
+        qsizetype to = std::min(body.size(), from + pieceLength);
         for (int back = 0; back < 3 && to < body.size() && (uchar(body.at(to)) & 0xC0) == 0x80; ++back)
             ++to;
         const QByteArrayView piece = body.sliced(from, to - from);
-        PrepareBlockForWriting(out, piece.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
+        prepareBlockForWriting(out, piece.size() * qsizetype(sizeof(QChar)), BlockGrowth::MayGrow);
         // A mark at a piece's start is the text's own character, as anywhere but at its very start.
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -59,7 +59,7 @@ std::optional<QString> DecodeUtf8Releasing(QByteArray bytes)
         if (decoder.hasError())
             return std::nullopt;
         if (release)
-            ReleaseBlockPages(piece.data(), piece.size());
+            releaseBlockPages(piece.data(), piece.size());
         from = to;
     }
     text.truncate(out - text.constData());
@@ -68,7 +68,7 @@ std::optional<QString> DecodeUtf8Releasing(QByteArray bytes)
 
 } // namespace
 
-bool IsOfficePartToFill(const QString &entryName, const QString &partPattern)
+bool isOfficePartToFill(const QString &entryName, const QString &partPattern)
 {
     const qsizetype slash = partPattern.lastIndexOf(u'/');
     const QStringView folder = QStringView(partPattern).left(slash + 1);
@@ -83,15 +83,15 @@ bool IsOfficePartToFill(const QString &entryName, const QString &partPattern)
     return name == namePattern;
 }
 
-bool IsOfficePartToFill(const QString &entryName, TOutputKind kind, EditionFormat format)
+bool isOfficePartToFill(const QString &entryName, OutputKind kind, EditionFormat format)
 {
-    if (IsOfficePartToFill(entryName, kind == okPPTX ? OfficeBuild::PptxParts : OfficeBuild::DocxParts))
+    if (isOfficePartToFill(entryName, kind == okPPTX ? OfficeBuild::PptxParts : OfficeBuild::DocxParts))
         return true;
     if (format != EditionFormat::Logic)
         return false;
     if (kind == okPPTX)
-        return IsOfficePartToFill(entryName, QStringLiteral("ppt/notesSlides/*.xml"));
-    if (!IsOfficePartToFill(entryName, QStringLiteral("word/*.xml")))
+        return isOfficePartToFill(entryName, QStringLiteral("ppt/notesSlides/*.xml"));
+    if (!isOfficePartToFill(entryName, QStringLiteral("word/*.xml")))
         return false;
     const QStringView name = QStringView(entryName).mid(5);
     return name.startsWith(u"header") || name.startsWith(u"footer") || name == u"footnotes.xml" ||
@@ -101,58 +101,58 @@ bool IsOfficePartToFill(const QString &entryName, TOutputKind kind, EditionForma
 const QString OfficeBuild::DocxParts = QStringLiteral("word/document.xml");
 const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
 
-OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern, TOutputKind kind,
+OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern, OutputKind kind,
                          const TemplateFiller &filler)
     : PreparedDocument(templatePath)
 {
     QByteArray bytes;
     try {
-        bytes = ReadRegularFile(templatePath);
+        bytes = readRegularFile(templatePath);
     } catch (const std::exception &failure) {
         throw BuildError::templateProcessing(failure);
     }
     build(
         std::move(bytes),
-        [&partPattern](const QString &name) { return IsOfficePartToFill(name, partPattern); }, kind, false,
+        [&partPattern](const QString &name) { return isOfficePartToFill(name, partPattern); }, kind, false,
         filler);
 }
 
-OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, TOutputKind kind,
+OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, OutputKind kind,
                          const TemplateFiller &filler)
     : PreparedDocument(QString())
 {
     build(
         std::move(templateBytes),
-        [&partPattern](const QString &name) { return IsOfficePartToFill(name, partPattern); }, kind, false,
+        [&partPattern](const QString &name) { return isOfficePartToFill(name, partPattern); }, kind, false,
         filler);
 }
 
-OfficeBuild::OfficeBuild(const QString &templatePath, TOutputKind kind, EditionFormat format,
+OfficeBuild::OfficeBuild(const QString &templatePath, OutputKind kind, EditionFormat format,
                          const TemplateFiller &filler)
     : PreparedDocument(templatePath)
 {
     QByteArray bytes;
     try {
-        bytes = ReadRegularFile(templatePath);
+        bytes = readRegularFile(templatePath);
     } catch (const std::exception &failure) {
         throw BuildError::templateProcessing(failure);
     }
     build(
         std::move(bytes),
-        [kind, format](const QString &name) { return IsOfficePartToFill(name, kind, format); }, kind,
+        [kind, format](const QString &name) { return isOfficePartToFill(name, kind, format); }, kind,
         format == EditionFormat::Logic, filler);
 }
 
 void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const QString &)> &toFill,
-                        TOutputKind kind, bool namePartInFailure, const TemplateFiller &filler)
+                        OutputKind kind, bool namePartInFailure, const TemplateFiller &filler)
 {
     try {
         m_template.emplace(std::move(templateBytes));
         const QList<PackageEntry> &entries = m_template->entries();
-        const ZipTime now = ZipTimeNow();
+        const ZipTime now = zipTimeNow();
         // All the parts of the document draw on one budget.
         const SubstitutionBudget::Scope budget;
-        const QList<qsizetype> written = EntriesToWriteAgain(*m_template);
+        const QList<qsizetype> written = entriesToWriteAgain(*m_template);
         m_entries.resize(written.size());
         quint64 bytesToFill = 0;
         for (const qsizetype index : written) {
@@ -161,10 +161,10 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
         }
         // The parts are filled one after the other (answer-list picks follow their order). Where
         // they hold enough to pay for a helper's start and memory, filled parts are compressed on
-        // the helpers while the next ones are filled, handed over in groups of about GroupLength:
+        // the helpers while the next ones are filled, handed over in groups of about largestGroup:
         // one part at a time, a helper spends about as long being woken as compressing a slide.
         // A large part is compressed in chunks on all of them.
-        constexpr qsizetype GroupLength = qsizetype(256) << 10;
+        constexpr qsizetype largestGroup = qsizetype(256) << 10;
         const bool compressBeside = bytesToFill > quint64(DeflateChunkLength);
         struct Waiting {
             DeflatedEntry *compressed;
@@ -182,18 +182,18 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
             OutputEntry &output = m_entries[at];
             output.name = entry.name;
             if (!toFill(entry.name)) {
-                output.data = UnchangedEntry(*m_template, entry);
-                output.modified = ModifiedTimeOf(entry, now);
+                output.data = unchangedEntry(*m_template, entry);
+                output.modified = modifiedTimeOf(entry, now);
                 continue;
             }
             QString text;
             if (entry.size > quint64(DeflateChunkLength)) {
                 if (std::optional<QString> decoded =
-                        DecodeUtf8Releasing(m_template->read(entry, MostPartBytes)))
+                        decodeUtf8Releasing(m_template->read(entry, MostPartBytes)))
                     text = std::move(*decoded);
             }
             if (text.isNull())
-                text = DecodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
+                text = decodeText(m_template->read(entry, MostPartBytes), TextEncoding::Utf8);
             if (text.isEmpty())
                 throw PelkoError(QStringLiteral("The part \"%1\" is empty.").arg(entry.name));
             if (namePartInFailure) {
@@ -213,7 +213,7 @@ void OfficeBuild::build(QByteArray templateBytes, const std::function<bool(const
             }
             groupLength += text.size();
             group.append({&output.data, std::exchange(text, QString())});
-            if (groupLength >= GroupLength) {
+            if (groupLength >= largestGroup) {
                 compressing.add(
                     [parts = std::exchange(group, {}), compressGroup]() mutable { compressGroup(parts); });
                 groupLength = 0;
