@@ -271,11 +271,11 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
         // half as much); otherwise, or once they would overtake them, into a buffer of their own,
         // the characters read so far given back (one encoder carries a pair split between pieces).
         constexpr qsizetype pieceLength = qsizetype(256) << 10;
-        constexpr qsizetype InPlacePieceLength = qsizetype(32) << 10;
+        constexpr qsizetype inPlacePieceLength = qsizetype(32) << 10;
         thread_local QByteArray scratch;
         for (qsizetype from = 0; from < chunk.size();) {
             const qsizetype length =
-                std::min(begin == inPlace ? InPlacePieceLength : pieceLength, chunk.size() - from);
+                std::min(begin == inPlace ? inPlacePieceLength : pieceLength, chunk.size() - from);
             const QStringView piece = chunk.sliced(from, length);
             from += length;
             if (begin != inPlace) {

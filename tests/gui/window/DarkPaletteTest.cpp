@@ -133,7 +133,8 @@ private slots:
         // Without the focus the answer box still stands out: its frame keeps 3:1 on the work area.
         const QImage unfocused = area->grab().toImage();
         const QColor plainFrame = unfocused.pixelColor(boxOnArea);
-        QVERIFY2(contrast(plainFrame, outside) >= 3.0, qPrintable(plainFrame.name() + " by " + outside.name()));
+        QVERIFY2(contrast(plainFrame, outside) >= 3.0,
+                 qPrintable(plainFrame.name() + " by " + outside.name()));
     }
 };
 
