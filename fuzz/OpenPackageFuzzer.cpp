@@ -76,8 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FuzzFailure("the built package cannot be read back:", QString::fromLocal8Bit(failure.what()));
     }
     for (const QString &text : std::as_const(filled)) {
-        if (!HoldsExactly(deflateEncodedText(text, chunkLength), encodeText(text, TextEncoding::Utf8)))
+        const QByteArray encoded = encodeText(text, TextEncoding::Utf8);
+        if (!HoldsExactly(deflateEncodedText(text, chunkLength), encoded))
             FuzzFailure("a text compressed in chunks does not inflate to its encoding");
+        // Handed over as the only holder of its characters, encoded in their memory.
+        if (!HoldsExactly(deflateEncodedText(QString(text.constData(), text.size()), chunkLength), encoded))
+            FuzzFailure("a text handed over and compressed in chunks does not inflate to its encoding");
     }
     // In the template's order, each name where it last stands.
     if (names != expected)

@@ -228,39 +228,96 @@ DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength)
     });
     if (!asItStands)
         return deflate(encodeText(text, TextEncoding::Utf8), chunkLength);
-    // Each chunk of the text is read once: a text that nobody else holds gives its pages back as
-    // they are encoded, so that the text and its encoding are never held whole side by side.
-    const bool release = text.isDetached();
+    // Each chunk of the text is read once. A text that nobody else holds takes its own UTF-8
+    // bytes, written behind the characters still to be read, so that the encoding needs no fresh
+    // memory of its own (whose pages the system would have to clear and hand out one by one).
+    const bool own = text.isDetached();
+    char *const ownMemory = own ? reinterpret_cast<char *>(text.data()) : nullptr;
     const bool endsWithLineFeed = text.endsWith(u'\n');
     std::vector<Piece> pieces(static_cast<size_t>(chunks));
     CompressionThreads::runAll(chunks, [&](int index) {
         const QStringView chunk = chunkOf(index);
         const bool last = index == chunks - 1;
-        thread_local QByteArray encoded;
         QStringEncoder encoder(QStringConverter::Utf8);
-        const qsizetype room = encoder.requiredSpace(chunk.size() + 1) + 3;
-        if (encoded.size() < room)
-            encoded = QByteArray(room, Qt::Uninitialized);
-        char *out = encoded.data();
-        if (index == 0) {
-            std::memcpy(out, "\xEF\xBB\xBF", 3);
-            out += 3;
+        // The chunk's bytes where they are not written in place.
+        thread_local QByteArray encoded;
+        // Where the bytes are, and the end of those written.
+        char *const inPlace = own ? ownMemory + starts[size_t(index)] * qsizetype(sizeof(QChar)) : nullptr;
+        char *begin = inPlace;
+        char *out = inPlace;
+        // To a buffer of their own: the bytes so far, `pending` more and the rest of the chunk from
+        // `from` on.
+        const auto moveOut = [&](qsizetype pending, qsizetype from) {
+            const qsizetype written = out - begin;
+            const qsizetype room = written + pending + encoder.requiredSpace(chunk.size() - from + 1) + 3;
+            if (encoded.size() < room)
+                encoded = QByteArray(room, Qt::Uninitialized);
+            if (written > 0)
+                std::memmove(encoded.data(), begin, size_t(written));
+            begin = encoded.data();
+            out = begin + written;
+        };
+        if (!inPlace)
+            moveOut(0, 0);
+        const QByteArrayView mark = index == 0 ? QByteArrayView("\xEF\xBB\xBF", 3) : QByteArrayView();
+        bool marked = mark.isEmpty();
+        if (!inPlace && !marked) {
+            std::memcpy(out, mark.data(), size_t(mark.size()));
+            out += mark.size();
+            marked = true;
         }
-        // A piece at a time, each piece's characters given back once encoded: the text shrinks
-        // as fast as its encoding grows (one encoder carries a pair split between two pieces).
+        // In place, a piece at a time through a small buffer that stays in the processor's cache,
+        // as long as the bytes stay behind the characters read (in office parts they take about
+        // half as much); otherwise, or once they would overtake them, into a buffer of their own,
+        // the characters read so far given back (one encoder carries a pair split between pieces).
         constexpr qsizetype pieceLength = qsizetype(256) << 10;
-        for (qsizetype from = 0; from < chunk.size(); from += pieceLength) {
-            const QStringView piece = chunk.sliced(from, std::min(pieceLength, chunk.size() - from));
-            out = encoder.appendToBuffer(out, piece);
-            if (release)
-                releaseBlockPages(piece.data(), piece.size() * qsizetype(sizeof(QChar)));
+        constexpr qsizetype inPlacePieceLength = qsizetype(32) << 10;
+        thread_local QByteArray scratch;
+        for (qsizetype from = 0; from < chunk.size();) {
+            const qsizetype length =
+                std::min(begin == inPlace ? inPlacePieceLength : pieceLength, chunk.size() - from);
+            const QStringView piece = chunk.sliced(from, length);
+            from += length;
+            if (begin != inPlace) {
+                out = encoder.appendToBuffer(out, piece);
+                if (own)
+                    releaseBlockPages(piece.data(), piece.size() * qsizetype(sizeof(QChar)));
+                continue;
+            }
+            // A half of a pair held from the piece before adds up to three bytes.
+            const qsizetype room = encoder.requiredSpace(length) + 3 + mark.size();
+            if (scratch.size() < room)
+                scratch = QByteArray(room, Qt::Uninitialized);
+            char *made = scratch.data();
+            if (!marked) {
+                std::memcpy(made, mark.data(), size_t(mark.size()));
+                made += mark.size();
+                marked = true;
+            }
+            made = encoder.appendToBuffer(made, piece);
+            const qsizetype bytes = made - scratch.constData();
+            if (out + bytes > inPlace + from * qsizetype(sizeof(QChar))) {
+                moveOut(bytes, from);
+                releaseBlockPages(inPlace, from * qsizetype(sizeof(QChar)));
+            }
+            std::memcpy(out, scratch.constData(), size_t(bytes));
+            out += bytes;
         }
-        if (last && !endsWithLineFeed)
+        if (last && !endsWithLineFeed) {
+            // A half of a pair held from the end of the chunk comes out first.
+            if (begin == inPlace && out + 4 > inPlace + chunk.size() * qsizetype(sizeof(QChar)))
+                moveOut(4, chunk.size());
             out = encoder.appendToBuffer(out, u"\n");
-        const QByteArrayView bytes(encoded.constData(), out - encoded.constData());
+        }
+        // The chunk's memory beyond its bytes is read no more.
+        if (begin == inPlace)
+            releaseBlockPages(out, inPlace + chunk.size() * qsizetype(sizeof(QChar)) - out);
+        const QByteArrayView bytes(begin, out - begin);
         Piece &piece = pieces[size_t(index)];
         if (!compressPiece(bytes, last, piece))
             storePiece(bytes, last, piece);
+        if (begin == inPlace)
+            releaseBlockPages(begin, out - begin);
     });
     return joinPieces(pieces);
 }

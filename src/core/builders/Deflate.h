@@ -35,8 +35,9 @@ DeflatedEntry deflate(QByteArrayView bytes, qsizetype chunkLength = 0);
 // The same as deflate(encodeText(text, TextEncoding::Utf8)): the text's UTF-8 bytes after a
 // byte-order mark, lines ending in LF, compressed. A long text is encoded and compressed chunk by
 // chunk on several threads, never held encoded whole; a text handed over as the only holder of
-// its characters gives back its memory as it goes (see releaseBlockPages). A `chunkLength` given
-// counts UTF-16 code units.
+// its characters takes its bytes in its own memory, behind the characters still to be read, or
+// (where they would overtake them) gives back its memory as it goes (see releaseBlockPages). A
+// `chunkLength` given counts UTF-16 code units.
 DeflatedEntry deflateEncodedText(QString text, qsizetype chunkLength = 0);
 
 // The zip format's checksum (CRC-32) of the bytes.

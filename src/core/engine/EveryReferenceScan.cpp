@@ -4,7 +4,32 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+
+namespace {
+
+// "field.N": the field and N, where N is written in decimal digits without leading zeros (so
+// that a number stands for one name only) and is small enough for a table of rows.
+bool splitRowName(QStringView name, QStringView &field, qint64 &row)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype digits = name.size() - dot - 1;
+    if (dot <= 0 || digits < 1 || digits > 9 || (digits > 1 && name.at(dot + 1) == u'0'))
+        return false;
+    qint64 number = 0;
+    for (qsizetype at = dot + 1; at < name.size(); ++at) {
+        const char16_t c = name.at(at).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    field = name.left(dot);
+    row = number;
+    return true;
+}
+
+} // namespace
 
 std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &loweredNames)
 {
@@ -23,7 +48,90 @@ std::optional<VariableNameIndex> VariableNameIndex::make(const QStringList &lowe
         names.m_firstWithName.insert(name, index);
         names.m_longest = std::max(names.m_longest, name.size());
     }
+    for (int index = 0; index < int(loweredNames.size()); ++index) {
+        QStringView field;
+        qint64 row = 0;
+        if (splitRowName(loweredNames.at(index), field, row))
+            names.addRowField(field, row, index);
+    }
+    names.finishRowFields();
     return names;
+}
+
+int VariableNameIndex::rowFieldOf(QStringView name) const
+{
+    if (m_rowFieldSlots.isEmpty())
+        return -1;
+    const qsizetype mask = m_rowFieldSlots.size() - 1;
+    for (qsizetype slot = qsizetype(qHash(name)) & mask;; slot = (slot + 1) & mask) {
+        const int field = m_rowFieldSlots.at(slot);
+        if (field < 0 || m_rowFields.at(field).name == name)
+            return field;
+    }
+}
+
+void VariableNameIndex::addRowField(QStringView name, qint64 row, int variable)
+{
+    int field = rowFieldOf(name);
+    if (field < 0) {
+        field = int(m_rowFields.size());
+        m_rowFields.append({name.toString(), {}, {}, false});
+        // At most half the slots taken, so that a search ends soon at an empty one.
+        if (m_rowFields.size() * 2 > m_rowFieldSlots.size()) {
+            m_rowFieldSlots.fill(-1, std::max<qsizetype>(16, m_rowFieldSlots.size() * 2));
+            for (int known = 0; known < field; ++known) {
+                const qsizetype mask = m_rowFieldSlots.size() - 1;
+                qsizetype slot = qsizetype(qHash(QStringView(m_rowFields.at(known).name))) & mask;
+                while (m_rowFieldSlots.at(slot) >= 0)
+                    slot = (slot + 1) & mask;
+                m_rowFieldSlots[slot] = known;
+            }
+        }
+        const qsizetype mask = m_rowFieldSlots.size() - 1;
+        qsizetype slot = qsizetype(qHash(name)) & mask;
+        while (m_rowFieldSlots.at(slot) >= 0)
+            slot = (slot + 1) & mask;
+        m_rowFieldSlots[slot] = field;
+    }
+    m_rowFields[field].rows.append({row, variable});
+}
+
+void VariableNameIndex::finishRowFields()
+{
+    for (RowField &field : m_rowFields) {
+        qint64 highest = 0;
+        for (const auto &[row, variable] : field.rows)
+            highest = std::max(highest, row);
+        // A table by number only where it is not mostly empty ("year.2027" alone is looked up
+        // by its name).
+        field.dense = highest < 2 * field.rows.size() + 64;
+        if (field.dense) {
+            field.firstByRow.fill(-1, highest + 1);
+            // In processing order: the first of several variables with one name takes it.
+            for (const auto &[row, variable] : field.rows) {
+                if (field.firstByRow.at(row) < 0)
+                    field.firstByRow[row] = variable;
+            }
+        }
+        field.rows = {};
+    }
+}
+
+int VariableNameIndex::firstWith(const QString &loweredName) const
+{
+    QStringView field;
+    qint64 row = 0;
+    if (!m_rowFields.isEmpty() && splitRowName(loweredName, field, row)) {
+        // Every name of this form has its field here: a field not found has no such name.
+        const int known = rowFieldOf(field);
+        if (known < 0)
+            return -1;
+        const RowField &rows = m_rowFields.at(known);
+        if (rows.dense)
+            return row < rows.firstByRow.size() ? rows.firstByRow.at(row) : -1;
+    }
+    const auto found = m_firstWithName.constFind(loweredName);
+    return found == m_firstWithName.cend() ? -1 : *found;
 }
 
 int VariableNameIndex::variableAt(QStringView text, qsizetype open, qsizetype close, QString &scratch) const
@@ -34,9 +142,9 @@ int VariableNameIndex::variableAt(QStringView text, qsizetype open, qsizetype cl
     for (qsizetype at = open + 1; at <= last; ++at) {
         const QChar c = text.at(at);
         if (isReferenceSeparator(c) && !scratch.isEmpty()) {
-            const auto found = m_firstWithName.constFind(scratch);
-            if (found != m_firstWithName.cend() && (earliest < 0 || *found < earliest))
-                earliest = *found;
+            const int found = firstWith(scratch);
+            if (found >= 0 && (earliest < 0 || found < earliest))
+                earliest = found;
         }
         scratch += lowerCodeUnit(c);
     }

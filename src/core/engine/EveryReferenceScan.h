@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 // The references of every variable, found in one walk over the text, for the case where
 // replacing them all at once gives exactly what replacing them variable by variable gives.
@@ -51,9 +52,27 @@ public:
     const QHash<QString, int> &firstWithName() const { return m_firstWithName; }
 
 private:
+    // The first variable of a lowered name, or -1.
+    int firstWith(const QString &loweredName) const;
+
+    // Names of the form "field.N", N written without leading zeros, as the rows of a repeated
+    // block name their fields: tens of thousands of names, where one lookup in a table that large
+    // misses the processor's caches several times. They are found again by field and number.
+    struct RowField {
+        QString name;
+        QList<std::pair<qint64, int>> rows; // while the index is made: number, variable
+        QList<int> firstByRow;              // per number, the first variable or -1
+        bool dense = false;                 // else its names are looked up in m_firstWithName
+    };
+    int rowFieldOf(QStringView name) const;
+    void addRowField(QStringView name, qint64 row, int variable);
+    void finishRowFields();
+
     QHash<QString, int> m_firstWithName;
     QList<qsizetype> m_sizes;
     qsizetype m_longest = 0;
+    QList<RowField> m_rowFields;
+    QList<int> m_rowFieldSlots; // open addressing by the field's hash: an index in m_rowFields or -1
 };
 
 // `loweredNames` as for VariableNameIndex::make. Nothing when the text or the names do not meet the

@@ -109,6 +109,15 @@ private slots:
         QTest::newRow("NUL") << (prose(8000, 7) + QChar(u'\0') + QStringLiteral("after")) << qsizetype(900)
                              << 2;
         QTest::newRow("one chunk") << prose(3000, 8) << DeflateChunkLength << 2;
+        // Text whose bytes would overtake its characters if written where they are: two bytes a
+        // character from the start, three after a stretch of prose, pairs cut between pieces.
+        QTest::newRow("two bytes a character") << QString(20000, QChar(0x0436)) << qsizetype(3000) << 2;
+        QTest::newRow("prose, then three bytes a character")
+            << (prose(33000, 14).left(33000) + QString(100000, QChar(0x4E2D))) << qsizetype(80000) << 1;
+        QString manyPairs;
+        for (int index = 0; index < 40000; ++index)
+            manyPairs += u'x' + pair;
+        QTest::newRow("pairs cut between pieces") << manyPairs << qsizetype(70000) << 2;
     }
 
     void textsComeBackAsEncodeTextWritesThem()
@@ -118,10 +127,15 @@ private slots:
         QFETCH(int, helpers);
         CompressionThreads::setHelpers(helpers);
         const QByteArray expected = encodeText(text, TextEncoding::Utf8);
-        const DeflatedEntry entry = deflateEncodedText(text, chunkLength);
-        QCOMPARE(inflated(entry.data(), expected.size()), std::optional<QByteArray>(expected));
-        QCOMPARE(entry.crc, zlibCrc(expected));
-        QCOMPARE(entry.size, quint64(expected.size()));
+        // Shared with the caller, and handed over as a copy of its own (then encoded in its own
+        // memory where that fits).
+        for (const bool handedOver : {false, true}) {
+            QString given = handedOver ? QString(text.constData(), text.size()) : text;
+            const DeflatedEntry entry = deflateEncodedText(std::move(given), chunkLength);
+            QCOMPARE(inflated(entry.data(), expected.size()), std::optional<QByteArray>(expected));
+            QCOMPARE(entry.crc, zlibCrc(expected));
+            QCOMPARE(entry.size, quint64(expected.size()));
+        }
     }
 
     // The text handed over as its only holder gives its memory back as it goes: the result is

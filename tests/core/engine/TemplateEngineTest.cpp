@@ -184,6 +184,16 @@ private slots:
             << QStringList{"a", "ab", "c", "d", "e f", "g", "h", "i", "j", "k"}
             << QStringList{"[a]", "[ab x]", "[", "x", " ", "]", "[E F]", "[e"}
             << QStringList{"[c]", "[d", "]", " f]", "[g", "h", "[k x]", "[", "j]", "x"};
+        // Names as the rows of a repeated block make them, "field.N", found by field and number:
+        // numbers with leading zeros, one name twice, a field that holds a dot, a number far
+        // beyond the others, a name that goes on after its number.
+        QTest::newRow("names of numbered rows")
+            << QStringList{"a.1",   "a.2", "a.10", "a.01",     "A.3",   "a.3",
+                           "b.c.2", "b.c", "a.",   "x.100000", "a.1 x", "a.0"}
+            << QStringList{"[a.1]", "[a.2 x]", "[a.10]",     "[a.01]",    "[a.3]",   "[A.3]", "[b.c.2]",
+                           "[b.c]", "[a.]",    "[x.100000]", "[x.99999]", "[a.1 x]", "[a.4]", "[a.0]",
+                           "[c.1]", "[a.1",    " ",          "]",         "x"}
+            << QStringList{"v", "w", " ", "[a.2]"};
     }
 
     // Names that begin alike, brackets that do not close, references split between a value and
