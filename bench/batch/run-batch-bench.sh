@@ -78,7 +78,7 @@ if [ "$with_singles" = 0 ]; then
   rows_checked=$((rows < 50 ? rows : 50))
   rm -rf "$work/single" && mkdir -p "$work/single"
   for ((row = 1; row <= rows_checked; row++)); do
-    "$program" --project "$work/projects/$row.pelq" --template "$template" --seed $((100 + row)) \
+    "$program" --project "$work/projects/$row.pelq" --data-dir "$data" --template "$template" --seed $((100 + row)) \
       --output "$work/single/$row.docx"
   done
 else

@@ -3,6 +3,7 @@
 
 #include "core/base/AnswerEscaping.h"
 #include "core/base/PelkoError.h"
+#include "core/base/StringFns.h"
 #include "core/base/TextUtil.h"
 #include "core/batch/OutputPattern.h"
 #include "core/builders/BuildError.h"
@@ -162,15 +163,23 @@ NameValueList BatchBuild::answersOfRow(int row) const
 
 QList<BatchRowResult> BatchBuild::run(const std::function<void(const BatchRowResult &)> &finished)
 {
-    const std::shared_ptr<const AnswerListTable> lists = readAnswerLists(m_request.listsFolder);
+    RunInputs inputs;
+    inputs.lists = readAnswerLists(m_request.listsFolder);
+    // Read once for every row; a template that cannot be read is read by each row, which then
+    // fails as a single build fails.
+    try {
+        inputs.templateBytes = readRegularFile(m_request.templatePath);
+    } catch (const std::exception &) {
+    }
     const int first = m_request.firstRow;
     const int last = m_request.lastRow;
     QList<BatchRowResult> results(last - first + 1);
     std::atomic<int> next{first};
     std::mutex reporting;
     auto work = [&] {
+        QString madeFolder;
         for (int row = next++; row <= last; row = next++) {
-            BatchRowResult result = buildRow(row, lists);
+            BatchRowResult result = buildRow(row, inputs, madeFolder);
             const std::lock_guard lock(reporting);
             if (finished)
                 finished(result);
@@ -196,7 +205,7 @@ QList<BatchRowResult> BatchBuild::run(const std::function<void(const BatchRowRes
     return results;
 }
 
-BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerListTable> &lists) const
+BatchRowResult BatchBuild::buildRow(int row, const RunInputs &inputs, QString &madeFolder) const
 {
     using Outcome = BatchRowResult::Outcome;
     BatchRowResult result;
@@ -232,8 +241,8 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
         }
         TemplateEngine engine(m_request.listsFolder, m_request.seed + quint32(row));
         engine.setEditionLocale(m_request.locale);
-        const TemplateFiller filler =
-            engineFiller(engine, std::make_shared<const PreparedAnswers>(answers, lists), m_request.format);
+        const TemplateFiller filler = engineFiller(
+            engine, std::make_shared<const PreparedAnswers>(answers, inputs.lists), m_request.format);
         std::optional<StrictBuild> strict;
         if (m_request.strictNames)
             strict.emplace(*m_request.strictNames, answers, m_request.locale, m_request.format);
@@ -245,9 +254,9 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
             result.reason = buildFailureText(error);
             return result;
         };
-        if (const BuildStepOutcome prepared =
-                build.prepare(m_request.templatePath, m_request.kind,
-                              strict ? strict->watching(filler) : filler, m_request.format);
+        if (const BuildStepOutcome prepared = build.prepare(m_request.templatePath, m_request.kind,
+                                                            strict ? strict->watching(filler) : filler,
+                                                            m_request.format, inputs.templateBytes);
             prepared.failure)
             return failed(*prepared.failure);
         if (strict) {
@@ -260,12 +269,15 @@ BatchRowResult BatchBuild::buildRow(int row, const std::shared_ptr<const AnswerL
                 return result;
             }
         }
-        const BuildStepOutcome saved = build.save([this, &result](PreparedDocument &document) {
+        const BuildStepOutcome saved = build.save([this, &result, &madeFolder](PreparedDocument &document) {
             const QString folder = QFileInfo(result.outputPath).path();
             // Making a folder locks the one above it, even when it is there already: every row
             // would wait for the others at their common folder.
-            if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-                throw PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
+            if (folder != madeFolder) {
+                if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+                    throw PelkoError(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
+                madeFolder = folder;
+            }
             // The rows write into one folder at once: each new document changes it once.
             if (PdfConversion::isPdfPath(result.outputPath))
                 PdfConversion::saveDocument(document, m_request.kind, result.outputPath,

@@ -11,6 +11,7 @@
 #include "core/wizard/InvalidAnswers.h"
 #include "core/wizard/QuestionModel.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -98,7 +99,14 @@ public:
     QList<BatchRowResult> run(const std::function<void(const BatchRowResult &)> &finished = {});
 
 private:
-    BatchRowResult buildRow(int row, const std::shared_ptr<const AnswerListTable> &lists) const;
+    // What every row of a run shares, read once.
+    struct RunInputs {
+        std::shared_ptr<const AnswerListTable> lists;
+        std::optional<QByteArray> templateBytes; // none when the template cannot be read
+    };
+    // `madeFolder` is the output folder the calling thread last found or made: a row writing
+    // into it looks for it no more.
+    BatchRowResult buildRow(int row, const RunInputs &inputs, QString &madeFolder) const;
     QList<InvalidAnswer> refusedCellsOf(const QStringList &fields) const;
 
     // The check of a column whose variable a date or number question asks for.

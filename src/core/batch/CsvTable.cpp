@@ -19,7 +19,22 @@ void onField(void *field, size_t size, void *data)
 
 void onRowEnd(int, void *data)
 {
-    static_cast<Collected *>(data)->rows.append(QStringList());
+    auto &rows = static_cast<Collected *>(data)->rows;
+    // Rows are as wide as the one before, as a rule: each gets its room at once.
+    const qsizetype width = rows.last().size();
+    rows.append(QStringList());
+    rows.last().reserve(width);
+}
+
+// The bytes the parser reads: UTF-8 as they are, without a byte-order mark. Text in any other
+// encoding (or with a mark) is decoded as every text file is and encoded again.
+QByteArray utf8TextOf(const QByteArray &bytes)
+{
+    // (A UTF-16 mark is never valid UTF-8.)
+    const QByteArrayView view(bytes);
+    if (!view.startsWith("\xEF\xBB\xBF") && view.isValidUtf8())
+        return bytes;
+    return decodeText(bytes).toUtf8();
 }
 
 // Spaces around a field are part of it.
@@ -59,8 +74,7 @@ private:
 
 CsvTable parseCsv(const QByteArray &bytes)
 {
-    // Decoded and encoded again, so that the parser sees UTF-8 whatever the file's encoding.
-    const QByteArray text = decodeText(bytes).toUtf8();
+    const QByteArray text = utf8TextOf(bytes);
     Collected collected;
     Parser parser;
     if (csv_parse(parser.get(), text.constData(), size_t(text.size()), onField, onRowEnd, &collected) !=

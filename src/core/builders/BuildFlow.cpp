@@ -3,13 +3,14 @@
 #include "core/builders/PrepareDocument.h"
 
 BuildStepOutcome BuildFlow::prepare(const QString &templatePath, OutputKind kind,
-                                    const TemplateFiller &filler, EditionFormat format)
+                                    const TemplateFiller &filler, EditionFormat format,
+                                    const std::optional<QByteArray> &templateBytes)
 {
     BuildStepOutcome outcome;
     m_document.reset();
     m_kind = kind;
     try {
-        m_document = prepareDocument(templatePath, kind, filler, format);
+        m_document = prepareDocument(templatePath, kind, filler, format, templateBytes);
     } catch (const BuildError &failure) {
         outcome.failure = failure;
     }

@@ -42,8 +42,10 @@ public:
     using Writer = std::function<void(PreparedDocument &document)>;
 
     // Reads the template and fills it (prepareDocument), as an edition of `format` does.
+    // `templateBytes`, when given, are the template's, read already.
     BuildStepOutcome prepare(const QString &templatePath, OutputKind kind, const TemplateFiller &filler,
-                             EditionFormat format = EditionFormat::Plain);
+                             EditionFormat format = EditionFormat::Plain,
+                             const std::optional<QByteArray> &templateBytes = std::nullopt);
 
     // Whether a prepared document waits to be saved or discarded.
     bool hasDocument() const { return m_document != nullptr; }

@@ -66,6 +66,16 @@ std::optional<QString> decodeUtf8Releasing(QByteArray bytes)
     return text;
 }
 
+// The template's bytes. Throws BuildError.
+QByteArray readTemplate(const QString &templatePath)
+{
+    try {
+        return readRegularFile(templatePath);
+    } catch (const std::exception &failure) {
+        throw BuildError::templateProcessing(failure);
+    }
+}
+
 } // namespace
 
 bool isOfficePartToFill(const QString &entryName, const QString &partPattern)
@@ -102,17 +112,11 @@ const QString OfficeBuild::DocxParts = QStringLiteral("word/document.xml");
 const QString OfficeBuild::PptxParts = QStringLiteral("ppt/slides/*.xml");
 
 OfficeBuild::OfficeBuild(const QString &templatePath, const QString &partPattern, OutputKind kind,
-                         const TemplateFiller &filler)
+                         const TemplateFiller &filler, const std::optional<QByteArray> &templateBytes)
     : PreparedDocument(templatePath)
 {
-    QByteArray bytes;
-    try {
-        bytes = readRegularFile(templatePath);
-    } catch (const std::exception &failure) {
-        throw BuildError::templateProcessing(failure);
-    }
     build(
-        std::move(bytes),
+        templateBytes ? *templateBytes : readTemplate(templatePath),
         [&partPattern](const QString &name) { return isOfficePartToFill(name, partPattern); }, kind, false,
         filler);
 }
@@ -128,17 +132,11 @@ OfficeBuild::OfficeBuild(QByteArray templateBytes, const QString &partPattern, O
 }
 
 OfficeBuild::OfficeBuild(const QString &templatePath, OutputKind kind, EditionFormat format,
-                         const TemplateFiller &filler)
+                         const TemplateFiller &filler, const std::optional<QByteArray> &templateBytes)
     : PreparedDocument(templatePath)
 {
-    QByteArray bytes;
-    try {
-        bytes = readRegularFile(templatePath);
-    } catch (const std::exception &failure) {
-        throw BuildError::templateProcessing(failure);
-    }
     build(
-        std::move(bytes),
+        templateBytes ? *templateBytes : readTemplate(templatePath),
         [kind, format](const QString &name) { return isOfficePartToFill(name, kind, format); }, kind,
         format == EditionFormat::logic, filler);
 }

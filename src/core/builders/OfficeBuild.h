@@ -42,15 +42,17 @@ public:
     // is not a regular file or not a package that can be read safely, when a part to fill
     // declares more than MostPartBytes or does not inflate to what it declares, is empty or
     // cannot be filled.
+    // `templateBytes`, when given, are the template's, read already (a batch reads them once for
+    // all its rows): the path then only names the template.
     OfficeBuild(const QString &templatePath, const QString &partPattern, OutputKind kind,
-                const TemplateFiller &filler);
+                const TemplateFiller &filler, const std::optional<QByteArray> &templateBytes = std::nullopt);
     // The same from the template's bytes.
     OfficeBuild(QByteArray templateBytes, const QString &partPattern, OutputKind kind,
                 const TemplateFiller &filler);
     // The parts of `kind` that an edition of `format` fills (isOfficePartToFill). With blocks, a
     // part's failure names the part.
     OfficeBuild(const QString &templatePath, OutputKind kind, EditionFormat format,
-                const TemplateFiller &filler);
+                const TemplateFiller &filler, const std::optional<QByteArray> &templateBytes = std::nullopt);
 
     QByteArray documentBytes() const override;
 

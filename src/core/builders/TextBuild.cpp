@@ -4,11 +4,12 @@
 #include "core/builders/BuildError.h"
 #include "core/engine/SubstitutionBudget.h"
 
-TextBuild::TextBuild(const QString &templatePath, OutputKind kind, const TemplateFiller &filler)
+TextBuild::TextBuild(const QString &templatePath, OutputKind kind, const TemplateFiller &filler,
+                     const std::optional<QByteArray> &templateBytes)
     : PreparedDocument(templatePath)
 {
     try {
-        m_text = decodeText(readRegularFile(templatePath));
+        m_text = decodeText(templateBytes ? *templateBytes : readRegularFile(templatePath));
         if (m_text.isEmpty())
             throw PelkoError(BuildMessage::EmptyTemplate);
         const SubstitutionBudget::Scope budget;

@@ -2,6 +2,7 @@
 #include "common/TestRegistry.h"
 #include "core/base/PelkoError.h"
 #include "core/base/StringFns.h"
+#include "core/builders/BuildFlow.h"
 #include "core/builders/PdfConversion.h"
 #include "core/engine/TemplateEngine.h"
 
@@ -136,6 +137,34 @@ private slots:
         QVERIFY2(results.at(2).reason.contains("Cannot save"), qPrintable(results.at(2).reason));
         QCOMPARE(results.at(3).outcome, BatchRowResult::Outcome::TemplateFailed);
         QVERIFY2(results.at(3).reason.contains("2 fields"), qPrintable(results.at(3).reason));
+    }
+
+    // The template is read once for all rows; one that cannot be read fails each row with what a
+    // single build of it says, and rows in a folder of their own each get it made.
+    void everyRowMeetsTheTemplateAsASingleBuildDoes()
+    {
+        BatchFixture fixture;
+        BatchRequest request = fixture.request("name,note\nAnn,x\nBob,y\n", "out/{name}/letter.txt");
+        BatchBuild built(request);
+        const QList<BatchRowResult> results = built.run();
+        QCOMPARE(results.size(), 2);
+        for (const BatchRowResult &result : results) {
+            QCOMPARE(result.outcome, BatchRowResult::Outcome::Built);
+            QCOMPARE(readAll(result.outputPath),
+                     fixture.singleBuild(built.answersOfRow(result.row), request.seed + quint32(result.row)));
+        }
+
+        request.templatePath = fixture.path("no such letter.txt");
+        BuildFlow single;
+        const BuildStepOutcome alone =
+            single.prepare(request.templatePath, okTXT, [](QString &, OutputKind) {});
+        QVERIFY(alone.failure);
+        const QString expected = alone.failure->headline();
+        BatchBuild missing(request);
+        for (const BatchRowResult &result : missing.run()) {
+            QCOMPARE(result.outcome, BatchRowResult::Outcome::TemplateFailed);
+            QVERIFY2(result.reason.startsWith(expected), qPrintable(result.reason));
+        }
     }
 
     // A NUL in a field is dropped from the document; the rest of the field and of the document stay.

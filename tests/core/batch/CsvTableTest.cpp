@@ -29,6 +29,13 @@ private slots:
         QTest::newRow("header only") << QByteArray("a\n") << QStringList{"a"} << QList<QStringList>{};
         QTest::newRow("Windows-1252 export") << QByteArray("name\nJos\xE9\n") << QStringList{"name"}
                                              << QList<QStringList>{{QString::fromUtf8("Jos\xC3\xA9")}};
+        QTest::newRow("UTF-8 without a mark: four-byte character, noncharacter")
+            << QByteArray("a,b\n\xF0\x9F\x98\x80,x\xEF\xBF\xBF\n") << QStringList{"a", "b"}
+            << QList<QStringList>{
+                   {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("x\xEF\xBF\xBF")}};
+        // A surrogate written as UTF-8 is no UTF-8: the bytes are read as Windows-1252.
+        QTest::newRow("encoded surrogate") << QByteArray("name\nx\xED\xA0\x80\n") << QStringList{"name"}
+                                           << QList<QStringList>{{QStringLiteral("x\u00ED\u00A0\u20AC")}};
     }
 
     void parses()
