@@ -5,6 +5,12 @@
 #
 #   bench/batch/run-batch-bench.sh [ROWS] [RUNS]     (default: 1000 rows, 3 timed runs)
 #   PELKO_BENCH_SINGLES=0 bench/batch/run-batch-bench.sh 10000 3   # without the separate runs
+#   PELKO_BENCH_OUTPUT_DIR=/dev/shm ...    # the batch's documents written there (default: a
+#                                          # temporary folder, on the file system of /tmp)
+#
+# Beside each --jobs N it times the output folder alone (bench/batch/FolderBench.cpp): as many
+# files of the documents' size written into one new folder there by N threads, the way a batch
+# writes them, with nothing built. No batch into one folder can be faster than that.
 #
 # Builds in Release into $PELKO_BENCH_BUILD_DIR (default: build-release beside the sources).
 set -euo pipefail
@@ -14,14 +20,15 @@ rows="${1:-1000}"
 runs="${2:-3}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target pelko-build format1_sample_edition >/dev/null
+cmake --build "$build" --target pelko-build format1_sample_edition folder_bench >/dev/null
 program="$build/pelko-build"
 # The offer letter of the format-1 sample edition the tests keep (tests/fixtures/sample-format1),
 # whose questions the table below answers.
 data="$build/tests/sample-format1/Contents/Resources/Dorvapp"
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+output="$(mktemp -d "${PELKO_BENCH_OUTPUT_DIR:-${TMPDIR:-/tmp}}/pelko-batch.XXXXXX")"
+trap 'rm -rf "$work" "$output"' EXIT
 
 # Every question answered by the table; row R's project holds the same answers.
 columns=(clientname clientcompany clientcity dateofmeeting projecttitle numberofweeks numberofhours
@@ -60,7 +67,7 @@ median() {
 # The documents of the run before are removed first, outside the time.
 batch() {
   "$program" --batch "$work/clients.csv" --data-dir "$data" --template "$template" --jobs "$1" --seed 100 \
-    --output-pattern "$work/batch/{row}.docx"
+    --output-pattern "$output/batch/{row}.docx"
 }
 singles() {
   rm -rf "$work/single" && mkdir -p "$work/single"
@@ -72,7 +79,7 @@ singles() {
 
 with_singles="${PELKO_BENCH_SINGLES:-1}"
 # The same documents either way (a sample of the rows when the separate runs are left out).
-rm -rf "$work/batch"
+rm -rf "$output/batch"
 batch 2 2>/dev/null
 if [ "$with_singles" = 0 ]; then
   rows_checked=$((rows < 50 ? rows : 50))
@@ -86,34 +93,39 @@ else
   singles
 fi
 for ((row = 1; row <= rows_checked; row += rows_checked / 10 + 1)); do
-  cmp -s <(unzip -p "$work/batch/$row.docx" word/document.xml) <(unzip -p "$work/single/$row.docx" word/document.xml) ||
+  cmp -s <(unzip -p "$output/batch/$row.docx" word/document.xml) <(unzip -p "$work/single/$row.docx" word/document.xml) ||
     { echo "row $row differs between the batch and a single run" >&2; exit 1; }
 done
 
 cores=$(nproc)
 job_counts=$(printf "%s\n" 1 2 4 8 "$cores" | awk -v c="$cores" '$1 <= c' | sort -un)
-echo "Processors: $cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+document_bytes=$(stat -c %s "$output/batch/1.docx")
+echo "Processors: $cores; documents written in $(df --output=fstype "$output" | tail -1) ($output), $document_bytes bytes each"
+echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 declare -A times
 for ((run = 1; run <= runs; run++)); do
   [ "$with_singles" = 0 ] || times[single]+="$(ms singles) "
   for jobs in $job_counts; do
-    rm -rf "$work/batch"
+    rm -rf "$output/batch"
     times[jobs$jobs]+="$(ms batch "$jobs") "
+    rm -rf "$output/folder"
+    times[folder$jobs]+="$("$build/bench/folder_bench" "$output/folder" "$rows" "$document_bytes" "$jobs") "
   done
 done
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 one=$(tr ' ' '\n' <<<"${times[jobs1]}" | grep . | median)
-echo "| $rows documents | median ms | all runs, ms | documents per second | faster than separate runs | speed-up over --jobs 1 | speed-up / jobs |"
-echo "|---|---:|---|---:|---:|---:|---:|"
+echo "| $rows documents | median ms | all runs, ms | documents per second | faster than separate runs | speed-up over --jobs 1 | speed-up / jobs | the folder alone, median ms |"
+echo "|---|---:|---|---:|---:|---:|---:|---:|"
 single=""
 if [ "$with_singles" != 0 ]; then
   single=$(tr ' ' '\n' <<<"${times[single]}" | grep . | median)
-  echo "| $rows separate pelko-build runs | $single | ${times[single]} | $((rows * 1000 / single)) | 1.0x | | |"
+  echo "| $rows separate pelko-build runs | $single | ${times[single]} | $((rows * 1000 / single)) | 1.0x | | | |"
 fi
 for jobs in $job_counts; do
   t=$(tr ' ' '\n' <<<"${times[jobs$jobs]}" | grep . | median)
   faster=""
   [ -z "$single" ] || faster=$(awk -v a="$single" -v b="$t" 'BEGIN { printf "%.1fx", a / b }')
-  echo "| one --batch run, --jobs $jobs | $t | ${times[jobs$jobs]} | $((rows * 1000 / t)) | $faster | $(awk -v a="$one" -v b="$t" -v j="$jobs" 'BEGIN { printf "%.2fx | %.2f", a / b, a / b / j }') |"
+  folder=$(tr ' ' '\n' <<<"${times[folder$jobs]}" | grep . | median)
+  echo "| one --batch run, --jobs $jobs | $t | ${times[jobs$jobs]} | $((rows * 1000 / t)) | $faster | $(awk -v a="$one" -v b="$t" -v j="$jobs" 'BEGIN { printf "%.2fx | %.2f", a / b, a / b / j }') | $folder |"
 done
