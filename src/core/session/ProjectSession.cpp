@@ -186,8 +186,13 @@ bool ProjectSession::isCurrentPlaceAsked() const
 
 bool ProjectSession::moveToNext()
 {
+    emit inputWanted();
     const int group = currentGroup();
     if (group >= 0) {
+        if (m_refusedCellsHeld) {
+            emit draftRefused(QString());
+            return false;
+        }
         // A table is left once every row it needs is there and every asked cell answered.
         const int rows = m_flow.rowCount(group);
         bool complete = rows >= m_model->logic->groups.at(group).minimum;
@@ -244,6 +249,7 @@ void ProjectSession::setDraft(const QString &text)
 
 bool ProjectSession::commitDraft(Refusal refusal)
 {
+    emit inputWanted();
     if (!m_enteredLine)
         return false;
     const QString key = currentKey();
@@ -333,6 +339,7 @@ void ProjectSession::replaceAnswers(const NameValueList &answers)
 {
     m_draft.reset();
     m_refusedDrafts.clear();
+    m_refusedCellsHeld = false;
     const bool changed = answers != m_answers;
     m_answers = answers;
     findRefusedAnswers();
@@ -506,6 +513,7 @@ void ProjectSession::setPlace(QuestionPlace place)
     if (place.section == m_place.section && place.question == m_place.question)
         return;
     m_place = place;
+    m_refusedCellsHeld = false;
     enterPlace();
     updateUnsaved();
     emit placeChanged();

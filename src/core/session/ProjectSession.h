@@ -104,6 +104,10 @@ public:
     // Records `text` (trimmed; blank clears the cell) in row `row` of the group, when its field's
     // rule (or, for a choice, its options) takes it. Refused for a row or field the group has not.
     CellCheck setGroupCell(int group, int row, const QString &field, const QString &text);
+    // The table of the current place holds cells it refused (typed, shown, not recorded): Next
+    // stays on the table, as it stays on a question whose answer is refused. Forgotten when the
+    // place changes.
+    void setRefusedCellsHeld(bool held) { m_refusedCellsHeld = held; }
     // A new empty row at `row` (0 to groupRowCount; -1 at the end); the rows after it move down.
     // False at the group's maximum or for a row out of range. The rows of a group whose section
     // is not asked are neither added, removed nor moved.
@@ -278,6 +282,10 @@ signals:
     void askedQuestionsChanged();
     // Rows of `group` were added, removed or moved (its cells' answers changed with them).
     void groupRowsChanged(int group);
+    // Answers are about to be taken (a draft committed, a move to the next question): a control
+    // holding text it has not handed over yet, such as a table's cell being typed in, hands it
+    // over now.
+    void inputWanted();
 
 private:
     void setPlace(QuestionPlace place);
@@ -330,6 +338,7 @@ private:
     NameValueList m_savedAnswers;
     QHash<QString, QString> m_savedDrafts;
     bool m_answersDiffer = false;
+    bool m_refusedCellsHeld = false;
     bool m_unsavedUntilSaved = false;
     bool m_unsaved = false;
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -64,12 +65,18 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
 }
 
-// Types into the table's current cell and leaves it with Tab, as a user does: the first key
-// opens the cell's editor, which takes the rest.
-void typeCell(const QString &text)
+// Types into the table's current cell, as a user does: the first key opens the cell's editor,
+// which takes the rest.
+void typeIntoCell(const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// The same, and leaves the cell with Tab.
+void typeCell(const QString &text)
+{
+    typeIntoCell(text);
     press(Qt::Key_Tab);
 }
 
@@ -246,6 +253,51 @@ private slots:
         const auto *values = w.form->findChild<QLabel *>(QStringLiteral("computedValues"));
         QVERIFY(values->isVisible());
         QCOMPARE(values->text(), QStringLiteral("Total: 300"));
+    }
+
+    // The keys that move on take a cell still being typed in with them: it is recorded first, as
+    // Tab would have recorded it, and one press moves on; a cell refused there stops the move.
+    void movingOnWithACellOpen()
+    {
+        WizardWindow w(OfferVars, LogicConfig);
+        press(Qt::Key_Space);
+        w.nextByKeyboard();
+        w.type(QStringLiteral("Jane"));
+        w.nextByKeyboard();
+        auto *table = w.form->findChild<QTableWidget *>(QStringLiteral("groupTable"));
+        press(Qt::Key_Plus, Qt::ControlModifier);
+        typeCell(QStringLiteral("Design"));
+        typeCell(QStringLiteral("2"));
+        typeIntoCell(QStringLiteral("15"));
+        // The cell's editor has the keys.
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QVERIFY(table->isAncestorOf(QApplication::focusWidget()));
+        w.nextByKeyboard();
+        QCOMPARE(w.recorded(QStringLiteral("numberofprice.1")), QStringLiteral("15"));
+        QCOMPARE(w.shownQuestion(), QStringLiteral("How do you close?"));
+
+        w.previousByKeyboard();
+        QCOMPARE(table->rowCount(), 1);
+        table->setCurrentCell(0, 2);
+        table->setFocus();
+        typeIntoCell(QStringLiteral("lots"));
+        w.nextByKeyboard();
+        QVERIFY(w.shownQuestion() != QStringLiteral("How do you close?"));
+        QCOMPARE(w.recorded(QStringLiteral("numberofprice.1")), QStringLiteral("15"));
+        const auto *status = w.form->findChild<QLabel *>(QStringLiteral("groupStatus"));
+        QVERIFY(status->isVisible());
+
+        // Saving takes the cell being typed in too.
+        table->setCurrentCell(0, 2);
+        table->setFocus();
+        typeIntoCell(QStringLiteral("20"));
+        QVERIFY(table->isAncestorOf(QApplication::focusWidget()));
+        w.dialogs->savePaths.enqueue(w.edition.baseDir() + QStringLiteral("/offer.abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.dialogs->texts(ScriptedDialogs::Kind::SavePanel).size(), 1);
+        QCOMPARE(w.recorded(QStringLiteral("numberofprice.1")), QStringLiteral("20"));
+        QVERIFY(!w.form->session().hasUnsavedChanges());
+        QVERIFY(status->isHidden());
     }
 
     void theOutlineFollowsAndGoes()

@@ -6,6 +6,7 @@
 #include "gui/window/AnswerOutline.h"
 #include "gui/window/WindowControls.h"
 
+#include <QAbstractItemDelegate>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -155,6 +156,22 @@ GroupTable::GroupTable(ProjectSession &session, QWidget *parent)
         if (!m_filling)
             refill();
     });
+    connect(&m_session, &ProjectSession::inputWanted, this, &GroupTable::takeOpenCell);
+}
+
+void GroupTable::takeOpenCell()
+{
+    if (m_group < 0 || m_filling)
+        return;
+    const QModelIndex current = m_table->currentIndex();
+    QWidget *editor = current.isValid() ? m_table->indexWidget(current) : nullptr;
+    if (!editor)
+        return;
+    // As leaving the cell would: the view takes the editor's text into the cell (which hands it
+    // to the session) and closes it.
+    QAbstractItemDelegate *delegate = m_table->itemDelegateForIndex(current);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QString GroupTable::computedHeading(const QString &name)
@@ -235,6 +252,7 @@ void GroupTable::showGroup(int group)
 
 void GroupTable::refill()
 {
+    m_session.setRefusedCellsHeld(!m_refused.isEmpty());
     if (m_group < 0)
         return;
     m_filling = true;

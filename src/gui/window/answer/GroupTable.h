@@ -17,7 +17,9 @@ class QTableWidget;
 // Alt+Shift+Up and Down); Tab goes through the cells and on out of the table after the last. Each
 // cell is handed to the session as it is left, which checks it by its field's rule: a cell refused
 // keeps what was typed, tinted, and the line under the table says why. A cell its field's
-// condition does not ask in that row is shown empty and cannot be typed in.
+// condition does not ask in that row is shown empty and cannot be typed in. A cell being typed in
+// is taken whenever the session wants the answers (moving on, saving, building); Next stays on
+// the table while it holds a refused cell.
 //
 // Object names: the table "groupTable", the buttons "groupAddRowButton", "groupRemoveRowButton",
 // "groupMoveUpButton", "groupMoveDownButton", the line under it "groupStatus".
@@ -51,6 +53,8 @@ private:
     void refill();
     void refreshComputed();
     void cellEdited(int row, int column);
+    // The cell being typed in, if any, taken as leaving it takes it (ProjectSession::inputWanted).
+    void takeOpenCell();
     void addRow();
     void removeRow();
     void moveRow(int by);
