@@ -5,9 +5,11 @@
 #include "gui/window/WindowControls.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -62,6 +64,11 @@ ReviewPage::ReviewPage(ProjectSession &session, QWidget *parent)
     buttons->addWidget(build);
     column->addLayout(buttons);
 
+    // Page Up and Down, Home and End read through the review wherever the focus is on the page.
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_text), static_cast<QWidget *>(back), static_cast<QWidget *>(build)})
+        widget->installEventFilter(this);
+
     connect(m_text, &QTextBrowser::anchorClicked, this, &ReviewPage::openLink);
     connect(back, &QPushButton::clicked, this, &ReviewPage::backRequested);
     connect(build, &QPushButton::clicked, this, &ReviewPage::buildRequested);
@@ -74,6 +81,34 @@ ReviewPage::ReviewPage(ProjectSession &session, QWidget *parent)
         if (isVisible())
             refresh();
     });
+}
+
+bool ReviewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)) != 0)
+        return QWidget::eventFilter(watched, event);
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (key->key()) {
+    case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    m_text->verticalScrollBar()->triggerAction(action);
+    return true;
 }
 
 void ReviewPage::refresh()

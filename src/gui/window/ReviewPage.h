@@ -8,7 +8,8 @@ class QTextBrowser;
 
 // Every question asked with its answer, section by section: a group as a small table, computed
 // values as worked out, a missing answer marked. Each question is a link back to it (a click, or
-// Tab to it and Return). Build opens the build panel, Back returns to the questions.
+// Tab to it and Return). Build opens the build panel, Back returns to the questions. Page Up and
+// Down, Home and End scroll the review from anywhere on the page.
 //
 // Object names: "reviewPage", its text "reviewText", the buttons "reviewBuildButton" and
 // "reviewBackButton".
@@ -28,6 +29,9 @@ signals:
     void questionChosen();
     void buildRequested();
     void backRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openLink(const QUrl &url);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -370,6 +371,41 @@ private slots:
         const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation);
         QVERIFY(!asked.isEmpty());
         QVERIFY2(asked.last().contains(QStringLiteral("Whom do you write to?")), qPrintable(asked.last()));
+    }
+
+    // A review longer than the window is read by the keyboard: Page Down and Page Up scroll it
+    // wherever the focus is on the page, End and Home go to its ends.
+    void theReviewScrollsByKeyboard()
+    {
+        WizardWindow w(OfferVars, LogicConfig);
+        w.form->session().setAnswers(NameValueList::fromText(
+            "kind=company\ncompany=Acme\nname=" +
+            QString(40, u'x').replace(QStringLiteral("x"), QStringLiteral("line\\n")) +
+            "\nitem=5\nwhat.1=Design\nwhat.2=Hosting\nwhat.3=Care\nwhat.4=Shop\nwhat.5=Texts\n"));
+        w.form->resize(w.form->minimumSizeHint());
+        press(Qt::Key_R, Qt::ControlModifier);
+        auto *review = w.form->findChild<QTextBrowser *>(QStringLiteral("reviewText"));
+        QScrollBar *bar = review->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the review fits the window: no scrolling to test");
+        QCOMPARE(bar->value(), 0);
+        press(Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        const int page = bar->value();
+        press(Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
+        // From a link, and from the buttons under the review.
+        press(Qt::Key_Tab);
+        press(Qt::Key_PageDown);
+        QCOMPARE(bar->value(), page);
+        press(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        press(Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        w.form->findChild<QAbstractButton *>(QStringLiteral("reviewBackButton"))->setFocus();
+        press(Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        press(Qt::Key_PageUp);
+        QCOMPARE(bar->value(), bar->maximum() - page);
     }
 
     // The fixture edition: a choice whose options are an answer list's entries.
