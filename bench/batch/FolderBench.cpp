@@ -50,7 +50,8 @@ int main(int argc, char **argv)
         workers.emplace_back(work);
     for (std::thread &worker : workers)
         worker.join();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (failed) {
         std::fprintf(stderr, "folder_bench: a file could not be written\n");
         return 1;
