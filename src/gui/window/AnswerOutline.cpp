@@ -42,12 +42,20 @@ AnswerOutline answerOutlineOf(const ProjectSession &session, AnswerTexts texts)
             for (const ComputeDefinition &compute : logic->computes)
                 if (compute.group == group)
                     computes.append(compute.name);
+            // Each field's directives: a choice's cells show its options' labels.
+            QList<QuestionDirectives> fieldDirectives;
             for (const QString &field : definition.fields) {
                 QString heading = field;
-                for (const QString &line : questions.at(s))
-                    if (questionVariableName(line).compare(field, Qt::CaseInsensitive) == 0)
-                        heading = plainQuestionText(splitQuestionLine(line).questionText);
+                QuestionDirectives directives;
+                for (int q = 0; q < questions.at(s).size(); ++q) {
+                    const QString &line = questions.at(s).at(q);
+                    if (questionVariableName(line).compare(field, Qt::CaseInsensitive) != 0)
+                        continue;
+                    heading = plainQuestionText(splitQuestionLine(line).questionText);
+                    directives = session.questionDirectives(s, q);
+                }
                 section.group.columns.append(heading);
+                fieldDirectives.append(directives);
             }
             for (const QString &name : computes)
                 section.group.columns.append(GroupTable::computedHeading(name));
@@ -56,9 +64,12 @@ AnswerOutline answerOutlineOf(const ProjectSession &session, AnswerTexts texts)
             for (int r = 0; r < session.groupRowCount(group); ++r) {
                 QStringList row;
                 for (int f = 0; f < definition.fields.size(); ++f) {
-                    row.append(flow.isCellAsked(group, r, f)
-                                   ? session.groupCell(group, r, definition.fields.at(f))
-                                   : QString());
+                    const QuestionDirectives &directives = fieldDirectives.at(f);
+                    const QString value = session.groupCell(group, r, definition.fields.at(f));
+                    row.append(!flow.isCellAsked(group, r, f) ? QString()
+                               : value.isEmpty()
+                                   ? value
+                                   : ChoiceBox::shownAnswer(directives.choice, directives.options, value));
                     if (flow.isCellMissing(group, r, f))
                         answered = false;
                 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -371,6 +372,60 @@ private slots:
         const QStringList asked = w.dialogs->texts(ScriptedDialogs::Kind::Confirmation);
         QVERIFY(!asked.isEmpty());
         QVERIFY2(asked.last().contains(QStringLiteral("Whom do you write to?")), qPrintable(asked.last()));
+    }
+
+    // A field that is a choice is chosen in its cell, by the arrows or an option's first letter,
+    // and the cell shows the option's label while it records the value.
+    void aChoiceInATableIsChosen()
+    {
+        const QByteArray vars = "(Items)\n"
+                                "@repeat item 1..3 : Item\n"
+                                "what=What is it?\n"
+                                "unit=Counted in?\n"
+                                "@choice list: h=Hours | d=Days\n"
+                                "billed=Billed?\n"
+                                "@yesno\n";
+        WizardWindow w(vars, LogicConfig);
+        auto *table = w.form->findChild<QTableWidget *>(QStringLiteral("groupTable"));
+        QVERIFY(table && table->isVisible());
+        if (table->rowCount() == 0)
+            press(Qt::Key_Plus, Qt::ControlModifier);
+        table->setCurrentCell(0, 0);
+        table->setFocus();
+        typeCell(QStringLiteral("Design"));
+        QCOMPARE(table->currentColumn(), 1);
+        press(Qt::Key_F2);
+        auto *box = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("groupChoiceCell"));
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown.append(box->itemText(i));
+        QCOMPARE(shown, (QStringList{QString(), QStringLiteral("Hours"), QStringLiteral("Days")}));
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QCOMPARE(w.recorded(QStringLiteral("unit.1")), QStringLiteral("d"));
+        press(Qt::Key_Tab);
+        QCOMPARE(table->item(0, 1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Days"));
+        const QModelIndex unit = table->model()->index(0, 1);
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(table->itemDelegateForIndex(unit));
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(unit.data(), QLocale()), QStringLiteral("Days"));
+
+        // Yes or No, by its first letter; the empty entry takes the answer back.
+        QCOMPARE(table->currentColumn(), 2);
+        typeIntoCell(QStringLiteral("y"));
+        QCOMPARE(w.recorded(QStringLiteral("billed.1")), QStringLiteral("yes"));
+        press(Qt::Key_Home);
+        QVERIFY(w.recorded(QStringLiteral("billed.1")).isEmpty());
+        press(Qt::Key_Tab);
+        QVERIFY(w.form->findChild<QLabel *>(QStringLiteral("groupStatus"))->isHidden());
+        // The review shows the label too.
+        press(Qt::Key_R, Qt::ControlModifier);
+        const QString review = w.form->findChild<QTextBrowser *>(QStringLiteral("reviewText"))->toPlainText();
+        const QStringList cells = review.split(u'\n');
+        QVERIFY2(cells.contains(QStringLiteral("Days")) && !cells.contains(QStringLiteral("d")),
+                 qPrintable(review));
     }
 
     // A review longer than the window is read by the keyboard: Page Down and Page Up scroll it

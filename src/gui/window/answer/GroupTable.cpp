@@ -5,6 +5,7 @@
 #include "core/wizard/QuestionLogic.h"
 #include "gui/window/AnswerOutline.h"
 #include "gui/window/WindowControls.h"
+#include "gui/window/answer/ChoiceCellDelegate.h"
 
 #include <QAbstractItemDelegate>
 #include <QBoxLayout>
@@ -214,11 +215,26 @@ void GroupTable::showGroup(int group)
     QStringList headings;
     QStringList tips;
     const QStringList lines = m_section >= 0 ? m_session.questions().value(m_section) : QStringList();
-    for (const QString &field : std::as_const(m_fields)) {
-        QString text = field;
-        for (const QString &line : lines)
-            if (questionVariableName(line).compare(field, Qt::CaseInsensitive) == 0)
-                text = plainQuestionText(splitQuestionLine(line).questionText);
+    for (auto choice = m_choiceCells.cbegin(); choice != m_choiceCells.cend(); ++choice) {
+        m_table->setItemDelegateForColumn(choice.key(), nullptr);
+        delete choice.value();
+    }
+    m_choiceCells.clear();
+    for (int c = 0; c < m_fields.size(); ++c) {
+        QString text = m_fields.at(c);
+        for (int q = 0; q < lines.size(); ++q) {
+            if (questionVariableName(lines.at(q)).compare(m_fields.at(c), Qt::CaseInsensitive) != 0)
+                continue;
+            text = plainQuestionText(splitQuestionLine(lines.at(q)).questionText);
+            // A choice of one option is chosen from its options, not typed.
+            const QuestionDirectives &directives = logic->questions.at(m_section).at(q);
+            if (directives.choice == ChoiceKind::Radio || directives.choice == ChoiceKind::List ||
+                directives.choice == ChoiceKind::YesNo) {
+                auto *choice = new ChoiceCellDelegate(directives.choice, directives.options, m_table);
+                m_choiceCells.insert(c, choice);
+                m_table->setItemDelegateForColumn(c, choice);
+            }
+        }
         headings.append(text);
         tips.append(text);
     }
@@ -282,6 +298,9 @@ void GroupTable::refill()
                 item->setBackground(QBrush());
                 item->setToolTip(asked ? QString() : tr("Not asked for this row"));
             }
+            // A screen reader hears what the cell shows.
+            if (const ChoiceCellDelegate *choice = m_choiceCells.value(c))
+                item->setData(Qt::AccessibleTextRole, choice->shownText(item->text()));
             item->setFlags(asked ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                  : Qt::ItemIsSelectable);
         }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class ChoiceCellDelegate;
 class ProjectSession;
 class QAbstractButton;
 class QLabel;
@@ -17,7 +18,8 @@ class QTableWidget;
 // Alt+Shift+Up and Down); Tab goes through the cells and on out of the table after the last. Each
 // cell is handed to the session as it is left, which checks it by its field's rule: a cell refused
 // keeps what was typed, tinted, and the line under the table says why. A cell its field's
-// condition does not ask in that row is shown empty and cannot be typed in. A cell being typed in
+// condition does not ask in that row is shown empty and cannot be typed in. A field that is a
+// choice of one option is chosen in its cell from a drop-down (ChoiceCellDelegate). A cell being typed in
 // is taken whenever the session wants the answers (moving on, saving, building); Next stays on
 // the table while it holds a refused cell.
 //
@@ -72,8 +74,9 @@ private:
     QLabel *m_emptyNote = nullptr;
     int m_group = -1;
     int m_section = -1;
-    QStringList m_fields;   // the group's variables
-    QStringList m_computes; // its row computes' names
+    QStringList m_fields;                           // the group's variables
+    QStringList m_computes;                         // its row computes' names
+    QHash<int, ChoiceCellDelegate *> m_choiceCells; // the columns of choices, by column
     int m_minimum = 0;
     int m_maximum = 0;
     QString m_itemLabel;
