@@ -428,6 +428,37 @@ private slots:
                  qPrintable(review));
     }
 
+    // The buttons under a table keep their whole labels: on one line where they fit, else on
+    // as many lines as they need (a narrow window, long labels, a large scale).
+    void theTableButtonsAreNeverCut()
+    {
+        WizardWindow w(OfferVars, LogicConfig);
+        press(Qt::Key_Space);
+        w.nextByKeyboard();
+        w.type(QStringLiteral("Jane"));
+        w.nextByKeyboard();
+        auto *table = w.form->findChild<QTableWidget *>(QStringLiteral("groupTable"));
+        QWidget *group = table->parentWidget();
+        const QList<QAbstractButton *> buttons{
+            group->findChild<QAbstractButton *>(QStringLiteral("groupAddRowButton")),
+            group->findChild<QAbstractButton *>(QStringLiteral("groupRemoveRowButton")),
+            group->findChild<QAbstractButton *>(QStringLiteral("groupMoveUpButton")),
+            group->findChild<QAbstractButton *>(QStringLiteral("groupMoveDownButton"))};
+        for (const int width : {900, 420, 260}) {
+            group->resize(width, 400);
+            QApplication::processEvents();
+            QSet<int> lines;
+            for (const QAbstractButton *button : buttons) {
+                QVERIFY2(button->width() >= button->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1 at %2").arg(button->objectName()).arg(width)));
+                QVERIFY(button->geometry().right() < group->width());
+                lines.insert(button->y());
+            }
+            QVERIFY(width < 900 || lines.size() == 1);
+            QVERIFY(width > 260 || lines.size() > 1);
+        }
+    }
+
     // A review longer than the window is read by the keyboard: Page Down and Page Up scroll it
     // wherever the focus is on the page, End and Home go to its ends.
     void theReviewScrollsByKeyboard()

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,15 +100,15 @@ GroupTable::GroupTable(ProjectSession &session, QWidget *parent)
     m_status->hide();
     column->addWidget(m_status);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    const auto addButton = [this, buttons](const char *name, const QString &text, const QString &tip,
-                                           const QKeySequence &keys) {
+    m_buttonGrid = new QGridLayout;
+    m_buttonGrid->setSpacing(6);
+    const auto addButton = [this](const char *name, const QString &text, const QString &tip,
+                                  const QKeySequence &keys) {
         auto *button = new QPushButton(text, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(QStringLiteral("%1 (%2)").arg(tip, keys.toString(QKeySequence::NativeText)));
         button->setAccessibleDescription(button->toolTip());
-        buttons->addWidget(button);
+        m_rowButtons.append(button);
         return button;
     };
     m_addButton = addButton("groupAddRowButton", tr("&Add a Row"), tr("Add a row at the end"),
@@ -118,8 +119,8 @@ GroupTable::GroupTable(ProjectSession &session, QWidget *parent)
                                QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up));
     m_moveDownButton = addButton("groupMoveDownButton", tr("Move &Down"), tr("Move the current row down"),
                                  QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down));
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addLayout(m_buttonGrid);
+    arrangeButtons();
 
     // The buttons' keys work anywhere in the table and its buttons.
     const auto addKeys = [this](const QList<QKeySequence> &keys, const std::function<void()> &command) {
@@ -442,7 +443,42 @@ void GroupTable::leaveTable(bool forward)
 void GroupTable::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    arrangeButtons();
     m_emptyNote->setGeometry(m_table->viewport()->rect().adjusted(12, 12, -12, -12));
+}
+
+void GroupTable::arrangeButtons()
+{
+    // As many to a line as fit whole (long labels, a large scale), in their order.
+    const int room = contentsRect().width();
+    const int spacing = m_buttonGrid->horizontalSpacing();
+    int perLine = int(m_rowButtons.size());
+    for (; perLine > 1; --perLine) {
+        int widest = 0;
+        for (int first = 0; first < m_rowButtons.size(); first += perLine) {
+            int width = 0;
+            for (int i = first; i < std::min(int(m_rowButtons.size()), first + perLine); ++i)
+                width += m_rowButtons.at(i)->sizeHint().width() + (i > first ? spacing : 0);
+            widest = std::max(widest, width);
+        }
+        if (widest <= room)
+            break;
+    }
+    // Lines as even as they can be: four buttons go two and two rather than three and one.
+    const int count = int(m_rowButtons.size());
+    const int lines = (count + perLine - 1) / perLine;
+    perLine = (count + lines - 1) / lines;
+    if (perLine == m_buttonsPerLine)
+        return;
+    m_buttonsPerLine = perLine;
+    for (QAbstractButton *button : std::as_const(m_rowButtons))
+        m_buttonGrid->removeWidget(button);
+    for (int c = 0; c <= int(m_rowButtons.size()); ++c)
+        m_buttonGrid->setColumnStretch(c, 0);
+    for (int i = 0; i < m_rowButtons.size(); ++i)
+        m_buttonGrid->addWidget(m_rowButtons.at(i), i / perLine, i % perLine);
+    // What is left of a line stays empty, on the side the line ends.
+    m_buttonGrid->setColumnStretch(perLine, 1);
 }
 
 bool GroupTable::eventFilter(QObject *watched, QEvent *event)
@@ -462,6 +498,11 @@ bool GroupTable::eventFilter(QObject *watched, QEvent *event)
 void GroupTable::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange) {
+        m_buttonsPerLine = 0;
+        arrangeButtons();
+    }
     if (event->type() == QEvent::PaletteChange && m_group >= 0)
         refill();
 }

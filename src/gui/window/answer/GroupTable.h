@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 class ChoiceCellDelegate;
 class ProjectSession;
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QTableWidget;
 
@@ -63,6 +65,8 @@ private:
     void followButtons();
     void showStatus(const QString &text);
     void leaveTable(bool forward);
+    // The buttons under the table, on one line where they fit, else on as many as they need.
+    void arrangeButtons();
 
     ProjectSession &m_session;
     QTableWidget *m_table = nullptr;
@@ -71,6 +75,9 @@ private:
     QAbstractButton *m_moveUpButton = nullptr;
     QAbstractButton *m_moveDownButton = nullptr;
     QLabel *m_status = nullptr;
+    QGridLayout *m_buttonGrid = nullptr;
+    QList<QAbstractButton *> m_rowButtons; // Add, Remove, Up, Down
+    int m_buttonsPerLine = 0;
     QLabel *m_emptyNote = nullptr;
     int m_group = -1;
     int m_section = -1;
