@@ -214,14 +214,17 @@ std::optional<QList<FoundReference>> scanEveryReference(QStringView text, const 
 QSet<QString> referenceCandidates(QStringView text, qsizetype longest)
 {
     QSet<QString> candidates;
+    // One buffer for every stretch, never shared with the set (which gets copies of the new
+    // ones only), so that looking at a stretch allocates nothing.
     QString lowered;
+    lowered.reserve(std::min(longest, text.size()) + 1);
     for (qsizetype open = text.indexOf(u'['); open >= 0; open = text.indexOf(u'[', open + 1)) {
         lowered.resize(0);
         const qsizetype last = std::min(text.size() - 1, open + 1 + longest);
         for (qsizetype at = open + 1; at <= last; ++at) {
             const QChar c = text.at(at);
-            if (isReferenceSeparator(c) && !lowered.isEmpty())
-                candidates.insert(lowered);
+            if (isReferenceSeparator(c) && !lowered.isEmpty() && !candidates.contains(lowered))
+                candidates.insert(QString(lowered.constData(), lowered.size()));
             if (c == u'[' || c == u']')
                 break;
             lowered += lowerCodeUnit(c);
