@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -166,14 +167,15 @@ void GroupTable::takeOpenCell()
     if (m_group < 0 || m_filling)
         return;
     const QModelIndex current = m_table->currentIndex();
-    QWidget *editor = current.isValid() ? m_table->indexWidget(current) : nullptr;
+    const QPointer<QWidget> editor = current.isValid() ? m_table->indexWidget(current) : nullptr;
     if (!editor)
         return;
     // As leaving the cell would: the view takes the editor's text into the cell (which hands it
-    // to the session) and closes it.
-    QAbstractItemDelegate *delegate = m_table->itemDelegateForIndex(current);
+    // to the session) and closes it, unless what the cell changed closed it already.
+    const QPointer<QAbstractItemDelegate> delegate = m_table->itemDelegateForIndex(current);
     emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (editor && delegate)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QString GroupTable::computedHeading(const QString &name)
