@@ -122,20 +122,71 @@ BatchBuild::BatchBuild(BatchRequest request)
                 std::any_of(m_cellRules.cbegin(), m_cellRules.cend(),
                             [column](const CellRule &known) { return known.column == column; }))
                 continue;
-            CellRule cell;
-            cell.column = int(column);
-            cell.rule = answerRuleFor(line, m_request.locale);
-            cell.question = {here, line.variableName, QString(), cell.rule.errorMessage};
-            // A question without an expression refuses only a blank answer: an unanswered one.
-            if (cell.rule.regExp.isEmpty())
-                continue;
-            cell.expression = QRegularExpression(cell.rule.regExp);
-            cell.expression.optimize();
-            m_cellRules.append(cell);
+            addCellRule(int(column), here, line, {});
+        }
+    }
+    // With question logic, a choice's column takes only its options, and a group's columns
+    // (field.R) are checked by their field's question, as a single build checks its project.
+    if (const QuestionModel *model = m_request.questionModel.get(); model && model->logic) {
+        const QuestionLogic &logic = *model->logic;
+        int sectionStart = 0;
+        for (qsizetype s = 0; s < model->questions.size(); ++s) {
+            const QStringList &section = model->questions.at(s);
+            const int group = logic.sections.value(s).group;
+            for (qsizetype q = 0; q < section.size(); ++q) {
+                const QuestionDirectives &directives = logic.questions.value(s).value(q);
+                const QuestionLine line = splitQuestionLine(section.at(q));
+                for (int column = 0; column < m_columns.size(); ++column) {
+                    const QString &name = m_columns.at(column);
+                    const qsizetype dot = name.lastIndexOf(u'.');
+                    // A row's column: the field's name, a dot and the row's number from 1.
+                    bool numbered = false;
+                    if (group >= 0 && dot > 0)
+                        numbered = QStringView(name).sliced(dot + 1).toInt(&numbered) >= 1 && numbered;
+                    const bool named =
+                        group >= 0 ? numbered && QStringView(name).left(dot).compare(line.variableName,
+                                                                                     Qt::CaseInsensitive) == 0
+                                   : name.compare(line.variableName, Qt::CaseInsensitive) == 0;
+                    if (!named)
+                        continue;
+                    const auto known =
+                        std::find_if(m_cellRules.begin(), m_cellRules.end(),
+                                     [column](const CellRule &rule) { return rule.column == column; });
+                    if (known != m_cellRules.end()) {
+                        if (!known->choice && !directives.options.isEmpty())
+                            known->choice = directives;
+                        continue;
+                    }
+                    addCellRule(column, sectionStart + int(q), line, directives);
+                    if (!m_cellRules.isEmpty() && m_cellRules.last().column == column)
+                        m_cellRules.last().question.variableName = name;
+                }
+            }
+            sectionStart += int(section.size());
         }
     }
     std::sort(m_cellRules.begin(), m_cellRules.end(),
               [](const CellRule &a, const CellRule &b) { return a.column < b.column; });
+}
+
+void BatchBuild::addCellRule(int column, int position, const QuestionLine &line,
+                             const std::optional<QuestionDirectives> &choice)
+{
+    CellRule cell;
+    cell.column = column;
+    cell.rule = answerRuleFor(line, m_request.locale);
+    cell.question = {position, line.variableName, QString(), cell.rule.errorMessage};
+    if (choice && !choice->options.isEmpty())
+        cell.choice = choice;
+    // A question without an expression refuses only a blank answer (an unanswered one), unless it
+    // is a choice, which takes only its options.
+    if (cell.rule.regExp.isEmpty() && !cell.choice)
+        return;
+    if (!cell.rule.regExp.isEmpty()) {
+        cell.expression = QRegularExpression(cell.rule.regExp);
+        cell.expression.optimize();
+    }
+    m_cellRules.append(cell);
 }
 
 QList<InvalidAnswer> BatchBuild::refusedCellsOf(const QStringList &fields) const
@@ -143,7 +194,9 @@ QList<InvalidAnswer> BatchBuild::refusedCellsOf(const QStringList &fields) const
     QList<InvalidAnswer> refused;
     for (const CellRule &cell : m_cellRules) {
         const QString answer = trimControl(fields.at(cell.column));
-        if (answer.isEmpty() || isAcceptableAnswer(answer, cell.rule, cell.expression))
+        if (answer.isEmpty() ||
+            ((cell.rule.regExp.isEmpty() || isAcceptableAnswer(answer, cell.rule, cell.expression)) &&
+             (!cell.choice || choiceAnswerOf(*cell.choice, answer))))
             continue;
         InvalidAnswer invalid = cell.question;
         invalid.answer = answer;

@@ -9,6 +9,8 @@
 #include "core/engine/OutputKind.h"
 #include "core/wizard/AnswerValidation.h"
 #include "core/wizard/InvalidAnswers.h"
+#include "core/wizard/QuestionLine.h"
+#include "core/wizard/QuestionLogic.h"
 #include "core/wizard/QuestionModel.h"
 
 #include <QByteArray>
@@ -109,13 +111,17 @@ private:
     BatchRowResult buildRow(int row, const RunInputs &inputs, QString &madeFolder) const;
     QList<InvalidAnswer> refusedCellsOf(const QStringList &fields) const;
 
-    // The check of a column whose variable a date or number question asks for.
+    // The check of a column whose variable a date or number question asks for, or (with question
+    // logic) a choice, or a field of a group in one of its rows (field.R).
     struct CellRule {
         int column = 0;
         InvalidAnswer question; // its place, its variable as the question spells it, its message
         AnswerRule rule;
-        QRegularExpression expression; // the rule's, compiled once for every row
+        QRegularExpression expression;            // the rule's, compiled once for every row
+        std::optional<QuestionDirectives> choice; // its options, for a choice
     };
+    void addCellRule(int column, int position, const QuestionLine &line,
+                     const std::optional<QuestionDirectives> &choice);
 
     BatchRequest m_request;
     QStringList m_columns; // trimmed header names

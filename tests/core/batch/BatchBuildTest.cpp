@@ -5,6 +5,8 @@
 #include "core/builders/BuildFlow.h"
 #include "core/builders/PdfConversion.h"
 #include "core/engine/TemplateEngine.h"
+#include "core/wizard/QuestionLogic.h"
+#include "core/wizard/QuestionModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,6 +167,43 @@ private slots:
             QCOMPARE(result.outcome, BatchRowResult::Outcome::TemplateFailed);
             QVERIFY2(result.reason.startsWith(expected), qPrintable(result.reason));
         }
+    }
+
+    // With question logic, cells are checked as a single build checks its project: a choice's
+    // column takes only its options, a group's columns (field.R) their field's rule.
+    void cellsAreCheckedByTheQuestionsLogic()
+    {
+        BatchFixture fixture;
+        BatchRequest request =
+            fixture.request("kind,item,what.1,numberofprice.1,numberofprice.2,numberofprice.0\n"
+                            "company,2,Design,lots,5,x\n"
+                            "someone,1,Care,10,,\n"
+                            "Person,1,Care,7.5,,\n",
+                            "out/{row}.txt");
+        const QuestionModel model = parseQuestionModel(
+            QStringLiteral(
+                "(Client)\nkind=Who is it for?\n@choice radio: person=A person | company=A company\n"
+                "(Items)\n@repeat item 0..5 : Item\nwhat=What is it?\nnumberofprice=At what price?\n"),
+            EditionFormat::logic);
+        QVERIFY(model.logic && model.logic->problems.isEmpty());
+        request.questions = model.questions;
+        request.questionModel = std::make_shared<QuestionModel>(model);
+        request.format = EditionFormat::logic;
+        request.allowIncomplete = true;
+        BatchBuild batch(request);
+        const QList<BatchRowResult> results = batch.run();
+        const auto refused = [&results](int row) {
+            QStringList cells;
+            for (const InvalidAnswer &cell : results.at(row).refusedCells)
+                cells.append(cell.variableName + u'=' + cell.answer);
+            return cells;
+        };
+        QCOMPARE(refused(0), QStringList{QStringLiteral("numberofprice.1=lots")});
+        QCOMPARE(refused(1), QStringList{QStringLiteral("kind=someone")});
+        // An option in another letter case is the option; a row numbered 0 is no row of the group.
+        QCOMPARE(refused(2), QStringList());
+        for (const BatchRowResult &result : results)
+            QCOMPARE(result.outcome, BatchRowResult::Outcome::Built);
     }
 
     // A NUL in a field is dropped from the document; the rest of the field and of the document stay.
