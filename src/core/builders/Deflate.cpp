@@ -78,17 +78,25 @@ int chunkCount(qsizetype length, qsizetype chunkLength)
     return int((length + chunkLength - 1) / chunkLength);
 }
 
+// The bytes compressed on their own into the thread's scratch buffer, which grows to the largest
+// bound asked and is kept: what was written is its first bytes; 0 when they could not be.
+size_t compressToScratch(QByteArrayView bytes, const char **written)
+{
+    libdeflate_compressor *compressor = threadCompressor();
+    thread_local QByteArray out;
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(bytes.size()));
+    if (size_t(out.size()) < bound)
+        out = QByteArray(qsizetype(bound), Qt::Uninitialized);
+    *written = out.constData();
+    return libdeflate_deflate_compress(compressor, bytes.data(), size_t(bytes.size()), out.data(), bound);
+}
+
 // The builds' chunk length for an input whose `sample` (bytes from its middle) compresses as the
 // whole does: long enough that a chunk compresses to ChunkCompressedBytes (see Deflate.h).
 qsizetype chunkLengthFrom(QByteArrayView sample)
 {
-    libdeflate_compressor *compressor = threadCompressor();
-    thread_local QByteArray out;
-    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(sample.size()));
-    if (size_t(out.size()) < bound)
-        out = QByteArray(qsizetype(bound), Qt::Uninitialized);
-    const size_t compressed =
-        libdeflate_deflate_compress(compressor, sample.data(), size_t(sample.size()), out.data(), bound);
+    const char *unused = nullptr;
+    const size_t compressed = compressToScratch(sample, &unused);
     const double ratio = double(sample.size()) / double(std::max<size_t>(compressed, 1));
     return std::max(DeflateChunkLength, qsizetype(ratio * double(ChunkCompressedBytes)));
 }
@@ -109,18 +117,13 @@ struct Piece {
 // whole at once).
 bool compressPiece(QByteArrayView bytes, bool last, Piece &piece)
 {
-    libdeflate_compressor *compressor = threadCompressor();
-    thread_local QByteArray out;
-    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(bytes.size()));
-    if (size_t(out.size()) < bound)
-        out = QByteArray(qsizetype(bound), Qt::Uninitialized);
-    const size_t written =
-        libdeflate_deflate_compress(compressor, bytes.data(), size_t(bytes.size()), out.data(), bound);
+    const char *out = nullptr;
+    const size_t written = compressToScratch(bytes, &out);
     if (written == 0)
         return false;
     // Room for what continuing the stream adds.
     piece.compressed.reserve(qsizetype(written) + 8);
-    piece.compressed.append(out.constData(), qsizetype(written));
+    piece.compressed.append(out, qsizetype(written));
     piece.crc = crc32Of(bytes);
     piece.size = quint64(bytes.size());
     return last || continueDeflateStream(piece.compressed);

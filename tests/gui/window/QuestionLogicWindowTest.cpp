@@ -82,6 +82,16 @@ void typeCell(const QString &text)
     press(Qt::Key_Tab);
 }
 
+// Through the offer's first questions by the keyboard (a person, to "Jane") to its table of items.
+QTableWidget *goToTheItems(const WizardWindow &w)
+{
+    press(Qt::Key_Space);
+    w.nextByKeyboard();
+    w.type(QStringLiteral("Jane"));
+    w.nextByKeyboard();
+    return w.form->findChild<QTableWidget *>(QStringLiteral("groupTable"));
+}
+
 } // namespace
 
 // The window of an edition whose questions have logic: choices, questions asked only when an
@@ -191,11 +201,7 @@ private slots:
     void theGroupTableByKeyboard()
     {
         WizardWindow w(OfferVars, LogicConfig);
-        press(Qt::Key_Space);
-        w.nextByKeyboard();
-        w.type(QStringLiteral("Jane"));
-        w.nextByKeyboard();
-        auto *table = w.form->findChild<QTableWidget *>(QStringLiteral("groupTable"));
+        auto *table = goToTheItems(w);
         QVERIFY(table && table->isVisible());
         QCOMPARE(table->columnCount(), 4);
         QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Amount"));
@@ -262,11 +268,7 @@ private slots:
     void movingOnWithACellOpen()
     {
         WizardWindow w(OfferVars, LogicConfig);
-        press(Qt::Key_Space);
-        w.nextByKeyboard();
-        w.type(QStringLiteral("Jane"));
-        w.nextByKeyboard();
-        auto *table = w.form->findChild<QTableWidget *>(QStringLiteral("groupTable"));
+        auto *table = goToTheItems(w);
         press(Qt::Key_Plus, Qt::ControlModifier);
         typeCell(QStringLiteral("Design"));
         typeCell(QStringLiteral("2"));
@@ -433,11 +435,7 @@ private slots:
     void theTableButtonsAreNeverCut()
     {
         WizardWindow w(OfferVars, LogicConfig);
-        press(Qt::Key_Space);
-        w.nextByKeyboard();
-        w.type(QStringLiteral("Jane"));
-        w.nextByKeyboard();
-        auto *table = w.form->findChild<QTableWidget *>(QStringLiteral("groupTable"));
+        auto *table = goToTheItems(w);
         QWidget *group = table->parentWidget();
         const QList<QAbstractButton *> buttons{
             group->findChild<QAbstractButton *>(QStringLiteral("groupAddRowButton")),
